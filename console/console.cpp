@@ -1,0 +1,108 @@
+// The program-facing console: each operation is the machine's, with the
+// display told when a frame may be due.
+#include "console/console.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "console/session.h"
+
+namespace con {
+
+namespace {
+
+Machine& pc() { return Session::get().machine; }
+
+// printf into a string; the text is at most as long as memory allows.
+std::vector<char> format(const char* fmt, va_list ap) {
+    va_list copy;
+    va_copy(copy, ap);
+    int n = std::vsnprintf(nullptr, 0, fmt, copy);
+    va_end(copy);
+    std::vector<char> buf(n > 0 ? static_cast<std::size_t>(n) + 1 : 1, '\0');
+    if (n > 0) std::vsnprintf(buf.data(), buf.size(), fmt, ap);
+    buf.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+    return buf;
+}
+
+}  // namespace
+
+void textmode(int mode) { pc().textmode(mode); }
+void window(int l, int t, int r, int b) { pc().window(l, t, r, b); }
+void clearwindow() { pc().clearwindow(); }
+void textattr(int a) { pc().textattr(a); }
+void textcolor(int c) { pc().textcolor(c); }
+void textbackground(int c) { pc().textbackground(c); }
+void gotoxy(int x, int y) { pc().gotoxy(x, y); }
+int wherex() { return pc().wherex(); }
+int wherey() { return pc().wherey(); }
+void _setcursortype(int t) { pc().setcursortype(t); }
+void puttext(int l, int t, int r, int b, const void* cells) { pc().puttext(l, t, r, b, cells); }
+void vramcopy(std::size_t offset, const void* src, std::size_t n) { pc().vramcopy(offset, src, n); }
+
+void putch(int c) {
+    Session& s = Session::get();
+    if (s.machine.putch(static_cast<uint8_t>(c))) s.display->beep();
+}
+
+int cprintf(const char* fmt, ...) {
+    va_list ap;
+    va_start(ap, fmt);
+    std::vector<char> text = format(fmt, ap);
+    va_end(ap);
+    for (char c : text) putch(static_cast<unsigned char>(c));
+    return static_cast<int>(text.size());
+}
+
+int getch() {
+    Session& s = Session::get();
+    if (s.pending_scan >= 0) {
+        int scan = s.pending_scan;
+        s.pending_scan = -1;
+        s.key_finished();
+        return scan;
+    }
+    s.snapshot_before_key();
+    s.frame(true);
+    KeyPress k = s.next_key();
+    ++s.machine.keys_read;
+    if (k.code == 0)
+        s.pending_scan = k.scan;
+    else
+        s.key_finished();
+    return k.code;
+}
+
+int getche() {
+    int c = getch();
+    putch(c);
+    return c;
+}
+
+int kbhit() {
+    Session& s = Session::get();
+    s.frame(false);
+    return s.key_waiting() ? 1 : 0;
+}
+
+void waitms(unsigned ms) {
+    Session& s = Session::get();
+    s.machine.clock_ms += ms;
+    s.display->sleep(s.machine, ms);
+}
+
+void outbyte(int b) { Session::get().out += static_cast<char>(b); }
+
+void outprintf(const char* fmt, ...) {
+    va_list ap;
+    va_start(ap, fmt);
+    std::vector<char> text = format(fmt, ap);
+    va_end(ap);
+    Session::get().out.append(text.data(), text.size());
+}
+
+void exit(int code) { Session::get().end(code); }
+
+}  // namespace con

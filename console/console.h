@@ -1,0 +1,71 @@
+// The console services of the emulated PC, as the programs call them.
+// The console starts on first use, so a global constructed before main may
+// already call it; it shuts down (restoring the terminal) when the program ends.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "console/screen.h"
+
+namespace con {
+
+// --- text console --------------------------------------------------------
+void textmode(int mode);
+void window(int left, int top, int right, int bottom);
+void clearwindow();
+void textattr(int attr);
+void textcolor(int colour);
+void textbackground(int colour);
+void gotoxy(int x, int y);
+int wherex();
+int wherey();
+void putch(int c);
+int cprintf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+void _setcursortype(int type);  // 0 hidden, 2 normal underline
+void puttext(int left, int top, int right, int bottom, const void* cells);
+// The byte copy into the text page at segment 0xB800.
+void vramcopy(std::size_t offset, const void* src, std::size_t n);
+
+// --- keyboard and time ---------------------------------------------------
+int getch();
+int getche();
+int kbhit();
+void waitms(unsigned ms);
+
+// --- memory --------------------------------------------------------------
+void* farmalloc(uint32_t n);
+void farfree(void* p);
+
+// --- DOS directory search ------------------------------------------------
+struct DosEntry;
+struct ffblk {
+    uint32_t ff_fsize = 0;
+    char ff_name[13] = {};
+    // The search in progress.
+    std::shared_ptr<std::vector<DosEntry>> matches;
+    std::size_t next = 0;
+};
+inline constexpr int attr_normal = 0;  // ordinary files only
+int dirfirst(const char* pattern, ffblk* blk, int attrib);  // 0 = found
+int dirnext(ffblk* blk);
+
+// --- files ---------------------------------------------------------------
+struct File;
+File* fopen(const char* name, const char* mode);  // "rb" or "wt"; null on failure
+int readbyte(File* f);                            // 0-255, or -1 with the end flag set
+bool atend(const File* f);
+int fputc(int c, File* f);           // the byte, or -1 on failure
+int fputs(const char* s, File* f);   // >= 0, or -1 on failure
+int fclose(File* f);                 // 0, or -1 when data could not be written
+
+// --- standard output and the end -----------------------------------------
+// Bytes for the program's standard output. They leave after the display has
+// handed the device back, so they follow the last screen.
+void outbyte(int b);
+void outprintf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+[[noreturn]] void exit(int code);
+
+}  // namespace con

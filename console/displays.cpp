@@ -1,0 +1,18 @@
+// Which display shows the machine.
+#include "console/session.h"
+
+namespace con {
+
+std::unique_ptr<Display> open_display(const Settings& s) {
+    switch (s.display) {
+    case DisplayKind::headless:
+        return make_headless_display();
+    case DisplayKind::terminal:
+        throw DisplayError{"the terminal display is not built yet; set VORK_DISPLAY=headless", 1};
+    case DisplayKind::window:
+        throw DisplayError{"the window display was not built into this program", 1};
+    }
+    return make_headless_display();
+}
+
+}  // namespace con

@@ -1,0 +1,129 @@
+// Byte files: "rb" reads through a buffer one byte at a time; "wt" writes
+// straight through, each LF stored as CR LF, so what was written is on disk.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "console/console.h"
+#include "console/dosdir.h"
+
+namespace con {
+
+struct File {
+    int fd = -1;
+    bool writing = false;
+    bool ended = false;
+    bool failed = false;
+    std::size_t pos = 0, len = 0;
+    uint8_t buf[64 * 1024];
+};
+
+namespace {
+
+bool write_all(int fd, const char* p, std::size_t n) {
+    while (n > 0) {
+        ssize_t w = ::write(fd, p, n);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) return false;
+        p += w;
+        n -= static_cast<std::size_t>(w);
+    }
+    return true;
+}
+
+File* open_read(const std::string& path) {
+    // Non-blocking, so a FIFO cannot hang the open; then only ordinary files.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        errno = EISDIR;
+        return nullptr;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    auto* f = new File;
+    f->fd = fd;
+    return f;
+}
+
+File* open_write(const std::string& path) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC, 0644);
+    if (fd < 0) return nullptr;
+    auto* f = new File;
+    f->fd = fd;
+    f->writing = true;
+    return f;
+}
+
+}  // namespace
+
+File* fopen(const char* name, const char* mode) {
+    if (!name || !mode) return nullptr;
+    std::string m = mode;
+    std::string path = resolve_dosname(name);
+    if (m == "rb" || m == "r" || m == "rt") return open_read(path);
+    if (m == "wt" || m == "w") return open_write(path);
+    errno = EINVAL;
+    return nullptr;
+}
+
+int readbyte(File* f) {
+    if (!f || f->writing) return -1;
+    if (f->pos == f->len) {
+        if (f->ended) return -1;
+        ssize_t n;
+        do n = ::read(f->fd, f->buf, sizeof f->buf);
+        while (n < 0 && errno == EINTR);
+        if (n <= 0) {
+            f->ended = true;
+            return -1;
+        }
+        f->pos = 0;
+        f->len = static_cast<std::size_t>(n);
+    }
+    return f->buf[f->pos++];
+}
+
+bool atend(const File* f) { return !f || f->ended; }
+
+int fputc(int c, File* f) {
+    if (!f || !f->writing) return -1;
+    const char crlf[2] = {'\r', '\n'};
+    char b = static_cast<char>(c);
+    bool ok = (b == '\n') ? write_all(f->fd, crlf, 2) : write_all(f->fd, &b, 1);
+    if (!ok) {
+        f->failed = true;
+        return -1;
+    }
+    return static_cast<unsigned char>(c);
+}
+
+int fputs(const char* s, File* f) {
+    if (!f || !f->writing || !s) return -1;
+    std::string text;
+    for (; *s; ++s) {
+        if (*s == '\n') text += '\r';
+        text += *s;
+    }
+    if (!write_all(f->fd, text.data(), text.size())) {
+        f->failed = true;
+        return -1;
+    }
+    return 0;
+}
+
+int fclose(File* f) {
+    if (!f) return -1;
+    bool ok = !f->failed;
+    if (f->writing && ::fsync(f->fd) != 0 && errno != EINVAL && errno != EROFS) ok = false;
+    if (::close(f->fd) != 0) ok = false;
+    delete f;
+    return ok ? 0 : -1;
+}
+
+}  // namespace con

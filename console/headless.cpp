@@ -1,0 +1,24 @@
+// The headless display: no device at all. Keys come only from a key script and
+// time is virtual, so a whole run takes no real time.
+#include "console/display.h"
+
+namespace con {
+
+namespace {
+
+class HeadlessDisplay final : public Display {
+public:
+    void present(const Machine&) override {}
+    bool has_keyboard() const override { return false; }
+    std::optional<KeyPress> poll_key(const Machine&) override { return std::nullopt; }
+    KeyPress wait_key(const Machine&) override { return {}; }
+    void sleep(const Machine&, unsigned) override {}
+    void beep() override {}
+    void finish(const Machine&) override {}
+};
+
+}  // namespace
+
+std::unique_ptr<Display> make_headless_display() { return std::make_unique<HeadlessDisplay>(); }
+
+}  // namespace con

@@ -1,0 +1,41 @@
+// Key scripts: the keyboard of a scripted run, typed like a person who waits
+// for each prompt (see the README for the format).
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <stdexcept>
+#include <string>
+
+namespace con {
+
+struct ScriptKey {
+    uint8_t codes[2] = {0, 0};
+    int count = 1;   // 2 for an extended key: 0, then the scan code
+    int after = -1;  // kbhit sees the key after this many "no key" answers; -1: only getch
+};
+
+struct KeyScriptError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+class KeyScript {
+public:
+    // Throws KeyScriptError naming the line of the first malformed token.
+    static KeyScript parse(const std::string& text);
+    static KeyScript load(const std::string& path);
+
+    bool empty() const { return keys_.empty(); }
+    const ScriptKey& front() const { return keys_.front(); }
+    ScriptKey take() {
+        ScriptKey k = keys_.front();
+        keys_.pop_front();
+        return k;
+    }
+    std::size_t size() const { return keys_.size(); }
+
+private:
+    std::deque<ScriptKey> keys_;
+};
+
+}  // namespace con

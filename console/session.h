@@ -1,0 +1,61 @@
+// The one running PC: the machine, the display that shows it, the keyboard it
+// reads and the settings it was started with. Created on first use.
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "console/display.h"
+#include "console/keyscript.h"
+#include "console/machine.h"
+#include "console/settings.h"
+
+namespace con {
+
+// Opens the display the settings name; throws DisplayError when it cannot.
+struct DisplayError {
+    std::string message;
+    int exit_code = 1;
+};
+std::unique_ptr<Display> open_display(const Settings& s);
+
+class Session {
+public:
+    static Session& get();
+
+    Machine machine;
+    Settings settings;
+    std::unique_ptr<Display> display;
+    std::optional<KeyScript> script;  // set: keys come only from it
+
+    // Presents a frame when one is due (at most 70 a second) or when forced.
+    void frame(bool force);
+    // A key for getch: from the script, the key kbhit saw, or the display.
+    KeyPress next_key();
+    bool key_waiting();
+    // Both codes of a key have been read: the after:N count starts again.
+    void key_finished() { nokey_answers_ = 0; }
+    void snapshot(const std::string& name);
+    void snapshot_before_key();
+    // Final snapshot, display handed back, standard output written. Runs once.
+    void shutdown();
+    [[noreturn]] void end(int code);
+
+    int pending_scan = -1;  // the second code of an extended key not yet read
+    std::string out;        // the program's standard output, written at the end
+
+private:
+    Session() = default;
+    static Session* create();
+
+    std::optional<KeyPress> lookahead_;  // a display key that kbhit has seen
+    uint64_t nokey_answers_ = 0;         // kbhit "no key" answers since the last key
+    unsigned snapshot_count_ = 0;
+    bool snapshot_failed_ = false;
+    bool finished_ = false;
+    std::chrono::steady_clock::time_point last_frame_{};
+};
+
+}  // namespace con

@@ -1,0 +1,57 @@
+#include "console/settings.h"
+
+#include <cstdlib>
+#include <string_view>
+
+namespace con {
+
+namespace {
+
+std::string env(const char* name) {
+    const char* v = std::getenv(name);
+    return v ? v : "";
+}
+
+}  // namespace
+
+Settings read_settings() {
+    Settings s;
+    std::string d = env("VORK_DISPLAY");
+    if (d.empty() || d == "terminal")
+        s.display = DisplayKind::terminal;
+    else if (d == "window")
+        s.display = DisplayKind::window;
+    else if (d == "headless")
+        s.display = DisplayKind::headless;
+    else
+        throw SettingsError{"VORK_DISPLAY must be terminal, window or headless, not '" + d + "'"};
+
+    s.keys = env("VORK_KEYS");
+    s.snapshots = env("VORK_SNAPSHOTS");
+
+    std::string m = env("VORK_MEMORY");
+    if (!m.empty()) {
+        uint64_t v = 0;
+        for (char c : m) {
+            if (c < '0' || c > '9' || v > 1'000'000'000'000ULL)
+                throw SettingsError{"VORK_MEMORY must be a number of bytes, not '" + m + "'"};
+            v = v * 10 + static_cast<uint64_t>(c - '0');
+        }
+        s.memory = v;
+    }
+
+    std::string c = env("VORK_COLORS");
+    if (c.empty())
+        s.colours = ColourDepth::detect;
+    else if (c == "24bit")
+        s.colours = ColourDepth::truecolour;
+    else if (c == "256")
+        s.colours = ColourDepth::palette256;
+    else if (c == "16")
+        s.colours = ColourDepth::ansi16;
+    else
+        throw SettingsError{"VORK_COLORS must be 24bit, 256 or 16, not '" + c + "'"};
+    return s;
+}
+
+}  // namespace con

@@ -1,0 +1,49 @@
+#include "murvex/filelist.h"
+
+#include <cstring>
+
+#include "console/console.h"
+#include "murvex/globals.h"
+
+int scanfiles() {
+    top = 0;
+    last = 0;
+    cur = 0;
+    for (auto& entry : filetab) entry[0] = 0;
+    con::ffblk blk;
+    int found = con::dirfirst(mask, &blk, con::attr_normal);
+    while (found == 0) {
+        std::memcpy(filetab[last], blk.ff_name, 13);
+        if (last == maxfiles - 1) break;
+        found = con::dirnext(&blk);
+        if (found == 0) ++last;
+    }
+    return 0;
+}
+
+void moveselection(int scan) {
+    switch (scan) {
+    case 72:  // Up
+        if (cur > top) {
+            --cur;
+        } else if (top > 0) {
+            --cur;
+            --top;
+        }
+        break;
+    case 80:  // Down
+        if (cur != last) {
+            ++cur;
+            if (cur > top + 23) ++top;
+        }
+        break;
+    case 77:  // Right: the next panel column, same panel row
+        if (cur < top + 18 && cur + 6 <= last) cur += 6;
+        break;
+    case 75:  // Left
+        if (cur > top + 5) cur -= 6;
+        break;
+    default:
+        break;
+    }
+}

@@ -1,0 +1,10 @@
+// The file table and the selection over it.
+#pragma once
+
+// Fills filetab from the current directory with the names that match mask;
+// the selection goes back to the first entry. Returns 0.
+int scanfiles();
+
+// Moves the selection for the arrow key with this scan code (Up, Down, Left,
+// Right); any other scan code changes nothing.
+void moveselection(int scan);

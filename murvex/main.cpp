@@ -1,0 +1,29 @@
+// murvex: the art-pack viewer.
+#include "console/console.h"
+#include "murvex/filelist.h"
+#include "murvex/menu.h"
+
+int main() {
+    con::window(1, 1, 80, 25);
+    con::clearwindow();
+    con::_setcursortype(0);
+    scanfiles();
+    showmenuscreen();
+    for (;;) {
+        drawmenu();
+        int r = menukey();
+        con::_setcursortype(0);
+        if (r != 0) break;
+    }
+    // The farewell stays on the screen after the program.
+    con::textattr(2);
+    con::clearwindow();
+    con::cprintf("Vorkadelic\n\r");
+    con::textattr(8);
+    con::cprintf("murvex vers 4.0\n\r");
+    con::textattr(15);
+    con::_setcursortype(2);
+    con::outbyte(27);
+    con::outprintf("[0;37;40m\n");
+    return 0;
+}

@@ -1,0 +1,11 @@
+// The menu: its changing fields and its keys.
+#pragma once
+
+// Paints the status values, the mask box and the file panel. Returns 0.
+int drawmenu();
+
+// Reads one key and acts on it; returns 1 when the user asked to quit.
+int menukey();
+
+// Copies the menu screen into the text page.
+void showmenuscreen();

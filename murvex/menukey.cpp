@@ -1,0 +1,32 @@
+#include "console/console.h"
+#include "murvex/filelist.h"
+#include "murvex/globals.h"
+#include "murvex/menu.h"
+
+int menukey() {
+    int k = con::getch();
+    switch (k) {
+    case 27:
+        return 1;
+    case 'B':
+    case 'b':
+        browse = browse == 0 ? 1 : 0;
+        break;
+    case 'V':
+    case 'v':
+        vgamode = vgamode == 0 ? 1 : vgamode == 1 ? 2 : 0;
+        break;
+    case '+':
+        speed = speed >= 20 ? 0 : speed + 1;
+        break;
+    case '-':
+        speed = speed == 0 ? 20 : speed - 1;
+        break;
+    case 0:
+        moveselection(con::getch());
+        break;
+    default:
+        break;
+    }
+    return 0;
+}

@@ -1,0 +1,7 @@
+// The built-in menu screen, copied to the text page whenever the menu is
+// shown afresh.
+#pragma once
+
+#include "console/screen.h"
+
+extern const ScreenImage menuscreen;

@@ -1,0 +1,69 @@
+// Whole-program runs for tests: a program started headless in a directory of
+// its own, with a key script, and the snapshots it leaves.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace vtest {
+
+namespace fs = std::filesystem;
+
+// A fresh directory under the system's temporary directory, removed at the end.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const fs::path& path() const { return path_; }
+    // Writes a file in the directory (binary, exactly these bytes).
+    void write(const std::string& name, const std::string& bytes) const;
+
+private:
+    fs::path path_;
+};
+
+struct RunResult {
+    int exit_code = -1;      // the exit status, or 128 + signal
+    std::string out, err;    // standard output and standard error
+    fs::path snapshots;      // the snapshot directory
+};
+
+struct RunOptions {
+    std::string keys;                         // the key script's text
+    std::map<std::string, std::string> env;   // more environment (VORK_MEMORY...)
+    bool headless = true;
+};
+
+// Runs `program` in `cwd` with VORK_DISPLAY=headless, the key script and a
+// snapshot directory of its own inside `cwd`.
+RunResult run(const std::string& program, const fs::path& cwd, const RunOptions& opts);
+
+struct Snapshot {
+    std::string json;
+    std::string vram;                // 4000 bytes in text mode
+    std::vector<std::string> lines;  // the 25 text lines, UTF-8
+    bool exists = false;
+
+    // A number field of the JSON ("attr", "beeps", "clock_ms"...).
+    long number(const std::string& key) const;
+    // A list field of numbers ("cursor", "window").
+    std::vector<long> list(const std::string& key) const;
+    bool flag(const std::string& key) const;
+    // The character and attribute of a cell, 1-based column and row.
+    unsigned char ch(int col, int row) const;
+    unsigned char attr(int col, int row) const;
+    // The UTF-8 text of columns from..to of a row, 1-based, inclusive.
+    std::string text(int row, int from = 1, int to = 80) const;
+};
+
+Snapshot snapshot(const RunResult& r, const std::string& name);  // "0001", "final"
+// The names of the numbered snapshots, in order.
+std::vector<std::string> snapshot_names(const RunResult& r);
+
+std::string read_file(const fs::path& p);
+
+}  // namespace vtest
