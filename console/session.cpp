@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "console/program.h"
 #include "console/snapshot.h"
 
 namespace con {
@@ -36,6 +37,7 @@ Session& Session::get() {
 }
 
 Session* Session::create() {
+    check_arguments();
     // A write to a closed pipe must not kill the program before it restores
     // the terminal and returns its own exit code.
     std::signal(SIGPIPE, SIG_IGN);

@@ -76,7 +76,10 @@ RunResult run(const std::string& program, const fs::path& cwd, const RunOptions&
         setenv("VORK_SNAPSHOTS", r.snapshots.c_str(), 1);
         unsetenv("VORK_MEMORY");
         for (const auto& [k, v] : opts.env) setenv(k.c_str(), v.c_str(), 1);
-        execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        std::vector<char*> argv{const_cast<char*>(program.c_str())};
+        for (const auto& a : opts.args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(program.c_str(), argv.data());
         _exit(127);
     }
     int status = 0;

@@ -34,8 +34,9 @@ struct RunResult {
 
 struct RunOptions {
     std::string keys;                         // the key script's text
-    std::map<std::string, std::string> env;   // more environment (VORK_MEMORY...)
+    std::map<std::string, std::string> env = {};  // more environment (VORK_MEMORY...)
     bool headless = true;
+    std::vector<std::string> args = {};       // command-line arguments
 };
 
 // Runs `program` in `cwd` with VORK_DISPLAY=headless, the key script and a

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# The Debian package builds, holds the programs, the manual pages and the art,
+# and its murvex runs from where the package puts it.
+set -euo pipefail
+build="$1"
+src="$2"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+# Manual pages render without a single warning.
+for page in "$src"/docs/*.1; do
+  warnings="$(groff -man -ww -z "$page" 2>&1)"
+  if [ -n "$warnings" ]; then echo "$page: $warnings"; exit 1; fi
+done
+
+(cd "$build" && cpack -G DEB -B "$work/pkg" >/dev/null)
+deb="$(ls "$work"/pkg/*.deb)"
+dpkg-deb -x "$deb" "$work/root"
+for f in usr/bin/murvex usr/share/man/man1/murvex.1 usr/share/man/man1/tolvane.1; do
+  [ -e "$work/root/$f" ] || { echo "missing from the package: $f"; exit 1; }
+done
+version="$("$work/root/usr/bin/murvex" --version)"
+[ "$version" = "murvex 4.0" ] || { echo "unexpected version: $version"; exit 1; }
+echo "package ok: $(basename "$deb")"
