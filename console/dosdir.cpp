@@ -1,102 +1,120 @@
 #include "console/dosdir.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
+#include <climits>
+#include <memory>
+
+#include "console/dosname.h"
+#include "console/session.h"
 
 namespace con {
 
 namespace {
 
-// The 11-character template of a pattern or name: 8 name cells, 3 extension
-// cells, blank-padded; '*' becomes '?' to the end of its part.
-std::string dos_template(std::string_view s) {
-    std::string t(11, ' ');
-    std::size_t dot = s.find('.');
-    std::string_view name = s.substr(0, dot);
-    std::string_view ext = dot == std::string_view::npos ? std::string_view{} : s.substr(dot + 1);
-    if (std::size_t d2 = ext.find('.'); d2 != std::string_view::npos) ext = ext.substr(0, d2);
-    auto fill = [&](std::string_view part, std::size_t at, std::size_t width) {
-        for (std::size_t i = 0; i < width && i < part.size(); ++i) {
-            if (part[i] == '*') {
-                for (std::size_t j = i; j < width; ++j) t[at + j] = '?';
-                return;
-            }
-            t[at + i] = static_cast<char>(std::toupper(static_cast<unsigned char>(part[i])));
-        }
-    };
-    fill(name, 0, 8);
-    fill(ext, 8, 3);
-    return t;
+struct Found {
+    std::string name;
+    uint32_t size;
+};
+
+struct DirCloser {
+    void operator()(DIR* d) const { closedir(d); }
+};
+
+bool never_listed(const dirent& e) {
+    if (e.d_name[0] == '.') return true;  // hidden on Linux: not shown by DOS either
+    switch (e.d_type) {
+    case DT_REG:
+    case DT_LNK:
+    case DT_UNKNOWN:
+        return false;
+    default:
+        return true;  // directories, FIFOs, sockets, devices
+    }
 }
 
-bool dos_char_ok(unsigned char c) {
-    if (c >= 0x80) return false;
-    if (std::isalnum(c)) return true;
-    return std::string_view("!#$%&'()-@^_`{}~").find(static_cast<char>(c)) !=
-           std::string_view::npos;
+// Name for the directory's table: its path and inode, so that a directory
+// made later in the place of a removed one does not inherit its names.
+std::string identity(DIR* d) {
+    struct stat st {};
+    fstat(dirfd(d), &st);
+    char path[PATH_MAX];
+    std::string id = getcwd(path, sizeof path) ? path : "";
+    id += '\0' + std::to_string(st.st_dev) + ':' + std::to_string(st.st_ino);
+    return id;
 }
 
-// True when a name fits 8.3 as it stands: up to 8 allowed characters, an
-// optional dot and up to 3 more. Returns the upper-case DOS form.
-bool fits_83(std::string_view name, std::string& dos) {
-    std::size_t dot = name.find('.');
-    std::string_view base = name.substr(0, dot);
-    std::string_view ext = dot == std::string_view::npos ? std::string_view{} : name.substr(dot + 1);
-    if (base.empty() || base.size() > 8 || ext.size() > 3) return false;
-    if (dot != std::string_view::npos && ext.empty()) return false;
-    for (unsigned char c : base)
-        if (!dos_char_ok(c)) return false;
-    for (unsigned char c : ext)
-        if (!dos_char_ok(c)) return false;
-    dos.clear();
-    for (unsigned char c : name) dos += static_cast<char>(std::toupper(c));
-    return true;
+// Name, then extension, as DOS keeps them apart.
+bool dos_order(const DosEntry& a, const DosEntry& b) {
+    std::string_view x = a.dosname, y = b.dosname;
+    std::size_t dx = x.find('.'), dy = y.find('.');
+    std::string_view xb = x.substr(0, dx), yb = y.substr(0, dy);
+    if (xb != yb) return xb < yb;
+    std::string_view xe = dx == x.npos ? "" : x.substr(dx + 1), ye = dy == y.npos ? "" : y.substr(dy + 1);
+    return xe < ye;
 }
 
 }  // namespace
 
-bool dos_match(std::string_view pattern, std::string_view dosname) {
-    if (pattern.empty() || pattern.find('/') != std::string_view::npos) return false;
-    const std::string p = dos_template(pattern), n = dos_template(dosname);
-    for (int i = 0; i < 11; ++i)
-        if (p[i] != '?' && p[i] != n[i]) return false;
-    return true;
-}
-
-std::vector<DosEntry> list_directory() {
-    std::vector<DosEntry> out;
-    DIR* d = opendir(".");
-    if (!d) return out;
-    while (dirent* e = readdir(d)) {
-        std::string_view name = e->d_name;
-        if (name.empty() || name[0] == '.') continue;
-        struct stat st;
-        if (stat(e->d_name, &st) != 0 || !S_ISREG(st.st_mode)) continue;
-        DosEntry entry;
-        if (!fits_83(name, entry.dosname)) continue;
-        entry.realname = std::string(name);
-        entry.size = st.st_size > 0xFFFFFFFFLL ? 0xFFFFFFFFu : static_cast<uint32_t>(st.st_size);
-        out.push_back(std::move(entry));
+std::vector<DosEntry> DosDirectory::list() {
+    std::unique_ptr<DIR, DirCloser> d(opendir("."));
+    if (!d) return {};
+    std::vector<Found> found;
+    while (dirent* e = readdir(d.get())) {
+        if (never_listed(*e)) continue;
+        struct stat st;  // through a symbolic link, to what it points to
+        if (fstatat(dirfd(d.get()), e->d_name, &st, 0) != 0 || !S_ISREG(st.st_mode)) continue;
+        uint32_t size = st.st_size > 0xFFFFFFFFLL ? 0xFFFFFFFFu : static_cast<uint32_t>(st.st_size);
+        found.push_back({e->d_name, size});
     }
-    closedir(d);
-    std::sort(out.begin(), out.end(),
-              [](const DosEntry& a, const DosEntry& b) { return a.dosname < b.dosname; });
-    // Names that differ only in case would show twice under one DOS name.
-    out.erase(std::unique(out.begin(), out.end(),
-                          [](const DosEntry& a, const DosEntry& b) { return a.dosname == b.dosname; }),
-              out.end());
+    // Names are given in one fixed order, whatever order the disk keeps.
+    std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.name < b.name; });
+
+    Names& names = dirs_[identity(d.get())];
+    auto give = [&](const std::string& name, const std::string& dosname) {
+        names.dosname_of[name] = dosname;
+        names.taken.insert(dosname);
+    };
+    // Files whose names fit 8.3 keep them, so no alias takes a file's own name.
+    for (const Found& f : found) {
+        if (names.dosname_of.count(f.name)) continue;
+        std::optional<std::string> dos = fit_83(f.name);
+        if (dos && !names.taken.count(*dos)) give(f.name, *dos);
+    }
+    for (const Found& f : found) {
+        if (names.dosname_of.count(f.name)) continue;
+        AliasBasis basis = alias_basis(f.name);
+        for (unsigned n = 1;; ++n) {
+            std::string alias = make_alias(basis, n);
+            if (!names.taken.count(alias)) {
+                give(f.name, alias);
+                break;
+            }
+        }
+    }
+
+    std::vector<DosEntry> out;
+    out.reserve(found.size());
+    for (Found& f : found) out.push_back({names.dosname_of[f.name], std::move(f.name), f.size});
+    std::sort(out.begin(), out.end(), dos_order);
     return out;
 }
 
-std::string resolve_dosname(std::string_view name) {
-    std::string upper;
-    for (unsigned char c : name) upper += static_cast<char>(std::toupper(c));
-    for (const DosEntry& e : list_directory())
-        if (e.dosname == upper) return e.realname;
-    return std::string(name);
+std::string DosDirectory::resolve(std::string_view dosname) {
+    std::string upper(dosname);
+    for (char& c : upper)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    for (DosEntry& e : list())
+        if (e.dosname == upper) return std::move(e.realname);
+    return std::string(dosname);
 }
+
+std::vector<DosEntry> list_directory() { return Session::get().dos.list(); }
+
+std::string resolve_dosname(std::string_view name) { return Session::get().dos.resolve(name); }
 
 }  // namespace con

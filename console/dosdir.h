@@ -1,12 +1,16 @@
-// The DOS directory service over the current Linux directory: 8.3 names, DOS
-// wildcards, ordinary files only, in a stable order.
+// The DOS directory service over the current Linux directory: ordinary files
+// only, under 8.3 names (aliases for the names that do not fit), in a stable
+// order.
 #pragma once
 
 #include <cstdint>
-#include <memory>
+#include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "console/wildcard.h"
 
 namespace con {
 
@@ -17,16 +21,27 @@ struct DosEntry {
     uint32_t size = 0;     // bytes, 4 GiB - 1 at most
 };
 
-// DOS wildcard matching: the pattern is read as an 8-character name and a
-// 3-character extension; '*' fills the rest of its part with '?', and '?'
-// matches any character or the blank padding. Case is ignored.
-bool dos_match(std::string_view pattern, std::string_view dosname);
+// The directories this PC has listed, each with the DOS names it gave out.
+// A name once given stays with its file for the run, even when other files
+// come and go, so a name on the menu still opens the file it was shown for.
+class DosDirectory {
+public:
+    // The ordinary files of the current directory, by DOS name.
+    std::vector<DosEntry> list();
+    // The name on disk behind a DOS name of the current directory (case
+    // ignored), or the name as given when no listed file has it.
+    std::string resolve(std::string_view dosname);
 
-// The ordinary files of the current directory, by DOS name.
+private:
+    struct Names {
+        std::map<std::string, std::string> dosname_of;  // name on disk -> DOS name
+        std::set<std::string> taken;                     // every DOS name given out
+    };
+    std::map<std::string, Names> dirs_;  // by the directory's identity
+};
+
+// The same, for the current directory of the running PC.
 std::vector<DosEntry> list_directory();
-
-// The name on disk behind a DOS name of the current directory, or the name as
-// given when no listed file has it.
 std::string resolve_dosname(std::string_view name);
 
 }  // namespace con

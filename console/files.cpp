@@ -36,7 +36,14 @@ bool write_all(int fd, const char* p, std::size_t n) {
 }
 
 File* open_read(const std::string& path) {
-    // Non-blocking, so a FIFO cannot hang the open; then only ordinary files.
+    // Only ordinary files: a device is not even opened, and the open is
+    // non-blocking so a FIFO put in a file's place meanwhile cannot hang it.
+    struct stat before;
+    if (::stat(path.c_str(), &before) != 0) return nullptr;
+    if (!S_ISREG(before.st_mode)) {
+        errno = EISDIR;
+        return nullptr;
+    }
     int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return nullptr;
     struct stat st;

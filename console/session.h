@@ -8,6 +8,7 @@
 #include <string>
 
 #include "console/display.h"
+#include "console/dosdir.h"
 #include "console/keyscript.h"
 #include "console/machine.h"
 #include "console/settings.h"
@@ -29,6 +30,7 @@ public:
     Settings settings;
     std::unique_ptr<Display> display;
     std::optional<KeyScript> script;  // set: keys come only from it
+    DosDirectory dos;                 // the DOS names given out in this run
 
     // Presents a frame when one is due (at most 70 a second) or when forced.
     void frame(bool force);

@@ -1,6 +1,7 @@
 #include "console/console.h"
 #include "murvex/filelist.h"
 #include "murvex/globals.h"
+#include "murvex/maskedit.h"
 #include "murvex/menu.h"
 
 int menukey() {
@@ -8,6 +9,12 @@ int menukey() {
     switch (k) {
     case 27:
         return 1;
+    case 'M':
+    case 'm':
+        editmask(mask, 13, 1, 1);
+        scanfiles();
+        showmenuscreen();  // wipes the mask box and the panel for the redraw
+        break;
     case 'B':
     case 'b':
         browse = browse == 0 ? 1 : 0;

@@ -2,22 +2,13 @@
 
 #include "console/console.h"
 #include "support/console_fixture.h"
+#include "support/current_dir.h"
 #include "support/run.h"
 
 namespace {
 
 using vtest::ConsoleTest;
-
-class CurrentDir {
-public:
-    explicit CurrentDir(const std::filesystem::path& p) : old_(std::filesystem::current_path()) {
-        std::filesystem::current_path(p);
-    }
-    ~CurrentDir() { std::filesystem::current_path(old_); }
-
-private:
-    std::filesystem::path old_;
-};
+using vtest::CurrentDir;
 
 TEST_F(ConsoleTest, TextFilesStoreLineFeedsAsCrLf) {
     vtest::TempDir dir;
