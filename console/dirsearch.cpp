@@ -22,6 +22,7 @@ int deliver(ffblk* blk) {
 int dirfirst(const char* pattern, ffblk* blk, int /*attrib: ordinary files are all we list*/) {
     blk->matches = std::make_shared<std::vector<DosEntry>>();
     blk->next = 0;
+    if (!pattern) return -1;
     for (DosEntry& e : list_directory())
         if (dos_match(pattern, e.dosname)) blk->matches->push_back(std::move(e));
     return deliver(blk);
