@@ -1,0 +1,57 @@
+// The ANSI art interpreter: one reader of the picture format for all three
+// viewers. Each viewer describes its grid as an AnsiTarget; the text viewer
+// uses the two plain calls at the end.
+#pragma once
+
+#include <cstdint>
+
+#include "console/console.h"
+
+// A grid of text rows the interpreter draws into: the text viewer's cells or
+// one of the two picture rasters.
+struct AnsiTarget {
+    uint8_t* buf = nullptr;  // first byte of the block
+    uint32_t size = 0;       // bytes of the block; nothing is ever written past it
+    uint32_t rows = 0;       // rows of the grid, 0 to rows - 1
+    uint32_t rowbytes = 0;   // bytes from one text row to the next
+    uint32_t cellbytes = 0;  // bytes from one cell to the next along a row
+    // Draws one cell whose first byte is `at`: the character and its
+    // attribute (foreground bits 0-3, background bits 4-6, blink bit 7).
+    void (*putcell)(uint8_t* at, uint8_t ch, uint8_t attr) = nullptr;
+    uint8_t blank[2] = {0, 0};  // an unwritten cell reads as these bytes, repeated
+    uint32_t lfstop = 0;        // an LF on this row or below ends the picture
+    uint32_t wrapstop = 0;      // a wrap past column 79 on this row or below ends it
+    uint32_t downrows = 0;      // cursor down moves only onto rows below this
+    uint32_t blanked = 0;       // bytes from the start the caller has blanked
+    // Bytes a viewer can show from the start of the lowest row the cursor
+    // reaches; the interpreter blanks up to there as the cursor goes down.
+    uint32_t showbelow = 0;
+    bool blink = false;  // the rendition digit 5 sets the blink bit
+};
+
+enum class Prescan {
+    toesc,  // stop at the first ESC: the text viewer only needs to know there is one
+    whole,  // read the whole file: every LF counts
+};
+
+// First pass: whether the file holds an ESC and how many LFs it holds.
+void prescan(con::File* f, Prescan how, bool& hasesc, uint32_t& lines);
+
+// Second pass: draws the picture into the target and returns the row the
+// cursor stood on when reading ended. Afterwards every byte of the block up
+// to `showbelow` past the lowest row reached holds either a drawn cell or
+// the blank, whatever the input.
+uint32_t renderansi(con::File* f, const AnsiTarget& t, bool hasesc);
+
+// The text viewer's grid: 80 cells of character and attribute per row, rows
+// 0 to 2499, 400,000 bytes.
+inline constexpr uint32_t textrows = 2500;
+inline constexpr uint32_t textrowbytes = 160;
+inline constexpr uint32_t textgridbytes = textrows * textrowbytes;
+
+// The text viewer's pre-scan: stops at the first ESC.
+void prescan(con::File* f, bool& hasesc, uint32_t& lines);
+
+// Renders into the 400,000-byte cell grid whose first `bufsize` bytes are
+// blank (character 32, attribute 15); bufsize div 160 bounds cursor down.
+uint32_t renderansi(con::File* f, uint8_t* cellbuf, uint32_t bufsize, bool hasesc);

@@ -1,0 +1,18 @@
+// The 640x480 viewer's picture raster: each text cell drawn as 3x5 pixels of
+// colours 0-15 after a pattern per character code.
+#pragma once
+
+#include <cstdint>
+
+// The raster, 450,000 bytes, allocated by the viewer for one view. Text rows
+// 0 to 374 of 1,200 bytes: five pixel lines of 240 bytes, three pixels per cell.
+extern uint8_t* pix640;
+
+inline constexpr uint32_t pix640bytes = 450000;
+inline constexpr uint32_t raster640rowbytes = 1200;
+inline constexpr uint32_t raster640linebytes = 240;
+
+// Loads the named picture into pix640 (two passes over the file) and returns
+// the last text row, 0 to 374. A file that cannot be opened ends the program
+// with "File not found" and exit code 1.
+uint32_t rasterize640(const char* name);
