@@ -49,6 +49,10 @@ inline constexpr uint32_t textrows = 2500;
 inline constexpr uint32_t textrowbytes = 160;
 inline constexpr uint32_t textgridbytes = textrows * textrowbytes;
 
+// The grid as a target: `bufsize` bytes blanked by the caller, whose rows
+// also bound cursor down.
+AnsiTarget textgrid(uint8_t* cellbuf, uint32_t bufsize);
+
 // The text viewer's pre-scan: stops at the first ESC.
 void prescan(con::File* f, bool& hasesc, uint32_t& lines);
 

@@ -1,0 +1,10 @@
+#include "murvex/openpicture.h"
+
+con::File* openpicture(const char* name) {
+    con::File* f = con::fopen(name, "rb");
+    if (!f) {
+        con::cprintf("File not found\r\n");
+        con::exit(1);
+    }
+    return f;
+}

@@ -1,0 +1,253 @@
+// The second pass over a picture: the reading loop, escape sequences, cursor
+// moves and colours, drawn into whichever grid the target describes.
+//
+// Positions are kept inside the grid at all times, so a cell write can never
+// leave it:
+// - A, B, C and D move only when the whole move stays inside (B also inside
+//   the target's cursor-down bound); their numbers are unsigned 32-bit and
+//   wrap, so a huge or non-digit parameter is just a large number and the
+//   move is refused.
+// - H clamps: a row past the grid goes to its last row, a column past 79 to
+//   column 79, as a DOS ANSI driver does at the screen's edges.
+// - u returns to a place saved by s, which was inside the grid.
+// - A final letter straight after the ESC is a sequence without parameters.
+//
+// Cells the picture never writes read as the target's blank: the caller
+// blanks the start of the block, and as the cursor first goes down past that,
+// the rows it reaches (and what a viewer shows below them) are blanked here.
+#include <algorithm>
+#include <cstring>
+
+#include "murvex/textview/ansi.h"
+
+namespace {
+
+constexpr uint8_t colourmap[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+constexpr int esclimit = 20;  // bytes after the ESC, final letter included
+constexpr uint32_t columns = 80;
+
+bool isfinal(int b) {
+    switch (b) {
+    case 'm': case 'H': case 'f': case 'A': case 'B': case 'C': case 'D':
+    case 's': case 'u': case 'J': case 'K': case 'h': case 'l':
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Digits read the way the picture programs wrote them: no check that a byte
+// is a digit, unsigned and wrapping.
+uint32_t number(const uint8_t* p, const uint8_t* end) {
+    uint32_t n = 0;
+    for (; p < end; ++p) n = n * 10u + (uint32_t{*p} - 48u);
+    return n;
+}
+
+class Interpreter {
+public:
+    Interpreter(const AnsiTarget& t, bool hasesc)
+        : t_(t),
+          hasesc_(hasesc),
+          lastgridrow_(t.rows - 1),
+          lfstop_(std::min(t.lfstop, lastgridrow_)),
+          wrapstop_(std::min(t.wrapstop, lastgridrow_)),
+          downbound_(std::min(t.downrows, t.rows)),
+          clean_(std::min(t.blanked, t.size)) {}
+
+    uint32_t run(con::File* f) {
+        reached();
+        for (;;) {
+            int b = con::readbyte(f);
+            if (b < 0) return row_;
+            switch (b) {
+            case 26:
+                return row_;
+            case 10:
+                if (row_ >= lfstop_) return row_;
+                ++row_;
+                reached();
+                continue;
+            case 13:
+                col_ = 0;
+                continue;
+            case 27:
+                escape(f);
+                continue;
+            case 9:
+                if (!hasesc_) b = 32;
+                break;
+            default:
+                break;
+            }
+            t_.putcell(t_.buf + row_ * t_.rowbytes + col_ * t_.cellbytes, static_cast<uint8_t>(b),
+                       attribute());
+            if (++col_ == columns) {
+                col_ = 0;
+                if (row_ >= wrapstop_) return row_;
+                ++row_;
+                reached();
+            }
+        }
+    }
+
+private:
+    uint8_t attribute() const {
+        return static_cast<uint8_t>(fg_ | (bg_ << 4) | (blink_ ? 128 : 0));
+    }
+
+    // The cursor stands on a row it may not have been on before: make sure
+    // everything a viewer can show from there on reads as blank or drawn.
+    void reached() {
+        uint64_t need = uint64_t{row_} * t_.rowbytes + t_.showbelow;
+        if (need > t_.size) need = t_.size;
+        if (need <= clean_) return;
+        if (t_.blank[0] == t_.blank[1]) {
+            std::memset(t_.buf + clean_, t_.blank[0], need - clean_);
+        } else {
+            for (uint64_t o = clean_; o < need; ++o) t_.buf[o] = t_.blank[o & 1];
+        }
+        clean_ = static_cast<uint32_t>(need);
+    }
+
+    // Collects one sequence after its ESC and carries it out; a Ctrl-Z, the
+    // end of the file or 20 bytes without a final letter drop it.
+    void escape(con::File* f) {
+        for (int n = 0; n < esclimit;) {
+            int b = con::readbyte(f);
+            if (b < 0 || b == 26) return;
+            escbuf_[n++] = static_cast<uint8_t>(b);
+            if (isfinal(b)) {
+                escbuf_[n] = 0;
+                // The first byte is the introducer; the parameters follow it up
+                // to the final letter. A final letter in the introducer's place
+                // leaves no parameters.
+                const uint8_t* params = escbuf_ + std::min(n - 1, 1);
+                carryout(static_cast<char>(b), params, escbuf_ + n - 1);
+                return;
+            }
+        }
+    }
+
+    void carryout(char final, const uint8_t* params, const uint8_t* end) {
+        switch (final) {
+        case 'm': rendition(params, end); break;
+        case 'A': up(movecount(params, end)); break;
+        case 'B': down(movecount(params, end)); break;
+        case 'C': forward(movecount(params, end)); break;
+        case 'D': back(movecount(params, end)); break;
+        case 'H': position(params, end); break;
+        case 's':
+            savedrow_ = row_;
+            savedcol_ = col_;
+            break;
+        case 'u':
+            row_ = savedrow_;
+            col_ = savedcol_;
+            reached();
+            break;
+        default:  // f, J, K, h, l: consumed, nothing else
+            break;
+        }
+    }
+
+    static uint32_t movecount(const uint8_t* params, const uint8_t* end) {
+        uint32_t n = number(params, end);
+        return n == 0 ? 1 : n;
+    }
+
+    void up(uint32_t n) {
+        if (row_ >= n) row_ -= n;
+    }
+    void down(uint32_t n) {
+        if (row_ < downbound_ && n < downbound_ - row_) {
+            row_ += n;
+            reached();
+        }
+    }
+    void forward(uint32_t n) {
+        if (n < columns - col_) col_ += n;
+    }
+    void back(uint32_t n) {
+        if (col_ > n) col_ -= n;
+        if (n == 255) col_ = 0;
+    }
+
+    // Row up to the first semicolon, column after it; a zero or missing
+    // number keeps its coordinate.
+    void position(const uint8_t* params, const uint8_t* end) {
+        const uint8_t* semi = std::find(params, end, ';');
+        uint32_t r = number(params, semi);
+        uint32_t c = semi < end ? number(semi + 1, end) : 0;
+        if (r != 0) {
+            row_ = std::min(r - 1, lastgridrow_);
+            reached();
+        }
+        if (c != 0) col_ = std::min(c - 1, columns - 1);
+    }
+
+    // Byte by byte: only the pairs 3d and 4d read two bytes; numbers are not
+    // read as numbers.
+    void rendition(const uint8_t* p, const uint8_t* end) {
+        const uint8_t* stop = end + 1;  // the final m itself ends the walk
+        while (p < stop) {
+            uint8_t b = *p;
+            if (b == 'm') return;
+            if ((b == '3' || b == '4') && p + 1 < stop) {
+                uint8_t d = p[1];
+                if (d >= '0' && d <= '7') {
+                    if (b == '3')
+                        fg_ = static_cast<uint16_t>(colourmap[d - '0'] | bold_);
+                    else
+                        bg_ = colourmap[d - '0'];
+                }
+                p += 2;
+                continue;
+            }
+            switch (b) {
+            case '0':
+                bold_ = 0;
+                blink_ = false;
+                fg_ = 7;
+                bg_ = 0;
+                break;
+            case '1':
+                bold_ = 8;
+                fg_ |= 8;
+                break;
+            case '5':
+                if (t_.blink) blink_ = true;
+                break;
+            default:
+                break;
+            }
+            ++p;
+        }
+    }
+
+    const AnsiTarget& t_;
+    const bool hasesc_;
+    const uint32_t lastgridrow_, lfstop_, wrapstop_, downbound_;
+    uint32_t clean_;  // bytes from the start holding drawn cells or blanks
+
+    uint32_t row_ = 0, col_ = 0;
+    uint16_t fg_ = 15, bg_ = 0, bold_ = 0;
+    bool blink_ = false;
+    uint32_t savedrow_ = 0, savedcol_ = 0;
+    uint8_t escbuf_[esclimit + 1] = {};
+};
+
+// A target whose grid would not fit its block, or that cannot draw, is
+// refused outright rather than written out of bounds.
+bool usable(const AnsiTarget& t) {
+    return t.buf && t.putcell && t.rows > 0 && t.cellbytes > 0 &&
+           uint64_t{columns} * t.cellbytes <= t.rowbytes &&
+           uint64_t{t.rows} * t.rowbytes <= t.size;
+}
+
+}  // namespace
+
+uint32_t renderansi(con::File* f, const AnsiTarget& t, bool hasesc) {
+    if (!usable(t)) return 0;
+    return Interpreter(t, hasesc).run(f);
+}

@@ -1,0 +1,37 @@
+// The text viewer's grid as an interpreter target: a character and its
+// attribute per cell, laid out like text video memory.
+#include "murvex/textview/ansi.h"
+
+namespace {
+
+void putcell(uint8_t* at, uint8_t ch, uint8_t attr) {
+    at[0] = ch;
+    at[1] = attr;
+}
+
+}  // namespace
+
+AnsiTarget textgrid(uint8_t* cellbuf, uint32_t bufsize) {
+    AnsiTarget t;
+    t.buf = cellbuf;
+    t.size = textgridbytes;
+    t.rows = textrows;
+    t.rowbytes = textrowbytes;
+    t.cellbytes = 2;
+    t.putcell = putcell;
+    t.blank[0] = 32;
+    t.blank[1] = 15;
+    t.lfstop = textrows - 1;
+    t.wrapstop = textrows - 1;
+    t.downrows = bufsize / textrowbytes;
+    t.blanked = bufsize;
+    // A screenful below any row reached, so even the first screen of a
+    // short picture needs nothing from the caller.
+    t.showbelow = 25 * textrowbytes;
+    t.blink = true;
+    return t;
+}
+
+uint32_t renderansi(con::File* f, uint8_t* cellbuf, uint32_t bufsize, bool hasesc) {
+    return renderansi(f, textgrid(cellbuf, bufsize), hasesc);
+}

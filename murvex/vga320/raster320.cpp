@@ -1,0 +1,67 @@
+// Loading a picture into the 320x200 raster: the interpreter with 2x3-pixel
+// patterns, rows 0 to 375 and no blink.
+#include "murvex/vga320/raster320.h"
+
+#include <cstring>
+
+#include "murvex/openpicture.h"
+#include "murvex/vga320/patterns320.h"
+
+uint8_t* pix320 = nullptr;
+
+namespace {
+
+constexpr uint32_t rows = 376;        // 375 is reached only by a wrap
+constexpr uint32_t lastlf = 374;      // an LF on this row ends the picture
+constexpr uint32_t screenbytes = 64000;  // 200 pixel lines
+
+void putcell(uint8_t* at, uint8_t ch, uint8_t attr) {
+    const CellPattern& p = patterns320[ch];
+    if (!p.draws) return;
+    const uint8_t f = attr & 15, b = (attr >> 4) & 7;
+    int k = 0;
+    for (int j = 0; j < cell320height; ++j)
+        for (int i = 0; i < cell320width; ++i, ++k)
+            at[j * raster320linebytes + i] = (p.fore >> k) & 1 ? f : b;
+}
+
+}  // namespace
+
+uint32_t clear320bytes(uint32_t lines) {
+    if (lines > lastlf) return pix320bytes;
+    return (lines + 1) * raster320rowbytes + screenbytes;
+}
+
+AnsiTarget grid320(uint8_t* pix, uint32_t cleared) {
+    AnsiTarget t;
+    t.buf = pix;
+    t.size = pix320bytes;
+    t.rows = rows;
+    t.rowbytes = raster320rowbytes;
+    t.cellbytes = cell320width;
+    t.putcell = putcell;
+    t.lfstop = lastlf;
+    t.wrapstop = rows - 1;
+    t.downrows = rows - 1;
+    t.blanked = cleared;
+    // The viewer can scroll the last row up to the top of its screen.
+    t.showbelow = screenbytes;
+    t.blink = false;
+    return t;
+}
+
+uint32_t rasterize320(const char* name) {
+    bool hasesc = false;
+    uint32_t lines = 0;
+    con::File* f = openpicture(name);
+    prescan(f, Prescan::whole, hasesc, lines);
+    con::fclose(f);
+
+    const uint32_t cleared = clear320bytes(lines);
+    std::memset(pix320, 0, cleared);
+
+    f = openpicture(name);
+    uint32_t lastrow = renderansi(f, grid320(pix320, cleared), hasesc);
+    con::fclose(f);
+    return lastrow;
+}

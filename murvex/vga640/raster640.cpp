@@ -1,0 +1,66 @@
+// Loading a picture into the 640x480 raster: the interpreter with 3x5-pixel
+// patterns, rows 0 to 374 and no blink.
+#include "murvex/vga640/raster640.h"
+
+#include <cstring>
+
+#include "murvex/openpicture.h"
+#include "murvex/vga640/patterns640.h"
+
+uint8_t* pix640 = nullptr;
+
+namespace {
+
+constexpr uint32_t rows = 375;
+constexpr uint32_t extrarows = 33;  // cleared beyond the rows the line ends give
+
+void putcell(uint8_t* at, uint8_t ch, uint8_t attr) {
+    const CellPattern& p = patterns640[ch];
+    if (!p.draws) return;
+    const uint8_t f = attr & 15, b = (attr >> 4) & 7;
+    int k = 0;
+    for (int j = 0; j < cell640height; ++j)
+        for (int i = 0; i < cell640width; ++i, ++k)
+            at[j * raster640linebytes + i] = (p.fore >> k) & 1 ? f : b;
+}
+
+}  // namespace
+
+uint32_t clear640bytes(uint32_t lines) {
+    if (lines >= rows - extrarows) return rows * raster640rowbytes;
+    return (lines + extrarows) * raster640rowbytes;
+}
+
+AnsiTarget grid640(uint8_t* pix, uint32_t cleared) {
+    AnsiTarget t;
+    t.buf = pix;
+    t.size = pix640bytes;
+    t.rows = rows;
+    t.rowbytes = raster640rowbytes;
+    t.cellbytes = cell640width;
+    t.putcell = putcell;
+    t.lfstop = rows - 1;
+    t.wrapstop = rows - 1;
+    t.downrows = rows;
+    t.blanked = cleared;
+    // The viewer never shows a row below the last one.
+    t.showbelow = raster640rowbytes;
+    t.blink = false;
+    return t;
+}
+
+uint32_t rasterize640(const char* name) {
+    bool hasesc = false;
+    uint32_t lines = 0;
+    con::File* f = openpicture(name);
+    prescan(f, Prescan::whole, hasesc, lines);
+    con::fclose(f);
+
+    const uint32_t cleared = clear640bytes(lines);
+    std::memset(pix640, 0, cleared);
+
+    f = openpicture(name);
+    uint32_t lastrow = renderansi(f, grid640(pix640, cleared), hasesc);
+    con::fclose(f);
+    return lastrow;
+}

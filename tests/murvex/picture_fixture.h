@@ -1,0 +1,110 @@
+// Pictures rendered the way the viewers render them: the bytes written to a
+// real file, read through the console's files, into blocks of the viewers'
+// exact sizes whose unblanked part holds a filler no picture draws.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "console/session.h"
+#include "murvex/textview/ansi.h"
+#include "murvex/vga320/raster320.h"
+#include "murvex/vga640/raster640.h"
+#include "support/run.h"
+
+namespace vtest {
+
+inline constexpr uint8_t filler = 0xEE;
+inline const std::string E = "\x1b";  // ESC
+
+inline std::string repeat(const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+}
+
+// A picture on disk for the length of a test.
+class PictureFile {
+public:
+    explicit PictureFile(const std::string& bytes) { dir_.write("PIC.VRK", bytes); }
+    std::string path() const { return (dir_.path() / "PIC.VRK").string(); }
+
+private:
+    TempDir dir_;
+};
+
+struct TextPicture {
+    std::vector<uint8_t> grid;
+    uint32_t lastrow = 0, bufsize = 0, lines = 0;
+    bool hasesc = false;
+    uint8_t ch(uint32_t row, uint32_t col) const { return grid[row * 160 + 2 * col]; }
+    uint8_t attr(uint32_t row, uint32_t col) const { return grid[row * 160 + 2 * col + 1]; }
+};
+
+// The text viewer's two passes. bufsize 0: the picture area as the viewer
+// works it out from the file.
+inline TextPicture rendertext(const std::string& bytes, uint32_t bufsize = 0) {
+    PictureFile pic(bytes);
+    TextPicture t;
+    con::File* f = con::fopen(pic.path().c_str(), "rb");
+    prescan(f, t.hasesc, t.lines);
+    con::fclose(f);
+    if (bufsize == 0) {
+        if (t.hasesc) {
+            bufsize = 2 * static_cast<uint32_t>(bytes.size()) + 4000;
+        } else {
+            bufsize = t.lines > 2499 ? textgridbytes : t.lines * 160 + 160;
+            if (bufsize < 4000) bufsize = 4000;
+        }
+    }
+    t.bufsize = bufsize;
+    t.grid.assign(textgridbytes, filler);
+    for (uint32_t i = 0; i < bufsize && i < textgridbytes; ++i) t.grid[i] = i % 2 ? 15 : 32;
+    f = con::fopen(pic.path().c_str(), "rb");
+    t.lastrow = renderansi(f, t.grid.data(), bufsize, t.hasesc);
+    con::fclose(f);
+    return t;
+}
+
+// One of the picture rasters: its pixels and the row reading ended on.
+struct RasterPicture {
+    std::vector<uint8_t> pix;
+    uint32_t lastrow = 0;
+    uint32_t rowbytes = 0, linebytes = 0;
+    int width = 0, height = 0;
+
+    // A cell's pixels as hex colour digits, line by line: "C2 22 2C".
+    std::string cell(uint32_t row, uint32_t col) const {
+        std::string s;
+        for (int j = 0; j < height; ++j) {
+            if (j) s += ' ';
+            for (int i = 0; i < width; ++i) {
+                uint8_t v = pix[row * rowbytes + j * linebytes + col * width + i];
+                s += v < 16 ? "0123456789ABCDEF"[v] : '?';
+            }
+        }
+        return s;
+    }
+};
+
+inline RasterPicture raster320(const std::string& bytes) {
+    PictureFile pic(bytes);
+    RasterPicture r{std::vector<uint8_t>(pix320bytes, filler), 0, 480, 160, 2, 3};
+    pix320 = r.pix.data();
+    r.lastrow = rasterize320(pic.path().c_str());
+    pix320 = nullptr;
+    return r;
+}
+
+inline RasterPicture raster640(const std::string& bytes) {
+    PictureFile pic(bytes);
+    RasterPicture r{std::vector<uint8_t>(pix640bytes, filler), 0, 1200, 240, 3, 5};
+    pix640 = r.pix.data();
+    r.lastrow = rasterize640(pic.path().c_str());
+    pix640 = nullptr;
+    return r;
+}
+
+}  // namespace vtest
