@@ -44,6 +44,25 @@ uint32_t number(const uint8_t* p, const uint8_t* end) {
     return n;
 }
 
+// Bytes from..to of the block get the blank, its two bytes alternating from
+// the block's start: the first pair is written, then copied in doubling runs.
+void blankbytes(uint8_t* buf, uint32_t from, uint32_t to, const uint8_t (&blank)[2]) {
+    if (blank[0] == blank[1]) {
+        std::memset(buf + from, blank[0], to - from);
+        return;
+    }
+    if (from < to && from % 2) buf[from++] = blank[1];
+    uint8_t* p = buf + from;
+    const std::size_t n = to - from;
+    std::size_t done = std::min<std::size_t>(2, n);
+    std::memcpy(p, blank, done);
+    while (done < n) {
+        std::size_t k = std::min(done, n - done);
+        std::memcpy(p + done, p, k);
+        done += k;
+    }
+}
+
 class Interpreter {
 public:
     Interpreter(const AnsiTarget& t, bool hasesc)
@@ -102,11 +121,7 @@ private:
         uint64_t need = uint64_t{row_} * t_.rowbytes + t_.showbelow;
         if (need > t_.size) need = t_.size;
         if (need <= clean_) return;
-        if (t_.blank[0] == t_.blank[1]) {
-            std::memset(t_.buf + clean_, t_.blank[0], need - clean_);
-        } else {
-            for (uint64_t o = clean_; o < need; ++o) t_.buf[o] = t_.blank[o & 1];
-        }
+        blankbytes(t_.buf, clean_, static_cast<uint32_t>(need), t_.blank);
         clean_ = static_cast<uint32_t>(need);
     }
 

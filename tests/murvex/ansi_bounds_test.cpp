@@ -89,4 +89,18 @@ TEST(AnsiBounds, ClampedPositionsLandOnTheGridsEdge) {
     EXPECT_EQ(vtest::raster640(E + "[9999;9999H\xDB").cell(374, 79), "FFF FFF FFF FFF FFF");
 }
 
+TEST(AnsiBounds, BlankingGoesOnInStepWithTheCells) {
+    // An area of odd length: the cells beyond still read character 32 on 15.
+    auto t = vtest::rendertext(E + "[300HX", 4001);
+    for (uint32_t row = 0; row < 324; ++row)
+        for (uint32_t col = 0; col < 80; ++col) {
+            if (row == 299 && col == 0) continue;
+            ASSERT_EQ(t.ch(row, col), ' ') << row << "," << col;
+            ASSERT_EQ(t.attr(row, col), 15) << row << "," << col;
+        }
+    EXPECT_EQ(t.ch(299, 0), 'X');
+    // Rows below what a viewer can show are left alone.
+    EXPECT_EQ(t.ch(324, 0), vtest::filler);
+}
+
 }  // namespace

@@ -1,0 +1,47 @@
+// The fuzzer's bytes as a picture file, so every pass reads them through the
+// console's byte reader as the viewers do. One in-memory file for the run,
+// rewritten for each input.
+#pragma once
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+class PictureFile {
+public:
+    PictureFile() : fd_(memfd_create("picture", 0)) {
+        if (fd_ < 0) std::abort();
+        path_ = "/proc/self/fd/" + std::to_string(fd_);
+    }
+
+    const char* write(const uint8_t* data, std::size_t size) {
+        if (ftruncate(fd_, 0) != 0) std::abort();
+        std::size_t done = 0;
+        while (done < size) {
+            ssize_t n = pwrite(fd_, data + done, size - done, static_cast<off_t>(done));
+            if (n <= 0) std::abort();
+            done += static_cast<std::size_t>(n);
+        }
+        return path_.c_str();
+    }
+
+private:
+    int fd_;
+    std::string path_;
+};
+
+// Whether every byte of the run is a colour 0-15. Left out of the coverage
+// the fuzzer steers by: it is the check, not the code under test.
+__attribute__((no_sanitize("coverage"))) inline bool allcolours(const uint8_t* p, std::size_t n) {
+    uint8_t high = 0;
+    for (std::size_t i = 0; i < n; ++i) high |= p[i];
+    return high < 16;
+}
+
+// A failed check: libFuzzer reports it as a crash with the input kept.
+inline void require(bool ok) {
+    if (!ok) __builtin_trap();
+}
