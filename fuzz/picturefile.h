@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 class PictureFile {
@@ -36,9 +37,15 @@ private:
 // Whether every byte of the run is a colour 0-15. Left out of the coverage
 // the fuzzer steers by: it is the check, not the code under test.
 __attribute__((no_sanitize("coverage"))) inline bool allcolours(const uint8_t* p, std::size_t n) {
-    uint8_t high = 0;
-    for (std::size_t i = 0; i < n; ++i) high |= p[i];
-    return high < 16;
+    uint64_t high = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, p + i, 8);
+        high |= word;
+    }
+    for (; i < n; ++i) high |= p[i];
+    return (high & 0xF0F0F0F0F0F0F0F0u) == 0;
 }
 
 // A failed check: libFuzzer reports it as a crash with the input kept.

@@ -5,3 +5,5 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh
 scripts/build.sh
 ctest --test-dir "${BUILD_DIR:-build}" --output-on-failure -j2
+# A short fuzz run of the picture interpreter under the sanitizers.
+scripts/fuzz.sh 60
