@@ -4,9 +4,9 @@
 // Positions are kept inside the grid at all times, so a cell write can never
 // leave it:
 // - A, B, C and D move only when the whole move stays inside (B also inside
-//   the target's cursor-down bound); their numbers are unsigned 32-bit and
-//   wrap, so a huge or non-digit parameter is just a large number and the
-//   move is refused.
+//   the target's cursor-down bound). Their numbers are unsigned 32-bit and
+//   wrap, so a huge or non-digit parameter still gives some number, and the
+//   move by it is made whole or not at all.
 // - H clamps: a row past the grid goes to its last row, a column past 79 to
 //   column 79, as a DOS ANSI driver does at the screen's edges.
 // - u returns to a place saved by s, which was inside the grid.
