@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +19,9 @@
 namespace {
 
 constexpr std::size_t picturebytes = 198000;
+
+// The console starts with the first file opened; it needs no device here.
+const int headless = setenv("VORK_DISPLAY", "headless", 1);
 
 // A dense picture: rows of 80 cells, most cells after a colour change, with
 // forward skips, saved and restored detours up and down, and absolute

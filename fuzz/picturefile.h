@@ -15,6 +15,8 @@ class PictureFile {
 public:
     PictureFile() : fd_(memfd_create("picture", 0)) {
         if (fd_ < 0) std::abort();
+        // The console starts with the first file opened; it needs no device.
+        setenv("VORK_DISPLAY", "headless", 1);
         path_ = "/proc/self/fd/" + std::to_string(fd_);
     }
 
