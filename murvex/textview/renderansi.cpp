@@ -72,6 +72,9 @@ public:
           lfstop_(std::min(t.lfstop, lastgridrow_)),
           wrapstop_(std::min(t.wrapstop, lastgridrow_)),
           downbound_(std::min(t.downrows, t.rows)),
+          // At least the row itself, or blanking could later reach cells
+          // already drawn on it.
+          showbelow_(std::max(t.showbelow, t.rowbytes)),
           clean_(std::min(t.blanked, t.size)) {}
 
     uint32_t run(con::File* f) {
@@ -118,7 +121,7 @@ private:
     // The cursor stands on a row it may not have been on before: make sure
     // everything a viewer can show from there on reads as blank or drawn.
     void reached() {
-        uint64_t need = uint64_t{row_} * t_.rowbytes + t_.showbelow;
+        uint64_t need = uint64_t{row_} * t_.rowbytes + showbelow_;
         if (need > t_.size) need = t_.size;
         if (need <= clean_) return;
         blankbytes(t_.buf, clean_, static_cast<uint32_t>(need), t_.blank);
@@ -242,7 +245,7 @@ private:
 
     const AnsiTarget& t_;
     const bool hasesc_;
-    const uint32_t lastgridrow_, lfstop_, wrapstop_, downbound_;
+    const uint32_t lastgridrow_, lfstop_, wrapstop_, downbound_, showbelow_;
     uint32_t clean_;  // bytes from the start holding drawn cells or blanks
 
     uint32_t row_ = 0, col_ = 0;
