@@ -10,6 +10,7 @@
 
 #include "console/console.h"
 #include "console/dosdir.h"
+#include "console/session.h"
 
 namespace con {
 
@@ -71,6 +72,12 @@ File* open_write(const std::string& path) {
 
 File* fopen(const char* name, const char* mode) {
     if (!name || !mode) return nullptr;
+    int& left = Session::get().opens_before_failure;
+    if (left == 0) {
+        errno = EIO;
+        return nullptr;
+    }
+    if (left > 0) --left;
     std::string m = mode;
     std::string path = resolve_dosname(name);
     if (m == "rb" || m == "r" || m == "rt") return open_read(path);

@@ -45,6 +45,10 @@ public:
     void shutdown();
     [[noreturn]] void end(int code);
 
+    // For tests of failing disks: when 0 or more, that many more fopen calls
+    // succeed and every one after them fails.
+    int opens_before_failure = -1;
+
     int pending_scan = -1;  // the second code of an extended key not yet read
     std::string out;        // the program's standard output, written at the end
 

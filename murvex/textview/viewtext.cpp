@@ -1,0 +1,161 @@
+#include "murvex/textview/viewtext.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "console/console.h"
+#include "murvex/globals.h"
+#include "murvex/textview/ansi.h"
+#include "murvex/viewexit.h"
+
+namespace {
+
+constexpr uint32_t cellbufsize = 400000;  // rows 0 to 2499 of 160 bytes
+constexpr uint32_t rowbytes = 160;
+constexpr uint32_t pagebytes = 4000;
+
+void statusscreen() {
+    con::textattr(2);
+    con::clearwindow();
+    con::gotoxy(3, 2);
+    con::cprintf("Loading file");
+    con::textattr(143);
+    con::gotoxy(1, 2);
+    con::putch(250);
+    con::gotoxy(16, 2);
+    con::putch(250);
+    con::cprintf("\n\r");
+    con::textattr(2);
+}
+
+// A message under the status line, a key, and back to the menu.
+void refuse(const char* message) {
+    con::cprintf("%s", message);
+    con::getch();
+    exitprotocol(nullptr);
+}
+
+[[noreturn]] void filenotfound(uint8_t* cellbuf) {
+    con::farfree(cellbuf);
+    con::cprintf("File not found\r\n");
+    con::exit(1);
+}
+
+// The part of the grid the picture is expected to fill: room for twice the
+// file when it has escape sequences, else a row per line end and one more.
+uint32_t picturearea(bool hasesc, uint32_t size, uint32_t lines) {
+    if (hasesc) return 2 * size + pagebytes;
+    uint64_t area = static_cast<uint64_t>(lines) * rowbytes + rowbytes;
+    if (lines > 2499) area = cellbufsize;
+    if (area < pagebytes) area = pagebytes;
+    return static_cast<uint32_t>(area);
+}
+
+// The picture rises from the bottom row, then scrolls up until a key waits or
+// the last screenful stands. Returns the first row left on screen.
+uint32_t scrollin(const uint8_t* cellbuf, int16_t maxtop) {
+    const unsigned wait = static_cast<unsigned>(20 - speed) * 8;
+    auto pace = [wait](uint32_t k) {
+        if (k % 2 == 1 && wait > 0) con::waitms(wait);
+    };
+    if (maxtop > 0)
+        for (uint32_t k = 0; k <= 23; ++k) {
+            con::vramcopy((24 - k) * rowbytes, cellbuf, (k + 1) * rowbytes);
+            pace(k);
+        }
+    for (uint32_t k = 0; k < static_cast<uint32_t>(maxtop); ++k) {
+        con::vramcopy(0, cellbuf + k * rowbytes, pagebytes);
+        pace(k);
+        if (con::kbhit()) return k;
+    }
+    return static_cast<uint32_t>(maxtop);
+}
+
+// Browsing keys; returns false when the key changes nothing on screen.
+bool browsekey(int scan, uint32_t& toprow, uint32_t maxtop) {
+    switch (scan) {
+    case 72:  // Up
+        if (toprow == 0) return false;
+        --toprow;
+        return true;
+    case 80:  // Down
+        if (toprow >= maxtop) return false;
+        ++toprow;
+        return true;
+    case 73:  // PgUp
+        toprow = toprow > 24 ? toprow - 25 : 0;
+        return true;
+    case 81:  // PgDn
+        toprow = toprow + 25 < maxtop ? toprow + 25 : maxtop;
+        return true;
+    case 71:  // Home
+        toprow = 0;
+        return true;
+    case 79:  // End
+        toprow = maxtop;
+        return true;
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
+int viewtext() {
+    if (filetab[0][0] == 0) return 0;
+    char name[13];
+    std::memcpy(name, filetab[cur], sizeof name);
+
+    statusscreen();
+    con::ffblk blk;
+    if (con::dirfirst(name, &blk, con::attr_normal) != 0) {
+        exitprotocol(nullptr);
+        return 0;
+    }
+    const uint32_t size = blk.ff_fsize;
+    if (2 * static_cast<uint64_t>(size) + pagebytes > cellbufsize) {
+        refuse("File is too big, man.\r\n");
+        return 0;
+    }
+    auto* cellbuf = static_cast<uint8_t*>(con::farmalloc(cellbufsize));
+    if (!cellbuf) {
+        refuse("Memory allocation request failed, dude. About 450k required\r\n");
+        return 0;
+    }
+
+    bool hasesc = false;
+    uint32_t lines = 0;
+    con::File* f = con::fopen(name, "rb");
+    if (!f) filenotfound(cellbuf);
+    prescan(f, hasesc, lines);
+    con::fclose(f);
+
+    const uint32_t bufsize = picturearea(hasesc, size, lines);
+    for (uint32_t i = 0; i < bufsize; i += 2) {
+        cellbuf[i] = 32;
+        cellbuf[i + 1] = 15;
+    }
+    f = con::fopen(name, "rb");
+    if (!f) filenotfound(cellbuf);
+    const uint32_t lastrow = renderansi(f, cellbuf, bufsize, hasesc);
+    con::fclose(f);
+
+    const int16_t maxtop = lastrow > 24 ? static_cast<int16_t>(lastrow - 24) : 0;
+    uint32_t toprow = 0;
+    con::clearwindow();
+    if (browse == 0) toprow = scrollin(cellbuf, maxtop);
+
+    for (;;) {
+        con::vramcopy(0, cellbuf + toprow * rowbytes, pagebytes);
+        for (;;) {
+            int c = con::getch();
+            if (c == 27 || c == 13) {
+                exitprotocol(cellbuf);
+                return 0;
+            }
+            if (c != 0) continue;
+            int scan = con::getch();
+            if (maxtop > 0 && browsekey(scan, toprow, static_cast<uint32_t>(maxtop))) break;
+        }
+    }
+}

@@ -1,0 +1,11 @@
+#include "murvex/viewexit.h"
+
+#include "console/console.h"
+#include "murvex/menu.h"
+
+void exitprotocol(void* buffer) {
+    if (buffer) con::farfree(buffer);
+    con::clearwindow();
+    showmenuscreen();
+    con::textattr(15);
+}

@@ -1,0 +1,6 @@
+// How every viewer hands the screen back to the menu.
+#pragma once
+
+// Frees the picture buffer (null when none was taken), then clears the window,
+// puts the menu screen back and sets attribute 15.
+void exitprotocol(void* buffer);

@@ -1,0 +1,256 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "console/console.h"
+#include "murvex/filelist.h"
+#include "murvex/globals.h"
+#include "murvex/menuscreen.h"
+#include "murvex/textview/viewtext.h"
+#include "support/console_fixture.h"
+#include "support/run.h"
+
+namespace {
+
+using vtest::TempDir;
+
+// "Line 001" ... with CR LF: line i stands on picture row i - 1.
+std::string numbered_lines(int n) {
+    std::string s;
+    char buf[32];
+    for (int i = 1; i <= n; ++i) {
+        std::snprintf(buf, sizeof buf, "Line %03d\r\n", i);
+        s += buf;
+    }
+    return s;
+}
+
+std::string line_label(int row) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "Line %03d", row + 1);
+    return buf;
+}
+
+vtest::RunResult view(const TempDir& dir, const std::string& keys,
+                      std::map<std::string, std::string> env = {}) {
+    return vtest::run(MURVEX_BIN, dir.path(), vtest::RunOptions{keys, std::move(env)});
+}
+
+// The picture row shown on the top screen row, from its "Line NNN" label.
+int toprow_shown(const vtest::Snapshot& s) {
+    int n = -1;
+    std::sscanf(s.text(1, 1, 8).c_str(), "Line %d", &n);
+    return n - 1;
+}
+
+TEST(TextViewer, ScrollInEndsOnTheLastScreenful) {
+    TempDir dir;
+    dir.write("SIXTY.VRK", numbered_lines(60));
+    auto r = view(dir, "Enter Esc");
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    auto s = vtest::snapshot(r, "0002");
+    EXPECT_EQ(toprow_shown(s), 36);
+    EXPECT_EQ(s.text(24, 1, 8), "Line 060");
+    EXPECT_EQ(s.text(25), std::string(80, ' '));  // row 60: after the last line end
+    EXPECT_EQ(s.attr(1, 1), 15);
+    EXPECT_EQ(s.attr(80, 25), 15);
+}
+
+TEST(TextViewer, ScrollInPaceFollowsTheSpeed) {
+    TempDir dir;
+    dir.write("SIXTY.VRK", numbered_lines(60));
+    struct Case {
+        const char* speedkeys;
+        long clock;  // 12 waits in the rise, 18 in the scroll of 36 steps
+    } cases[] = {
+        {"", 30 * 80},
+        {"- - - - - - - - - -", 30 * 160},
+        {"+ + + + + + + + + +", 0},
+    };
+    for (const auto& c : cases) {
+        auto r = view(dir, std::string(c.speedkeys) + " Enter Esc");
+        auto names = vtest::snapshot_names(r);
+        auto s = vtest::snapshot(r, names.back());
+        EXPECT_EQ(s.number("clock_ms"), c.clock) << c.speedkeys;
+        EXPECT_EQ(toprow_shown(s), 36) << c.speedkeys;
+    }
+}
+
+TEST(TextViewer, AKeyStopsTheScrollInAndIsThenRead) {
+    TempDir dir;
+    dir.write("SIXTY.VRK", numbered_lines(60));
+    struct Case {
+        const char* keys;
+        int toprow;
+        long clock;
+    } cases[] = {
+        {"Enter after:4 Esc", 4, 12 * 80 + 2 * 80},  // stopped at step k = 4
+        {"Enter after:0 Esc", 0, 12 * 80},            // pressed during the rise
+        {"Enter after:4 Down Esc", 5, 12 * 80 + 2 * 80},
+    };
+    for (const auto& c : cases) {
+        auto r = view(dir, c.keys);
+        ASSERT_EQ(r.exit_code, 0) << c.keys;
+        auto names = vtest::snapshot_names(r);
+        auto s = vtest::snapshot(r, names.back());
+        EXPECT_EQ(toprow_shown(s), c.toprow) << c.keys;
+        EXPECT_EQ(s.number("clock_ms"), c.clock) << c.keys;
+        // Esc went straight back to the menu.
+        auto f = vtest::snapshot(r, "final");
+        EXPECT_EQ(f.text(2, 11, 15), "Speed");
+    }
+}
+
+TEST(TextViewer, BrowsingKeysMoveWithinTheirBounds) {
+    TempDir dir;
+    dir.write("SIXTY.VRK", numbered_lines(60));
+    // Browse ON: no scroll-in; each snapshot shows the row before its key.
+    auto r = view(dir, "b Enter Down Down Up Home PgDn PgDn PgDn PgUp PgUp End Home \"x\" F1 Esc");
+    const int expected[] = {0, 1, 2, 1, 0, 25, 36, 36, 11, 0, 36, 0, 0, 0};
+    auto names = vtest::snapshot_names(r);
+    ASSERT_EQ(names.size(), 2u + std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i)
+        EXPECT_EQ(toprow_shown(vtest::snapshot(r, names[i + 2])), expected[i]) << "key " << i;
+    EXPECT_EQ(vtest::snapshot(r, "0003").number("clock_ms"), 0);
+}
+
+TEST(TextViewer, SmallPicturesStandStill) {
+    TempDir dir;
+    struct Case {
+        int lines;
+        int toprow_after_keys;
+    } cases[] = {{24, 0}, {25, 1}};
+    for (const auto& c : cases) {
+        dir.write("PIC.VRK", numbered_lines(c.lines));
+        auto r = view(dir, "Enter End Down Esc");
+        auto s = vtest::snapshot(r, "0002");
+        EXPECT_EQ(toprow_shown(s), c.lines == 24 ? 0 : 1) << c.lines;  // after the scroll-in
+        EXPECT_EQ(toprow_shown(vtest::snapshot(r, "0004")), c.toprow_after_keys) << c.lines;
+        EXPECT_EQ(s.number("clock_ms"), c.lines == 24 ? 0 : 12 * 80) << c.lines;
+    }
+}
+
+TEST(TextViewer, EscapeSequencesColourTheCells) {
+    TempDir dir;
+    dir.write("ESC.VRK", "\x1b[1;31mRed\x1b[0m grey\r\n\x1b[5;46mblink\x1b[10;1H\x1b[0;32mlow");
+    auto r = view(dir, "Enter Esc");
+    auto s = vtest::snapshot(r, "0002");
+    EXPECT_EQ(s.text(1, 1, 8), "Red grey");
+    EXPECT_EQ(s.attr(1, 1), 12);
+    EXPECT_EQ(s.attr(5, 1), 7);
+    EXPECT_EQ(s.attr(1, 2), 183);  // blinking light grey on cyan
+    EXPECT_EQ(s.text(10, 1, 3), "low");
+    EXPECT_EQ(s.attr(1, 10), 2);
+    EXPECT_EQ(s.attr(4, 10), 15);  // untouched cells are blank white on black
+}
+
+TEST(TextViewer, TooManyLineEndsStopAtTheLastGridRow) {
+    TempDir dir;
+    std::string pic;
+    for (int i = 0; i < 3000; ++i) pic += "L" + std::to_string(i) + "\r\n";
+    dir.write("LONG.VRK", pic);
+    auto r = view(dir, "b Enter End Esc");
+    auto s = vtest::snapshot(r, "0004");
+    EXPECT_EQ(s.text(1, 1, 6), "L2475 ");
+    EXPECT_EQ(s.text(25, 1, 6), "L2499 ");
+}
+
+TEST(TextViewer, SizeAndMemoryRefusalsGoBackToTheMenuAfterAKey) {
+    TempDir dir;
+    struct Case {
+        std::size_t size;
+        std::map<std::string, std::string> env;
+        const char* message;  // empty: the picture loads
+    } cases[] = {
+        {198000, {}, ""},
+        {198001, {}, "File is too big, man."},
+        {1000, {{"VORK_MEMORY", "399999"}}, "Memory allocation request failed, dude. About 450k required"},
+        {1000, {{"VORK_MEMORY", "400000"}}, ""},
+    };
+    for (const auto& c : cases) {
+        std::string pic(c.size, 'x');
+        for (std::size_t i = 80; i + 1 < pic.size(); i += 82) pic[i] = '\r', pic[i + 1] = '\n';
+        dir.write("BIG.VRK", pic);
+        auto r = view(dir, "b Enter Esc Esc", c.env);
+        ASSERT_EQ(r.exit_code, 0) << c.size;
+        auto s = vtest::snapshot(r, "0003");
+        if (*c.message) {
+            EXPECT_EQ(s.text(2, 3, 14), "Loading file");
+            EXPECT_EQ(s.text(3, 1, std::string(c.message).size()), c.message);
+            EXPECT_EQ(s.attr(1, 3), 2);
+            EXPECT_EQ(s.list("cursor"), (std::vector<long>{1, 4}));
+            // The key took us back to the menu; the last Esc quits from it.
+            EXPECT_EQ(vtest::snapshot(r, "0004").text(2, 11, 15), "Speed");
+        } else {
+            EXPECT_EQ(s.text(1, 1, 3), "xxx") << c.size;
+        }
+    }
+}
+
+TEST(TextViewer, StatusScreenBeforeTheMessages) {
+    TempDir dir;
+    dir.write("BIG.VRK", std::string(198001, 'x'));
+    auto s = vtest::snapshot(view(dir, "Enter Esc Esc"), "0002");
+    EXPECT_EQ(s.ch(1, 2), 250);
+    EXPECT_EQ(s.ch(16, 2), 250);
+    EXPECT_EQ(s.attr(1, 2), 143);
+    EXPECT_EQ(s.attr(16, 2), 143);
+    EXPECT_EQ(s.attr(3, 2), 2);
+    EXPECT_EQ(s.attr(40, 10), 2);  // cleared in green on black
+}
+
+class TextViewerInProcess : public vtest::ConsoleTest {
+protected:
+    void SetUp() override {
+        ConsoleTest::SetUp();
+        old_ = std::filesystem::current_path();
+        std::filesystem::current_path(dir_.path());
+        resetsettings();
+    }
+    void TearDown() override {
+        std::filesystem::current_path(old_);
+        con::Session::get().opens_before_failure = -1;
+        con::Session::get().settings.snapshots.clear();
+        resetsettings();
+    }
+    TempDir dir_;
+    std::filesystem::path old_;
+};
+
+TEST_F(TextViewerInProcess, AFileGoneSinceTheScanJustReturns) {
+    dir_.write("GONE.VRK", numbered_lines(3));
+    scanfiles();
+    std::filesystem::remove(dir_.path() / "GONE.VRK");
+    con::textattr(0x3A);
+    EXPECT_EQ(viewtext(), 0);
+    EXPECT_EQ(std::memcmp(machine().textpage(), &menuscreen, 4000), 0);
+    EXPECT_EQ(machine().attr(), 15);
+    EXPECT_EQ(machine().keys_read, 0u);
+}
+
+TEST_F(TextViewerInProcess, AnEmptyListTouchesNothing) {
+    con::cprintf("untouched");
+    EXPECT_EQ(viewtext(), 0);
+    EXPECT_EQ(row_text(1, 1, 9), "untouched");
+}
+
+TEST_F(TextViewerInProcess, AFileThatCannotBeOpenedEndsTheProgram) {
+    dir_.write("LOCKED.VRK", numbered_lines(3));
+    scanfiles();
+    for (int opens : {0, 1}) {  // fails at the first pass, then at the second
+        con::Session::get().settings.snapshots = (dir_.path() / ("snap" + std::to_string(opens))).string();
+        std::filesystem::create_directory(con::Session::get().settings.snapshots);
+        con::Session::get().opens_before_failure = opens;
+        EXPECT_EXIT(viewtext(), ::testing::ExitedWithCode(1), "");
+        vtest::RunResult r;
+        r.snapshots = con::Session::get().settings.snapshots;
+        auto s = vtest::snapshot(r, "final");
+        ASSERT_TRUE(s.exists) << opens;
+        EXPECT_EQ(s.text(2, 3, 14), "Loading file");
+        EXPECT_EQ(s.text(3, 1, 14), "File not found");
+        EXPECT_EQ(s.attr(1, 3), 2);
+    }
+}
+
+}  // namespace
