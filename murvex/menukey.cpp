@@ -3,6 +3,7 @@
 #include "murvex/globals.h"
 #include "murvex/maskedit.h"
 #include "murvex/menu.h"
+#include "murvex/textview/viewtext.h"
 
 int menukey() {
     int k = con::getch();
@@ -31,6 +32,10 @@ int menukey() {
         break;
     case 0:
         moveselection(con::getch());
+        break;
+    case 13:
+        if (vgamode == 0) viewtext();
+        con::textattr(15);
         break;
     default:
         break;

@@ -5,6 +5,7 @@
 
 #include "console/console.h"
 #include "murvex/globals.h"
+#include "murvex/openpicture.h"
 #include "murvex/textview/ansi.h"
 #include "murvex/viewexit.h"
 
@@ -33,12 +34,6 @@ void refuse(const char* message) {
     con::cprintf("%s", message);
     con::getch();
     exitprotocol(nullptr);
-}
-
-[[noreturn]] void filenotfound(uint8_t* cellbuf) {
-    con::farfree(cellbuf);
-    con::cprintf("File not found\r\n");
-    con::exit(1);
 }
 
 // The part of the grid the picture is expected to fill: room for twice the
@@ -125,8 +120,7 @@ int viewtext() {
 
     bool hasesc = false;
     uint32_t lines = 0;
-    con::File* f = con::fopen(name, "rb");
-    if (!f) filenotfound(cellbuf);
+    con::File* f = openpicture(name);
     prescan(f, hasesc, lines);
     con::fclose(f);
 
@@ -135,8 +129,7 @@ int viewtext() {
         cellbuf[i] = 32;
         cellbuf[i + 1] = 15;
     }
-    f = con::fopen(name, "rb");
-    if (!f) filenotfound(cellbuf);
+    f = openpicture(name);
     const uint32_t lastrow = renderansi(f, cellbuf, bufsize, hasesc);
     con::fclose(f);
 

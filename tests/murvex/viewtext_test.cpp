@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "console/console.h"
@@ -26,12 +27,6 @@ std::string numbered_lines(int n) {
     return s;
 }
 
-std::string line_label(int row) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "Line %03d", row + 1);
-    return buf;
-}
-
 vtest::RunResult view(const TempDir& dir, const std::string& keys,
                       std::map<std::string, std::string> env = {}) {
     return vtest::run(MURVEX_BIN, dir.path(), vtest::RunOptions{keys, std::move(env)});
@@ -47,7 +42,7 @@ int toprow_shown(const vtest::Snapshot& s) {
 TEST(TextViewer, ScrollInEndsOnTheLastScreenful) {
     TempDir dir;
     dir.write("SIXTY.VRK", numbered_lines(60));
-    auto r = view(dir, "Enter Esc");
+    auto r = view(dir, "Enter Esc Esc");
     ASSERT_EQ(r.exit_code, 0) << r.err;
     auto s = vtest::snapshot(r, "0002");
     EXPECT_EQ(toprow_shown(s), 36);
@@ -69,9 +64,9 @@ TEST(TextViewer, ScrollInPaceFollowsTheSpeed) {
         {"+ + + + + + + + + +", 0},
     };
     for (const auto& c : cases) {
-        auto r = view(dir, std::string(c.speedkeys) + " Enter Esc");
+        auto r = view(dir, std::string(c.speedkeys) + " Enter Esc Esc");
         auto names = vtest::snapshot_names(r);
-        auto s = vtest::snapshot(r, names.back());
+        auto s = vtest::snapshot(r, names[names.size() - 2]);  // before the viewer's Esc
         EXPECT_EQ(s.number("clock_ms"), c.clock) << c.speedkeys;
         EXPECT_EQ(toprow_shown(s), 36) << c.speedkeys;
     }
@@ -85,19 +80,19 @@ TEST(TextViewer, AKeyStopsTheScrollInAndIsThenRead) {
         int toprow;
         long clock;
     } cases[] = {
-        {"Enter after:4 Esc", 4, 12 * 80 + 2 * 80},  // stopped at step k = 4
-        {"Enter after:0 Esc", 0, 12 * 80},            // pressed during the rise
-        {"Enter after:4 Down Esc", 5, 12 * 80 + 2 * 80},
+        {"Enter after:4 Esc Esc", 4, 12 * 80 + 2 * 80},  // stopped at step k = 4
+        {"Enter after:0 Esc Esc", 0, 12 * 80},            // pressed during the rise
+        {"Enter after:4 Down Esc Esc", 5, 12 * 80 + 2 * 80},
     };
     for (const auto& c : cases) {
         auto r = view(dir, c.keys);
         ASSERT_EQ(r.exit_code, 0) << c.keys;
         auto names = vtest::snapshot_names(r);
-        auto s = vtest::snapshot(r, names.back());
+        auto s = vtest::snapshot(r, names[names.size() - 2]);
         EXPECT_EQ(toprow_shown(s), c.toprow) << c.keys;
         EXPECT_EQ(s.number("clock_ms"), c.clock) << c.keys;
         // Esc went straight back to the menu.
-        auto f = vtest::snapshot(r, "final");
+        auto f = vtest::snapshot(r, names.back());
         EXPECT_EQ(f.text(2, 11, 15), "Speed");
     }
 }
@@ -106,10 +101,10 @@ TEST(TextViewer, BrowsingKeysMoveWithinTheirBounds) {
     TempDir dir;
     dir.write("SIXTY.VRK", numbered_lines(60));
     // Browse ON: no scroll-in; each snapshot shows the row before its key.
-    auto r = view(dir, "b Enter Down Down Up Home PgDn PgDn PgDn PgUp PgUp End Home \"x\" F1 Esc");
+    auto r = view(dir, "b Enter Down Down Up Home PgDn PgDn PgDn PgUp PgUp End Home \"x\" F1 Esc Esc");
     const int expected[] = {0, 1, 2, 1, 0, 25, 36, 36, 11, 0, 36, 0, 0, 0};
     auto names = vtest::snapshot_names(r);
-    ASSERT_EQ(names.size(), 2u + std::size(expected));
+    ASSERT_EQ(names.size(), 3u + std::size(expected));
     for (std::size_t i = 0; i < std::size(expected); ++i)
         EXPECT_EQ(toprow_shown(vtest::snapshot(r, names[i + 2])), expected[i]) << "key " << i;
     EXPECT_EQ(vtest::snapshot(r, "0003").number("clock_ms"), 0);
@@ -123,7 +118,7 @@ TEST(TextViewer, SmallPicturesStandStill) {
     } cases[] = {{24, 0}, {25, 1}};
     for (const auto& c : cases) {
         dir.write("PIC.VRK", numbered_lines(c.lines));
-        auto r = view(dir, "Enter End Down Esc");
+        auto r = view(dir, "Enter End Down Esc Esc");
         auto s = vtest::snapshot(r, "0002");
         EXPECT_EQ(toprow_shown(s), c.lines == 24 ? 0 : 1) << c.lines;  // after the scroll-in
         EXPECT_EQ(toprow_shown(vtest::snapshot(r, "0004")), c.toprow_after_keys) << c.lines;
@@ -134,7 +129,7 @@ TEST(TextViewer, SmallPicturesStandStill) {
 TEST(TextViewer, EscapeSequencesColourTheCells) {
     TempDir dir;
     dir.write("ESC.VRK", "\x1b[1;31mRed\x1b[0m grey\r\n\x1b[5;46mblink\x1b[10;1H\x1b[0;32mlow");
-    auto r = view(dir, "Enter Esc");
+    auto r = view(dir, "Enter Esc Esc");
     auto s = vtest::snapshot(r, "0002");
     EXPECT_EQ(s.text(1, 1, 8), "Red grey");
     EXPECT_EQ(s.attr(1, 1), 12);
@@ -150,7 +145,7 @@ TEST(TextViewer, TooManyLineEndsStopAtTheLastGridRow) {
     std::string pic;
     for (int i = 0; i < 3000; ++i) pic += "L" + std::to_string(i) + "\r\n";
     dir.write("LONG.VRK", pic);
-    auto r = view(dir, "b Enter End Esc");
+    auto r = view(dir, "b Enter End Esc Esc");
     auto s = vtest::snapshot(r, "0004");
     EXPECT_EQ(s.text(1, 1, 6), "L2475 ");
     EXPECT_EQ(s.text(25, 1, 6), "L2499 ");
