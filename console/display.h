@@ -35,6 +35,10 @@ public:
     virtual void finish(const Machine& m) = 0;
 };
 
+struct Settings;
+
 std::unique_ptr<Display> make_headless_display();
+// The terminal the program runs in; throws DisplayError when it has none.
+std::unique_ptr<Display> make_terminal_display(const Settings& s);
 
 }  // namespace con

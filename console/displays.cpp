@@ -8,7 +8,7 @@ std::unique_ptr<Display> open_display(const Settings& s) {
     case DisplayKind::headless:
         return make_headless_display();
     case DisplayKind::terminal:
-        throw DisplayError{"the terminal display is not built yet; set VORK_DISPLAY=headless", 1};
+        return make_terminal_display(s);
     case DisplayKind::window:
         throw DisplayError{"the window display was not built into this program", 1};
     }
