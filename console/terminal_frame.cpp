@@ -309,6 +309,9 @@ bool find_scroll(const TermScreen& now, const TermPage& next, Scroll& best) {
 // Scrolls the terminal's rows [top, bottom] by the margins and line feeds (or
 // reverse line feeds), which every terminal of the VT100 line does alike.
 void emit_scroll(const Scroll& s, std::string& out) {
+    // The rows a scroll brings in are blank in the current colours, right
+    // across the terminal: in the default ones, like all around the page.
+    out += "\x1b[0m";
     out += "\x1b[";
     put_num(out, s.top + 1);
     out += ';';

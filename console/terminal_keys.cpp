@@ -115,7 +115,7 @@ constexpr KeypadKey keypad[] = {
     {'v', '6'}, {'w', '7'}, {'x', '8'}, {'y', '9'},
 };
 
-// Alt with a letter or digit gives 0 and these scan codes on the PC.
+// Alt with a letter, digit or punctuation key gives 0 and its scan code on the PC.
 constexpr uint8_t alt_letter[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
                                     49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
 uint8_t alt_scan(int c) {
@@ -123,9 +123,20 @@ uint8_t alt_scan(int c) {
     if (c >= 'A' && c <= 'Z') return alt_letter[c - 'A'];
     if (c >= '1' && c <= '9') return static_cast<uint8_t>(120 + c - '1');
     if (c == '0') return 129;
-    if (c == '-') return 130;
-    if (c == '=') return 131;
-    return 0;
+    switch (c) {
+    case '-': return 130;
+    case '=': return 131;
+    case '[': return 26;
+    case ']': return 27;
+    case ';': return 39;
+    case '\'': return 40;
+    case '`': return 41;
+    case '\\': return 43;
+    case ',': return 51;
+    case '.': return 52;
+    case '/': return 53;
+    default: return 0;
+    }
 }
 
 void key(std::vector<TermInput>& out, uint8_t code, uint8_t scan = 0) {
