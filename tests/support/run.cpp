@@ -64,6 +64,7 @@ RunResult run(const std::string& program, const fs::path& cwd, const RunOptions&
     const fs::path outp = work / "stdout", errp = work / "stderr";
     pid_t pid = fork();
     if (pid == 0) {
+        if (opts.no_terminal) setsid();
         if (chdir(cwd.c_str()) != 0) _exit(126);
         int o = open(outp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         int e = open(errp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);

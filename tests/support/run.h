@@ -37,6 +37,7 @@ struct RunOptions {
     std::map<std::string, std::string> env = {};  // more environment (VORK_MEMORY...)
     bool headless = true;
     std::vector<std::string> args = {};       // command-line arguments
+    bool no_terminal = false;  // run in a session of its own, with no controlling terminal
 };
 
 // Runs `program` in `cwd` with VORK_DISPLAY=headless, the key script and a

@@ -1,0 +1,216 @@
+// murvex in a real terminal (tmux): what a person sees and types, and the
+// terminal handed back afterwards whichever way the program ends.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <string>
+
+#include "support/run.h"
+#include "support/tmux.h"
+
+namespace {
+
+using vtest::quoted;
+using vtest::TempDir;
+using vtest::Tmux;
+namespace fs = std::filesystem;
+
+#define NEED_TMUX() \
+    if (!Tmux::available()) GTEST_SKIP() << "tmux is not installed"
+
+const std::string status_line = "Speed +/- [10] ■ Filemask [M] ■ Browse [OFF] ■ Vga [--OFF--]";
+
+// A directory with two pictures for the file panel.
+struct Pictures : TempDir {
+    Pictures() {
+        write("ONE.VRK", "one");
+        write("TWO.VRK", "two");
+    }
+};
+
+// A shell in tmux that notes, before each prompt, the last command's exit
+// status (status.txt) and the terminal's modes as `stty -g` saves them
+// (after.txt); before.txt holds the modes before any program ran.
+class Shell {
+public:
+    explicit Shell(const TempDir& dir) : dir_(dir), tmux_(dir.path()) {
+        tmux_.type("PROMPT_COMMAND='s=$?; stty -g > after.txt; echo $s > status.txt'; "
+                   "stty -g > before.txt");
+        tmux_.wait([&] { return fs::exists(dir_.path() / "status.txt"); });
+    }
+    const Tmux& tmux() const { return tmux_; }
+
+    // Runs a command line on a cleared screen.
+    void run(const std::string& line) {
+        fs::remove(dir_.path() / "status.txt");
+        tmux_.type("clear; " + line);
+    }
+    // The exit status of the command line, once the prompt is back; -1 if it never came.
+    int status() const {
+        const fs::path p = dir_.path() / "status.txt";
+        if (!tmux_.wait([&] { return !vtest::read_file(p).empty(); })) return -1;
+        return std::stoi(vtest::read_file(p));
+    }
+    void expect_modes_restored() const {
+        const std::string before = vtest::read_file(dir_.path() / "before.txt");
+        ASSERT_FALSE(before.empty());
+        EXPECT_EQ(vtest::read_file(dir_.path() / "after.txt"), before);
+    }
+    // stty -a in the pane: canonical input, echo and signals are on.
+    void expect_cooked() {
+        run("stty -a | tr ' ;' '\\n\\n' | grep -xE -- '-?(icanon|echo|isig)' | sort | tr '\\n' ' '; "
+            "echo END");
+        ASSERT_TRUE(tmux_.wait_for_text("END"));
+        EXPECT_NE(tmux_.screen().find("echo icanon isig END"), std::string::npos) << tmux_.screen();
+    }
+
+private:
+    const TempDir& dir_;
+    Tmux tmux_;
+};
+
+bool is_prompt(const std::string& row) { return row.ends_with("#") || row.ends_with("$"); }
+
+TEST(TerminalEndToEnd, MenuTakesKeysAndLeavesTheFarewellOnTheScreen) {
+    NEED_TMUX();
+    Pictures dir;
+    Shell sh(dir);
+    const Tmux& t = sh.tmux();
+    sh.run("VORK_COLORS=24bit " + quoted(MURVEX_BIN));
+    ASSERT_TRUE(t.wait_for_text(status_line)) << t.screen();
+    EXPECT_EQ(t.property("#{alternate_on}"), "1");
+    EXPECT_EQ(t.property("#{cursor_flag}"), "0") << "the menu hides the cursor";
+    EXPECT_EQ(t.row(1), "          " + status_line) << "the page at the terminal's top-left";
+    EXPECT_NE(t.screen().find("ONE.VRK"), std::string::npos);
+    EXPECT_NE(t.screen().find("TWO.VRK"), std::string::npos);
+    // The exact VGA colours: "Speed" starts in yellow, then green.
+    EXPECT_NE(t.screen(true).find("\x1b[38;2;255;255;85mS\x1b[38;2;0;170;0mp"), std::string::npos);
+
+    t.keys("+");
+    ASSERT_TRUE(t.wait_for_text("Speed +/- [11]"));
+    t.keys("- -");
+    ASSERT_TRUE(t.wait_for_text("Speed +/- [9 ]"));
+    t.keys("b");
+    ASSERT_TRUE(t.wait_for_text("Browse [ON ]"));
+    t.keys("v");
+    ASSERT_TRUE(t.wait_for_text("Vga [320x200]"));
+    t.keys("Escape");
+    ASSERT_EQ(sh.status(), 0) << t.screen();
+
+    EXPECT_EQ(t.property("#{alternate_on}"), "0");
+    EXPECT_EQ(t.row(0), "Vorkadelic");
+    EXPECT_EQ(t.row(1), "murvex vers 4.0");
+    EXPECT_EQ(t.row(2), "") << "murvex's own line feed on standard output";
+    EXPECT_TRUE(is_prompt(t.row(3))) << "the shell goes on below: " << t.screen();
+    const std::string coloured = t.screen(true);
+    EXPECT_NE(coloured.find("\x1b[38;2;0;170;0m\x1b[48;2;0;0;0mVorkadelic"), std::string::npos)
+        << coloured;
+    EXPECT_NE(coloured.find("\x1b[38;2;85;85;85mmurvex vers 4.0"), std::string::npos);
+    EXPECT_EQ(t.property("#{cursor_flag}"), "1");
+    sh.expect_modes_restored();
+    sh.expect_cooked();
+}
+
+TEST(TerminalEndToEnd, StandardOutputStaysTheProgramsOwn) {
+    NEED_TMUX();
+    Pictures dir;
+    Shell sh(dir);
+    const Tmux& t = sh.tmux();
+    sh.run(quoted(MURVEX_BIN) + " > out.txt");
+    ASSERT_TRUE(t.wait_for_text(status_line));
+    t.keys("Escape");
+    ASSERT_EQ(sh.status(), 0);
+    EXPECT_EQ(t.row(0), "Vorkadelic");
+    EXPECT_EQ(t.row(1), "murvex vers 4.0");
+    EXPECT_TRUE(is_prompt(t.row(2))) << t.screen();
+    EXPECT_EQ(vtest::read_file(dir.path() / "out.txt"), "\x1b[0;37;40m\n");
+}
+
+// Killed mid-run: the terminal is handed back, the last page stands on the
+// main screen, and the signal ends the program as it would have.
+TEST(TerminalEndToEnd, SignalsHandTheTerminalBack) {
+    NEED_TMUX();
+    struct Case {
+        int sig;
+        const char* name;
+    } cases[] = {{SIGTERM, "TERM"}, {SIGHUP, "HUP"}, {SIGINT, "INT"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Pictures dir;
+        Shell sh(dir);
+        const Tmux& t = sh.tmux();
+        sh.run("sh -c 'echo $$ > pid.txt; exec " + std::string(MURVEX_BIN) + "'");
+        ASSERT_TRUE(t.wait_for_text(status_line));
+        t.keys("+");
+        ASSERT_TRUE(t.wait_for_text("Speed +/- [11]"));
+        if (c.sig == SIGINT) {
+            t.keys("C-c");  // Ctrl-C, as Ctrl-Break on the PC
+        } else {
+            const int pid = std::stoi(vtest::read_file(dir.path() / "pid.txt"));
+            ASSERT_EQ(kill(pid, c.sig), 0);
+        }
+        ASSERT_EQ(sh.status(), 128 + c.sig) << t.screen();
+        EXPECT_EQ(t.property("#{alternate_on}"), "0");
+        EXPECT_EQ(t.property("#{cursor_flag}"), "1");
+        EXPECT_EQ(t.row(1), "          Speed +/- [11] ■ Filemask [M] ■ Browse [OFF] ■ Vga [--OFF--]")
+            << "the last page printed on the main screen";
+        sh.expect_modes_restored();
+        sh.expect_cooked();
+    }
+}
+
+TEST(TerminalEndToEnd, CtrlZSuspendsAndFgRedraws) {
+    NEED_TMUX();
+    Pictures dir;
+    Shell sh(dir);
+    const Tmux& t = sh.tmux();
+    sh.run(quoted(MURVEX_BIN));
+    ASSERT_TRUE(t.wait_for_text(status_line));
+    t.keys("C-z");
+    ASSERT_EQ(sh.status(), 128 + SIGTSTP);
+    EXPECT_EQ(t.property("#{alternate_on}"), "0");
+    EXPECT_EQ(t.property("#{cursor_flag}"), "1");
+    sh.expect_modes_restored();
+
+    sh.run("fg");
+    ASSERT_TRUE(t.wait([&] { return t.property("#{alternate_on}") == "1"; }));
+    ASSERT_TRUE(t.wait_for_text(status_line)) << "the whole page drawn again\n" << t.screen();
+    EXPECT_NE(t.screen().find("ONE.VRK"), std::string::npos);
+    t.keys("+");
+    ASSERT_TRUE(t.wait_for_text("Speed +/- [11]")) << "keys still come in raw";
+    t.keys("Escape");
+    ASSERT_EQ(sh.status(), 0);
+    EXPECT_NE(t.screen().find("Vorkadelic"), std::string::npos);
+    sh.expect_modes_restored();
+}
+
+TEST(TerminalEndToEnd, TooSmallTerminalShowsWhyUntilEnlarged) {
+    NEED_TMUX();
+    Pictures dir;
+    Shell sh(dir);
+    const Tmux& t = sh.tmux();
+    sh.run(quoted(MURVEX_BIN));
+    ASSERT_TRUE(t.wait_for_text(status_line));
+    t.command("resize-window -t t -x 70 -y 20");
+    ASSERT_TRUE(t.wait_for_text("This program needs an 80x25 terminal; this one is 70x20")) << t.screen();
+    t.keys("+");  // the program keeps running meanwhile
+    t.command("resize-window -t t -x 90 -y 26");
+    ASSERT_TRUE(t.wait_for_text("Speed +/- [11]")) << t.screen();
+    EXPECT_EQ(t.screen().find("This program needs"), std::string::npos);
+    t.keys("Escape");
+    ASSERT_EQ(sh.status(), 0);
+}
+
+TEST(TerminalEndToEnd, WithoutATerminalTheProgramSaysSo) {
+    TempDir dir;
+    vtest::RunOptions opts;
+    opts.headless = false;
+    opts.no_terminal = true;
+    opts.env["VORK_DISPLAY"] = "";  // unset or empty: the terminal, the default
+    auto r = vtest::run(MURVEX_BIN, dir.path(), opts);
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.err, "murvex needs a terminal; set VORK_DISPLAY=headless for scripted runs\n");
+    EXPECT_EQ(r.out, "");
+}
+
+}  // namespace
