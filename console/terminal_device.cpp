@@ -117,8 +117,9 @@ void TerminalDevice::set_caps(const TermCaps& caps) {
 }
 
 void TerminalDevice::install_handlers() {
+    signal_stack_ = std::make_unique<char[]>(signal_stack_size);
     stack_t ss{};
-    ss.ss_sp = new char[signal_stack_size];  // kept for the life of the program
+    ss.ss_sp = signal_stack_.get();
     ss.ss_size = signal_stack_size;
     sigaltstack(&ss, nullptr);
 
@@ -149,6 +150,12 @@ void TerminalDevice::remove_handlers() {
             handled_[s] = false;
         }
     active = nullptr;
+    if (signal_stack_) {
+        stack_t off{};
+        off.ss_flags = SS_DISABLE;
+        sigaltstack(&off, nullptr);
+        signal_stack_.reset();
+    }
 }
 
 void TerminalDevice::enter() {
@@ -199,6 +206,11 @@ void TerminalDevice::show(const uint8_t* page, std::string_view bytes) {
     SignalHold hold;
     page_valid_ = page != nullptr;
     if (page) std::memcpy(page_.data(), page, page_.size());
+    if (!handed_back_) write_all(fd_, bytes.data(), bytes.size());
+}
+
+void TerminalDevice::write(std::string_view bytes) {
+    SignalHold hold;
     if (!handed_back_) write_all(fd_, bytes.data(), bytes.size());
 }
 

@@ -47,7 +47,7 @@ public:
     // off, so none of them cuts a sequence in two. `page` is the text page now
     // shown (null in a graphics mode): it is what the way out prints.
     void show(const uint8_t* page, std::string_view bytes);
-    void write(std::string_view bytes) { show(page_valid_ ? page_.data() : nullptr, bytes); }
+    void write(std::string_view bytes);
 
     // Hands the terminal back with `page` (a text page, or null) printed on the
     // main screen. Runs once, whichever way out comes first.
@@ -83,6 +83,7 @@ private:
     std::array<uint8_t, 4000> page_{};
     bool page_valid_ = false;
     std::string scratch_;  // reserved at start: the way out allocates nothing
+    std::unique_ptr<char[]> signal_stack_;
     struct ::sigaction old_[65] = {};
     bool handled_[65] = {};
 };

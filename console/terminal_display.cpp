@@ -30,11 +30,16 @@ constexpr auto frame_time = std::chrono::microseconds(1'000'000 / 70);
 constexpr auto blink_time = std::chrono::microseconds(16 * 1'000'000 / 70);
 
 constexpr int sync_mode = 2026;
+constexpr int answer_wait_ms = 100;
 
 class TerminalDisplay final : public Display {
 public:
-    TerminalDisplay(std::unique_ptr<TerminalDevice> dev, const TermCaps& caps)
-        : dev_(std::move(dev)), caps_(caps), decoder_(caps.utf8), epoch_(Clock::now()) {
+    TerminalDisplay(std::unique_ptr<TerminalDevice> dev, const TermCaps& caps, bool asked)
+        : dev_(std::move(dev)),
+          caps_(caps),
+          decoder_(caps.utf8),
+          answers_due_(asked),
+          epoch_(Clock::now()) {
         size_ = dev_->size();
     }
 
@@ -66,7 +71,22 @@ public:
     void beep() override { dev_->write("\a"); }
 
     void finish(const Machine& m) override {
+        await_answers();
         dev_->finish(m.mode() == mode_text ? m.textpage() : nullptr);
+    }
+
+    // The terminal's answers to the start's queries must not outlive the
+    // program, or the shell would read them as typing. They end with the
+    // device attributes, which every terminal sends; give them a moment.
+    void await_answers() {
+        const auto until = Clock::now() + milliseconds(answer_wait_ms);
+        std::vector<TermInput> in;
+        while (answers_due_) {
+            const auto left = std::chrono::ceil<milliseconds>(until - Clock::now()).count();
+            if (left <= 0) break;
+            pollfd fd{dev_->input(), POLLIN, 0};
+            if (::poll(&fd, 1, static_cast<int>(left)) > 0 && (fd.revents & POLLIN)) read_input();
+        }
     }
 
 private:
@@ -97,8 +117,9 @@ private:
         if (n > 0 && fds[1].revents) {
             unsigned ev = dev_->take_events();
             if (ev & TerminalDevice::resized) size_ = dev_->size();
-            if (ev) {
+            if (ev) {  // whatever the terminal shows now, draw it all again
                 shown_ = TermScreen::unknown();
+                small_shown_ = false;
                 draw(m);
             }
         }
@@ -138,6 +159,8 @@ private:
         for (const TermInput& t : in) {
             if (t.kind == TermInput::Kind::key) {
                 keys_.push_back(t.key);
+            } else if (t.kind == TermInput::Kind::attributes) {
+                answers_due_ = false;
             } else if (t.mode == sync_mode && (t.value == 1 || t.value == 2) && !caps_.sync) {
                 caps_.sync = true;
                 dev_->set_caps(caps_);
@@ -210,6 +233,7 @@ private:
     TermCaps caps_;
     KeyDecoder decoder_;
     std::deque<KeyPress> keys_;
+    bool answers_due_;  // queries sent, the terminal's last answer not yet in
     TerminalDevice::Size size_;
     TermScreen shown_ = TermScreen::unknown();
     bool small_shown_ = false;
@@ -233,9 +257,10 @@ std::unique_ptr<Display> make_terminal_display(const Settings& s) {
     const TermEnv env = term_env();
     const TermCaps caps = detect_caps(s.colours, env);
     const bool linux_console = is_linux_console(env);
-    // Asks whether synchronized update is there; the answer comes with the keys.
-    dev->start(caps, !linux_console, linux_console ? "" : "\x1b[?2026$p");
-    return std::make_unique<TerminalDisplay>(std::move(dev), caps);
+    // Asks whether synchronized update is there, then for the device
+    // attributes that close the answers; they come in with the keys.
+    dev->start(caps, !linux_console, linux_console ? "" : "\x1b[?2026$p\x1b[c");
+    return std::make_unique<TerminalDisplay>(std::move(dev), caps, !linux_console);
 }
 
 }  // namespace con

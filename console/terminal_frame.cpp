@@ -279,7 +279,9 @@ struct Scroll {
 // of next's rows that the terminal already shows `by` rows lower (or higher).
 bool find_scroll(const TermScreen& now, const TermPage& next, Scroll& best) {
     bool differs[rows];
-    for (int r = 0; r < rows; ++r) differs[r] = !now.known[r] || !same_row(now.page, r, next, r);
+    int changed = 0;
+    for (int r = 0; r < rows; ++r) changed += differs[r] = !now.known[r] || !same_row(now.page, r, next, r);
+    if (changed < 2) return false;  // a scroll redraws a row at least: it cannot save one here
     int best_gain = 0;
     for (int by = -(rows - 1); by < rows; ++by) {
         if (by == 0) continue;

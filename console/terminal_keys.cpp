@@ -211,6 +211,7 @@ void csi(std::vector<TermInput>& out, char marker, std::string_view params, std:
     if (marker == '?') {
         if (final == 'y' && mid == "$" && p.n >= 2)
             out.push_back(TermInput{TermInput::Kind::mode_report, {}, p.v[0], p.v[1]});
+        if (final == 'c' && mid.empty()) out.push_back(TermInput{TermInput::Kind::attributes, {}, 0, 0});
         return;
     }
     if (marker || !mid.empty()) return;

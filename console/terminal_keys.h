@@ -12,9 +12,10 @@
 
 namespace con {
 
-// What the terminal sent: a key, or its answer to a mode query (DECRQM).
+// What the terminal sent: a key, or its answer to a query: a mode report
+// (DECRQM), or its device attributes (DA1), which it sends after all earlier answers.
 struct TermInput {
-    enum class Kind : uint8_t { key, mode_report };
+    enum class Kind : uint8_t { key, mode_report, attributes };
     Kind kind = Kind::key;
     KeyPress key;
     int mode = 0;   // mode_report: the mode asked about

@@ -35,7 +35,7 @@ class Shell {
 public:
     explicit Shell(const TempDir& dir) : dir_(dir), tmux_(dir.path()) {
         tmux_.type("PROMPT_COMMAND='s=$?; stty -g > after.txt; echo $s > status.txt'; "
-                   "stty -g > before.txt");
+                   "stty -g > before.txt; ulimit -c 0");
         tmux_.wait([&] { return fs::exists(dir_.path() / "status.txt"); });
     }
     const Tmux& tmux() const { return tmux_; }
@@ -133,7 +133,7 @@ TEST(TerminalEndToEnd, SignalsHandTheTerminalBack) {
     struct Case {
         int sig;
         const char* name;
-    } cases[] = {{SIGTERM, "TERM"}, {SIGHUP, "HUP"}, {SIGINT, "INT"}};
+    } cases[] = {{SIGTERM, "TERM"}, {SIGHUP, "HUP"}, {SIGINT, "INT"}, {SIGSEGV, "SEGV (a crash)"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Pictures dir;

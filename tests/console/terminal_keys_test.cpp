@@ -11,13 +11,16 @@ namespace {
 using con::KeyDecoder;
 using con::TermInput;
 
-// Keys as text: "27", "0/72" for an extended key, "mode 2026=2" for a report.
+// Keys as text: "27", "0/72" for an extended key, "mode 2026=2" and
+// "attributes" for the terminal's answers.
 std::string text(const std::vector<TermInput>& in) {
     std::string s;
     for (const TermInput& t : in) {
         if (!s.empty()) s += ' ';
         if (t.kind == TermInput::Kind::mode_report)
             s += "mode " + std::to_string(t.mode) + "=" + std::to_string(t.value);
+        else if (t.kind == TermInput::Kind::attributes)
+            s += "attributes";
         else if (t.key.code == 0)
             s += "0/" + std::to_string(t.key.scan);
         else
@@ -86,7 +89,8 @@ const Case cases[] = {
     {"keypad in application mode", "\x1bOM\x1bOq\x1bOk", "13 49 43"},
     // what is no key is dropped whole
     {"unknown CSI dropped", "a\x1b[99~b", "97 98"},
-    {"device attributes reply dropped", "\x1b[?1;2cq", "113"},
+    {"device attributes", "\x1b[?1;2cq", "attributes 113"},
+    {"secondary attributes dropped", "\x1b[>41;330;0cq", "113"},
     {"focus and paste markers dropped", "\x1b[I\x1b[200~hi\x1b[201~", "104 105"},
     {"Alt+] and Alt+/", "\x1b]\x1b/", "0/27 0/53"},
     {"sequence cut by Esc", "\x1b[1;\x1b[A", "0/72"},
