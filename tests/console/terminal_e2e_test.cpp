@@ -69,6 +69,14 @@ private:
     Tmux tmux_;
 };
 
+// A fault goes on to the handler that was there before the display's, once the
+// terminal is handed back: in a sanitizer build that one reports and exits 1.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool sanitized = true;
+#else
+constexpr bool sanitized = false;
+#endif
+
 bool is_prompt(const std::string& row) { return row.ends_with("#") || row.ends_with("$"); }
 
 TEST(TerminalEndToEnd, MenuTakesKeysAndLeavesTheFarewellOnTheScreen) {
@@ -149,7 +157,7 @@ TEST(TerminalEndToEnd, SignalsHandTheTerminalBack) {
             const int pid = std::stoi(vtest::read_file(dir.path() / "pid.txt"));
             ASSERT_EQ(kill(pid, c.sig), 0);
         }
-        ASSERT_EQ(sh.status(), 128 + c.sig) << t.screen();
+        ASSERT_EQ(sh.status(), c.sig == SIGSEGV && sanitized ? 1 : 128 + c.sig) << t.screen();
         EXPECT_EQ(t.property("#{alternate_on}"), "0");
         EXPECT_EQ(t.property("#{cursor_flag}"), "1");
         EXPECT_EQ(t.row(1), "          Speed +/- [11] ■ Filemask [M] ■ Browse [OFF] ■ Vga [--OFF--]")
