@@ -59,9 +59,9 @@ public:
     // stty -a in the pane: canonical input, echo and signals are on.
     void expect_cooked() {
         run("stty -a | tr ' ;' '\\n\\n' | grep -xE -- '-?(icanon|echo|isig)' | sort | tr '\\n' ' '; "
-            "echo END");
-        ASSERT_TRUE(tmux_.wait_for_text("END"));
-        EXPECT_NE(tmux_.screen().find("echo icanon isig END"), std::string::npos) << tmux_.screen();
+            "echo END$((1+1))");  // the typed line itself does not say END2
+        ASSERT_TRUE(tmux_.wait_for_text("END2")) << tmux_.screen();
+        EXPECT_NE(tmux_.screen().find("echo icanon isig END2"), std::string::npos) << tmux_.screen();
     }
 
 private:
