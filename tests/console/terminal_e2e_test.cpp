@@ -147,7 +147,8 @@ TEST(TerminalEndToEnd, SignalsHandTheTerminalBack) {
         Pictures dir;
         Shell sh(dir);
         const Tmux& t = sh.tmux();
-        sh.run("sh -c 'echo $$ > pid.txt; exec " + std::string(MURVEX_BIN) + "'");
+        // Standard error to a file: a sanitizer's report would push the page away.
+        sh.run("sh -c 'echo $$ > pid.txt; exec " + std::string(MURVEX_BIN) + " 2> err.txt'");
         ASSERT_TRUE(t.wait_for_text(status_line));
         t.keys("+");
         ASSERT_TRUE(t.wait_for_text("Speed +/- [11]"));
