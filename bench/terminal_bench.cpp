@@ -87,7 +87,7 @@ void BM_ScrollOneRow(benchmark::State& state) {
     const TermCaps caps = caps_for(state);
     const Vram before = busy_page(1);
     Vram after;
-    std::memcpy(after.data(), before.data() + 160, 3840);  // one row up...
+    std::memcpy(after.data(), before.data() + 160, 3840);        // one row up...
     std::memcpy(after.data() + 3840, busy_page(2).data(), 160);  // ...a new one in
     const TermScreen now = TermScreen::showing(con::page_from_text(before.data(), true));
     const TermPage next = con::page_from_text(after.data(), true);

@@ -75,6 +75,8 @@ TermCaps detect_caps(ColourDepth depth, const TermEnv& e) {
     return caps;
 }
 
-bool is_linux_console(const TermEnv& e) { return e.term == "linux" || e.term.starts_with("linux-"); }
+bool is_linux_console(const TermEnv& e) {
+    return e.term == "linux" || e.term.starts_with("linux-");
+}
 
 }  // namespace con

@@ -65,7 +65,8 @@ public:
     void sleep(const Machine& m, unsigned ms) override {
         const auto until = Clock::now() + milliseconds(ms);
         present(m);
-        for (auto now = Clock::now(); now < until; now = Clock::now()) pump(m, next_timeout(m, until));
+        for (auto now = Clock::now(); now < until; now = Clock::now())
+            pump(m, next_timeout(m, until));
     }
 
     void beep() override { dev_->write("\a"); }
@@ -124,7 +125,8 @@ private:
             }
         }
         if (n > 0 && (fds[0].revents & POLLIN)) read_input();
-        if (n > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) && !(fds[0].revents & POLLIN))
+        if (n > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) &&
+            !(fds[0].revents & POLLIN))
             hung_up();
         const auto now = Clock::now();
         if (decoder_.pending() && now >= esc_deadline_) {
@@ -152,7 +154,8 @@ private:
         std::vector<TermInput> in;
         decoder_.feed(std::string_view(buf, static_cast<std::size_t>(n)), in);
         take_input(in);
-        if (decoder_.pending()) esc_deadline_ = Clock::now() + milliseconds(KeyDecoder::esc_timeout_ms);
+        if (decoder_.pending())
+            esc_deadline_ = Clock::now() + milliseconds(KeyDecoder::esc_timeout_ms);
     }
 
     void take_input(const std::vector<TermInput>& in) {
@@ -220,8 +223,8 @@ private:
                                 std::to_string(size_.cols) + "x" + std::to_string(size_.rows);
         out_ += "\x1b[0m\x1b[?25l\x1b[H\x1b[2J";
         const std::size_t width = static_cast<std::size_t>(std::max(size_.cols, 1));
-        for (std::size_t at = 0, row = 1; at < msg.size() && row <= static_cast<std::size_t>(size_.rows);
-             at += width, ++row) {
+        for (std::size_t at = 0, row = 1;
+             at < msg.size() && row <= static_cast<std::size_t>(size_.rows); at += width, ++row) {
             out_ += "\x1b[" + std::to_string(row) + "H";
             out_ += msg.substr(at, width);
         }

@@ -280,7 +280,8 @@ struct Scroll {
 bool find_scroll(const TermScreen& now, const TermPage& next, Scroll& best) {
     bool differs[rows];
     int changed = 0;
-    for (int r = 0; r < rows; ++r) changed += differs[r] = !now.known[r] || !same_row(now.page, r, next, r);
+    for (int r = 0; r < rows; ++r)
+        changed += differs[r] = !now.known[r] || !same_row(now.page, r, next, r);
     if (changed < 2) return false;  // a scroll redraws a row at least: it cannot save one here
     int best_gain = 0;
     for (int by = -(rows - 1); by < rows; ++by) {
@@ -338,7 +339,8 @@ void apply_scroll(TermScreen& t, const Scroll& s) {
     for (int r = s.top; r <= s.bottom; ++r) {
         int src = r + s.by;
         if (src >= s.top && src <= s.bottom) {
-            std::memcpy(&t.page.cells[r * cols], &old.page.cells[src * cols], cols * sizeof(TermCell));
+            std::memcpy(&t.page.cells[r * cols], &old.page.cells[src * cols],
+                        cols * sizeof(TermCell));
             t.known[r] = old.known[src];
         } else {
             t.known[r] = false;

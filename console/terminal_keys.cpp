@@ -211,7 +211,8 @@ void csi(std::vector<TermInput>& out, char marker, std::string_view params, std:
     if (marker == '?') {
         if (final == 'y' && mid == "$" && p.n >= 2)
             out.push_back(TermInput{TermInput::Kind::mode_report, {}, p.v[0], p.v[1]});
-        if (final == 'c' && mid.empty()) out.push_back(TermInput{TermInput::Kind::attributes, {}, 0, 0});
+        if (final == 'c' && mid.empty())
+            out.push_back(TermInput{TermInput::Kind::attributes, {}, 0, 0});
         return;
     }
     if (marker || !mid.empty()) return;
@@ -221,11 +222,13 @@ void csi(std::vector<TermInput>& out, char marker, std::string_view params, std:
         if (final == '~' && p.v[0] == 27 && p.n >= 3)  // xterm's modifyOtherKeys
             return character(out, p.v[2], mods_from_param(p.v[1]));
         for (const TildeKey& k : csi_tildes)
-            if (k.number == p.v[0]) return extended(out, k.key, merge(t.implied, mods_from_param(p.v[1])));
+            if (k.number == p.v[0])
+                return extended(out, k.key, merge(t.implied, mods_from_param(p.v[1])));
         return;
     }
     for (const FinalKey& k : csi_finals)
-        if (k.final == final) return extended(out, k.key, merge(k.implied, mods_from_param(p.v[1])));
+        if (k.final == final)
+            return extended(out, k.key, merge(k.implied, mods_from_param(p.v[1])));
 }
 
 void ss3(std::vector<TermInput>& out, std::string_view params, char final) {
@@ -298,7 +301,8 @@ std::size_t KeyDecoder::decode(std::string_view h, std::vector<TermInput>& out, 
         if (len == 0 || b0 >= 0xF8) return 1;  // a stray continuation byte
         for (int k = 1; k < len; ++k) {
             if (static_cast<std::size_t>(k) >= h.size()) return final ? h.size() : 0;
-            if ((static_cast<unsigned char>(h[k]) & 0xC0) != 0x80) return static_cast<std::size_t>(k);
+            if ((static_cast<unsigned char>(h[k]) & 0xC0) != 0x80)
+                return static_cast<std::size_t>(k);
         }
         std::size_t i = 0;
         char32_t u = utf8_next(h.data(), static_cast<std::size_t>(len), i);
@@ -318,11 +322,13 @@ std::size_t KeyDecoder::decode(std::string_view h, std::vector<TermInput>& out, 
         if (i < h.size() && h[i] == '[') {  // the Linux console's F1..F5: ESC [ [ A..E
             if (h.size() < 4) return final ? h.size() : 0;
             char f = h[3];
-            if (f >= 'A' && f <= 'E') extended(out, static_cast<Key>(static_cast<int>(Key::f1) + f - 'A'), {});
+            if (f >= 'A' && f <= 'E')
+                extended(out, static_cast<Key>(static_cast<int>(Key::f1) + f - 'A'), {});
             return 4;
         }
         char marker = 0;
-        if (i < h.size() && (h[i] == '?' || h[i] == '>' || h[i] == '<' || h[i] == '=')) marker = h[i++];
+        if (i < h.size() && (h[i] == '?' || h[i] == '>' || h[i] == '<' || h[i] == '='))
+            marker = h[i++];
         const std::size_t pstart = i;
         while (i < h.size() && is_param(static_cast<unsigned char>(h[i]))) ++i;
         const std::size_t pend = i;

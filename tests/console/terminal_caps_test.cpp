@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "console/terminal_caps.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -14,6 +14,7 @@ TEST(TerminalCaps, ColoursAndCharacterSetFromTheEnvironment) {
         TermColours colours;
         bool utf8;
     } cases[] = {
+        // clang-format off
         {ColourDepth::detect, {"xterm-256color", "truecolor", "UTF-8"}, TermColours::truecolour, true},
         {ColourDepth::detect, {"xterm-kitty", "24bit", "UTF-8"}, TermColours::truecolour, true},
         {ColourDepth::detect, {"xterm-direct", "", "UTF-8"}, TermColours::truecolour, true},
@@ -25,6 +26,7 @@ TEST(TerminalCaps, ColoursAndCharacterSetFromTheEnvironment) {
         {ColourDepth::truecolour, {"vt100", "", ""}, TermColours::truecolour, true},
         {ColourDepth::palette256, {"xterm", "truecolor", "UTF-8"}, TermColours::palette256, true},
         {ColourDepth::ansi16, {"xterm-256color", "truecolor", "UTF-8"}, TermColours::ansi16, true},
+        // clang-format on
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.env.term + " " + c.env.colorterm + " " + c.env.codeset);

@@ -34,8 +34,9 @@ struct Pictures : TempDir {
 class Shell {
 public:
     explicit Shell(const TempDir& dir) : dir_(dir), tmux_(dir.path()) {
-        tmux_.type("PROMPT_COMMAND='s=$?; stty -g > after.txt; echo $s > status.txt'; "
-                   "stty -g > before.txt; ulimit -c 0");
+        tmux_.type(
+            "PROMPT_COMMAND='s=$?; stty -g > after.txt; echo $s > status.txt'; "
+            "stty -g > before.txt; ulimit -c 0");
         tmux_.wait([&] { return fs::exists(dir_.path() / "status.txt"); });
     }
     const Tmux& tmux() const { return tmux_; }
@@ -58,10 +59,11 @@ public:
     }
     // stty -a in the pane: canonical input, echo and signals are on.
     void expect_cooked() {
-        run("stty -a | tr ' ;' '\\n\\n' | grep -xE -- '-?(icanon|echo|isig)' | sort | tr '\\n' ' '; "
-            "echo END$((1+1))");  // the typed line itself does not say END2
+        run("stty -a | tr ' ;' '\\n\\n' | grep -xE -- '-?(icanon|echo|isig)' | sort | "
+            "tr '\\n' ' '; echo END$((1+1))");  // the typed line itself does not say END2
         ASSERT_TRUE(tmux_.wait_for_text("END2")) << tmux_.screen();
-        EXPECT_NE(tmux_.screen().find("echo icanon isig END2"), std::string::npos) << tmux_.screen();
+        EXPECT_NE(tmux_.screen().find("echo icanon isig END2"), std::string::npos)
+            << tmux_.screen();
     }
 
 private:
@@ -161,7 +163,8 @@ TEST(TerminalEndToEnd, SignalsHandTheTerminalBack) {
         ASSERT_EQ(sh.status(), c.sig == SIGSEGV && sanitized ? 1 : 128 + c.sig) << t.screen();
         EXPECT_EQ(t.property("#{alternate_on}"), "0");
         EXPECT_EQ(t.property("#{cursor_flag}"), "1");
-        EXPECT_EQ(t.row(1), "          Speed +/- [11] ■ Filemask [M] ■ Browse [OFF] ■ Vga [--OFF--]")
+        EXPECT_EQ(t.row(1),
+                  "          Speed +/- [11] ■ Filemask [M] ■ Browse [OFF] ■ Vga [--OFF--]")
             << "the last page printed on the main screen";
         sh.expect_modes_restored();
         sh.expect_cooked();
@@ -201,7 +204,8 @@ TEST(TerminalEndToEnd, TooSmallTerminalShowsWhyUntilEnlarged) {
     sh.run(quoted(MURVEX_BIN));
     ASSERT_TRUE(t.wait_for_text(status_line));
     t.command("resize-window -t t -x 70 -y 20");
-    ASSERT_TRUE(t.wait_for_text("This program needs an 80x25 terminal; this one is 70x20")) << t.screen();
+    ASSERT_TRUE(t.wait_for_text("This program needs an 80x25 terminal; this one is 70x20"))
+        << t.screen();
     t.keys("+");  // the program keeps running meanwhile
     t.command("resize-window -t t -x 90 -y 26");
     ASSERT_TRUE(t.wait_for_text("Speed +/- [11]")) << t.screen();

@@ -1,5 +1,7 @@
 // The terminal display's output, fed into a real terminal emulator: what it
 // shows must be the machine's page, cell for cell, frame after frame.
+#include "console/terminal_frame.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -8,7 +10,6 @@
 #include <string>
 
 #include "console/cp437.h"
-#include "console/terminal_frame.h"
 #include "murvex/menuscreen.h"
 #include "support/emulator.h"
 
@@ -50,7 +51,8 @@ Vram all_colour_pairs() {
 // Blinking cells among steady ones, some blank.
 Vram blinking() {
     Vram v = page_of(' ', 0x07);
-    for (int i = 0; i < 2000; i += 3) v[2 * i] = static_cast<uint8_t>('a' + i % 26), v[2 * i + 1] = 0x80 | (i % 128);
+    for (int i = 0; i < 2000; i += 3)
+        v[2 * i] = static_cast<uint8_t>('a' + i % 26), v[2 * i + 1] = 0x80 | (i % 128);
     for (int i = 1; i < 2000; i += 9) v[2 * i + 1] = 0x9F;
     return v;
 }
@@ -100,7 +102,8 @@ TermPage page(const Vram& v, bool blink_visible = true, int cursor_col = -1, int
             const bool hidden = (a & 0x80) && !blink_visible;
             const bool blank = con::glyph_blank(ch) || hidden;
             const Emulator::Cell got = e.at(r, c);
-            const uint32_t bg = expected_rgb(e, depth, (a >> 4) & 7), fg = expected_rgb(e, depth, a & 15);
+            const uint32_t bg = expected_rgb(e, depth, (a >> 4) & 7),
+                           fg = expected_rgb(e, depth, a & 15);
             bool ok = got.bg == bg && !got.blink && got.width == 1;
             if (blank) {
                 ok = ok && (got.glyph == 0 || got.glyph == U' ');
@@ -118,7 +121,8 @@ TermPage page(const Vram& v, bool blink_visible = true, int cursor_col = -1, int
         for (int c = (r < 25 ? 80 : 0); c < 100; ++c) {
             const Emulator::Cell got = e.at(r, c);
             if (got.glyph != 0 || got.bg != Emulator::default_bg)
-                return ::testing::AssertionFailure() << "drawn outside the page at " << c << "," << r;
+                return ::testing::AssertionFailure()
+                       << "drawn outside the page at " << c << "," << r;
         }
     if (e.cursor_visible() != p.cursor_on)
         return ::testing::AssertionFailure() << "cursor visible " << e.cursor_visible();
@@ -135,7 +139,8 @@ std::string frame(const TermScreen& now, const TermPage& next, const TermCaps& c
     return out;
 }
 
-const TermColours depths[] = {TermColours::truecolour, TermColours::palette256, TermColours::ansi16};
+const TermColours depths[] = {TermColours::truecolour, TermColours::palette256,
+                              TermColours::ansi16};
 
 TEST(TerminalFrame, EmulatorShowsEachScreenExactly) {
     struct Screen {
@@ -212,7 +217,8 @@ public:
             if (src >= top && src <= bottom)
                 std::memcpy(&v_[r * 160], &old[src * 160], 160);
             else
-                for (int c = 0; c < 80; ++c) put(v_, c, r, uint8_t(0xB0 + rng_() % 4), uint8_t(rng_() % 128));
+                for (int c = 0; c < 80; ++c)
+                    put(v_, c, r, uint8_t(0xB0 + rng_() % 4), uint8_t(rng_() % 128));
         }
     }
 
@@ -240,7 +246,8 @@ TEST(TerminalFrame, EmulatorFollowsEveryFrameOfALongRun) {
             const std::string f = frame(now, p, caps);
             scrolled += f.find("\x1b[r") != std::string::npos;
             e.feed(f);
-            ASSERT_TRUE(shows(e, ch.vram(), depth, p, blink_visible)) << "frame " << n << " kind " << kind;
+            ASSERT_TRUE(shows(e, ch.vram(), depth, p, blink_visible))
+                << "frame " << n << " kind " << kind;
             now = TermScreen::showing(p);
         }
         EXPECT_GT(scrolled, 60);
@@ -291,10 +298,13 @@ TEST(TerminalFrame, ScrolledPageGoesAsATerminalScroll) {
 
 TEST(TerminalFrame, SynchronizedUpdateWrapsEachFrame) {
     const Vram v = menu();
-    std::string f = frame(TermScreen::unknown(), page(v), TermCaps{TermColours::ansi16, true, true});
+    std::string f =
+        frame(TermScreen::unknown(), page(v), TermCaps{TermColours::ansi16, true, true});
     EXPECT_TRUE(f.starts_with("\x1b[?2026h")) << f.substr(0, 20);
     EXPECT_TRUE(f.ends_with("\x1b[?2026l"));
-    EXPECT_EQ(frame(TermScreen::showing(page(v)), page(v), TermCaps{TermColours::ansi16, true, true}), "");
+    EXPECT_EQ(
+        frame(TermScreen::showing(page(v)), page(v), TermCaps{TermColours::ansi16, true, true}),
+        "");
 }
 
 // After a glyph that a terminal might draw double-width, the next cell is
@@ -317,7 +327,8 @@ TEST(TerminalFrame, EveryCellAfterAWideCandidateIsPlacedAfresh) {
         } else if (b < 0x20) {
             ++i;
         } else {
-            ASSERT_FALSE(must_place) << "glyph " << glyphs << " written unplaced after a wide candidate";
+            ASSERT_FALSE(must_place)
+                << "glyph " << glyphs << " written unplaced after a wide candidate";
             std::size_t len = b < 0x80 ? 1 : b < 0xE0 ? 2 : 3;
             must_place = len > 1;
             i += len;
@@ -336,7 +347,8 @@ TEST(TerminalFrame, GlyphBytesNeverActAsControls) {
         const std::string_view raw = con::glyph_bytes(uint8_t(b), false);
         ASSERT_EQ(raw.size(), 1u) << b;
         const auto r = static_cast<unsigned char>(raw[0]);
-        EXPECT_TRUE(r >= 0x20 && r != 0x7F && !(r >= 0x80 && r < 0xA0)) << b << " sent as " << int(r);
+        EXPECT_TRUE(r >= 0x20 && r != 0x7F && !(r >= 0x80 && r < 0xA0))
+            << b << " sent as " << int(r);
         if (b >= 0xA0 && b < 0xFF) {
             EXPECT_EQ(r, b) << "a code page 437 terminal gets the byte itself";
         }
@@ -377,7 +389,8 @@ TEST(TerminalFrame, PrintbackLeavesThePageOnTheMainScreen) {
         EXPECT_TRUE(e.at(2, 20).blink);
         EXPECT_FALSE(e.at(2, 19).blink);
         EXPECT_EQ(e.at(4, 4).bg, expected_rgb(e, depth, 1)) << "a coloured blank counts";
-        EXPECT_EQ(e.at(4, 5).bg, Emulator::default_bg) << "blank cells at a line's end are left out";
+        EXPECT_EQ(e.at(4, 5).bg, Emulator::default_bg)
+            << "blank cells at a line's end are left out";
         EXPECT_EQ(e.cursor_row(), 5) << "blank rows at the foot are left out";
         EXPECT_EQ(e.cursor_col(), 0);
     }

@@ -1,10 +1,10 @@
 // Keys as terminals send them, whole and split across reads at every byte.
+#include "console/terminal_keys.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "console/terminal_keys.h"
 
 namespace {
 
@@ -102,7 +102,8 @@ TEST(TerminalKeys, DecodesWhatTerminalsSendWholeAndSplit) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(decode({c.bytes}), c.keys) << "in one read";
         for (std::size_t at = 1; at < c.bytes.size(); ++at)
-            EXPECT_EQ(decode({c.bytes.substr(0, at), c.bytes.substr(at)}), c.keys) << "split at " << at;
+            EXPECT_EQ(decode({c.bytes.substr(0, at), c.bytes.substr(at)}), c.keys)
+                << "split at " << at;
         std::vector<std::string> bytes;
         for (char b : c.bytes) bytes.emplace_back(1, b);
         EXPECT_EQ(decode(bytes), c.keys) << "byte by byte";
@@ -141,7 +142,10 @@ TEST(TerminalKeys, OverlongSequenceIsDroppedToItsEnd) {
 }
 
 TEST(TerminalKeys, CodePageTerminalSendsBytesAsTheyAre) {
-    EXPECT_EQ(decode({"\x82\xB0" "a"}, false), "130 176 97");
+    EXPECT_EQ(decode({"\x82\xB0"
+                      "a"},
+                     false),
+              "130 176 97");
 }
 
 }  // namespace

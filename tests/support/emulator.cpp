@@ -29,14 +29,10 @@ Emulator::Emulator(int rows, int cols) {
     screen_ = vterm_obtain_screen(vt_);
     state_ = vterm_obtain_state(vt_);
     static const VTermScreenCallbacks callbacks = {
-        nullptr,
-        nullptr,
-        nullptr,
-        [](VTermProp p, VTermValue* v, void* user) { return on_prop(p, v, user); },
-        on_bell,
-        nullptr,
-        nullptr,
-        nullptr,
+        nullptr, nullptr,
+        nullptr, [](VTermProp p, VTermValue* v, void* user) { return on_prop(p, v, user); },
+        on_bell, nullptr,
+        nullptr, nullptr,
     };
     vterm_screen_set_callbacks(screen_, &callbacks, this);
     vterm_screen_enable_altscreen(screen_, 1);
@@ -67,7 +63,9 @@ int Emulator::on_bell(void* user) {
     return 1;
 }
 
-void Emulator::feed(const std::string& bytes) { vterm_input_write(vt_, bytes.data(), bytes.size()); }
+void Emulator::feed(const std::string& bytes) {
+    vterm_input_write(vt_, bytes.data(), bytes.size());
+}
 
 Emulator::Cell Emulator::at(int row, int col) const {
     VTermScreenCell c{};

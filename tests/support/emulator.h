@@ -23,7 +23,7 @@ public:
     void feed(const std::string& bytes);
 
     struct Cell {
-        char32_t glyph = 0;  // 0 for a cell never written
+        char32_t glyph = 0;       // 0 for a cell never written
         uint32_t fg = 0, bg = 0;  // 0xRRGGBB
         bool blink = false;
         int width = 1;

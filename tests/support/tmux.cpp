@@ -33,8 +33,12 @@ Tmux::Tmux(const std::filesystem::path& dir, int cols, int rows)
     : socket_((dir / ".tmux-socket").string()) {
     command("new-session -d -s t -x " + std::to_string(cols) + " -y " + std::to_string(rows) +
             " -c " + quoted(dir.string()) + " " + quoted("bash --norc --noprofile"));
-    wait([&] { return screen().find('$') != std::string::npos || screen().find('#') != std::string::npos; },
-         std::chrono::seconds(5));
+    wait(
+        [&] {
+            return screen().find('$') != std::string::npos ||
+                   screen().find('#') != std::string::npos;
+        },
+        std::chrono::seconds(5));
 }
 
 Tmux::~Tmux() { command("kill-server"); }
@@ -43,7 +47,8 @@ std::string Tmux::command(const std::string& args) const {
     // The test's own settings (a headless display, key scripts) stay out.
     return output_of(
         "env -u TMUX -u VORK_DISPLAY -u VORK_KEYS -u VORK_SNAPSHOTS -u VORK_MEMORY -u VORK_COLORS "
-        "tmux -S " + quoted(socket_) + " -f /dev/null " + args + " 2>&1");
+        "tmux -S " +
+        quoted(socket_) + " -f /dev/null " + args + " 2>&1");
 }
 
 void Tmux::type(const std::string& text) const {
