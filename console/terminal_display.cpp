@@ -76,21 +76,22 @@ public:
         dev_->finish(m.mode() == mode_text ? m.textpage() : nullptr);
     }
 
+private:
     // The terminal's answers to the start's queries must not outlive the
     // program, or the shell would read them as typing. They end with the
     // device attributes, which every terminal sends; give them a moment.
     void await_answers() {
         const auto until = Clock::now() + milliseconds(answer_wait_ms);
-        std::vector<TermInput> in;
         while (answers_due_) {
             const auto left = std::chrono::ceil<milliseconds>(until - Clock::now()).count();
             if (left <= 0) break;
             pollfd fd{dev_->input(), POLLIN, 0};
-            if (::poll(&fd, 1, static_cast<int>(left)) > 0 && (fd.revents & POLLIN)) read_input();
+            if (::poll(&fd, 1, static_cast<int>(left)) <= 0) continue;
+            if (fd.revents & (POLLHUP | POLLERR | POLLNVAL)) break;  // no terminal, no answers
+            if (fd.revents & POLLIN) read_input();
         }
     }
 
-private:
     std::optional<KeyPress> take_key() {
         if (keys_.empty()) return std::nullopt;
         KeyPress k = keys_.front();
@@ -124,10 +125,8 @@ private:
                 draw(m);
             }
         }
+        if (n > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL))) hung_up();
         if (n > 0 && (fds[0].revents & POLLIN)) read_input();
-        if (n > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) &&
-            !(fds[0].revents & POLLIN))
-            hung_up();
         const auto now = Clock::now();
         if (decoder_.pending() && now >= esc_deadline_) {
             std::vector<TermInput> in;
