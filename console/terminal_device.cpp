@@ -21,18 +21,22 @@ constexpr int exit_signals[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGILL,  SIGTRAP, SIG
 constexpr int async_signals[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGTERM, SIGUSR1,
                                  SIGUSR2, SIGALRM, SIGTSTP, SIGCONT, SIGWINCH};
 
-sigset_t signal_set(const int* first, const int* last) {
+// Built when asked for: the display may start during static initialisation,
+// before a namespace-scope set would be.
+sigset_t held_signals() {
     sigset_t s;
     sigemptyset(&s);
-    for (const int* p = first; p != last; ++p) sigaddset(&s, *p);
+    for (int sig : async_signals) sigaddset(&s, sig);
     return s;
 }
-const sigset_t held_signals = signal_set(std::begin(async_signals), std::end(async_signals));
 
 // Holds the asynchronous signals off for a scope.
 class SignalHold {
 public:
-    SignalHold() { sigprocmask(SIG_BLOCK, &held_signals, &old_); }
+    SignalHold() {
+        const sigset_t held = held_signals();
+        sigprocmask(SIG_BLOCK, &held, &old_);
+    }
     ~SignalHold() { sigprocmask(SIG_SETMASK, &old_, nullptr); }
     SignalHold(const SignalHold&) = delete;
     SignalHold& operator=(const SignalHold&) = delete;
@@ -133,10 +137,11 @@ void TerminalDevice::install_handlers() {
         sigaction(sig, &sa, nullptr);
         handled_[sig] = true;
     };
-    sigset_t all = held_signals;
+    const sigset_t held = held_signals();
+    sigset_t all = held;
     for (int s : exit_signals) sigaddset(&all, s);
     for (int s : exit_signals) install(s, on_exit_signal, SA_ONSTACK, all);
-    install(SIGTSTP, on_stop, SA_RESTART, held_signals);
+    install(SIGTSTP, on_stop, SA_RESTART, held);
     sigset_t none;
     sigemptyset(&none);
     install(SIGCONT, on_continue, SA_RESTART, none);
