@@ -104,7 +104,8 @@ private:
     int next_timeout(const Machine& m, Clock::time_point until) const {
         Clock::time_point next = until;
         if (due_) next = std::min(next, last_draw_ + frame_time);
-        if (blinking_ && m.mode() == mode_text) next = std::min(next, next_blink_);
+        if (blinking_ && m.mode() == mode_text)
+            next = std::min(next, std::max(next_blink_, last_draw_ + frame_time));
         if (decoder_.pending()) next = std::min(next, esc_deadline_);
         if (next == Clock::time_point::max()) return -1;
         auto left = std::chrono::ceil<milliseconds>(next - Clock::now()).count();
@@ -122,7 +123,7 @@ private:
             if (ev) {  // whatever the terminal shows now, draw it all again
                 shown_ = TermScreen::unknown();
                 small_shown_ = false;
-                draw(m);
+                due_ = &m;
             }
         }
         if (n > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL))) hung_up();
@@ -133,7 +134,8 @@ private:
             decoder_.timeout(in);
             take_input(in);
         }
-        if (due_ && now - last_draw_ >= frame_time)
+        if (now - last_draw_ < frame_time) return;  // the cap holds for blinks too
+        if (due_)
             draw(*due_);
         else if (blinking_ && m.mode() == mode_text && now >= next_blink_)
             draw(m);
