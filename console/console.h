@@ -29,6 +29,19 @@ void puttext(int left, int top, int right, int bottom, const void* cells);
 // The byte copy into the text page at segment 0xB800.
 void vramcopy(std::size_t offset, const void* src, std::size_t n);
 
+// --- VGA ---------------------------------------------------------------------
+// The BIOS video mode set (interrupt 10h, function 0): 0x03 colour text,
+// 0x13 320x200 in 256 colours, 0x12 640x480 in 16. The new mode's memory is
+// cleared; a mode this PC lacks is ignored.
+void setvideomode(int mode);
+// A byte to an I/O port: the graphics controller's index (0x3CE) and data
+// (0x3CF) ports are wired, the rest reach nothing.
+void outportb(unsigned port, uint8_t value);
+// Byte reads and writes of video memory at segment 0xA000. In 12h a read
+// loads the latches and a write goes through the graphics controller.
+uint8_t peekvga(uint32_t offset);
+void pokevga(uint32_t offset, uint8_t value);
+
 // --- keyboard and time ---------------------------------------------------
 int getch();
 int getche();

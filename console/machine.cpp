@@ -8,7 +8,9 @@ namespace con {
 Machine::Machine() { setmode(mode_text); }
 
 void Machine::setmode(int mode) {
+    if (mode != mode_text && mode != mode_vga320 && mode != mode_vga640) return;
     mode_ = mode;
+    vga_.setmode(mode);
     for (int i = 0; i < screen_cols * screen_rows; ++i) {
         text_[2 * i] = 32;
         text_[2 * i + 1] = 7;

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "console/screen.h"
+#include "console/vga.h"
 
 namespace con {
 
@@ -52,8 +53,13 @@ public:
     bool cursor_visible() const { return cursor_type_ != 0; }
     int cursor_type() const { return cursor_type_; }
 
-    // Set by the BIOS mode set; the text page is cleared as a mode set does.
+    // The BIOS mode set (int 10h, function 0) for 03h, 13h and 12h: the text
+    // page and the VGA's memory are cleared as a mode set does, the cursor goes
+    // home. A mode this PC lacks is ignored, as the BIOS does.
     void setmode(int mode);
+    // The VGA card behind segment 0xA000 and ports 0x3CE/0x3CF.
+    Vga& vga() { return vga_; }
+    const Vga& vga() const { return vga_; }
 
     uint32_t beeps = 0;      // bells rung since start
     uint64_t clock_ms = 0;   // time passed in waitms
@@ -65,6 +71,7 @@ private:
     void blank(int left, int top, int right, int bottom);
 
     uint8_t text_[screen_cols * screen_rows * 2];
+    Vga vga_;
     int mode_ = mode_text;
     Window win_;
     int cx_ = 0, cy_ = 0;  // 0-based screen position

@@ -31,6 +31,25 @@ std::string json(const Machine& m) {
 
 }  // namespace
 
+std::string screen_pgm(const Machine& m) {
+    const Vga& v = m.vga();
+    const int w = v.width(), h = v.height();
+    if (w == 0) return {};
+    char head[32];
+    std::snprintf(head, sizeof head, "P5\n%d %d\n15\n", w, h);
+    std::string out = head;
+    const std::size_t start = out.size();
+    out.resize(start + static_cast<std::size_t>(w) * h);
+    auto* px = reinterpret_cast<uint8_t*>(out.data() + start);
+    for (int y = 0; y < h; ++y, px += w) {
+        v.scanline(y, px);
+        // The programs draw 13h in the sixteen text colours; a byte above 15
+        // has no place under maxval 15 and keeps its low four bits.
+        for (int x = 0; x < w; ++x) px[x] &= 15;
+    }
+    return out;
+}
+
 std::string page_text(const Machine& m) {
     std::string out;
     out.reserve(25 * 81 * 3);
@@ -49,6 +68,8 @@ bool write_snapshot(const std::string& dir, const std::string& name, const Machi
                         std::string_view(reinterpret_cast<const char*>(m.textpage()), 4000)) &&
              ok;
         ok = write_file(base + ".txt", page_text(m)) && ok;
+    } else {
+        ok = write_file(base + ".pgm", screen_pgm(m)) && ok;
     }
     return ok;
 }

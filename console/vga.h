@@ -1,0 +1,66 @@
+// The VGA card of the emulated PC: its video memory at segment 0xA000 in the
+// two graphics modes the programs use, and the graphics controller that stands
+// between the CPU and the four bit planes. State only: a display reads the
+// pixels, nothing here draws.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace con {
+
+inline constexpr int mode_vga320 = 0x13;  // 320x200, one byte per pixel
+inline constexpr int mode_vga640 = 0x12;  // 640x480, 16 colours in four planes
+
+inline constexpr uint32_t vga_window = 0x10000;  // bytes of segment 0xA000
+inline constexpr unsigned port_gc_index = 0x3CE;
+inline constexpr unsigned port_gc_data = 0x3CF;
+
+// Graphics controller registers.
+inline constexpr int gc_setreset = 0, gc_enable_setreset = 1, gc_colour_compare = 2,
+                     gc_rotate = 3, gc_read_map = 4, gc_mode = 5, gc_misc = 6,
+                     gc_colour_care = 7, gc_bit_mask = 8, gc_registers = 9;
+
+class Vga {
+public:
+    Vga();
+
+    // The memory side of the BIOS mode set: the mode's memory is cleared and
+    // the graphics controller gets the BIOS's values for it.
+    void setmode(int mode);
+    int mode() const { return mode_; }
+
+    // The graphics controller's ports; writes to other ports reach nothing.
+    void out(unsigned port, uint8_t value);
+    uint8_t reg(int index) const { return gc_[index]; }
+
+    // CPU access to segment 0xA000. In 12h a read loads the four latches and a
+    // write goes through the write mode; in 13h the window is plain bytes.
+    // Outside a graphics mode, or past the window, nothing answers: reads give
+    // 0xFF and writes are lost.
+    uint8_t read(uint32_t offset);
+    void write(uint32_t offset, uint8_t value);
+    uint8_t latch(int plane) const { return latch_[plane]; }
+
+    // --- what the monitor shows ---------------------------------------------
+    int width() const;   // 0 outside the graphics modes
+    int height() const;
+    // The colour indices of screen line y, width() of them: the byte itself in
+    // 13h, the four plane bits (plane 0 the lowest) in 12h.
+    void scanline(int y, uint8_t* out) const;
+    uint8_t pixel(int x, int y) const;
+    // 13h's window, or one of 12h's planes: vga_window bytes each.
+    const uint8_t* plane(int p) const { return mem_.data() + p * vga_window; }
+
+private:
+    uint8_t* plane(int p) { return mem_.data() + p * vga_window; }
+    void write_planar(uint32_t offset, uint8_t value);
+
+    std::vector<uint8_t> mem_;  // four planes of 64 KiB; 13h uses the first as its window
+    uint8_t latch_[4] = {};
+    uint8_t gc_[gc_registers] = {};
+    uint8_t gc_index_ = 0;
+    int mode_ = 0x03;
+};
+
+}  // namespace con
