@@ -4,6 +4,8 @@
 #include "murvex/maskedit.h"
 #include "murvex/menu.h"
 #include "murvex/textview/viewtext.h"
+#include "murvex/vga320/view320.h"
+#include "murvex/vga640/view640.h"
 
 int menukey() {
     int k = con::getch();
@@ -34,7 +36,17 @@ int menukey() {
         moveselection(con::getch());
         break;
     case 13:
-        if (vgamode == 0) viewtext();
+        switch (vgamode) {
+        case 0:
+            viewtext();
+            break;
+        case 1:
+            view320();
+            break;
+        case 2:
+            view640();
+            break;
+        }
         con::textattr(15);
         break;
     default:

@@ -9,3 +9,9 @@ void exitprotocol(void* buffer) {
     showmenuscreen();
     con::textattr(15);
 }
+
+void exitgraphics(void* buffer) {
+    if (buffer) con::farfree(buffer);
+    con::setvideomode(0x03);
+    exitprotocol(nullptr);
+}

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <random>
@@ -100,6 +101,12 @@ Snapshot snapshot(const RunResult& r, const std::string& name) {
     s.vram = read_file(base.string() + ".vram");
     std::istringstream txt(read_file(base.string() + ".txt"));
     for (std::string line; std::getline(txt, line);) s.lines.push_back(line);
+    const std::string pgm = read_file(base.string() + ".pgm");
+    int maxval = 0, used = 0;
+    if (std::sscanf(pgm.c_str(), "P5 %d %d %d%n", &s.width, &s.height, &maxval, &used) == 3 &&
+        maxval == 15)
+        s.pixels = pgm.substr(static_cast<std::size_t>(used) + 1);
+    if (s.pixels.size() != static_cast<std::size_t>(s.width) * s.height) s.width = s.height = 0;
     return s;
 }
 
@@ -146,6 +153,10 @@ unsigned char Snapshot::ch(int col, int row) const {
 
 unsigned char Snapshot::attr(int col, int row) const {
     return static_cast<unsigned char>(vram.at(((row - 1) * 80 + col - 1) * 2 + 1));
+}
+
+int Snapshot::pixel(int x, int y) const {
+    return static_cast<unsigned char>(pixels.at(static_cast<std::size_t>(y) * width + x));
 }
 
 std::string Snapshot::text(int row, int from, int to) const {

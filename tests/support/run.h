@@ -48,6 +48,9 @@ struct Snapshot {
     std::string json;
     std::string vram;                // 4000 bytes in text mode
     std::vector<std::string> lines;  // the 25 text lines, UTF-8
+    // In the graphics modes: the screen's colour indices, row by row.
+    int width = 0, height = 0;
+    std::string pixels;
     bool exists = false;
 
     // A number field of the JSON ("attr", "beeps", "clock_ms"...).
@@ -60,6 +63,8 @@ struct Snapshot {
     unsigned char attr(int col, int row) const;
     // The UTF-8 text of columns from..to of a row, 1-based, inclusive.
     std::string text(int row, int from = 1, int to = 80) const;
+    // The colour index of a pixel in a graphics snapshot, 0-based.
+    int pixel(int x, int y) const;
 };
 
 Snapshot snapshot(const RunResult& r, const std::string& name);  // "0001", "final"

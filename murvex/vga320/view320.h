@@ -1,0 +1,7 @@
+// The VGA 320x200 viewer.
+#pragma once
+
+// Shows the selected file in mode 13h, scrolled in from the bottom and then
+// moved with the cursor keys until Esc or Enter; returns to the menu screen in
+// text mode. Returns 0.
+int view320();

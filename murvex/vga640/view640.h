@@ -1,0 +1,7 @@
+// The VGA 640x480 viewer.
+#pragma once
+
+// Shows the selected file in mode 12h, scrolled in from the bottom and then
+// moved with the cursor keys until Esc or Enter; returns to the menu screen in
+// text mode. Returns 0.
+int view640();
