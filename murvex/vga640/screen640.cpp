@@ -12,6 +12,7 @@ constexpr uint32_t linebytes = 80;  // bytes of one plane per screen line
 constexpr uint32_t leftbyte = 25;   // first byte column of the centred raster
 constexpr uint32_t rowbytes = 30;   // byte columns the raster covers
 constexpr uint32_t rowlines = 5;
+constexpr uint32_t screenrows = 96;
 
 void setgc(uint8_t index, uint8_t value) {
     con::outportb(gcindex, index);
@@ -42,4 +43,8 @@ void drawrow640(uint32_t s, uint32_t k) {
             }
         }
     }
+}
+
+void redraw640(uint32_t toprow) {
+    for (uint32_t k = 0; k < screenrows; ++k) drawrow640(toprow + k, k);
 }

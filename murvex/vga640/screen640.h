@@ -13,3 +13,6 @@ void scrollup640();
 // Raster row s on screen text row k (lines 5k to 5k + 4), one pixel per write
 // in write mode 2: the bit mask picks the pixel, the latches keep the others.
 void drawrow640(uint32_t s, uint32_t k);
+
+// The screen from raster row toprow: the 96 rows drawn from the top down.
+void redraw640(uint32_t toprow);

@@ -28,10 +28,6 @@ void scrollin640(uint32_t lastrow) {
     }
 }
 
-void redraw640(uint32_t toprow) {
-    for (uint32_t k = 0; k < screenrows; ++k) drawrow640(toprow + k, k);
-}
-
 }  // namespace
 
 int view640() {

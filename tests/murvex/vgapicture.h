@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "support/run.h"
@@ -55,11 +56,18 @@ struct HalfBlockPicture {
     }
 };
 
+// The name of the nth numbered snapshot: "0001", "0002"...
+inline std::string numbered(int n) {
+    char name[16];
+    std::snprintf(name, sizeof name, "%04d", n);
+    return name;
+}
+
 // Screen line y of a 320x200 view shows raster pixel line y + base (three per
-// text row) in columns 80 to 239; everything else is black.
-inline int screen320(const HalfBlockPicture& p, int base, int x, int y) {
+// text row) in columns 80 to 239, up to row upto; everything else is black.
+inline int screen320(const HalfBlockPicture& p, int base, uint32_t upto, int x, int y) {
     const int l = y + base;
-    if (x < 80 || x >= 240 || l < 0) return 0;
+    if (x < 80 || x >= 240 || l < 0 || static_cast<uint32_t>(l / 3) > upto) return 0;
     return p.raster320(static_cast<uint32_t>(l / 3), l % 3, x - 80);
 }
 
@@ -71,15 +79,17 @@ inline int screen640(const HalfBlockPicture& p, int base, int x, int y) {
     return p.raster640(static_cast<uint32_t>(l / 5), l % 5, x - 200);
 }
 
-// The whole screen of a graphics snapshot against the view with this base.
-inline ::testing::AssertionResult shows(const Snapshot& s, const HalfBlockPicture& p, int base) {
+// The whole screen of a graphics snapshot against the view with this base,
+// drawn up to raster row upto (a scroll-in that was stopped).
+inline ::testing::AssertionResult shows(const Snapshot& s, const HalfBlockPicture& p, int base,
+                                        uint32_t upto = UINT32_MAX) {
     if (!s.exists) return ::testing::AssertionFailure() << "no such snapshot";
     const bool is320 = s.width == 320 && s.height == 200;
     if (!is320 && !(s.width == 640 && s.height == 480))
         return ::testing::AssertionFailure() << "not a graphics screen: " << s.json;
     for (int y = 0; y < s.height; ++y)
         for (int x = 0; x < s.width; ++x) {
-            const int want = is320 ? screen320(p, base, x, y) : screen640(p, base, x, y);
+            const int want = is320 ? screen320(p, base, upto, x, y) : screen640(p, base, x, y);
             if (s.pixel(x, y) != want)
                 return ::testing::AssertionFailure()
                        << "pixel (" << x << ", " << y << ") is " << s.pixel(x, y) << ", not "

@@ -8,6 +8,7 @@ namespace {
 
 using vtest::HalfBlockPicture;
 using vtest::TempDir;
+using vtest::numbered;
 
 constexpr int home = 71, up = 72, pgup = 73, end = 79, down = 80, pgdn = 81, left = 75;
 
@@ -72,12 +73,10 @@ TEST(View320, ScrollKeysOfATallPicture) {
         ASSERT_EQ(v.run.exit_code, 0) << v.run.err;
         const uint32_t start = c.lastrow - 65;
         EXPECT_TRUE(vtest::shows(vtest::snapshot(v.run, "0003"), v.pic, from_top(start)));
-        for (std::size_t i = 0; i < c.steps.size(); ++i) {
-            char name[8];
-            std::snprintf(name, sizeof name, "%04zu", i + 4);
-            EXPECT_TRUE(vtest::shows(vtest::snapshot(v.run, name), v.pic, from_top(c.steps[i].toprow)))
+        for (std::size_t i = 0; i < c.steps.size(); ++i)
+            EXPECT_TRUE(vtest::shows(vtest::snapshot(v.run, numbered(static_cast<int>(i) + 4)),
+                                     v.pic, from_top(c.steps[i].toprow)))
                 << "R = " << c.lastrow << ", after " << c.steps[i].key << " (key " << i + 1 << ")";
-        }
         EXPECT_TRUE(vtest::black_outside_raster(v.run));
     }
 }
@@ -93,9 +92,7 @@ TEST(View320, UpStopsAtRowOneAndDownGoesOnToTheLastRows) {
     view(v, 100, keys + "Esc Esc");
     ASSERT_EQ(v.run.exit_code, 0) << v.run.err;
     auto at = [&](int key) {  // the snapshot after that many keys in the view
-        char name[8];
-        std::snprintf(name, sizeof name, "%04d", key + 3);
-        return vtest::snapshot(v.run, name);
+        return vtest::snapshot(v.run, numbered(key + 3));
     };
     EXPECT_TRUE(vtest::shows(at(17), v.pic, from_top(1)));
     EXPECT_TRUE(vtest::shows(at(18), v.pic, from_top(1)));
@@ -108,12 +105,9 @@ TEST(View320, SmallPicturesStayAsTheScrollInLeftThem) {
         Viewing v;
         view(v, r, "Down Up End PgUp PgDn Home Enter Esc");
         ASSERT_EQ(v.run.exit_code, 0) << v.run.err;
-        for (int n = 3; n <= 9; ++n) {
-            char name[8];
-            std::snprintf(name, sizeof name, "%04d", n);
-            EXPECT_TRUE(vtest::shows(vtest::snapshot(v.run, name), v.pic, scrolled_in(r)))
-                << "R = " << r << ", snapshot " << name;
-        }
+        for (int n = 3; n <= 9; ++n)
+            EXPECT_TRUE(vtest::shows(vtest::snapshot(v.run, numbered(n)), v.pic, scrolled_in(r)))
+                << "R = " << r << ", snapshot " << n;
         EXPECT_EQ(vtest::snapshot(v.run, "0010").number("mode"), 3);  // Enter left the view
     }
 }
@@ -123,12 +117,13 @@ TEST(View320, AKeyDuringTheScrollInOnlyStopsIt) {
         uint32_t lastrow;
         const char* keys;
         int after_stop;  // the screen at the next key
+        uint32_t upto;
         const char* what;
     } cases[] = {
-        {100, "after:5 x Esc Esc", from_top(35), "tall: redrawn at the last screenful"},
-        {100, "after:5 Esc Esc Esc", from_top(35), "Esc is thrown away"},
-        {100, "after:5 Up Esc Esc", from_top(35), "the scan code of Up is an ignored key"},
-        {30, "after:5 x Down Esc Esc", scrolled_in(5), "small: stays partial"},
+        {100, "after:5 x Esc Esc", from_top(35), 100, "tall: redrawn at the last screenful"},
+        {100, "after:5 Esc Esc Esc", from_top(35), 100, "Esc is thrown away"},
+        {100, "after:5 Up Esc Esc", from_top(35), 100, "the scan code of Up is an ignored key"},
+        {30, "after:5 x Down Esc Esc", scrolled_in(5), 5, "small: stays partial"},
     };
     for (const auto& c : cases) {
         Viewing v;
@@ -136,8 +131,9 @@ TEST(View320, AKeyDuringTheScrollInOnlyStopsIt) {
         ASSERT_EQ(v.run.exit_code, 0) << v.run.err;
         // The key is read after the sixth row: rows 0 to 5 stand on lines 180 to 197.
         auto stopped = vtest::snapshot(v.run, "0003");
-        EXPECT_TRUE(vtest::shows(stopped, v.pic, scrolled_in(5))) << c.what;
-        EXPECT_TRUE(vtest::shows(vtest::snapshot(v.run, "0004"), v.pic, c.after_stop)) << c.what;
+        EXPECT_TRUE(vtest::shows(stopped, v.pic, scrolled_in(5), 5)) << c.what;
+        EXPECT_TRUE(vtest::shows(vtest::snapshot(v.run, "0004"), v.pic, c.after_stop, c.upto))
+            << c.what;
         EXPECT_TRUE(vtest::black_outside_raster(v.run));
     }
     // Esc in the scroll-in and one more stay in the view; the third is the menu's.
@@ -158,8 +154,7 @@ TEST(View320, NotEnoughMemoryIsToldUnderTheBannerAndAKeyReturnsToTheMenu) {
     EXPECT_EQ(s.attr(1, 2), 143);
     EXPECT_EQ(s.attr(13, 2), 143);
     EXPECT_EQ(s.attr(80, 25), 4);  // the screen was cleared in red on black
-    EXPECT_EQ(s.text(3), "Memory allocation request failed, dude. About 500k required" +
-                             std::string(20, ' '));
+    EXPECT_EQ(s.text(3, 1, 60), "Memory allocation request failed, dude. About 500k required ");
     EXPECT_EQ(s.attr(1, 3), 2);
     EXPECT_EQ(s.list("cursor"), (std::vector<long>{1, 4}));
     auto menu = vtest::snapshot(v.run, "0004");

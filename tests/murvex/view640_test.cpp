@@ -8,6 +8,7 @@ namespace {
 
 using vtest::HalfBlockPicture;
 using vtest::TempDir;
+using vtest::numbered;
 
 constexpr int home = 71, up = 72, pgup = 73, end = 79, down = 80, pgdn = 81;
 
@@ -24,12 +25,6 @@ void view(Viewing& v, uint32_t lastrow, const std::string& keys,
     v.pic.lastrow = lastrow;
     v.dir.write("PIC.VRK", v.pic.ansi());
     v.run = vtest::run(MURVEX_BIN, v.dir.path(), vtest::RunOptions{"v v Enter " + keys, env});
-}
-
-std::string numbered(int n) {
-    char name[8];
-    std::snprintf(name, sizeof name, "%04d", n);
-    return name;
 }
 
 int from_top(uint32_t toprow) { return 5 * static_cast<int>(toprow); }
