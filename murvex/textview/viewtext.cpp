@@ -36,16 +36,6 @@ void refuse(const char* message) {
     exitprotocol(nullptr);
 }
 
-// The part of the grid the picture is expected to fill: room for twice the
-// file when it has escape sequences, else a row per line end and one more.
-uint32_t picturearea(bool hasesc, uint32_t size, uint32_t lines) {
-    if (hasesc) return 2 * size + pagebytes;
-    uint64_t area = static_cast<uint64_t>(lines) * rowbytes + rowbytes;
-    if (lines > 2499) area = cellbufsize;
-    if (area < pagebytes) area = pagebytes;
-    return static_cast<uint32_t>(area);
-}
-
 // The picture rises from the bottom row, then scrolls up until a key waits or
 // the last screenful stands. Returns the first row left on screen.
 uint32_t scrollin(const uint8_t* cellbuf, int16_t maxtop) {
@@ -95,6 +85,14 @@ bool browsekey(int scan, uint32_t& toprow, uint32_t maxtop) {
 }
 
 }  // namespace
+
+uint32_t picturearea(bool hasesc, uint32_t size, uint32_t lines) {
+    if (hasesc) return 2 * size + pagebytes;
+    uint64_t area = static_cast<uint64_t>(lines) * rowbytes + rowbytes;
+    if (lines > 2499) area = cellbufsize;
+    if (area < pagebytes) area = pagebytes;
+    return static_cast<uint32_t>(area);
+}
 
 int viewtext() {
     if (filetab[0][0] == 0) return 0;

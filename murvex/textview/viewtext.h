@@ -1,6 +1,13 @@
 // The text-mode viewer.
 #pragma once
 
+#include <cstdint>
+
 // Shows the selected picture on the 80x25 text screen until Esc or Enter, then
 // puts the menu screen back. Ends the program when the file cannot be opened.
 int viewtext();
+
+// `bufsize`: the part of the cell grid blanked before rendering. Room for twice
+// the file when it has escape sequences, else a row per line end and one more,
+// at least a screen and at most the whole grid.
+uint32_t picturearea(bool hasesc, uint32_t size, uint32_t lines);
