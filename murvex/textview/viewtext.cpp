@@ -7,6 +7,7 @@
 #include "murvex/globals.h"
 #include "murvex/openpicture.h"
 #include "murvex/textview/ansi.h"
+#include "murvex/viewbanner.h"
 #include "murvex/viewexit.h"
 
 namespace {
@@ -14,20 +15,6 @@ namespace {
 constexpr uint32_t cellbufsize = 400000;  // rows 0 to 2499 of 160 bytes
 constexpr uint32_t rowbytes = 160;
 constexpr uint32_t pagebytes = 4000;
-
-void statusscreen() {
-    con::textattr(2);
-    con::clearwindow();
-    con::gotoxy(3, 2);
-    con::cprintf("Loading file");
-    con::textattr(143);
-    con::gotoxy(1, 2);
-    con::putch(250);
-    con::gotoxy(16, 2);
-    con::putch(250);
-    con::cprintf("\n\r");
-    con::textattr(2);
-}
 
 // A message under the status line, a key, and back to the menu.
 void refuse(const char* message) {
@@ -99,7 +86,7 @@ int viewtext() {
     char name[13];
     std::memcpy(name, filetab[cur], sizeof name);
 
-    statusscreen();
+    viewbanner(2, "Loading file");
     con::ffblk blk;
     if (con::dirfirst(name, &blk, con::attr_normal) != 0) {
         exitprotocol(nullptr);

@@ -2,9 +2,7 @@
 // patterns, rows 0 to 375 and no blink.
 #include "murvex/vga320/raster320.h"
 
-#include <cstring>
-
-#include "murvex/openpicture.h"
+#include "murvex/rasterload.h"
 #include "murvex/vga320/patterns320.h"
 
 uint8_t* pix320 = nullptr;
@@ -51,17 +49,5 @@ AnsiTarget grid320(uint8_t* pix, uint32_t cleared) {
 }
 
 uint32_t rasterize320(const char* name) {
-    bool hasesc = false;
-    uint32_t lines = 0;
-    con::File* f = openpicture(name);
-    prescan(f, Prescan::whole, hasesc, lines);
-    con::fclose(f);
-
-    const uint32_t cleared = clear320bytes(lines);
-    std::memset(pix320, 0, cleared);
-
-    f = openpicture(name);
-    uint32_t lastrow = renderansi(f, grid320(pix320, cleared), hasesc);
-    con::fclose(f);
-    return lastrow;
+    return rasterload(name, pix320, RasterKind{clear320bytes, grid320});
 }

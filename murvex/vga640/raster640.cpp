@@ -2,9 +2,7 @@
 // patterns, rows 0 to 374 and no blink.
 #include "murvex/vga640/raster640.h"
 
-#include <cstring>
-
-#include "murvex/openpicture.h"
+#include "murvex/rasterload.h"
 #include "murvex/vga640/patterns640.h"
 
 uint8_t* pix640 = nullptr;
@@ -50,17 +48,5 @@ AnsiTarget grid640(uint8_t* pix, uint32_t cleared) {
 }
 
 uint32_t rasterize640(const char* name) {
-    bool hasesc = false;
-    uint32_t lines = 0;
-    con::File* f = openpicture(name);
-    prescan(f, Prescan::whole, hasesc, lines);
-    con::fclose(f);
-
-    const uint32_t cleared = clear640bytes(lines);
-    std::memset(pix640, 0, cleared);
-
-    f = openpicture(name);
-    uint32_t lastrow = renderansi(f, grid640(pix640, cleared), hasesc);
-    con::fclose(f);
-    return lastrow;
+    return rasterload(name, pix640, RasterKind{clear640bytes, grid640});
 }

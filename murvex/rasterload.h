@@ -1,0 +1,15 @@
+// The two passes that load a picture into one of the VGA rasters.
+#pragma once
+
+#include <cstdint>
+
+#include "murvex/textview/ansi.h"
+
+struct RasterKind {
+    uint32_t (*clearbytes)(uint32_t lines);              // black before rendering
+    AnsiTarget (*grid)(uint8_t* pix, uint32_t cleared);  // the raster as a target
+};
+
+// Pre-scans the whole file, clears what the raster needs, renders, and returns
+// the last row. A file that cannot be opened ends the program.
+uint32_t rasterload(const char* name, uint8_t* pix, const RasterKind& kind);
