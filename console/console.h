@@ -73,6 +73,9 @@ bool atend(const File* f);
 int fputc(int c, File* f);           // the byte, or -1 on failure
 int fputs(const char* s, File* f);   // >= 0, or -1 on failure
 int fclose(File* f);                 // 0, or -1 when data could not be written
+// DOS's commit: what was written is forced onto the disk, so a power cut
+// cannot take it. 0, or -1 on failure; a device or pipe has nothing to commit.
+int fcommit(File* f);
 
 // --- standard output and the end -----------------------------------------
 // Bytes for the program's standard output. They leave after the display has

@@ -131,10 +131,26 @@ int fputs(const char* s, File* f) {
     return 0;
 }
 
+namespace {
+
+// fsync, where EINVAL and EROFS only say that the file cannot be synced.
+bool synced(int fd) { return ::fsync(fd) == 0 || errno == EINVAL || errno == EROFS; }
+
+}  // namespace
+
+int fcommit(File* f) {
+    if (!f || !f->writing) return -1;
+    if (!synced(f->fd)) {
+        f->failed = true;
+        return -1;
+    }
+    return 0;
+}
+
 int fclose(File* f) {
     if (!f) return -1;
     bool ok = !f->failed;
-    if (f->writing && ::fsync(f->fd) != 0 && errno != EINVAL && errno != EROFS) ok = false;
+    if (f->writing && !synced(f->fd)) ok = false;
     if (::close(f->fd) != 0) ok = false;
     delete f;
     return ok ? 0 : -1;
