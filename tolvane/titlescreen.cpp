@@ -55,7 +55,7 @@ constexpr con::ArtLayer colours = {
         "         rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr",
         "",
         "    drrdddddddrrrrrrrrrrrrrrLLLLLLLLLLLLLLLLLLLLLLLLLLLLrrrrrrrrrrrrrrdddddddrrd",
-        "         ddddrddddddddrddddddddddd",
+        "         ddddrdddddddrdddddddddddd",
         "",
         "",
         "",

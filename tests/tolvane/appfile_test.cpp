@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <string>
+
+#include "support/console_fixture.h"
+#include "support/run.h"
+#include "tolvane/appfile.h"
+
+namespace {
+
+class AppFile : public vtest::ConsoleTest {};
+
+TEST_F(AppFile, KeysReachTheFileAsTypedInTextMode) {
+    vtest::TempDir dir;
+    const std::string path = (dir.path() / "app.txt").string();
+    con::File* out = con::fopen(path.c_str(), "wt");
+    ASSERT_NE(out, nullptr);
+    record(out, "handle: ");
+    for (int key : {int('N'), 0, 75, 8, 13, 10, 255}) recordkey(out, key);
+    // Already on disk before the file is closed.
+    EXPECT_EQ(vtest::read_file(path), std::string("handle: N\0K\b\r\r\n\xff", 16));
+    record(out, "\n");
+    EXPECT_EQ(con::fclose(out), 0);
+    EXPECT_EQ(vtest::read_file(path), std::string("handle: N\0K\b\r\r\n\xff\r\n", 18));
+}
+
+TEST_F(AppFile, AFullDiskIsReportedNotIgnored) {
+    con::File* out = con::fopen("/dev/full", "wt");
+    ASSERT_NE(out, nullptr);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            if (attempt == 0)
+                record(out, "handle: ");
+            else
+                recordkey(out, 'x');
+            ADD_FAILURE() << "no failure reported, attempt " << attempt;
+        } catch (const WriteFailed& e) {
+            EXPECT_EQ(e.err, ENOSPC);
+        }
+    }
+    EXPECT_EQ(con::fclose(out), -1);
+}
+
+TEST_F(AppFile, ComplaintStaysOnOneRowAndWaitsForAKey) {
+    reset("x");
+    complain("Could not write VORKAAPP.TXT: ", ENOSPC);
+    EXPECT_EQ(row_text(24, 1, 53), "Could not write VORKAAPP.TXT: No space left on device");
+    EXPECT_EQ(cell(1, 24).attr, 0x0C);
+    EXPECT_EQ(machine().keys_read, 1u);
+
+    reset("x");
+    complain("Cannot create VORKAAPP.TXT because of a reason that is much too long: ", ENAMETOOLONG);
+    EXPECT_EQ(cell(80, 24).attr, 0x0C);
+    EXPECT_EQ(row_text(25), std::string(80, ' '));  // nothing wrapped onto the last row
+}
+
+}  // namespace
