@@ -16,9 +16,11 @@ done
 (cd "$build" && cpack -G DEB -B "$work/pkg" >/dev/null)
 deb="$(ls "$work"/pkg/*.deb)"
 dpkg-deb -x "$deb" "$work/root"
-for f in usr/bin/murvex usr/share/man/man1/murvex.1 usr/share/man/man1/tolvane.1; do
+for f in usr/bin/murvex usr/bin/tolvane usr/share/man/man1/murvex.1 usr/share/man/man1/tolvane.1; do
   [ -e "$work/root/$f" ] || { echo "missing from the package: $f"; exit 1; }
 done
 version="$("$work/root/usr/bin/murvex" --version)"
 [ "$version" = "murvex 4.0" ] || { echo "unexpected version: $version"; exit 1; }
+version="$("$work/root/usr/bin/tolvane" --version)"
+[ "$version" = "tolvane 4.0" ] || { echo "unexpected version: $version"; exit 1; }
 echo "package ok: $(basename "$deb")"
