@@ -1,5 +1,7 @@
 // The position sought: the arrows (or P and H) move over the four positions,
 // wrapping; Enter, space, ";" or "O" take the one selected.
+#include <string>
+
 #include "console/console.h"
 #include "tolvane/appfile.h"
 #include "tolvane/dialog.h"
@@ -27,8 +29,7 @@ void position(con::File* Out) {
             curr = curr == first ? last : curr - 1;
         select(curr);
     }
-    record(Out, set[curr].category);
-    record(Out, "Y\n");
+    record(Out, (std::string(set[curr].category) + "Y\n").c_str());
     con::textcolor(12);
     con::gotoxy(set[curr].left, set[curr].y);
     con::putch('Y');
