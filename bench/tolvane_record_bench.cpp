@@ -5,12 +5,16 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "console/console.h"
 #include "tolvane/appfile.h"
 
 namespace {
+
+// The console starts with the first file opened; it needs no device here.
+const int headless = setenv("VORK_DISPLAY", "headless", 1);
 
 std::string scratch_name() {
     return "tolvane-bench-" + std::to_string(::getpid()) + ".txt";
