@@ -60,8 +60,12 @@ File* open_read(const std::string& path) {
 }
 
 File* open_write(const std::string& path) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC, 0644);
+    // Non-blocking, so a FIFO in the file's place fails at once instead of
+    // waiting for a reader forever.
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC | O_NONBLOCK,
+                    0644);
     if (fd < 0) return nullptr;
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     auto* f = new File;
     f->fd = fd;
     f->writing = true;

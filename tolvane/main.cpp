@@ -3,7 +3,7 @@
 #include <cerrno>
 
 #include "console/console.h"
-#include "tolvane/VO_TEXT.h"
+#include "tolvane/VO_TEXT"
 #include "tolvane/appfile.h"
 #include "tolvane/dialog.h"
 #include "tolvane/screens.h"

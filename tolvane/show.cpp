@@ -1,4 +1,4 @@
 // Built only into the program: constructing it sets up the screen before main.
-#include "tolvane/VO_TEXT.h"
+#include "tolvane/VO_TEXT"
 
 V_TeXT show;

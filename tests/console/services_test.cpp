@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cerrno>
 
 #include "console/console.h"
 #include "support/console_fixture.h"
@@ -48,6 +51,16 @@ TEST_F(ConsoleTest, WriteFailuresAreReported) {
     EXPECT_EQ(con::fputs("lost", f), -1);
     EXPECT_EQ(con::fputc('x', f), -1);
     EXPECT_EQ(con::fclose(f), -1);
+}
+
+TEST_F(ConsoleTest, AFifoInAFilesPlaceNeverHangsAnOpen) {
+    vtest::TempDir dir;
+    vtest::CurrentDir here(dir.path());
+    ASSERT_EQ(mkfifo("PIPE.TXT", 0644), 0);
+    errno = 0;
+    EXPECT_EQ(con::fopen("PIPE.TXT", "wt"), nullptr);  // no reader: refused, not waited for
+    EXPECT_EQ(errno, ENXIO);
+    EXPECT_EQ(con::fopen("PIPE.TXT", "rb"), nullptr);
 }
 
 TEST_F(ConsoleTest, FarmallocRefusesRequestsAboveTheMemoryLimit) {

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "support/console_fixture.h"
-#include "tolvane/VO_TEXT.h"
+#include "tolvane/VO_TEXT"
 
 namespace {
 
