@@ -4,6 +4,9 @@
 #include <string_view>
 
 #include "console/cp437.h"
+#ifdef VORK_HAVE_FONT
+#include "console/monitor/png.h"
+#endif
 
 namespace con {
 
@@ -71,6 +74,10 @@ bool write_snapshot(const std::string& dir, const std::string& name, const Machi
     } else {
         ok = write_file(base + ".pgm", screen_pgm(m)) && ok;
     }
+#ifdef VORK_HAVE_FONT
+    const std::string png = encode_png(render(m));
+    ok = !png.empty() && write_file(base + ".png", png) && ok;
+#endif
     return ok;
 }
 

@@ -1,0 +1,46 @@
+// What a VGA monitor shows of the machine, before any scaling: 720x400 in text
+// mode (80x25 cells of 9x16 dots). Each pixel is an index into vga_palette, as
+// the VGA's DAC turns it into a colour at the very end.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <vector>
+
+#include "console/machine.h"
+
+namespace con {
+
+inline constexpr int cell_width = 9, cell_height = 16;
+
+struct Frame {
+    int width = 0, height = 0;
+    std::vector<uint8_t> pixels;  // row-major palette indices
+    uint8_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+    bool operator==(const Frame&) const = default;
+};
+
+// Where the VGA's blink counters stand: the cursor blinks every 16 frames of
+// the 70 Hz refresh, blinking characters every 32, both starting visible.
+struct BlinkPhase {
+    bool chars_on = true;
+    bool cursor_on = true;
+    bool operator==(const BlinkPhase&) const = default;
+};
+inline constexpr int vga_hz = 70;
+BlinkPhase blink_phase(std::chrono::nanoseconds since_start);
+// How long until the phase next changes.
+std::chrono::nanoseconds until_next_blink(std::chrono::nanoseconds since_start);
+
+// Draws the machine's screen into f, resizing it as the mode needs.
+void render(const Machine& m, BlinkPhase phase, Frame& f);
+inline Frame render(const Machine& m, BlinkPhase phase = {}) {
+    Frame f;
+    render(m, phase, f);
+    return f;
+}
+
+// Whether anything on screen would change with the blink phase.
+bool has_blink(const Machine& m);
+
+}  // namespace con
