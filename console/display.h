@@ -40,5 +40,8 @@ struct Settings;
 std::unique_ptr<Display> make_headless_display();
 // The terminal the program runs in; throws DisplayError when it has none.
 std::unique_ptr<Display> make_terminal_display(const Settings& s);
+// Built only where SDL2 and the font are; throws DisplayError without a display
+// server. Closing the window ends the run with exit code 130, as Ctrl-C does.
+std::unique_ptr<Display> make_window_display();
 
 }  // namespace con

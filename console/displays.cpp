@@ -10,7 +10,11 @@ std::unique_ptr<Display> open_display(const Settings& s) {
     case DisplayKind::terminal:
         return make_terminal_display(s);
     case DisplayKind::window:
-        throw DisplayError{"the window display was not built into this program", 1};
+#ifdef VORK_HAVE_WINDOW
+        return make_window_display();
+#else
+        throw DisplayError{"the window display was not built into this program (it needs SDL2 and unifont)", 1};
+#endif
     }
     return make_headless_display();
 }

@@ -1,0 +1,64 @@
+#include "console/window/speaker.h"
+
+#include <SDL2/SDL.h>
+
+#include <vector>
+
+namespace con {
+
+namespace {
+
+// The BIOS's bell: timer divisor 1331 (896 Hz) for 31/64 of a second.
+constexpr int tone_hz = 1'193'182 / 1331;
+constexpr int tone_ms = 31 * 1000 / 64;
+constexpr int16_t loudness = 6000;  // of 32767: a speaker, not a siren
+
+}  // namespace
+
+Speaker::~Speaker() { close(); }
+
+bool Speaker::open() {
+    if (device_) return true;
+    if (failed_) return false;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        failed_ = true;
+        return false;
+    }
+    SDL_AudioSpec want{};
+    want.freq = 44100;
+    want.format = AUDIO_S16SYS;
+    want.channels = 1;
+    want.samples = 1024;
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &spec_, 0);
+    if (!device_) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        failed_ = true;
+        return false;
+    }
+    SDL_PauseAudioDevice(device_, 0);
+    return true;
+}
+
+void Speaker::beep() {
+    if (!open()) return;
+    const int samples = spec_.freq * tone_ms / 1000;
+    const Uint32 bytes = static_cast<Uint32>(samples) * sizeof(int16_t);
+    // Bells rung faster than they sound run together into one tone, as the
+    // BIOS would have kept the program waiting for each.
+    if (SDL_GetQueuedAudioSize(device_) > bytes / 2) return;
+    std::vector<int16_t> wave(static_cast<std::size_t>(samples));
+    for (int i = 0; i < samples; ++i) {
+        const long half_waves = static_cast<long>(i) * 2 * tone_hz / spec_.freq;
+        wave[static_cast<std::size_t>(i)] = half_waves % 2 ? -loudness : loudness;
+    }
+    SDL_QueueAudio(device_, wave.data(), bytes);
+}
+
+void Speaker::close() {
+    if (!device_) return;
+    SDL_CloseAudioDevice(device_);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    device_ = 0;
+}
+
+}  // namespace con
