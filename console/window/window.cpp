@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <deque>
 #include <string>
+#include <string_view>
 
 #include "console/monitor/palette.h"
 #include "console/monitor/render.h"
@@ -27,6 +28,30 @@ constexpr auto frame_time = std::chrono::microseconds(1'000'000 / vga_hz);
 constexpr int base_w = 720, base_h = 540;  // 4:3 and room for every mode at scale 1
 constexpr std::size_t keyboard_buffer = 15;  // as many keys as the BIOS holds
 constexpr int interrupted = 130;             // the exit code of a Ctrl-C
+
+// Starts SDL's video on a driver that puts a picture on a screen. Left to
+// itself SDL would fall back on drivers that show nothing and wait for keys
+// that can never come; a driver the user names is taken as it is.
+bool open_video(std::string& why) {
+    if (const char* named = std::getenv("SDL_VIDEODRIVER"); named && *named) {
+        if (SDL_Init(SDL_INIT_VIDEO) == 0) return true;
+        why = SDL_GetError();
+        return false;
+    }
+    const std::string_view invisible[] = {"offscreen", "dummy", "evdev"};
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const std::string_view driver = SDL_GetVideoDriver(i);
+        if (std::find(std::begin(invisible), std::end(invisible), driver) != std::end(invisible)) continue;
+        // Without its runtime directory a Wayland compositor cannot be there,
+        // and asking only gets its client library complaining on stderr.
+        if (driver == "wayland" && !std::getenv("XDG_RUNTIME_DIR")) continue;
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, std::string(driver).c_str(), SDL_HINT_OVERRIDE);
+        if (SDL_Init(SDL_INIT_VIDEO) == 0) return true;
+        if (why.empty()) why = SDL_GetError();
+    }
+    if (why.empty()) why = "no video driver";
+    return false;
+}
 
 class WindowDisplay final : public Display {
 public:
@@ -76,8 +101,9 @@ WindowDisplay::WindowDisplay() {
     // A text-mode program, not a game: the screen saver may run.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0)
-        throw DisplayError{std::string("no display server for the window display (") + SDL_GetError() +
+    std::string why;
+    if (!open_video(why))
+        throw DisplayError{"no display server for the window display (" + why +
                                "); run it on a desktop, or set VORK_DISPLAY=terminal",
                            1};
     video_ = true;

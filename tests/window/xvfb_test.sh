@@ -1,0 +1,201 @@
+#!/usr/bin/env bash
+# The window display on a virtual X server: murvex started in the window and
+# driven with xdotool. Each screen it waits on is taken as a screenshot and
+# compared pixel for pixel with the PNG snapshot the same run wrote for it (the
+# machine's screen as the monitor code draws it), placed and scaled where the
+# window must show it: black all round, on a 4:3 area, by a whole factor.
+#
+#   xvfb_test.sh BUILD_DIR WINDOW_BUILT(ON|OFF) [STEP...]
+#
+# Without steps every one runs: menu, text, vga320, vga640, resize, ctrl-c.
+# Exit code 77 (skipped) when the window display or the X tools are missing.
+set -uo pipefail
+
+build=$(cd "$1" && pwd)
+built=$2
+shift 2
+steps=("$@")
+((${#steps[@]})) || steps=(menu text vga320 vga640 resize ctrl-c)
+
+skip() {
+    echo "SKIPPED: $*"
+    exit 77
+}
+[ "$built" = ON ] || skip "the window display was not built (it needs SDL2 and unifont)"
+for tool in Xvfb xdotool import convert compare; do
+    command -v "$tool" >/dev/null || skip "$tool is missing (scripts/setup.sh installs it)"
+done
+
+murvex=$build/murvex/murvex
+work=$(mktemp -d "${TMPDIR:-/tmp}/vork-xvfb.XXXXXX")
+failures=$build/xvfb-failures
+xvfb_pid="" murvex_pid=""
+cleanup() {
+    [ -n "$murvex_pid" ] && kill "$murvex_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*"
+    exit 1
+}
+
+# --- a display of our own -----------------------------------------------------
+Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+done
+[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=:$(head -n1 "$work/display")
+
+# --- a picture of our own -----------------------------------------------------
+# A framed title in bright colours over a shaded band; the frame's line-drawing
+# characters are where the ninth column of the cells shows.
+e=$'\e'
+{
+    printf '%s[0;1;33;44m\xc9' "$e"
+    for _ in $(seq 30); do printf '\xcd'; done
+    printf '\xbb%s[0m\r\n' "$e"
+    printf '%s[1;33;44m\xba%s[1;37m  V O R K A D E L I C  %s[0;36;44m1996  %s[1;33m\xba%s[0m\r\n' "$e" "$e" "$e" "$e" "$e"
+    printf '%s[1;33;44m\xc8' "$e"
+    for _ in $(seq 30); do printf '\xcd'; done
+    printf '\xbc%s[0m\r\n' "$e"
+    for row in 1 2 3 4 5 6; do
+        printf '%s[0;3%dm' "$e" "$row"
+        for _ in $(seq 12); do printf '\xb0\xb1\xb2\xdb'; done
+        printf '%s[1;3%d;4%dm \xdc\xdf\xfe %s[0m\r\n' "$e" "$((7 - row))" "$row" "$e"
+    done
+    printf '%s[0;35m\xda\xc4\xc4\xc2\xc4\xc4\xbf  %s[1;32mwindow test%s[0m\r\n' "$e" "$e" "$e"
+    printf '%s[0;35m\xc0\xc4\xc4\xc1\xc4\xc4\xd9%s[0m\r\n' "$e" "$e"
+} >"$work/TESTPIC.VRK"
+
+# --- murvex in the window -----------------------------------------------------
+snaps=$work/snap
+(cd "$work" && VORK_DISPLAY=window VORK_SNAPSHOTS="$snaps" exec "$murvex" >"$work/out" 2>"$work/err") &
+murvex_pid=$!
+window=""
+for _ in $(seq 150); do
+    window=$(xdotool search --name '^murvex$' 2>/dev/null | head -n1)
+    [ -n "$window" ] && break
+    kill -0 "$murvex_pid" 2>/dev/null || break
+    sleep 0.1
+done
+[ -n "$window" ] || fail "no murvex window: $(cat "$work/err")"
+xdotool windowfocus --sync "$window" 2>/dev/null || true
+
+snapshot=0  # the number of the last snapshot taken
+
+# Sends keys, each read once by the program, then waits for the snapshot of
+# the key it reads next.
+keys() {
+    xdotool key --delay 30 "$@"
+    snapshot=$((snapshot + $#))
+    wait_snapshot "$(printf %04d $snapshot)"
+}
+
+wait_snapshot() {
+    for _ in $(seq 300); do
+        [ -s "$snaps/$1.png" ] && [ -s "$snaps/$1.json" ] && return 0
+        kill -0 "$murvex_pid" 2>/dev/null || fail "murvex ended before snapshot $1: $(cat "$work/err")"
+        sleep 0.05
+    done
+    fail "no snapshot $1"
+}
+
+# Where the frame must be: the largest 4:3 area of the window, the largest
+# whole factor on it (or shrunk to fit), centred.
+placement() { # window_w window_h frame_w frame_h -> x y w h
+    local ww=$1 wh=$2 fw=$3 fh=$4 aw ah ax ay k w h
+    if ((ww * 3 > wh * 4)); then ah=$wh aw=$((wh * 4 / 3)); else aw=$ww ah=$((ww * 3 / 4)); fi
+    ax=$(((ww - aw) / 2)) ay=$(((wh - ah) / 2))
+    k=$((aw / fw < ah / fh ? aw / fw : ah / fh))
+    ((k >= 1)) || fail "the window is too small for a whole factor"
+    w=$((fw * k)) h=$((fh * k))
+    echo "$((ax + (aw - w) / 2)) $((ay + (ah - h) / 2)) $w $h"
+}
+
+# Compares the window with the last snapshot until they agree, for a while:
+# the frame reaches the screen a moment after the snapshot is written.
+check() { # name expected_frame_size
+    local name=$1 size=$2 png
+    png=$snaps/$(printf %04d $snapshot).png
+    local frame
+    frame=$(identify -format '%wx%h' "$png")
+    [ "$frame" = "$size" ] || fail "$name: snapshot $png is $frame, not $size"
+    local x y ww wh
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    x=$X y=$Y ww=$WIDTH wh=$HEIGHT
+    read -r px py pw ph <<<"$(placement "$ww" "$wh" "${frame%x*}" "${frame#*x}")"
+    convert -size "${ww}x${wh}" xc:black \( "$png" -scale "${pw}x${ph}!" \) -geometry "+$px+$py" \
+        -composite "$work/want.png"
+    local diff=""
+    for _ in $(seq 60); do
+        import -window root "$work/shot.png" 2>/dev/null &&
+            convert "$work/shot.png" -crop "${ww}x${wh}+$x+$y" +repage "$work/got.png" &&
+            diff=$(compare -metric AE "$work/got.png" "$work/want.png" null: 2>&1) && [ "$diff" = 0 ] && {
+            echo "ok: $name: ${ww}x${wh} window, $frame frame at $px,$py as ${pw}x${ph}, every pixel as drawn"
+            return 0
+        }
+        sleep 0.1
+    done
+    mkdir -p "$failures"
+    cp "$work/got.png" "$failures/$name-window.png"
+    cp "$work/want.png" "$failures/$name-expected.png"
+    fail "$name: $diff pixels differ from snapshot $(basename "$png") (images in $failures)"
+}
+
+run_step() {
+    case $1 in
+    menu)
+        wait_snapshot 0001
+        snapshot=1
+        check menu 720x400
+        ;;
+    text)
+        keys Return
+        check text 720x400
+        keys Escape
+        ;;
+    vga320)
+        keys v
+        keys Return
+        check vga320 320x200
+        keys Escape
+        keys v v
+        ;;
+    vga640)
+        keys v v
+        keys Return
+        check vga640 640x480
+        keys Escape
+        keys v
+        ;;
+    resize)
+        # Redrawn at once, without the program doing anything.
+        xdotool windowsize --sync "$window" 1000 700
+        check resized-menu 720x400
+        ;;
+    ctrl-c)
+        xdotool key ctrl+c
+        for _ in $(seq 100); do
+            kill -0 "$murvex_pid" 2>/dev/null || break
+            sleep 0.05
+        done
+        wait "$murvex_pid"
+        local rc=$?
+        murvex_pid=""
+        [ "$rc" = 130 ] || fail "ctrl-c: exit code $rc, not 130"
+        [ -s "$snaps/final.json" ] || fail "ctrl-c: no final snapshot"
+        echo "ok: ctrl-c ends murvex with exit code 130 after its final snapshot"
+        ;;
+    *) fail "no step $1" ;;
+    esac
+}
+
+for step in "${steps[@]}"; do run_step "$step"; done
+exit 0
