@@ -10,7 +10,8 @@ packages=(
   libvterm-dev                  # terminal display tests: a real emulator as oracle
   libchafa-dev                  # terminal display: images where the terminal has them
   libsdl2-dev unifont           # window display and its font
-  tmux xvfb xdotool             # end-to-end runs in a terminal and in a window
+  zlib1g-dev                    # PNG snapshots
+  tmux xvfb xdotool imagemagick # end-to-end runs in a terminal and in a window
 )
 
 missing=()

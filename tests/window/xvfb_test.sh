@@ -61,7 +61,7 @@ e=$'\e'
     printf '%s[0;1;33;44m\xc9' "$e"
     for _ in $(seq 30); do printf '\xcd'; done
     printf '\xbb%s[0m\r\n' "$e"
-    printf '%s[1;33;44m\xba%s[1;37m  V O R K A D E L I C  %s[0;36;44m1996  %s[1;33m\xba%s[0m\r\n' "$e" "$e" "$e" "$e" "$e"
+    printf '%s[1;33;44m\xba%s[1;37m  V O R K A D E L I C  %s[0;36;44m1996   %s[1;33m\xba%s[0m\r\n' "$e" "$e" "$e" "$e" "$e"
     printf '%s[1;33;44m\xc8' "$e"
     for _ in $(seq 30); do printf '\xcd'; done
     printf '\xbc%s[0m\r\n' "$e"
