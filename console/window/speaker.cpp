@@ -29,7 +29,7 @@ bool Speaker::open() {
     want.format = AUDIO_S16SYS;
     want.channels = 1;
     want.samples = 1024;
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &spec_, 0);
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &format_, 0);
     if (!device_) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         failed_ = true;
@@ -41,14 +41,14 @@ bool Speaker::open() {
 
 void Speaker::beep() {
     if (!open()) return;
-    const int samples = spec_.freq * tone_ms / 1000;
+    const int samples = format_.freq * tone_ms / 1000;
     const Uint32 bytes = static_cast<Uint32>(samples) * sizeof(int16_t);
     // Bells rung faster than they sound run together into one tone, as the
     // BIOS would have kept the program waiting for each.
     if (SDL_GetQueuedAudioSize(device_) > bytes / 2) return;
     std::vector<int16_t> wave(static_cast<std::size_t>(samples));
     for (int i = 0; i < samples; ++i) {
-        const long half_waves = static_cast<long>(i) * 2 * tone_hz / spec_.freq;
+        const long half_waves = static_cast<long>(i) * 2 * tone_hz / format_.freq;
         wave[static_cast<std::size_t>(i)] = half_waves % 2 ? -loudness : loudness;
     }
     SDL_QueueAudio(device_, wave.data(), bytes);

@@ -21,7 +21,7 @@ private:
 
     SDL_AudioDeviceID device_ = 0;
     bool failed_ = false;
-    SDL_AudioSpec spec_{};
+    SDL_AudioSpec format_{};
 };
 
 }  // namespace con
