@@ -75,10 +75,18 @@ bool has_blink(const Machine& m) {
 }
 
 void render(const Machine& m, BlinkPhase phase, Frame& f) {
-    f.width = screen_w;
-    f.height = screen_h;
+    const Vga& vga = m.vga();
+    const bool graphics = m.mode() != mode_text && vga.width() > 0;
+    f.width = graphics ? vga.width() : screen_w;
+    f.height = graphics ? vga.height() : screen_h;
     f.pixels.resize(static_cast<std::size_t>(f.width) * f.height);
-    render_text(m, phase, f);
+    if (!graphics) {
+        render_text(m, phase, f);
+        return;
+    }
+    // 13h's bytes go to the DAC as they are; 12h's four plane bits pass the
+    // attribute controller's identity palette to the sixteen colours.
+    for (int y = 0; y < f.height; ++y) vga.scanline(y, f.pixels.data() + static_cast<std::size_t>(y) * f.width);
 }
 
 }  // namespace con

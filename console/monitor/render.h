@@ -1,6 +1,7 @@
 // What a VGA monitor shows of the machine, before any scaling: 720x400 in text
-// mode (80x25 cells of 9x16 dots). Each pixel is an index into vga_palette, as
-// the VGA's DAC turns it into a colour at the very end.
+// mode (80x25 cells of 9x16 dots), 320x200 in mode 13h, 640x480 in mode 12h.
+// Each pixel is an index into vga_palette, as the VGA's DAC turns it into a
+// colour at the very end.
 #pragma once
 
 #include <chrono>

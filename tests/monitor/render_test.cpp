@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <string>
@@ -8,6 +9,7 @@
 #include "console/monitor/font.h"
 #include "console/monitor/palette.h"
 #include "console/monitor/render.h"
+#include "console/vga.h"
 
 namespace {
 
@@ -121,6 +123,46 @@ TEST(Monitor, BlinkingCharactersAndTheCursor) {
         }
         EXPECT_EQ(lines, c.cursor_lines) << "cursor type " << c.cursor_type;
     }
+}
+
+void gc(con::Vga& v, int index, uint8_t value) {
+    v.out(con::port_gc_index, static_cast<uint8_t>(index));
+    v.out(con::port_gc_data, value);
+}
+
+TEST(Monitor, GraphicsModesShowTheVgaMemoryPixelForPixel) {
+    Machine m;
+    m.setmode(con::mode_vga320);
+    // Mode 13h: a byte a pixel, all 256 colours; the last line's last pixel too.
+    for (uint32_t i = 0; i < 256; ++i) m.vga().write(320 * 7 + 30 + i, static_cast<uint8_t>(i));
+    m.vga().write(63999, 200);
+    con::Frame f = con::render(m);
+    ASSERT_EQ(f.width, 320);
+    ASSERT_EQ(f.height, 200);
+    for (int i = 0; i < 256; ++i) EXPECT_EQ(f.at(30 + i, 7), i);
+    EXPECT_EQ(f.at(29, 7), 0);
+    EXPECT_EQ(f.at(319, 199), 200);
+
+    // Mode 12h: colours 1..8 in the eight pixels of byte 2 of line 479.
+    m.setmode(con::mode_vga640);
+    con::Vga& v = m.vga();
+    const uint32_t at = 479 * 80 + 2;
+    gc(v, con::gc_mode, 2);
+    for (int b = 0; b < 8; ++b) {
+        gc(v, con::gc_bit_mask, static_cast<uint8_t>(0x80 >> b));
+        v.read(at);
+        v.write(at, static_cast<uint8_t>(b + 1));
+    }
+    f = con::render(m, {false, false});  // no blink in the graphics modes
+    ASSERT_EQ(f.width, 640);
+    ASSERT_EQ(f.height, 480);
+    for (int x = 0; x < 8; ++x) EXPECT_EQ(f.at(16 + x, 479), x + 1);
+    EXPECT_EQ(f.at(15, 479), 0);
+    EXPECT_EQ(f.at(24, 479), 0);
+    EXPECT_EQ(std::count(f.pixels.begin(), f.pixels.end(), 0), 640 * 480 - 8);
+
+    m.setmode(con::mode_text);
+    EXPECT_EQ(con::render(m).width, 720);
 }
 
 TEST(Monitor, BlinkFollowsTheSeventyHertzRefresh) {

@@ -16,17 +16,37 @@ con::Machine machine_of(const vtest::Snapshot& s) {
     return m;
 }
 
+// A graphics snapshot's PGM as a frame: the same colour indices.
+con::Frame frame_of_pgm(const std::string& pgm) {
+    con::Frame f;
+    int maxval = 0, used = 0;
+    if (std::sscanf(pgm.c_str(), "P5 %d %d %d%n", &f.width, &f.height, &maxval, &used) != 3) return f;
+    f.pixels.assign(pgm.begin() + used + 1, pgm.end());
+    return f;
+}
+
 TEST(SnapshotPng, EachSnapshotHasTheScreenAsTheMonitorShowsIt) {
     vtest::TempDir dir;
-    const auto r = vtest::run(MURVEX_BIN, dir.path(), {"+ b Esc"});
+    std::string picture = "\x1b[1;33;44m\xc9\xcd\xcd\xbb\x1b[0m Vorkadelic\r\n";
+    for (int i = 0; i < 40; ++i) picture += "\x1b[3" + std::to_string(i % 8) + "m\xdb\xb2\xb1\xb0 row\r\n";
+    dir.write("PIC.VRK", picture);
+    // The menu, the text view, the menu again, 320x200, the menu, 640x480.
+    const auto r = vtest::run(MURVEX_BIN, dir.path(), {"b Enter Esc v Enter Esc v Enter Esc Esc"});
     ASSERT_EQ(r.exit_code, 0) << r.err;
     auto names = vtest::snapshot_names(r);
     names.push_back("final");
-    ASSERT_EQ(names.size(), 4u);
+    ASSERT_EQ(names.size(), 11u);
+    std::map<std::string, int> sizes;
     for (const std::string& name : names) {
-        const vtest::PngImage png = vtest::read_png(vtest::read_file(r.snapshots / (name + ".png")));
-        EXPECT_EQ(png.frame, con::render(machine_of(vtest::snapshot(r, name)))) << name;
+        const auto base = r.snapshots / name;
+        const vtest::PngImage png = vtest::read_png(vtest::read_file(base.string() + ".png"));
+        if (std::filesystem::exists(base.string() + ".vram"))
+            EXPECT_EQ(png.frame, con::render(machine_of(vtest::snapshot(r, name)))) << name;
+        else
+            EXPECT_EQ(png.frame, frame_of_pgm(vtest::read_file(base.string() + ".pgm"))) << name;
+        ++sizes[std::to_string(png.frame.width) + "x" + std::to_string(png.frame.height)];
     }
+    EXPECT_EQ(sizes, (std::map<std::string, int>{{"720x400", 9}, {"320x200", 1}, {"640x480", 1}}));
 }
 
 }  // namespace

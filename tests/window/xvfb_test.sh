@@ -127,6 +127,8 @@ check() { # name expected_frame_size
     local frame
     frame=$(identify -format '%wx%h' "$png")
     [ "$frame" = "$size" ] || fail "$name: snapshot $png is $frame, not $size"
+    # A blank screen would agree with a blank window whatever went wrong.
+    (($(identify -format '%k' "$png") >= 3)) || fail "$name: snapshot $png shows next to nothing"
     local x y ww wh
     eval "$(xdotool getwindowgeometry --shell "$window")"
     x=$X y=$Y ww=$WIDTH wh=$HEIGHT
