@@ -1,49 +1,13 @@
 #include "console/terminal_keys.h"
 
 #include "console/cp437.h"
+#include "console/pckeys.h"
 
 namespace con {
 
 namespace {
 
-// --- the PC's keys ---------------------------------------------------------
-
-enum class Key : uint8_t {
-    up, down, left, right, home, end, pgup, pgdn, ins, del, centre,
-    f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, backtab,
-};
-
-// The scan codes an extended key gives alone and with Shift, Ctrl and Alt, as
-// the PC's enhanced keyboard BIOS reports them (0: the PC has no such key).
-struct PcCodes {
-    uint8_t plain, shift, ctrl, alt;
-};
-constexpr PcCodes pc_codes[] = {
-    {72, 72, 141, 152},   // up
-    {80, 80, 145, 160},   // down
-    {75, 75, 115, 155},   // left
-    {77, 77, 116, 157},   // right
-    {71, 71, 119, 151},   // home
-    {79, 79, 117, 159},   // end
-    {73, 73, 132, 153},   // pgup
-    {81, 81, 118, 161},   // pgdn
-    {82, 82, 146, 162},   // ins
-    {83, 83, 147, 163},   // del
-    {76, 76, 143, 0},     // centre of the keypad
-    {59, 84, 94, 104},    // f1
-    {60, 85, 95, 105},    // f2
-    {61, 86, 96, 106},    // f3
-    {62, 87, 97, 107},    // f4
-    {63, 88, 98, 108},    // f5
-    {64, 89, 99, 109},    // f6
-    {65, 90, 100, 110},   // f7
-    {66, 91, 101, 111},   // f8
-    {67, 92, 102, 112},   // f9
-    {68, 93, 103, 113},   // f10
-    {133, 135, 137, 139}, // f11
-    {134, 136, 138, 140}, // f12
-    {15, 15, 148, 165},   // shift+tab
-};
+using Key = PcKey;
 
 // xterm's modifier parameter: 1 + (Shift 1, Alt 2, Ctrl 4, Meta 8).
 struct Mods {
@@ -115,30 +79,6 @@ constexpr KeypadKey keypad[] = {
     {'v', '6'}, {'w', '7'}, {'x', '8'}, {'y', '9'},
 };
 
-// Alt with a letter, digit or punctuation key gives 0 and its scan code on the PC.
-constexpr uint8_t alt_letter[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
-                                    49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
-uint8_t alt_scan(int c) {
-    if (c >= 'a' && c <= 'z') return alt_letter[c - 'a'];
-    if (c >= 'A' && c <= 'Z') return alt_letter[c - 'A'];
-    if (c >= '1' && c <= '9') return static_cast<uint8_t>(120 + c - '1');
-    if (c == '0') return 129;
-    switch (c) {
-    case '-': return 130;
-    case '=': return 131;
-    case '[': return 26;
-    case ']': return 27;
-    case ';': return 39;
-    case '\'': return 40;
-    case '`': return 41;
-    case '\\': return 43;
-    case ',': return 51;
-    case '.': return 52;
-    case '/': return 53;
-    default: return 0;
-    }
-}
-
 void key(std::vector<TermInput>& out, uint8_t code, uint8_t scan = 0) {
     out.push_back(TermInput{TermInput::Kind::key, KeyPress{code, scan}, 0, 0});
 }
@@ -154,7 +94,7 @@ Mods merge(Mods a, Mods b) { return {a.shift || b.shift, a.alt || b.alt, a.ctrl 
 // A control byte typed on its own.
 void control(std::vector<TermInput>& out, uint8_t b) {
     if (b == 0)
-        key(out, 0, 3);  // Ctrl+Space, Ctrl+@: the PC's Ctrl+2
+        key(out, 0, ctrl_space_scan);  // Ctrl+Space, Ctrl+@
     else if (b == 127 || b == 8)
         key(out, 8);  // Backspace, whichever the terminal sends
     else
@@ -367,7 +307,7 @@ std::size_t KeyDecoder::decode(std::string_view h, std::vector<TermInput>& out, 
         return 2;
     }
     if (b1 == 0x7F || b1 == 0x08) {  // Alt+Backspace
-        key(out, 0, 14);
+        key(out, 0, alt_backspace_scan);
         return 2;
     }
     key(out, 27);  // Esc, then whatever follows on its own

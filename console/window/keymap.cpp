@@ -3,28 +3,39 @@
 #include <cstring>
 
 #include "console/cp437.h"
+#include "console/pckeys.h"
 
 namespace con {
 
 namespace {
 
-struct ScanKey {
+struct ExtendedKey {
     SDL_Scancode scancode;
-    uint8_t scan;
+    PcKey key;
 };
 
-// The grey keys, and the keypad's as they are with Num Lock off.
-constexpr ScanKey extended[] = {
-    {SDL_SCANCODE_UP, 72},       {SDL_SCANCODE_DOWN, 80},     {SDL_SCANCODE_LEFT, 75},
-    {SDL_SCANCODE_RIGHT, 77},    {SDL_SCANCODE_PAGEUP, 73},   {SDL_SCANCODE_PAGEDOWN, 81},
-    {SDL_SCANCODE_HOME, 71},     {SDL_SCANCODE_END, 79},      {SDL_SCANCODE_INSERT, 82},
-    {SDL_SCANCODE_DELETE, 83},
+// The grey keys and the function keys.
+constexpr ExtendedKey extended[] = {
+    {SDL_SCANCODE_UP, PcKey::up},         {SDL_SCANCODE_DOWN, PcKey::down},
+    {SDL_SCANCODE_LEFT, PcKey::left},     {SDL_SCANCODE_RIGHT, PcKey::right},
+    {SDL_SCANCODE_HOME, PcKey::home},     {SDL_SCANCODE_END, PcKey::end},
+    {SDL_SCANCODE_PAGEUP, PcKey::pgup},   {SDL_SCANCODE_PAGEDOWN, PcKey::pgdn},
+    {SDL_SCANCODE_INSERT, PcKey::ins},    {SDL_SCANCODE_DELETE, PcKey::del},
+    {SDL_SCANCODE_F1, PcKey::f1},         {SDL_SCANCODE_F2, PcKey::f2},
+    {SDL_SCANCODE_F3, PcKey::f3},         {SDL_SCANCODE_F4, PcKey::f4},
+    {SDL_SCANCODE_F5, PcKey::f5},         {SDL_SCANCODE_F6, PcKey::f6},
+    {SDL_SCANCODE_F7, PcKey::f7},         {SDL_SCANCODE_F8, PcKey::f8},
+    {SDL_SCANCODE_F9, PcKey::f9},         {SDL_SCANCODE_F10, PcKey::f10},
+    {SDL_SCANCODE_F11, PcKey::f11},       {SDL_SCANCODE_F12, PcKey::f12},
 };
-constexpr ScanKey keypad[] = {
-    {SDL_SCANCODE_KP_8, 72}, {SDL_SCANCODE_KP_2, 80}, {SDL_SCANCODE_KP_4, 75},
-    {SDL_SCANCODE_KP_6, 77}, {SDL_SCANCODE_KP_9, 73}, {SDL_SCANCODE_KP_3, 81},
-    {SDL_SCANCODE_KP_7, 71}, {SDL_SCANCODE_KP_1, 79}, {SDL_SCANCODE_KP_0, 82},
-    {SDL_SCANCODE_KP_PERIOD, 83},
+// The keypad with Num Lock off; with it on, its digits come as text.
+constexpr ExtendedKey keypad[] = {
+    {SDL_SCANCODE_KP_8, PcKey::up},    {SDL_SCANCODE_KP_2, PcKey::down},
+    {SDL_SCANCODE_KP_4, PcKey::left},  {SDL_SCANCODE_KP_6, PcKey::right},
+    {SDL_SCANCODE_KP_7, PcKey::home},  {SDL_SCANCODE_KP_1, PcKey::end},
+    {SDL_SCANCODE_KP_9, PcKey::pgup},  {SDL_SCANCODE_KP_3, PcKey::pgdn},
+    {SDL_SCANCODE_KP_0, PcKey::ins},   {SDL_SCANCODE_KP_PERIOD, PcKey::del},
+    {SDL_SCANCODE_KP_5, PcKey::centre},
 };
 
 struct PlainKey {
@@ -36,39 +47,45 @@ constexpr PlainKey plain[] = {
     {SDL_SCANCODE_BACKSPACE, 8}, {SDL_SCANCODE_TAB, 9},
 };
 
-// F1..F10 give scan codes 59..68; with Shift, Ctrl or Alt the BIOS moves them
-// to 84.., 94.. and 104...
-constexpr uint8_t f1_scan = 59, shift_f1 = 84, ctrl_f1 = 94, alt_f1 = 104;
-constexpr uint8_t shift_tab_scan = 15;
-
 KeyAction code(uint8_t c) { return {KeyAction::key, KeyPress{c, 0}}; }
-KeyAction scan(uint8_t s) { return {KeyAction::key, KeyPress{0, s}}; }
+KeyAction scan(uint8_t s) { return s ? KeyAction{KeyAction::key, KeyPress{0, s}} : KeyAction{}; }
+
+uint8_t pc_scan(PcKey k, bool shift, bool ctrl, bool alt) {
+    const PcCodes& c = pc_codes[static_cast<int>(k)];
+    return ctrl ? c.ctrl : alt ? c.alt : shift ? c.shift : c.plain;
+}
 
 }  // namespace
 
 KeyAction key_action(SDL_Scancode sc, SDL_Keycode sym, uint16_t mods) {
     const bool shift = mods & KMOD_SHIFT, ctrl = mods & KMOD_CTRL, alt = mods & KMOD_ALT;
+    // Only the left Alt is the PC's Alt: the right one types characters on
+    // many layouts (AltGr) and is left to text input.
+    const bool left_alt = mods & KMOD_LALT;
     if (alt && (sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER)) return {KeyAction::fullscreen, {}};
-    if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F10) {
-        const auto n = static_cast<uint8_t>(sc - SDL_SCANCODE_F1);
-        return scan(static_cast<uint8_t>(n + (alt ? alt_f1 : ctrl ? ctrl_f1 : shift ? shift_f1 : f1_scan)));
-    }
-    if (sc == SDL_SCANCODE_TAB && shift) return scan(shift_tab_scan);
+    for (const ExtendedKey& k : extended)
+        if (k.scancode == sc) return scan(pc_scan(k.key, shift, ctrl, alt));
+    if (!(mods & KMOD_NUM))
+        for (const ExtendedKey& k : keypad)
+            if (k.scancode == sc) return scan(pc_scan(k.key, shift, ctrl, alt));
+    if (sc == SDL_SCANCODE_TAB && (shift || ctrl || alt)) return scan(pc_scan(PcKey::backtab, shift, ctrl, alt));
+    if (sc == SDL_SCANCODE_BACKSPACE && left_alt) return scan(alt_backspace_scan);
     for (const PlainKey& k : plain)
         if (k.scancode == sc) return code(k.code);
-    for (const ScanKey& k : extended)
-        if (k.scancode == sc) return scan(k.scan);
-    if (!(mods & KMOD_NUM))
-        for (const ScanKey& k : keypad)
-            if (k.scancode == sc) return scan(k.scan);
-    // Ctrl with a letter of the user's layout: the control codes 1..26, of
-    // which Ctrl+C stops the program as it does in a terminal.
-    if (ctrl && !alt && sym >= SDLK_a && sym <= SDLK_z) {
+    if (left_alt) return scan(alt_scan(sym < 128 ? static_cast<int>(sym) : 0));
+    if (ctrl) {
+        // The control codes of the user's layout's letters; Ctrl+C stops the
+        // program as it does in a terminal.
         if (sym == SDLK_c) return {KeyAction::interrupt, {}};
-        return code(static_cast<uint8_t>(sym - SDLK_a + 1));
+        if (sym >= SDLK_a && sym <= SDLK_z) return code(static_cast<uint8_t>(sym - SDLK_a + 1));
+        if (sym == SDLK_LEFTBRACKET || sym == SDLK_BACKSLASH || sym == SDLK_RIGHTBRACKET)
+            return code(static_cast<uint8_t>(sym - '@'));
+        if (sym == SDLK_SPACE) return scan(ctrl_space_scan);
     }
     return {};
 }
+
+bool text_is_typed(uint16_t mods) { return !(mods & KMOD_LALT) && !(mods & KMOD_CTRL); }
 
 std::vector<KeyPress> text_keys(const char* utf8) {
     std::vector<KeyPress> keys;

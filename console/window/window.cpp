@@ -205,6 +205,7 @@ void WindowDisplay::handle(const SDL_Event& e) {
         break;
     }
     case SDL_TEXTINPUT:
+        if (!text_is_typed(static_cast<uint16_t>(SDL_GetModState()))) break;
         for (KeyPress k : text_keys(e.text.text)) push(k);
         break;
     case SDL_WINDOWEVENT:
