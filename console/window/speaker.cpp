@@ -1,5 +1,8 @@
 #include "console/window/speaker.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <SDL2/SDL.h>
 
 #include <vector>
@@ -13,6 +16,28 @@ constexpr int tone_hz = 1'193'182 / 1331;
 constexpr int tone_ms = 31 * 1000 / 64;
 constexpr int16_t loudness = 6000;  // of 32767: a speaker, not a siren
 
+// Holds standard error off for a scope. Sound libraries probing a machine
+// without sound write their complaints straight to it, and a missing sound
+// card only makes the beep silent.
+class QuietStderr {
+public:
+    QuietStderr() : saved_(::dup(STDERR_FILENO)) {
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+        if (null >= 0) ::close(null);
+    }
+    ~QuietStderr() {
+        if (saved_ < 0) return;
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int saved_;
+};
+
 }  // namespace
 
 Speaker::~Speaker() { close(); }
@@ -20,6 +45,7 @@ Speaker::~Speaker() { close(); }
 bool Speaker::open() {
     if (device_) return true;
     if (failed_) return false;
+    QuietStderr quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         failed_ = true;
         return false;

@@ -7,7 +7,7 @@
 #
 #   xvfb_test.sh BUILD_DIR WINDOW_BUILT(ON|OFF) [STEP...]
 #
-# Without steps every one runs: menu, text, vga320, vga640, resize, ctrl-c.
+# Without steps every one runs: menu, text, vga320, vga640, resize, mask, ctrl-c.
 # Exit code 77 (skipped) when the window display or the X tools are missing.
 set -uo pipefail
 
@@ -15,7 +15,7 @@ build=$(cd "$1" && pwd)
 built=$2
 shift 2
 steps=("$@")
-((${#steps[@]})) || steps=(menu text vga320 vga640 resize ctrl-c)
+((${#steps[@]})) || steps=(menu text vga320 vga640 resize mask ctrl-c)
 
 skip() {
     echo "SKIPPED: $*"
@@ -182,6 +182,16 @@ run_step() {
         xdotool windowsize --sync "$window" 1000 700
         check resized-menu 720x400
         ;;
+    mask)
+        # The mask editor shows the cursor: it must be drawn where the VGA
+        # draws it (the comparison waits for its visible phase).
+        keys m
+        check mask-editor 720x400
+        keys BackSpace # nothing to erase: a beep, silent without a sound card
+        grep -q '"beeps": 1,' "$snaps/$(printf %04d $snapshot).json" || fail "mask: no beep"
+        keys asterisk period v r k Return
+        check mask-taken 720x400
+        ;;
     ctrl-c)
         xdotool key ctrl+c
         for _ in $(seq 100); do
@@ -193,6 +203,7 @@ run_step() {
         murvex_pid=""
         [ "$rc" = 130 ] || fail "ctrl-c: exit code $rc, not 130"
         [ -s "$snaps/final.json" ] || fail "ctrl-c: no final snapshot"
+        [ ! -s "$work/err" ] || fail "ctrl-c: murvex wrote to standard error: $(cat "$work/err")"
         echo "ok: ctrl-c ends murvex with exit code 130 after its final snapshot"
         ;;
     *) fail "no step $1" ;;
