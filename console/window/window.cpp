@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <deque>
 #include <string>
-#include <string_view>
 
 #include "console/monitor/palette.h"
 #include "console/monitor/render.h"
@@ -17,6 +16,7 @@
 #include "console/window/keymap.h"
 #include "console/window/placement.h"
 #include "console/window/speaker.h"
+#include "console/window/videodriver.h"
 
 namespace con {
 
@@ -28,30 +28,6 @@ constexpr auto frame_time = std::chrono::microseconds(1'000'000 / vga_hz);
 constexpr int base_w = 720, base_h = 540;  // 4:3 and room for every mode at scale 1
 constexpr std::size_t keyboard_buffer = 15;  // as many keys as the BIOS holds
 constexpr int interrupted = 130;             // the exit code of a Ctrl-C
-
-// Starts SDL's video on a driver that puts a picture on a screen. Left to
-// itself SDL would fall back on drivers that show nothing and wait for keys
-// that can never come; a driver the user names is taken as it is.
-bool open_video(std::string& why) {
-    if (const char* named = std::getenv("SDL_VIDEODRIVER"); named && *named) {
-        if (SDL_Init(SDL_INIT_VIDEO) == 0) return true;
-        why = SDL_GetError();
-        return false;
-    }
-    const std::string_view invisible[] = {"offscreen", "dummy", "evdev"};
-    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
-        const std::string_view driver = SDL_GetVideoDriver(i);
-        if (std::find(std::begin(invisible), std::end(invisible), driver) != std::end(invisible)) continue;
-        // Without its runtime directory a Wayland compositor cannot be there,
-        // and asking only gets its client library complaining on stderr.
-        if (driver == "wayland" && !std::getenv("XDG_RUNTIME_DIR")) continue;
-        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, std::string(driver).c_str(), SDL_HINT_OVERRIDE);
-        if (SDL_Init(SDL_INIT_VIDEO) == 0) return true;
-        if (why.empty()) why = SDL_GetError();
-    }
-    if (why.empty()) why = "no video driver";
-    return false;
-}
 
 class WindowDisplay final : public Display {
 public:
