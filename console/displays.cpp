@@ -1,19 +1,25 @@
 // Which display shows the machine.
+#include <cerrno>
+#include <string>
+
 #include "console/session.h"
 
 namespace con {
 
 std::unique_ptr<Display> open_display(const Settings& s) {
     switch (s.display) {
-    case DisplayKind::headless:
-        return make_headless_display();
-    case DisplayKind::terminal:
-        return make_terminal_display(s);
-    case DisplayKind::window:
+        case DisplayKind::headless:
+            return make_headless_display();
+        case DisplayKind::terminal:
+            return make_terminal_display(s);
+        case DisplayKind::window:
 #ifdef VORK_HAVE_WINDOW
-        return make_window_display();
+            return make_window_display();
 #else
-        throw DisplayError{"the window display was not built into this program (it needs SDL2 and unifont)", 1};
+            throw DisplayError{std::string(program_invocation_short_name) +
+                                   ": the window display was not built into this program (it needs "
+                                   "SDL2 and unifont)",
+                               1};
 #endif
     }
     return make_headless_display();

@@ -23,10 +23,14 @@ int fail(const std::string& why) {
 }
 
 bool hex_value(char c, unsigned& v) {
-    if (c >= '0' && c <= '9') v = static_cast<unsigned>(c - '0');
-    else if (c >= 'A' && c <= 'F') v = static_cast<unsigned>(c - 'A' + 10);
-    else if (c >= 'a' && c <= 'f') v = static_cast<unsigned>(c - 'a' + 10);
-    else return false;
+    if (c >= '0' && c <= '9')
+        v = static_cast<unsigned>(c - '0');
+    else if (c >= 'A' && c <= 'F')
+        v = static_cast<unsigned>(c - 'A' + 10);
+    else if (c >= 'a' && c <= 'f')
+        v = static_cast<unsigned>(c - 'a' + 10);
+    else
+        return false;
     return true;
 }
 
@@ -91,7 +95,8 @@ int main(int argc, char** argv) {
     while (std::getline(in, line)) {
         auto colon = line.find(':');
         if (colon == std::string::npos) continue;
-        char32_t cp = static_cast<char32_t>(std::strtoul(line.substr(0, colon).c_str(), nullptr, 16));
+        char32_t cp =
+            static_cast<char32_t>(std::strtoul(line.substr(0, colon).c_str(), nullptr, 16));
         auto it = wanted.find(cp);
         if (it == wanted.end()) continue;
         std::string hex = line.substr(colon + 1);
@@ -107,7 +112,8 @@ int main(int argc, char** argv) {
         const std::string& hex = wanted[cp];
         if (hex.empty()) return fail(std::string(argv[1]) + " has no glyph for " + name);
         std::string why;
-        if (!decode(hex, font[b], why)) return fail(std::string(argv[1]) + ": " + name + " is " + why);
+        if (!decode(hex, font[b], why))
+            return fail(std::string(argv[1]) + ": " + name + " is " + why);
     }
 
     std::ostringstream out;

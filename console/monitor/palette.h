@@ -21,9 +21,9 @@ constexpr Rgb dac(int r, int g, int b) { return Rgb{dac(r), dac(g), dac(b)}; }
 
 // Five levels from the ring's least to its most saturated channel.
 inline constexpr int rings[9][5] = {
-    {0, 16, 31, 47, 63},  {31, 39, 47, 55, 63}, {45, 49, 54, 58, 63},
-    {0, 7, 14, 21, 28},   {14, 17, 21, 24, 28}, {20, 22, 24, 26, 28},
-    {0, 4, 8, 12, 16},    {8, 10, 12, 14, 16},  {11, 12, 13, 15, 16},
+    {0, 16, 31, 47, 63}, {31, 39, 47, 55, 63}, {45, 49, 54, 58, 63},
+    {0, 7, 14, 21, 28},  {14, 17, 21, 24, 28}, {20, 22, 24, 26, 28},
+    {0, 4, 8, 12, 16},   {8, 10, 12, 14, 16},  {11, 12, 13, 15, 16},
 };
 // A ring walks blue, magenta, red, yellow, green, cyan and back: the level
 // index of red, green and blue at each of its 24 steps.

@@ -33,8 +33,8 @@ std::string encode_png(const Frame& f) {
     std::string header;
     put32(header, static_cast<uint32_t>(f.width));
     put32(header, static_cast<uint32_t>(f.height));
-    header += "\x08\x03";      // 8 bits, indexed colour
-    header.append(3, '\0');    // deflate, standard filters, not interlaced
+    header += "\x08\x03";    // 8 bits, indexed colour
+    header.append(3, '\0');  // deflate, standard filters, not interlaced
 
     // Only the colours up to the highest index in use: 16 in most frames.
     const uint8_t top = f.pixels.empty() ? 0 : *std::max_element(f.pixels.begin(), f.pixels.end());
@@ -50,8 +50,9 @@ std::string encode_png(const Frame& f) {
     raw.reserve(static_cast<std::size_t>(f.width + 1) * f.height);
     for (int y = 0; y < f.height; ++y) {
         raw += '\0';
-        raw.append(reinterpret_cast<const char*>(f.pixels.data()) + static_cast<std::size_t>(y) * f.width,
-                   static_cast<std::size_t>(f.width));
+        raw.append(
+            reinterpret_cast<const char*>(f.pixels.data()) + static_cast<std::size_t>(y) * f.width,
+            static_cast<std::size_t>(f.width));
     }
     uLongf packed_size = compressBound(static_cast<uLong>(raw.size()));
     std::string packed(packed_size, '\0');

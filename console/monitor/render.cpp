@@ -36,7 +36,8 @@ void render_text(const Machine& m, BlinkPhase phase, Frame& f) {
             const uint8_t fg = (c.attr & 0x80) && !phase.chars_on ? bg : c.attr & 15;
             const bool here = cursor && col == m.cursor_col() && row == m.cursor_row();
             const uint8_t* glyph = font8x16[c.ch];
-            uint8_t* out = f.pixels.data() + static_cast<std::size_t>(row) * cell_height * screen_w +
+            uint8_t* out = f.pixels.data() +
+                           static_cast<std::size_t>(row) * cell_height * screen_w +
                            col * cell_width;
             for (int line = 0; line < cell_height; ++line, out += screen_w) {
                 unsigned bits = glyph[line];
@@ -61,7 +62,8 @@ BlinkPhase blink_phase(nanoseconds since_start) {
 nanoseconds until_next_blink(nanoseconds since_start) {
     // The cursor's half period divides the characters', so its edges are all.
     const uint64_t next = (refreshes(since_start) / cursor_frames + 1) * cursor_frames;
-    const auto at = nanoseconds(static_cast<int64_t>((next * 1'000'000'000u + vga_hz - 1) / vga_hz));
+    const auto at =
+        nanoseconds(static_cast<int64_t>((next * 1'000'000'000u + vga_hz - 1) / vga_hz));
     return at - since_start;
 }
 
@@ -86,7 +88,8 @@ void render(const Machine& m, BlinkPhase phase, Frame& f) {
     }
     // 13h's bytes go to the DAC as they are; 12h's four plane bits pass the
     // attribute controller's identity palette to the sixteen colours.
-    for (int y = 0; y < f.height; ++y) vga.scanline(y, f.pixels.data() + static_cast<std::size_t>(y) * f.width);
+    for (int y = 0; y < f.height; ++y)
+        vga.scanline(y, f.pixels.data() + static_cast<std::size_t>(y) * f.width);
 }
 
 }  // namespace con

@@ -16,25 +16,25 @@ struct ExtendedKey {
 
 // The grey keys and the function keys.
 constexpr ExtendedKey extended[] = {
-    {SDL_SCANCODE_UP, PcKey::up},         {SDL_SCANCODE_DOWN, PcKey::down},
-    {SDL_SCANCODE_LEFT, PcKey::left},     {SDL_SCANCODE_RIGHT, PcKey::right},
-    {SDL_SCANCODE_HOME, PcKey::home},     {SDL_SCANCODE_END, PcKey::end},
-    {SDL_SCANCODE_PAGEUP, PcKey::pgup},   {SDL_SCANCODE_PAGEDOWN, PcKey::pgdn},
-    {SDL_SCANCODE_INSERT, PcKey::ins},    {SDL_SCANCODE_DELETE, PcKey::del},
-    {SDL_SCANCODE_F1, PcKey::f1},         {SDL_SCANCODE_F2, PcKey::f2},
-    {SDL_SCANCODE_F3, PcKey::f3},         {SDL_SCANCODE_F4, PcKey::f4},
-    {SDL_SCANCODE_F5, PcKey::f5},         {SDL_SCANCODE_F6, PcKey::f6},
-    {SDL_SCANCODE_F7, PcKey::f7},         {SDL_SCANCODE_F8, PcKey::f8},
-    {SDL_SCANCODE_F9, PcKey::f9},         {SDL_SCANCODE_F10, PcKey::f10},
-    {SDL_SCANCODE_F11, PcKey::f11},       {SDL_SCANCODE_F12, PcKey::f12},
+    {SDL_SCANCODE_UP, PcKey::up},       {SDL_SCANCODE_DOWN, PcKey::down},
+    {SDL_SCANCODE_LEFT, PcKey::left},   {SDL_SCANCODE_RIGHT, PcKey::right},
+    {SDL_SCANCODE_HOME, PcKey::home},   {SDL_SCANCODE_END, PcKey::end},
+    {SDL_SCANCODE_PAGEUP, PcKey::pgup}, {SDL_SCANCODE_PAGEDOWN, PcKey::pgdn},
+    {SDL_SCANCODE_INSERT, PcKey::ins},  {SDL_SCANCODE_DELETE, PcKey::del},
+    {SDL_SCANCODE_F1, PcKey::f1},       {SDL_SCANCODE_F2, PcKey::f2},
+    {SDL_SCANCODE_F3, PcKey::f3},       {SDL_SCANCODE_F4, PcKey::f4},
+    {SDL_SCANCODE_F5, PcKey::f5},       {SDL_SCANCODE_F6, PcKey::f6},
+    {SDL_SCANCODE_F7, PcKey::f7},       {SDL_SCANCODE_F8, PcKey::f8},
+    {SDL_SCANCODE_F9, PcKey::f9},       {SDL_SCANCODE_F10, PcKey::f10},
+    {SDL_SCANCODE_F11, PcKey::f11},     {SDL_SCANCODE_F12, PcKey::f12},
 };
 // The keypad with Num Lock off; with it on, its digits come as text.
 constexpr ExtendedKey keypad[] = {
-    {SDL_SCANCODE_KP_8, PcKey::up},    {SDL_SCANCODE_KP_2, PcKey::down},
-    {SDL_SCANCODE_KP_4, PcKey::left},  {SDL_SCANCODE_KP_6, PcKey::right},
-    {SDL_SCANCODE_KP_7, PcKey::home},  {SDL_SCANCODE_KP_1, PcKey::end},
-    {SDL_SCANCODE_KP_9, PcKey::pgup},  {SDL_SCANCODE_KP_3, PcKey::pgdn},
-    {SDL_SCANCODE_KP_0, PcKey::ins},   {SDL_SCANCODE_KP_PERIOD, PcKey::del},
+    {SDL_SCANCODE_KP_8, PcKey::up},     {SDL_SCANCODE_KP_2, PcKey::down},
+    {SDL_SCANCODE_KP_4, PcKey::left},   {SDL_SCANCODE_KP_6, PcKey::right},
+    {SDL_SCANCODE_KP_7, PcKey::home},   {SDL_SCANCODE_KP_1, PcKey::end},
+    {SDL_SCANCODE_KP_9, PcKey::pgup},   {SDL_SCANCODE_KP_3, PcKey::pgdn},
+    {SDL_SCANCODE_KP_0, PcKey::ins},    {SDL_SCANCODE_KP_PERIOD, PcKey::del},
     {SDL_SCANCODE_KP_5, PcKey::centre},
 };
 
@@ -62,13 +62,15 @@ KeyAction key_action(SDL_Scancode sc, SDL_Keycode sym, uint16_t mods) {
     // Only the left Alt is the PC's Alt: the right one types characters on
     // many layouts (AltGr) and is left to text input.
     const bool left_alt = mods & KMOD_LALT;
-    if (alt && (sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER)) return {KeyAction::fullscreen, {}};
+    if (alt && (sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER))
+        return {KeyAction::fullscreen, {}};
     for (const ExtendedKey& k : extended)
         if (k.scancode == sc) return scan(pc_scan(k.key, shift, ctrl, alt));
     if (!(mods & KMOD_NUM))
         for (const ExtendedKey& k : keypad)
             if (k.scancode == sc) return scan(pc_scan(k.key, shift, ctrl, alt));
-    if (sc == SDL_SCANCODE_TAB && (shift || ctrl || alt)) return scan(pc_scan(PcKey::backtab, shift, ctrl, alt));
+    if (sc == SDL_SCANCODE_TAB && (shift || ctrl || alt))
+        return scan(pc_scan(PcKey::backtab, shift, ctrl, alt));
     if (sc == SDL_SCANCODE_BACKSPACE && left_alt) return scan(alt_backspace_scan);
     for (const PlainKey& k : plain)
         if (k.scancode == sc) return code(k.code);

@@ -25,12 +25,12 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr auto frame_time = std::chrono::microseconds(1'000'000 / vga_hz);
-constexpr int base_w = 720, base_h = 540;  // 4:3 and room for every mode at scale 1
+constexpr int base_w = 720, base_h = 540;    // 4:3 and room for every mode at scale 1
 constexpr std::size_t keyboard_buffer = 15;  // as many keys as the BIOS holds
 constexpr int interrupted = 130;             // the exit code of a Ctrl-C
 
 class WindowDisplay final : public Display {
-public:
+   public:
     WindowDisplay();
     ~WindowDisplay() override { close(); }
 
@@ -42,7 +42,7 @@ public:
     void beep() override { speaker_.beep(); }
     void finish(const Machine&) override { close(); }
 
-private:
+   private:
     void close();
     // Handles one event; waits for it until `until` when `wait` is set.
     // Returns false when no event came.
@@ -79,7 +79,8 @@ WindowDisplay::WindowDisplay() {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     std::string why;
     if (!open_video(why))
-        throw DisplayError{"no display server for the window display (" + why +
+        throw DisplayError{std::string(program_invocation_short_name) +
+                               ": no display server for the window display (" + why +
                                "); run it on a desktop, or set VORK_DISPLAY=terminal",
                            1};
     video_ = true;
@@ -88,13 +89,16 @@ WindowDisplay::WindowDisplay() {
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
         while (base_w * (k + 1) <= usable.w && base_h * (k + 1) <= usable.h) ++k;
-    window_ = SDL_CreateWindow(program_invocation_short_name, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               base_w * k, base_h * k, SDL_WINDOW_RESIZABLE);
+    window_ =
+        SDL_CreateWindow(program_invocation_short_name, SDL_WINDOWPOS_CENTERED,
+                         SDL_WINDOWPOS_CENTERED, base_w * k, base_h * k, SDL_WINDOW_RESIZABLE);
     if (window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
     if (!renderer_) {
         std::string why = SDL_GetError();
         close();
-        throw DisplayError{"cannot open the window display: " + why, 1};
+        throw DisplayError{
+            std::string(program_invocation_short_name) + ": cannot open the window display: " + why,
+            1};
     }
     SDL_SetWindowMinimumSize(window_, 160, 120);
     // Only keys and the window's own events wake the program.
@@ -138,8 +142,8 @@ void WindowDisplay::draw() {
     if (!have_frame_ || !renderer_) return;
     if (!texture_ || texture_w_ != shown_.width || texture_h_ != shown_.height) {
         if (texture_) SDL_DestroyTexture(texture_);
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, shown_.width,
-                                     shown_.height);
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                     shown_.width, shown_.height);
         texture_w_ = shown_.width;
         texture_h_ = shown_.height;
     }
@@ -169,26 +173,32 @@ void WindowDisplay::toggle_fullscreen() {
 
 void WindowDisplay::handle(const SDL_Event& e) {
     switch (e.type) {
-    case SDL_QUIT:
-        // The window closed, or the program was interrupted: ends it as Ctrl-C
-        // in a terminal does; the session's exit handler hands everything back.
-        std::exit(interrupted);
-    case SDL_KEYDOWN: {
-        const KeyAction a = key_action(e.key.keysym.scancode, e.key.keysym.sym, e.key.keysym.mod);
-        if (a.kind == KeyAction::key) push(a.press);
-        else if (a.kind == KeyAction::fullscreen && !e.key.repeat) toggle_fullscreen();
-        else if (a.kind == KeyAction::interrupt) std::exit(interrupted);
-        break;
-    }
-    case SDL_TEXTINPUT:
-        if (!text_is_typed(static_cast<uint16_t>(SDL_GetModState()))) break;
-        for (KeyPress k : text_keys(e.text.text)) push(k);
-        break;
-    case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) draw();
-        break;
-    default:
-        break;
+        case SDL_QUIT:
+            // The window closed, or the program was interrupted: ends it as Ctrl-C
+            // in a terminal does; the session's exit handler hands everything back.
+            std::exit(interrupted);
+        case SDL_KEYDOWN: {
+            const KeyAction a =
+                key_action(e.key.keysym.scancode, e.key.keysym.sym, e.key.keysym.mod);
+            if (a.kind == KeyAction::key)
+                push(a.press);
+            else if (a.kind == KeyAction::fullscreen && !e.key.repeat)
+                toggle_fullscreen();
+            else if (a.kind == KeyAction::interrupt)
+                std::exit(interrupted);
+            break;
+        }
+        case SDL_TEXTINPUT:
+            if (!text_is_typed(static_cast<uint16_t>(SDL_GetModState()))) break;
+            for (KeyPress k : text_keys(e.text.text)) push(k);
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                draw();
+            break;
+        default:
+            break;
     }
 }
 
@@ -200,8 +210,10 @@ bool WindowDisplay::next_event(bool wait, Clock::time_point until) {
     } else if (until == Clock::time_point::max()) {
         got = SDL_WaitEvent(&e);
     } else {
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now()).count();
-        got = left <= 0 ? SDL_PollEvent(&e) : SDL_WaitEventTimeout(&e, static_cast<int>(std::min<long>(left, 1 << 30)));
+        const auto left =
+            std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now()).count();
+        got = left <= 0 ? SDL_PollEvent(&e)
+                        : SDL_WaitEventTimeout(&e, static_cast<int>(std::min<long>(left, 1 << 30)));
     }
     if (got) handle(e);
     return got;

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -41,10 +40,11 @@ Generated generate(const std::string& hex) {
     vtest::TempDir dir;
     dir.write("font.hex", hex);
     const auto out = dir.path() / "font.cpp", err = dir.path() / "err";
-    const std::string cmd = std::string(FONTGEN_BIN) + " " + (dir.path() / "font.hex").string() + " " +
-                            out.string() + " 2>" + err.string();
+    const std::string cmd = std::string(FONTGEN_BIN) + " " + (dir.path() / "font.hex").string() +
+                            " " + out.string() + " 2>" + err.string();
     const int status = std::system(cmd.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, vtest::read_file(err), vtest::read_file(out)};
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, vtest::read_file(err),
+            vtest::read_file(out)};
 }
 
 // The 16 rows the generated source gives byte b.
@@ -59,10 +59,13 @@ std::string glyph_row(const std::string& source, int b) {
 TEST(FontGen, MakesEveryByteFromItsCodePoint) {
     const Generated g = generate(fake_font("", ""));
     ASSERT_EQ(g.status, 0) << g.err;
-    EXPECT_EQ(glyph_row(g.source, 0x41), "0x41,0x40,0x43,0x42,0x45,0x44,0x47,0x46,0x49,0x48,0x4B,0x4A,0x4D,0x4C,0x4F,0x4E");
+    EXPECT_EQ(glyph_row(g.source, 0x41),
+              "0x41,0x40,0x43,0x42,0x45,0x44,0x47,0x46,0x49,0x48,0x4B,0x4A,0x4D,0x4C,0x4F,0x4E");
     EXPECT_EQ(glyph_row(g.source, 0xDB).substr(0, 14), "0xDB,0xDA,0xD9");
     for (int blank : {0, 255})
-        EXPECT_EQ(glyph_row(g.source, blank), "0x00,0x00,0x00,0x00,0x00,0x00,0x00,0x00,0x00,0x00,0x00,0x00,0x00,0x00,0x00,0x00");
+        EXPECT_EQ(
+            glyph_row(g.source, blank),
+            "0x00,0x00,0x00,0x00,0x00,0x00,0x00,0x00,0x00,0x00,0x00,0x00,0x00,0x00,0x00,0x00");
 }
 
 TEST(FontGen, TakesAWideGlyphWhoseInkFitsAndRefusesTheRest) {

@@ -1,3 +1,5 @@
+#include "console/monitor/render.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +10,6 @@
 #include "console/cp437.h"
 #include "console/monitor/font.h"
 #include "console/monitor/palette.h"
-#include "console/monitor/render.h"
 #include "console/vga.h"
 
 namespace {
@@ -35,7 +36,8 @@ TEST(Monitor, FontIsUnifontThroughTheCodePage) {
     std::ifstream in(UNIFONT_HEX);
     for (std::string line; std::getline(in, line);)
         if (auto colon = line.find(':'); colon != std::string::npos)
-            hex[static_cast<char32_t>(std::stoul(line.substr(0, colon), nullptr, 16))] = line.substr(colon + 1);
+            hex[static_cast<char32_t>(std::stoul(line.substr(0, colon), nullptr, 16))] =
+                line.substr(colon + 1);
     for (int b = 0; b < 256; ++b) {
         std::string want;
         char digits[3];
@@ -54,7 +56,8 @@ TEST(Monitor, TextModeIs720x400WithGlyphsInTheirCellsAndColours) {
     Machine m;
     m.setcursortype(0);
     // Every code appears, over every foreground and background.
-    for (int i = 0; i < 2000; ++i) put(m, i % 80, i / 80, static_cast<uint8_t>(i), static_cast<uint8_t>(i * 7 % 128));
+    for (int i = 0; i < 2000; ++i)
+        put(m, i % 80, i / 80, static_cast<uint8_t>(i), static_cast<uint8_t>(i * 7 % 128));
     const con::Frame f = con::render(m);
     ASSERT_EQ(f.width, 720);
     ASSERT_EQ(f.height, 400);
@@ -100,7 +103,7 @@ TEST(Monitor, BlinkingCharactersAndTheCursor) {
     struct Case {
         int cursor_type;
         BlinkPhase phase;
-        uint8_t block;                 // the blinking cell's colour
+        uint8_t block;                  // the blinking cell's colour
         std::vector<int> cursor_lines;  // lines of the cursor's cell in green
     };
     const Case cases[] = {
@@ -117,8 +120,10 @@ TEST(Monitor, BlinkingCharactersAndTheCursor) {
         std::vector<int> lines;
         for (int y = 0; y < 16; ++y) {
             const uint8_t px = f.at(10 * 9 + 4, 5 * 16 + y);
-            if (px == 10) lines.push_back(y);
-            else EXPECT_EQ(px, 4);
+            if (px == 10)
+                lines.push_back(y);
+            else
+                EXPECT_EQ(px, 4);
             EXPECT_EQ(f.at(10 * 9 + 8, 5 * 16 + y), 4) << "the ninth column of a space stays blank";
         }
         EXPECT_EQ(lines, c.cursor_lines) << "cursor type " << c.cursor_type;
@@ -168,27 +173,34 @@ TEST(Monitor, GraphicsModesShowTheVgaMemoryPixelForPixel) {
 TEST(Monitor, BlinkFollowsTheSeventyHertzRefresh) {
     // Cursor: 8 refreshes on, 8 off. Characters: 16 on, 16 off.
     const std::pair<double, BlinkPhase> cases[] = {
-        {0, {true, true}},       {114, {true, true}},   {115, {true, false}},
-        {229, {false, true}},    {343, {false, false}}, {458, {true, true}},
+        {0, {true, true}},
+        {114, {true, true}},
+        {115, {true, false}},
+        {229, {false, true}},
+        {343, {false, false}},
+        {458, {true, true}},
         {70'000 + 229, {false, true}},
     };
     for (const auto& [ms, phase] : cases)
         EXPECT_EQ(con::blink_phase(milliseconds(static_cast<long>(ms))), phase) << ms << " ms";
     const auto wait = con::until_next_blink(milliseconds(100));
     EXPECT_EQ(con::blink_phase(milliseconds(100) + wait), (BlinkPhase{true, false}));
-    EXPECT_EQ(con::blink_phase(milliseconds(100) + wait - std::chrono::nanoseconds(1)), (BlinkPhase{true, true}));
+    EXPECT_EQ(con::blink_phase(milliseconds(100) + wait - std::chrono::nanoseconds(1)),
+              (BlinkPhase{true, true}));
 }
 
 TEST(Monitor, StandardVgaColours) {
-    const uint32_t text[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-                               0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+    const uint32_t text[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
+                               0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
+                               0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
     auto rgb = [](con::Rgb c) { return uint32_t(c.r) << 16 | c.g << 8 | c.b; };
     for (int i = 0; i < 16; ++i) EXPECT_EQ(rgb(con::vga_palette[i]), text[i]) << "colour " << i;
     // Mode 13h's other entries: grey ramp, hue rings, the black tail.
     const std::pair<int, uint32_t> more[] = {
-        {16, 0x000000}, {23, 0x616161}, {31, 0xFFFFFF}, {32, 0x0000FF}, {36, 0xFF00FF},
-        {40, 0xFF0000}, {44, 0xFFFF00}, {48, 0x00FF00}, {52, 0x00FFFF}, {55, 0x0041FF},
-        {57, 0x9E7DFF}, {104, 0x000071}, {200, 0x202041}, {247, 0x2C3041}, {248, 0x000000}, {255, 0x000000},
+        {16, 0x000000},  {23, 0x616161},  {31, 0xFFFFFF},  {32, 0x0000FF},
+        {36, 0xFF00FF},  {40, 0xFF0000},  {44, 0xFFFF00},  {48, 0x00FF00},
+        {52, 0x00FFFF},  {55, 0x0041FF},  {57, 0x9E7DFF},  {104, 0x000071},
+        {200, 0x202041}, {247, 0x2C3041}, {248, 0x000000}, {255, 0x000000},
     };
     for (const auto& [i, want] : more) EXPECT_EQ(rgb(con::vga_palette[i]), want) << "entry " << i;
 }

@@ -20,7 +20,8 @@ con::Machine machine_of(const vtest::Snapshot& s) {
 con::Frame frame_of_pgm(const std::string& pgm) {
     con::Frame f;
     int maxval = 0, used = 0;
-    if (std::sscanf(pgm.c_str(), "P5 %d %d %d%n", &f.width, &f.height, &maxval, &used) != 3) return f;
+    if (std::sscanf(pgm.c_str(), "P5 %d %d %d%n", &f.width, &f.height, &maxval, &used) != 3)
+        return f;
     f.pixels.assign(pgm.begin() + used + 1, pgm.end());
     return f;
 }
@@ -28,7 +29,8 @@ con::Frame frame_of_pgm(const std::string& pgm) {
 TEST(SnapshotPng, EachSnapshotHasTheScreenAsTheMonitorShowsIt) {
     vtest::TempDir dir;
     std::string picture = "\x1b[1;33;44m\xc9\xcd\xcd\xbb\x1b[0m Vorkadelic\r\n";
-    for (int i = 0; i < 40; ++i) picture += "\x1b[3" + std::to_string(i % 8) + "m\xdb\xb2\xb1\xb0 row\r\n";
+    for (int i = 0; i < 40; ++i)
+        picture += "\x1b[3" + std::to_string(i % 8) + "m\xdb\xb2\xb1\xb0 row\r\n";
     dir.write("PIC.VRK", picture);
     // The menu, the text view, the menu again, 320x200, the menu, 640x480.
     const auto r = vtest::run(MURVEX_BIN, dir.path(), {"b Enter Esc v Enter Esc v Enter Esc Esc"});

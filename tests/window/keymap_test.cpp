@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "console/window/keymap.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -85,10 +85,12 @@ TEST(WindowKeys, TextBecomesCodePage437Bytes) {
     const std::pair<const char*, std::vector<uint8_t>> cases[] = {
         {"v", {'v'}},
         {"+ ", {'+', ' '}},
-        {"\xc3\xa9", {0x82}},              // é
-        {"\xe2\x96\x91", {0xB0}},          // light shade
-        {"\xe2\x82\xac", {}},              // the euro sign is not in the code page
-        {"a\xe2\x82\xac" "b", {'a', 'b'}},
+        {"\xc3\xa9", {0x82}},      // é
+        {"\xe2\x96\x91", {0xB0}},  // light shade
+        {"\xe2\x82\xac", {}},      // the euro sign is not in the code page
+        {"a\xe2\x82\xac"
+         "b",
+         {'a', 'b'}},
     };
     for (const auto& [text, want] : cases) {
         std::vector<uint8_t> got;
