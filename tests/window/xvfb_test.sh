@@ -27,6 +27,10 @@ for tool in Xvfb xdotool import convert compare; do
 done
 
 murvex=$build/murvex/murvex
+# Sanitized builds: the X, D-Bus and Mesa libraries under SDL keep memory to
+# the end, some of it with allocation stacks the leak checker cannot follow.
+# murvex's own leaks are checked by the headless tests of the same build.
+export ASAN_OPTIONS="detect_leaks=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 work=$(mktemp -d "${TMPDIR:-/tmp}/vork-xvfb.XXXXXX")
 failures=$build/xvfb-failures
 xvfb_pid="" murvex_pid=""
