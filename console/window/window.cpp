@@ -17,6 +17,7 @@
 #include "console/window/placement.h"
 #include "console/window/speaker.h"
 #include "console/window/videodriver.h"
+#include "console/window/xconnection.h"
 
 namespace con {
 
@@ -84,6 +85,7 @@ WindowDisplay::WindowDisplay() {
                                "); run it on a desktop, or set VORK_DISPLAY=terminal",
                            1};
     video_ = true;
+    watch_x_connection();
     // The largest whole multiple of the base size that the desktop holds.
     int k = 1;
     SDL_Rect usable;
@@ -116,10 +118,14 @@ WindowDisplay::WindowDisplay() {
 
 void WindowDisplay::close() {
     speaker_.close();
-    if (texture_) SDL_DestroyTexture(texture_);
-    if (renderer_) SDL_DestroyRenderer(renderer_);
-    if (window_) SDL_DestroyWindow(window_);
-    if (video_) SDL_Quit();
+    // With the display server gone there is nothing left to tear down, and
+    // asking it would wait forever.
+    if (!x_connection_lost()) {
+        if (texture_) SDL_DestroyTexture(texture_);
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (window_) SDL_DestroyWindow(window_);
+        if (video_) SDL_Quit();
+    }
     video_ = false;
     texture_ = nullptr;
     renderer_ = nullptr;

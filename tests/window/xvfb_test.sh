@@ -7,7 +7,8 @@
 #
 #   xvfb_test.sh BUILD_DIR WINDOW_BUILT(ON|OFF) [STEP...]
 #
-# Without steps every one runs: menu, text, vga320, vga640, resize, mask, ctrl-c.
+# Without steps every one runs: menu, text, vga320, vga640, resize, mask,
+# ctrl-c, server-gone (which stops the X server, so it comes last).
 # Exit code 77 (skipped) when the window display or the X tools are missing.
 set -uo pipefail
 
@@ -15,7 +16,7 @@ build=$(cd "$1" && pwd)
 built=$2
 shift 2
 steps=("$@")
-((${#steps[@]})) || steps=(menu text vga320 vga640 resize mask ctrl-c)
+((${#steps[@]})) || steps=(menu text vga320 vga640 resize mask ctrl-c server-gone)
 
 skip() {
     echo "SKIPPED: $*"
@@ -80,17 +81,32 @@ e=$'\e'
 
 # --- murvex in the window -----------------------------------------------------
 snaps=$work/snap
-(cd "$work" && VORK_DISPLAY=window VORK_SNAPSHOTS="$snaps" exec "$murvex" >"$work/out" 2>"$work/err") &
-murvex_pid=$!
-window=""
-for _ in $(seq 150); do
-    window=$(xdotool search --name '^murvex$' 2>/dev/null | head -n1)
-    [ -n "$window" ] && break
-    kill -0 "$murvex_pid" 2>/dev/null || break
-    sleep 0.1
-done
-[ -n "$window" ] || fail "no murvex window: $(cat "$work/err")"
-xdotool windowfocus --sync "$window" 2>/dev/null || true
+start_murvex() {
+    rm -rf "$snaps"
+    (cd "$work" && VORK_DISPLAY=window VORK_SNAPSHOTS="$snaps" exec "$murvex" >"$work/out" 2>"$work/err") &
+    murvex_pid=$!
+    window=""
+    for _ in $(seq 150); do
+        window=$(xdotool search --name '^murvex$' 2>/dev/null | head -n1)
+        [ -n "$window" ] && break
+        kill -0 "$murvex_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    [ -n "$window" ] || fail "no murvex window: $(cat "$work/err")"
+    xdotool windowfocus --sync "$window" 2>/dev/null || true
+}
+
+# Waits up to 5 seconds for murvex to end; its exit status in $ended.
+wait_end() {
+    for _ in $(seq 100); do
+        kill -0 "$murvex_pid" 2>/dev/null || break
+        sleep 0.05
+    done
+    kill -0 "$murvex_pid" 2>/dev/null && fail "$1: murvex is still running"
+    wait "$murvex_pid"
+    ended=$?
+    murvex_pid=""
+}
 
 snapshot=0  # the number of the last snapshot taken
 
@@ -198,21 +214,33 @@ run_step() {
         ;;
     ctrl-c)
         xdotool key ctrl+c
-        for _ in $(seq 100); do
-            kill -0 "$murvex_pid" 2>/dev/null || break
-            sleep 0.05
-        done
-        wait "$murvex_pid"
-        local rc=$?
-        murvex_pid=""
-        [ "$rc" = 130 ] || fail "ctrl-c: exit code $rc, not 130"
+        wait_end ctrl-c
+        [ "$ended" = 130 ] || fail "ctrl-c: exit code $ended, not 130"
         [ -s "$snaps/final.json" ] || fail "ctrl-c: no final snapshot"
         [ ! -s "$work/err" ] || fail "ctrl-c: murvex wrote to standard error: $(cat "$work/err")"
         echo "ok: ctrl-c ends murvex with exit code 130 after its final snapshot"
+        ;;
+    server-gone)
+        # The display server stops under a running murvex: it ends as a
+        # hangup ends it, instead of waiting for the server for ever.
+        [ -n "$murvex_pid" ] || start_murvex
+        wait_snapshot 0001
+        # (bash's job notice of the hangup kept off the output)
+        {
+            kill "$xvfb_pid"
+            wait "$xvfb_pid"
+            xvfb_pid=""
+            wait_end server-gone
+        } 2>/dev/null
+        [ "$ended" = 129 ] || fail "server-gone: exit status $ended, not 129 (hangup)"
+        grep -q "connection to the display server was lost" "$work/err" ||
+            fail "server-gone: no message: $(cat "$work/err")"
+        echo "ok: server-gone: murvex ends as on a hangup when the display server stops"
         ;;
     *) fail "no step $1" ;;
     esac
 }
 
+start_murvex
 for step in "${steps[@]}"; do run_step "$step"; done
 exit 0
