@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "console/terminal_image.h"
+
 namespace con {
 
 namespace {
@@ -51,6 +53,21 @@ Settings read_settings() {
         s.colours = ColourDepth::ansi16;
     else
         throw SettingsError{"VORK_COLORS must be 24bit, 256 or 16, not '" + c + "'"};
+
+    std::string g = env("VORK_GRAPHICS");
+    if (g.empty())
+        s.graphics = GraphicsSetting::detect;
+    else if (g == "blocks")
+        s.graphics = GraphicsSetting::blocks;
+    else if (g == "kitty")
+        s.graphics = GraphicsSetting::kitty;
+    else if (g == "sixel")
+        s.graphics = GraphicsSetting::sixel;
+    else
+        throw SettingsError{"VORK_GRAPHICS must be blocks, kitty or sixel, not '" + g + "'"};
+    if (s.graphics != GraphicsSetting::detect && s.graphics != GraphicsSetting::blocks &&
+        !terminal_images_built())
+        throw SettingsError{"VORK_GRAPHICS=" + g + " needs libchafa, which this build lacks"};
     return s;
 }
 

@@ -9,6 +9,7 @@ namespace con {
 
 enum class DisplayKind { terminal, window, headless };
 enum class ColourDepth { detect, truecolour, palette256, ansi16 };
+enum class GraphicsSetting { detect, blocks, kitty, sixel };
 
 struct Settings {
     DisplayKind display = DisplayKind::terminal;
@@ -16,6 +17,7 @@ struct Settings {
     std::string snapshots;  // VORK_SNAPSHOTS: directory, empty for none
     std::optional<uint64_t> memory;  // VORK_MEMORY: largest request farmalloc grants
     ColourDepth colours = ColourDepth::detect;  // VORK_COLORS
+    GraphicsSetting graphics = GraphicsSetting::detect;  // VORK_GRAPHICS
 };
 
 // Reads the VORK_* variables. A value that makes no sense is an error whose

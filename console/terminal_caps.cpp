@@ -42,9 +42,60 @@ std::string locale_codeset() {
     return "";
 }
 
+// Terminals known to take an image protocol, by TERM or TERM_PROGRAM. Only
+// those that take it in every release that sets these names.
+struct ImageTerminal {
+    bool by_program;  // matched against TERM_PROGRAM, else TERM
+    const char* name;
+    bool prefix;  // the name may go on ("foot-extra")
+    TermGraphics protocol;
+};
+constexpr ImageTerminal image_terminals[] = {
+    {false, "xterm-kitty", false, TermGraphics::kitty},
+    {false, "xterm-ghostty", false, TermGraphics::kitty},
+    {true, "ghostty", false, TermGraphics::kitty},
+    {false, "foot", true, TermGraphics::sixel},
+    {false, "mlterm", true, TermGraphics::sixel},
+    {false, "contour", true, TermGraphics::sixel},
+    {true, "WezTerm", false, TermGraphics::sixel},
+};
+
 }  // namespace
 
-TermEnv term_env() { return TermEnv{env("TERM"), env("COLORTERM"), locale_codeset()}; }
+TermEnv term_env() {
+    TermEnv e{env("TERM"), env("COLORTERM"), locale_codeset()};
+    e.term_program = env("TERM_PROGRAM");
+    e.kitty = std::getenv("KITTY_WINDOW_ID") != nullptr;
+    e.multiplexed = std::getenv("TMUX") != nullptr || std::getenv("STY") != nullptr;
+    return e;
+}
+
+TermGraphics detect_graphics(GraphicsSetting setting, const TermEnv& e, bool images) {
+    switch (setting) {
+    case GraphicsSetting::blocks:
+        return TermGraphics::blocks;
+    case GraphicsSetting::kitty:
+        return TermGraphics::kitty;
+    case GraphicsSetting::sixel:
+        return TermGraphics::sixel;
+    case GraphicsSetting::detect:
+        break;
+    }
+    const bool multiplexer = e.multiplexed || e.term.starts_with("tmux") ||
+                             e.term.starts_with("screen") || e.term_program == "tmux";
+    if (!images || multiplexer) return TermGraphics::blocks;
+    // KITTY_WINDOW_ID lives on in whatever is started from kitty, another
+    // terminal too: it counts only beside a TERM that kitty sets or that its
+    // users set in its place.
+    if (e.kitty && (e.term == "xterm-kitty" || e.term == "xterm-256color"))
+        return TermGraphics::kitty;
+    for (const ImageTerminal& t : image_terminals) {
+        const std::string& v = t.by_program ? e.term_program : e.term;
+        if (v == t.name || (t.prefix && v.starts_with(std::string(t.name) + "-")))
+            return t.protocol;
+    }
+    return TermGraphics::blocks;
+}
 
 TermCaps detect_caps(ColourDepth depth, const TermEnv& e) {
     TermCaps caps;

@@ -8,6 +8,8 @@
 #include <csignal>
 #include <cstring>
 
+#include "console/terminal_image.h"
+
 namespace con {
 
 namespace {
@@ -171,6 +173,8 @@ void TerminalDevice::enter() {
 
 void TerminalDevice::leave() {
     scratch_.clear();
+    // A kitty image is no character: clearing would not take it away.
+    if (caps_.graphics == TermGraphics::kitty) scratch_ += kitty_image_delete;
     scratch_ += "\x1b[0m\x1b[r";
     if (caps_.sync) scratch_ += "\x1b[?2026l";
     scratch_ += "\x1b[?7h\x1b[?25h";
@@ -204,7 +208,13 @@ unsigned TerminalDevice::take_events() {
 TerminalDevice::Size TerminalDevice::size() const {
     winsize ws{};
     if (ioctl(fd_, TIOCGWINSZ, &ws) < 0) return {};
-    return {ws.ws_col, ws.ws_row};
+    Size s{ws.ws_col, ws.ws_row};
+    // The text area in pixels, where the terminal tells it.
+    if (ws.ws_col > 0 && ws.ws_row > 0 && ws.ws_xpixel >= ws.ws_col && ws.ws_ypixel >= ws.ws_row) {
+        s.cell_width = ws.ws_xpixel / ws.ws_col;
+        s.cell_height = ws.ws_ypixel / ws.ws_row;
+    }
+    return s;
 }
 
 void TerminalDevice::show(const uint8_t* page, std::string_view bytes) {

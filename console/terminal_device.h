@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/terminal_fit.h"
 #include "console/terminal_frame.h"
 
 namespace con {
@@ -38,9 +39,7 @@ public:
     // The events signals have flagged since the last call; empties the wake pipe.
     unsigned take_events();
 
-    struct Size {
-        int cols = 0, rows = 0;  // 0: not known
-    };
+    using Size = TermSize;
     Size size() const;
 
     // Writes bytes whole, with the signals that hand the terminal back held

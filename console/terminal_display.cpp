@@ -16,6 +16,8 @@
 #include "console/terminal_caps.h"
 #include "console/terminal_device.h"
 #include "console/terminal_frame.h"
+#include "console/terminal_graphics.h"
+#include "console/terminal_image.h"
 #include "console/terminal_keys.h"
 
 namespace con {
@@ -122,6 +124,7 @@ private:
             if (ev & TerminalDevice::resized) size_ = dev_->size();
             if (ev) {  // whatever the terminal shows now, draw it all again
                 shown_ = TermScreen::unknown();
+                gfx_.forget();
                 small_shown_ = false;
                 due_ = &m;
             }
@@ -183,27 +186,26 @@ private:
         const auto now = Clock::now();
         last_draw_ = now;
         due_ = nullptr;
-        const bool text = m.mode() == mode_text;
-        const uint8_t* vram = text ? m.textpage() : nullptr;
-
-        TermPage page;
-        if (text) {
-            const auto phase = (now - epoch_) / blink_time;
-            page = page_from_text(vram, phase % 2 == 0);
-            next_blink_ = epoch_ + (phase + 1) * blink_time;
-            page.cursor_on = m.cursor_visible();
-            page.cursor_col = m.cursor_col();
-            page.cursor_row = m.cursor_row();
-            blinking_ = false;
-            for (int i = 0; i < screen_cols * screen_rows && !blinking_; ++i)
-                blinking_ = (vram[2 * i + 1] & 0x80) && !glyph_blank(vram[2 * i]);
-        } else {
-            // The graphics modes are not drawn in a terminal yet: a black screen.
-            page = blank_page();
-            blinking_ = false;
-        }
-
         out_.clear();
+        if (m.mode() != mode_text) return draw_graphics(m);
+        const uint8_t* vram = m.textpage();
+
+        const auto phase = (now - epoch_) / blink_time;
+        TermPage page = page_from_text(vram, phase % 2 == 0);
+        next_blink_ = epoch_ + (phase + 1) * blink_time;
+        page.cursor_on = m.cursor_visible();
+        page.cursor_col = m.cursor_col();
+        page.cursor_row = m.cursor_row();
+        blinking_ = false;
+        for (int i = 0; i < screen_cols * screen_rows && !blinking_; ++i)
+            blinking_ = (vram[2 * i + 1] & 0x80) && !glyph_blank(vram[2 * i]);
+
+        if (in_graphics_) {
+            // Back from a graphics mode: nothing of the picture may stay.
+            gfx_.leave(caps_, out_);
+            in_graphics_ = false;
+            shown_ = TermScreen::unknown();
+        }
         if (!big_enough()) {
             if (!small_shown_) too_small_message();
             dev_->show(vram, out_);
@@ -216,6 +218,18 @@ private:
         encode_frame(shown_, page, caps_, out_);
         dev_->show(vram, out_);
         shown_ = TermScreen::showing(page);
+    }
+
+    // A graphics mode, scaled to whatever size the terminal has: the picture
+    // needs no 80x25 of it.
+    void draw_graphics(const Machine& m) {
+        blinking_ = false;
+        in_graphics_ = true;
+        small_shown_ = false;
+        TermSize size = size_;
+        if (size.cols <= 0 || size.rows <= 0) size.cols = screen_cols, size.rows = screen_rows;
+        gfx_.frame(m.vga(), size, caps_, out_);
+        dev_->show(nullptr, out_);
     }
 
     // In place of the screen while the terminal is too small for it.
@@ -240,6 +254,8 @@ private:
     bool answers_due_;  // queries sent, the terminal's last answer not yet in
     TerminalDevice::Size size_;
     TermScreen shown_ = TermScreen::unknown();
+    GraphicsScreen gfx_;
+    bool in_graphics_ = false;  // the last frame drawn was of a graphics mode
     bool small_shown_ = false;
     std::string out_;
     const Machine* due_ = nullptr;  // presented, not yet drawn: the frame cap held it back
@@ -259,7 +275,8 @@ std::unique_ptr<Display> make_terminal_display(const Settings& s) {
                                " needs a terminal; set VORK_DISPLAY=headless for scripted runs",
                            1};
     const TermEnv env = term_env();
-    const TermCaps caps = detect_caps(s.colours, env);
+    TermCaps caps = detect_caps(s.colours, env);
+    caps.graphics = detect_graphics(s.graphics, env, terminal_images_built());
     const bool linux_console = is_linux_console(env);
     // Asks whether synchronized update is there, then for the device
     // attributes that close the answers; they come in with the keys.

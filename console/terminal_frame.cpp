@@ -353,6 +353,11 @@ void apply_scroll(TermScreen& t, const Scroll& s) {
 const std::array<uint32_t, 16> vga_rgb = vga;
 const std::array<uint8_t, 16> vga_palette256 = p256;
 
+std::string_view colour_sgr(TermColours depth, bool foreground, int colour) {
+    const ColourParams& p = params[static_cast<int>(depth)];
+    return (foreground ? p.fg : p.bg)[colour & 15].view();
+}
+
 std::string_view glyph_bytes(uint8_t glyph, bool utf8) {
     return (utf8 ? glyphs_utf8 : glyphs_raw)[glyph].view();
 }

@@ -13,12 +13,16 @@
 namespace con {
 
 enum class TermColours { truecolour, palette256, ansi16 };
+// How the graphics modes are shown: block characters, or images in one of
+// the two image protocols.
+enum class TermGraphics { blocks, kitty, sixel };
 
 // What the terminal can do, as far as the display has found out.
 struct TermCaps {
     TermColours colours = TermColours::truecolour;
     bool utf8 = true;   // glyphs as UTF-8; otherwise raw code page 437 bytes
     bool sync = false;  // frames wrapped in synchronized-update mode (DEC 2026)
+    TermGraphics graphics = TermGraphics::blocks;
 };
 
 // A cell as the terminal shows it: glyph byte, foreground 0-15, background 0-15.
@@ -90,6 +94,10 @@ inline constexpr std::size_t printback_max_bytes = 160 * 1024;
 // UTF-8 the code page 437 byte itself where that byte is no control code, and an
 // ASCII look-alike where it is.
 std::string_view glyph_bytes(uint8_t glyph, bool utf8);
+
+// The SGR parameters ("38;2;0;0;170", "44"...) that set a VGA colour as the
+// foreground or the background.
+std::string_view colour_sgr(TermColours depth, bool foreground, int colour);
 
 // The 16 VGA colours as 0xRRGGBB, and the 256-colour palette entry nearest each.
 extern const std::array<uint32_t, 16> vga_rgb;
