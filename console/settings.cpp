@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "console/terminal_image.h"
+#include "console/terminal_sixel.h"
 
 namespace con {
 
@@ -65,9 +65,8 @@ Settings read_settings() {
         s.graphics = GraphicsSetting::sixel;
     else
         throw SettingsError{"VORK_GRAPHICS must be blocks, kitty or sixel, not '" + g + "'"};
-    if (s.graphics != GraphicsSetting::detect && s.graphics != GraphicsSetting::blocks &&
-        !terminal_images_built())
-        throw SettingsError{"VORK_GRAPHICS=" + g + " needs libchafa, which this build lacks"};
+    if (s.graphics == GraphicsSetting::sixel && !sixel_built())
+        throw SettingsError{"VORK_GRAPHICS=sixel needs libchafa, which this build lacks"};
     return s;
 }
 

@@ -70,7 +70,7 @@ TermEnv term_env() {
     return e;
 }
 
-TermGraphics detect_graphics(GraphicsSetting setting, const TermEnv& e, bool images) {
+TermGraphics detect_graphics(GraphicsSetting setting, const TermEnv& e, bool sixel) {
     switch (setting) {
     case GraphicsSetting::blocks:
         return TermGraphics::blocks;
@@ -83,7 +83,7 @@ TermGraphics detect_graphics(GraphicsSetting setting, const TermEnv& e, bool ima
     }
     const bool multiplexer = e.multiplexed || e.term.starts_with("tmux") ||
                              e.term.starts_with("screen") || e.term_program == "tmux";
-    if (!images || multiplexer) return TermGraphics::blocks;
+    if (multiplexer) return TermGraphics::blocks;
     // KITTY_WINDOW_ID lives on in whatever is started from kitty, another
     // terminal too: it counts only beside a TERM that kitty sets or that its
     // users set in its place.
@@ -92,7 +92,7 @@ TermGraphics detect_graphics(GraphicsSetting setting, const TermEnv& e, bool ima
     for (const ImageTerminal& t : image_terminals) {
         const std::string& v = t.by_program ? e.term_program : e.term;
         if (v == t.name || (t.prefix && v.starts_with(std::string(t.name) + "-")))
-            return t.protocol;
+            return t.protocol == TermGraphics::sixel && !sixel ? TermGraphics::blocks : t.protocol;
     }
     return TermGraphics::blocks;
 }

@@ -26,10 +26,10 @@ TermEnv term_env();
 TermCaps detect_caps(ColourDepth depth, const TermEnv& env);
 
 // How the graphics modes are shown: as the setting says, else as images in
-// the protocol of a terminal known to take it (`images`: this build can
-// encode them), else in block characters. Inside tmux or screen always
+// the protocol of a terminal known to take it (sixel only where this build
+// can encode it), else in block characters. Inside tmux or screen always
 // blocks: image escapes would reach whatever terminal is outside, if any.
-TermGraphics detect_graphics(GraphicsSetting setting, const TermEnv& env, bool images);
+TermGraphics detect_graphics(GraphicsSetting setting, const TermEnv& env, bool sixel);
 
 // Whether the terminal has an alternate screen and answers mode queries: every
 // terminal of the xterm line does; the Linux console does neither.

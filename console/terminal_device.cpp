@@ -8,7 +8,7 @@
 #include <csignal>
 #include <cstring>
 
-#include "console/terminal_image.h"
+#include "console/terminal_kitty.h"
 
 namespace con {
 

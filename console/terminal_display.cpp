@@ -17,7 +17,7 @@
 #include "console/terminal_device.h"
 #include "console/terminal_frame.h"
 #include "console/terminal_graphics.h"
-#include "console/terminal_image.h"
+#include "console/terminal_sixel.h"
 #include "console/terminal_keys.h"
 
 namespace con {
@@ -276,7 +276,7 @@ std::unique_ptr<Display> make_terminal_display(const Settings& s) {
                            1};
     const TermEnv env = term_env();
     TermCaps caps = detect_caps(s.colours, env);
-    caps.graphics = detect_graphics(s.graphics, env, terminal_images_built());
+    caps.graphics = detect_graphics(s.graphics, env, sixel_built());
     const bool linux_console = is_linux_console(env);
     // Asks whether synchronized update is there, then for the device
     // attributes that close the answers; they come in with the keys.

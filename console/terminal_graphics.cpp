@@ -1,6 +1,7 @@
 #include "console/terminal_graphics.h"
 
-#include "console/terminal_image.h"
+#include "console/terminal_kitty.h"
+#include "console/terminal_sixel.h"
 
 namespace con {
 
@@ -37,7 +38,10 @@ void GraphicsScreen::image_frame(const Vga& vga, const TermSize& size, const Ter
     if (!image_shown_ || fit != image_fit_) out += clear_screen;
     if (!sixel) out += kitty_image_delete;
     out += "\x1b[" + std::to_string(fit.row + 1) + ';' + std::to_string(fit.col + 1) + 'H';
-    encode_image(caps.graphics, scaled_, fit, size, out);
+    if (sixel)
+        encode_sixel(scaled_, fit, out);
+    else
+        encode_kitty(scaled_, fit, size, out);
     if (caps.sync) out += "\x1b[?2026l";
 
     blocks_.reset();
