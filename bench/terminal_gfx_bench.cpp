@@ -37,7 +37,8 @@ std::vector<uint8_t> raster(const Screen& s, int text_rows, unsigned seed) {
     for (int row = 0; row < text_rows; ++row) {
         uint8_t fg = 7, bg = 0;
         for (int col = 0; col < 80; ++col) {
-            if (rng() % 4 == 0) fg = static_cast<uint8_t>(rng() % 16), bg = static_cast<uint8_t>(rng() % 8);
+            if (rng() % 4 == 0)
+                fg = static_cast<uint8_t>(rng() % 16), bg = static_cast<uint8_t>(rng() % 8);
             const uint32_t pattern = rng();
             for (int j = 0; j < s.cell_h; ++j)
                 for (int i = 0; i < s.cell_w; ++i)

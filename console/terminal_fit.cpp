@@ -37,7 +37,8 @@ ScreenFit fit_blocks(const TermSize& t) {
 ScreenFit fit_image(const TermSize& t, int height_step) {
     const int cw = std::max(t.cell_width, 1), ch = std::max(t.cell_height, 1);
     const int term_cols = std::max(t.cols, 1), term_rows = std::max(t.rows, 1);
-    const long room_w = static_cast<long>(term_cols) * cw, room_h = static_cast<long>(term_rows) * ch;
+    const long room_w = static_cast<long>(term_cols) * cw,
+               room_h = static_cast<long>(term_rows) * ch;
     const int step = std::max(height_step, 1);
 
     ScreenFit f;
@@ -58,8 +59,7 @@ void scale_screen(const Vga& vga, int width, int height, std::vector<uint8_t>& o
     const int w = vga.width(), h = vga.height();
     if (w == 0 || width <= 0 || height <= 0) return;
     std::vector<int> from_x(static_cast<std::size_t>(width));
-    for (int x = 0; x < width; ++x)
-        from_x[x] = static_cast<int>((2L * x + 1) * w / (2L * width));
+    for (int x = 0; x < width; ++x) from_x[x] = static_cast<int>((2L * x + 1) * w / (2L * width));
     std::vector<uint8_t> line(static_cast<std::size_t>(w));
     int have = -1;
     uint8_t* o = out.data();

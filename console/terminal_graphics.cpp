@@ -14,8 +14,8 @@ constexpr int sixel_band = 6;
 
 void GraphicsScreen::frame(const Vga& vga, const TermSize& size, const TermCaps& caps,
                            std::string& out) {
-    const bool images = caps.graphics != TermGraphics::blocks && size.cell_width > 0 &&
-                        size.cell_height > 0;
+    const bool images =
+        caps.graphics != TermGraphics::blocks && size.cell_width > 0 && size.cell_height > 0;
     if (images) return image_frame(vga, size, caps, out);
     if (image_shown_) leave(caps, out);
     BlockPage next = block_page(vga, fit_blocks(size));

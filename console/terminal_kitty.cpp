@@ -12,8 +12,7 @@ namespace {
 // Base64 characters in one command at most, a multiple of 4.
 constexpr std::size_t chunk_chars = 4096;
 
-constexpr char base64_digits[] =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+constexpr char base64_digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
 void base64(const std::vector<uint8_t>& in, std::string& out) {
     out.reserve(out.size() + (in.size() + 2) / 3 * 4);

@@ -35,11 +35,12 @@ uint32_t expected_rgb(const Emulator& e, TermColours depth, int colour) {
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < cols; ++c) {
             const Emulator::Cell got = e.at(r, c);
-            const bool inside = r >= f.row && r < f.row + f.rows && c >= f.col && c < f.col + f.cols;
+            const bool inside =
+                r >= f.row && r < f.row + f.rows && c >= f.col && c < f.col + f.cols;
             if (!inside) {
                 if (got.glyph != 0 || got.bg != Emulator::default_bg)
-                    return ::testing::AssertionFailure() << "drawn beside the picture at " << c
-                                                         << "," << r;
+                    return ::testing::AssertionFailure()
+                           << "drawn beside the picture at " << c << "," << r;
                 continue;
             }
             const int sr = 2 * (r - f.row), sc = c - f.col;
@@ -59,8 +60,8 @@ uint32_t expected_rgb(const Emulator& e, TermColours depth, int colour) {
                 shown_upper = shown_lower = got.bg;
                 break;
             default:
-                return ::testing::AssertionFailure()
-                       << "cell " << c << "," << r << " shows U+" << std::hex << uint32_t(got.glyph);
+                return ::testing::AssertionFailure() << "cell " << c << "," << r << " shows U+"
+                                                     << std::hex << uint32_t(got.glyph);
             }
             if (got.width != 1 || shown_upper != expected_rgb(e, depth, upper) ||
                 shown_lower != expected_rgb(e, depth, lower))
@@ -116,7 +117,8 @@ TEST(TerminalBlocks, EmulatorFollowsEveryFrameOfAScroll) {
             } else {
                 // Three lines up, three new ones in at the foot.
                 for (uint32_t i = 0; i + 960 < 0x10000; ++i) vga.write(i, vga.read(i + 960));
-                for (uint32_t i = 63040; i < 64000; ++i) vga.write(i, static_cast<uint8_t>(rng() % 16));
+                for (uint32_t i = 63040; i < 64000; ++i)
+                    vga.write(i, static_cast<uint8_t>(rng() % 16));
             }
             const BlockPage next = con::block_page(vga, con::fit_blocks(size));
             const std::string f = encode(&shown, next, caps);
@@ -184,7 +186,8 @@ TEST(TerminalBlocks, SixteenColoursPutTheBrightColourInFront) {
     EXPECT_EQ(bright_backgrounds(f), 0) << f;
     // Two bright colours in one cell need one.
     vtest::paint(vga, con::mode_vga320, [](int, int y) { return y < 100 ? 12 : 14; });
-    EXPECT_GT(bright_backgrounds(encode(nullptr, con::block_page(vga, con::fit_blocks(size)), caps)), 0);
+    EXPECT_GT(
+        bright_backgrounds(encode(nullptr, con::block_page(vga, con::fit_blocks(size)), caps)), 0);
 }
 
 }  // namespace

@@ -28,13 +28,16 @@ TermCaps caps_for(TermGraphics g, bool sync = false) {
     return c;
 }
 
-std::string frame(GraphicsScreen& s, const con::Vga& vga, const TermSize& size, const TermCaps& caps) {
+std::string frame(GraphicsScreen& s, const con::Vga& vga, const TermSize& size,
+                  const TermCaps& caps) {
     std::string out;
     s.frame(vga, size, caps, out);
     return out;
 }
 
-bool has(const std::string& s, const std::string& what) { return s.find(what) != std::string::npos; }
+bool has(const std::string& s, const std::string& what) {
+    return s.find(what) != std::string::npos;
+}
 
 bool block_glyph(char32_t g) { return g == U'▀' || g == U'▄' || g == U'█' || g == U' '; }
 
@@ -46,7 +49,8 @@ TEST(TerminalGraphics, TextToBlocksAndBackLeavesNothingBehind) {
     Emulator e(30, 100);
     e.feed("\x1b[44mthe shell's last words, well beyond column 80");
     std::string out;
-    con::encode_frame(con::TermScreen::unknown(), con::page_from_text(text.data(), true), caps, out);
+    con::encode_frame(con::TermScreen::unknown(), con::page_from_text(text.data(), true), caps,
+                      out);
     e.feed(out);
 
     con::Vga vga;
@@ -56,7 +60,8 @@ TEST(TerminalGraphics, TextToBlocksAndBackLeavesNothingBehind) {
     const con::ScreenFit f = con::fit_blocks(size);
     for (int r = 0; r < 30; ++r)
         for (int c = 0; c < 100; ++c) {
-            const bool inside = c >= f.col && c < f.col + f.cols && r >= f.row && r < f.row + f.rows;
+            const bool inside =
+                c >= f.col && c < f.col + f.cols && r >= f.row && r < f.row + f.rows;
             const Emulator::Cell cell = e.at(r, c);
             if (inside)
                 ASSERT_TRUE(block_glyph(cell.glyph)) << c << "," << r;
@@ -71,7 +76,8 @@ TEST(TerminalGraphics, TextToBlocksAndBackLeavesNothingBehind) {
     out.clear();
     gfx.leave(caps, out);
     EXPECT_EQ(out, "") << "block characters go with the clear";
-    con::encode_frame(con::TermScreen::unknown(), con::page_from_text(menu.data(), true), caps, out);
+    con::encode_frame(con::TermScreen::unknown(), con::page_from_text(menu.data(), true), caps,
+                      out);
     e.feed(out);
     for (int r = 0; r < 30; ++r)
         for (int c = 0; c < 100; ++c) {
@@ -157,7 +163,8 @@ TEST(TerminalGraphics, SixelKeepsTheBottomRowFree) {
     const std::string out = frame(gfx, vga, size, caps);
     // 29 rows of 20 pixels: 576 pixel lines (96 bands) in rows 0-28, 768 wide
     // in the 77 cells from column 11.
-    EXPECT_TRUE(out.starts_with("\x1b[0m\x1b[?25l\x1b[H\x1b[2J\x1b[1;12H\x1bP")) << out.substr(0, 40);
+    EXPECT_TRUE(out.starts_with("\x1b[0m\x1b[?25l\x1b[H\x1b[2J\x1b[1;12H\x1bP"))
+        << out.substr(0, 40);
     EXPECT_TRUE(has(out, "\"1;1;768;576#"));
     EXPECT_TRUE(out.ends_with("\x1b\\"));
     std::string leave;

@@ -1,8 +1,6 @@
 // The graphics modes as kitty and sixel images: the sequences are decoded here
 // as a terminal would, and the pixels must be the scaled screen's, in the VGA's
 // colours (sixel's colour registers are in whole percent: as near as that goes).
-#include "console/terminal_kitty.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,6 +8,7 @@
 #include <string>
 
 #include "console/terminal_frame.h"
+#include "console/terminal_kitty.h"
 #include "console/terminal_sixel.h"
 #include "support/vga_paint.h"
 

@@ -106,7 +106,8 @@ TEST(ViewersEndToEnd, TextViewerScrollsInAndBrowses) {
     NEED_TMUX();
     TempDir dir;
     std::string picture;
-    for (int i = 1; i <= 60; ++i) picture += "LINE " + std::string(i < 10 ? "0" : "") + std::to_string(i) + "\r\n";
+    for (int i = 1; i <= 60; ++i)
+        picture += "LINE " + std::string(i < 10 ? "0" : "") + std::to_string(i) + "\r\n";
     dir.write("TALL.VRK", picture);
     Tmux t(dir.path(), cols, rows);
     start(t);
@@ -128,17 +129,18 @@ TEST(ViewersEndToEnd, TextViewerScrollsInAndBrowses) {
     struct Step {
         const char* key;
         const char* top;
-    } steps[] = {{"Home", "LINE 01"}, {"PageDown", "LINE 26"}, {"PageDown", "LINE 37"},
-                 {"PageUp", "LINE 12"}, {"End", "LINE 37"},    {"Home", "LINE 01"}};
+    } steps[] = {{"Home", "LINE 01"},   {"PageDown", "LINE 26"}, {"PageDown", "LINE 37"},
+                 {"PageUp", "LINE 12"}, {"End", "LINE 37"},      {"Home", "LINE 01"}};
     for (const Step& s : steps) {
         t.keys(s.key);
         EXPECT_TRUE(t.wait([&] { return row_of(t, s.top) == 0; }))
-            << s.key << " should show " << s.top << " at the top\n" << t.screen();
+            << s.key << " should show " << s.top << " at the top\n"
+            << t.screen();
     }
 
     t.keys("Escape");
-    ASSERT_TRUE(t.wait([&] { return t.screen() == menu; }))
-        << "the menu back with its fields\n" << t.screen();
+    ASSERT_TRUE(t.wait([&] { return t.screen() == menu; })) << "the menu back with its fields\n"
+                                                            << t.screen();
     t.keys("Escape");
     ASSERT_TRUE(t.wait_for_text("murvex vers 4.0"));
 }
@@ -211,7 +213,8 @@ TEST(ViewersEndToEnd, VgaViewerShowsThePictureInBlocksAndScrolls) {
 
     t.keys("Escape");
     ASSERT_TRUE(t.wait([&] { return t.screen() == menu; }))
-        << "the menu intact, nothing of the picture left\n" << t.screen();
+        << "the menu intact, nothing of the picture left\n"
+        << t.screen();
     expect_page_alone(t);
 
     // The 640x480 view alike, once its scroll-in is over (a key during it
