@@ -30,8 +30,8 @@ struct Screen {
 const Screen screens[] = {{con::mode_vga320, 320, 200, 2, 3, 80, 3},
                           {con::mode_vga640, 640, 480, 3, 5, 200, 5}};
 
-std::vector<uint8_t> raster(const Screen& s, int text_rows, unsigned seed) {
-    std::mt19937 rng(seed);
+std::vector<uint8_t> raster(const Screen& s, int text_rows, unsigned variant) {
+    std::mt19937 rng(variant);
     const int w = 80 * s.cell_w;
     std::vector<uint8_t> r(static_cast<std::size_t>(w) * text_rows * s.cell_h);
     for (int row = 0; row < text_rows; ++row) {

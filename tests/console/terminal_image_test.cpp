@@ -116,7 +116,7 @@ SixelImage decode_sixel(const std::string& s) {
     int x = 0, band = 0, reg = 0;
     while (at < end) {
         const char c = s[at];
-        if (c == '"') {  // raster attributes: aspect, then the size
+        if (c == '"') {  // raster attributes: pixel shape, then the size
             ++at;
             int v[4] = {};
             for (int i = 0; i < 4; ++i) {

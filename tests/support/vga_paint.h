@@ -31,8 +31,8 @@ inline void paint(con::Vga& vga, int mode, const std::function<int(int x, int y)
 }
 
 // A screen of random colours: every pair of colours meets somewhere.
-inline void paint_random(con::Vga& vga, int mode, unsigned seed) {
-    std::mt19937 rng(seed);
+inline void paint_random(con::Vga& vga, int mode, unsigned variant) {
+    std::mt19937 rng(variant);
     paint(vga, mode, [&](int, int) { return static_cast<int>(rng() % 16); });
 }
 
