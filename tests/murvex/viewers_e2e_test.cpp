@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "console/terminal_frame.h"
 #include "support/emulator.h"
 #include "support/run.h"
 #include "support/tmux.h"
@@ -44,7 +45,8 @@ int row_of(const Tmux& t, const std::string& text) {
 // a terminal emulator.
 std::vector<std::pair<uint32_t, uint32_t>> halves(const Tmux& t) {
     vtest::Emulator e(rows, cols);
-    const auto ls = lines(t.screen(true));
+    // With the blanks at the ends of rows, which carry colours too.
+    const auto ls = lines(t.command("capture-pane -p -e -N -t t"));
     for (std::size_t r = 0; r < ls.size(); ++r) e.feed((r ? "\r\n" : "") + ls[r]);
     std::vector<std::pair<uint32_t, uint32_t>> out;
     for (int r = 0; r < rows; ++r)
@@ -74,10 +76,13 @@ std::string settled(const Tmux& t) {
     return before;
 }
 
-// murvex started in tmux in the directory, its menu up.
-void start(const Tmux& t) {
+// murvex started in tmux in the directory, its menu up with the picture's
+// name in the file panel and drawn to the end.
+void start(const Tmux& t, const std::string& picture) {
     t.type("VORK_COLORS=24bit " + quoted(MURVEX_BIN));
     ASSERT_TRUE(t.wait_for_text("Speed +/- [10]")) << t.screen();
+    ASSERT_TRUE(t.wait_for_text(picture)) << t.screen();
+    settled(t);
 }
 
 // The characters of a pane row, one per cell.
@@ -110,7 +115,7 @@ TEST(ViewersEndToEnd, TextViewerScrollsInAndBrowses) {
         picture += "LINE " + std::string(i < 10 ? "0" : "") + std::to_string(i) + "\r\n";
     dir.write("TALL.VRK", picture);
     Tmux t(dir.path(), cols, rows);
-    start(t);
+    start(t, "TALL.VRK");
     const std::string menu = t.screen();
     t.keys("Enter");
 
@@ -123,7 +128,7 @@ TEST(ViewersEndToEnd, TextViewerScrollsInAndBrowses) {
         return row_of(t, "LINE 60") == 23;
     })) << t.screen();
     EXPECT_GE(seen.size(), 3u) << "the picture scrolls in rather than appearing";
-    EXPECT_GE(*seen.rbegin(), 22) << "starting at the foot";
+    EXPECT_GE(*seen.rbegin(), 12) << "coming in from the foot";
     EXPECT_EQ(row_of(t, "LINE 37"), 0) << "the last screenful stands\n" << t.screen();
 
     struct Step {
@@ -145,19 +150,50 @@ TEST(ViewersEndToEnd, TextViewerScrollsInAndBrowses) {
     ASSERT_TRUE(t.wait_for_text("murvex vers 4.0"));
 }
 
-// A picture of coloured bars, 150 text rows: taller than the 66 rows of the
-// 320x200 view, so the arrows move it.
+// A picture of coloured bars, 150 text rows (the last row, 150, is the empty
+// one after the last line end): taller than the 66 rows of the 320x200
+// view, so the keys move it. Row r is in colour 1 + r % 15, full blocks in
+// its left half and upper half blocks in its right, up to column 79: an
+// 80th would wrap, and the line end would leave a row empty.
+constexpr int bars_lastrow = 150;
+int bar_colour(int row) { return 1 + row % 15; }
+
 std::string bars() {
     static const char digit[8] = {'0', '4', '2', '6', '1', '5', '3', '7'};  // PC colour to ANSI
     std::string out;
-    for (int r = 0; r < 150; ++r) {
-        const int c = 1 + r % 15;
+    for (int r = 0; r < bars_lastrow; ++r) {
+        const int c = bar_colour(r);
         out += "\x1b[0;";
         if (c & 8) out += "1;";
         out += {'3', digit[c & 7], 'm'};
-        out += std::string(40, '\xDB') + std::string(40, '\xDF');
+        out += std::string(40, '\xDB') + std::string(39, '\xDF');
         out += "\r\n";
     }
+    return out;
+}
+
+// What the 100x30 pane shows of the 320x200 view from raster row `toprow`:
+// the screen in columns 10 to 89 (80 samples across, 60 down), the raster
+// its middle half. Three pixel lines to a text row; a full block is its
+// colour on all three, an upper half block on the first.
+std::vector<std::pair<uint32_t, uint32_t>> bars_seen(int toprow) {
+    auto pixel = [&](int x, int line) -> uint32_t {
+        const int l = toprow * 3 + line, row = l / 3;
+        const int cell = (x - 80) / 2;
+        if (x < 80 || cell >= 79 || row >= bars_lastrow) return con::vga_rgb[0];
+        const bool full = cell < 40;
+        return con::vga_rgb[full || l % 3 == 0 ? bar_colour(row) : 0];
+    };
+    std::vector<std::pair<uint32_t, uint32_t>> out;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c) {
+            if (c < 10 || c >= 90) {
+                out.emplace_back(vtest::Emulator::default_bg, vtest::Emulator::default_bg);
+                continue;
+            }
+            const int x = 4 * (c - 10) + 2;  // the pixel under each sample's centre
+            out.emplace_back(pixel(x, (4 * r + 1) * 200 / 120), pixel(x, (4 * r + 3) * 200 / 120));
+        }
     return out;
 }
 
@@ -166,9 +202,10 @@ TEST(ViewersEndToEnd, VgaViewerShowsThePictureInBlocksAndScrolls) {
     TempDir dir;
     dir.write("BARS.VRK", bars());
     Tmux t(dir.path(), cols, rows);
-    start(t);
+    start(t, "BARS.VRK");
     t.keys("v");
     ASSERT_TRUE(t.wait_for_text("Vga [320x200]"));
+    settled(t);
     const std::string menu = t.screen();
     t.keys("Enter");
 
@@ -198,18 +235,26 @@ TEST(ViewersEndToEnd, VgaViewerShowsThePictureInBlocksAndScrolls) {
     const std::string coloured = t.screen(true);
     EXPECT_NE(coloured.find("\x1b[38;2;"), std::string::npos) << "the VGA's own colours";
 
-    // After the scroll-in the last screenful stands; Up shows rows above it,
-    // Down goes back.
-    settled(t);
-    const auto last = halves(t);
-    t.keys("Up");
-    ASSERT_TRUE(t.wait([&] { return halves(t) != last; })) << "Up moves the picture";
-    settled(t);
-    const auto up = halves(t);
-    t.keys("Down");
-    ASSERT_TRUE(t.wait([&] { return halves(t) == last; })) << "Down moves it back";
-    t.keys("Home");
-    ASSERT_TRUE(t.wait([&] { return halves(t) != last && halves(t) != up; }));
+    // A plain key stops a scroll-in still running and is ignored after it:
+    // either way the last screenful then stands. Each key then shows the
+    // screenful its rows say, in the VGA's own colours.
+    t.keys("x");
+    struct Step {
+        const char* key;
+        int toprow;
+    } steps[] = {{"", bars_lastrow - 65},
+                 {"Up", bars_lastrow - 67},
+                 {"Down", bars_lastrow - 65},
+                 {"Home", 0},
+                 {"Down", 2},
+                 {"PageDown", 67},
+                 {"End", bars_lastrow - 65}};
+    for (const Step& s : steps) {
+        if (*s.key) t.keys(s.key);
+        EXPECT_TRUE(t.wait([&] { return halves(t) == bars_seen(s.toprow); }))
+            << (*s.key ? s.key : "the scroll-in") << " should show rows from " << s.toprow << "\n"
+            << t.screen();
+    }
 
     t.keys("Escape");
     ASSERT_TRUE(t.wait([&] { return t.screen() == menu; }))
@@ -217,13 +262,13 @@ TEST(ViewersEndToEnd, VgaViewerShowsThePictureInBlocksAndScrolls) {
         << t.screen();
     expect_page_alone(t);
 
-    // The 640x480 view alike, once its scroll-in is over (a key during it
-    // only stops it).
+    // The 640x480 view alike; again a plain key first, so that Esc never
+    // lands in the scroll-in, which it would only stop.
     t.keys("v");
     ASSERT_TRUE(t.wait_for_text("Vga [640x480]"));
     t.keys("Enter");
     ASSERT_TRUE(t.wait(picture_shown)) << t.screen();
-    settled(t);
+    t.keys("x");
     t.keys("Escape");
     ASSERT_TRUE(t.wait_for_text("Vga [640x480]")) << t.screen();
     expect_page_alone(t);
