@@ -88,7 +88,13 @@ std::vector<DosEntry> DosDirectory::list() {
     for (const Found& f : found) {
         if (names.dosname_of.count(f.name)) continue;
         AliasBasis basis = alias_basis(f.name);
-        for (unsigned n = 1;; ++n) {
+        // An alias keeps at most six characters of the base, so bases that
+        // agree on those have the same aliases: the search for a free one
+        // goes on where the last one of the family stopped, or thousands of
+        // similar names would each try every number before theirs.
+        unsigned& n = names.next_alias[basis.base.substr(0, 6) + '.' + basis.ext];
+        if (n == 0) n = 1;
+        for (;; ++n) {
             std::string alias = make_alias(basis, n);
             if (!names.taken.count(alias)) {
                 give(f.name, alias);

@@ -36,6 +36,8 @@ private:
     struct Names {
         std::map<std::string, std::string> dosname_of;  // name on disk -> DOS name
         std::set<std::string> taken;                     // every DOS name given out
+        // Per alias family, the number below which every alias is taken.
+        std::map<std::string, unsigned> next_alias;
     };
     std::map<std::string, Names> dirs_;  // by the directory's identity
 };

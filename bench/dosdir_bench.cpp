@@ -1,0 +1,65 @@
+// The DOS directory service over large directories: the first listing, which
+// gives every file its DOS name, and the listings after it (each Enter and
+// each rescan lists again). Long names that share their first letters all
+// need aliases of one family, the hardest case for finding a free one.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "console/dosdir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The console starts with the first listing; it needs no device here.
+const int headless = setenv("VORK_DISPLAY", "headless", 1);
+
+// A directory of n empty files named "picture number 00001.vrk"...; made
+// once per size and entered for the benchmark.
+class Directory {
+public:
+    explicit Directory(int n) : old_(fs::current_path()) {
+        path_ = fs::temp_directory_path() / ("vork-bench-dir-" + std::to_string(n));
+        fs::remove_all(path_);
+        fs::create_directory(path_);
+        char name[64];
+        for (int i = 1; i <= n; ++i) {
+            std::snprintf(name, sizeof name, "picture number %05d.vrk", i);
+            std::ofstream(path_ / name);
+        }
+        fs::current_path(path_);
+    }
+    ~Directory() {
+        fs::current_path(old_);
+        fs::remove_all(path_);
+    }
+
+private:
+    fs::path path_, old_;
+};
+
+void BM_FirstListing(benchmark::State& state) {
+    Directory dir(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        con::DosDirectory dos;  // no names given out yet
+        benchmark::DoNotOptimize(dos.list());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_FirstListing)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_ListingAgain(benchmark::State& state) {
+    Directory dir(static_cast<int>(state.range(0)));
+    con::DosDirectory dos;
+    dos.list();
+    for (auto _ : state) benchmark::DoNotOptimize(dos.list());
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ListingAgain)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
