@@ -72,11 +72,11 @@ File* open_write(const std::string& path) {
     return f;
 }
 
-}  // namespace
-
-File* fopen(const char* name, const char* mode) {
+File* open_file(const char* name, const char* mode) {
     if (!name || !mode) return nullptr;
-    int& left = Session::get().opens_before_failure;
+    Session& s = Session::get();
+    if (s.before_open) s.before_open(name);
+    int& left = s.opens_before_failure;
     if (left == 0) {
         errno = EIO;
         return nullptr;
@@ -88,6 +88,14 @@ File* fopen(const char* name, const char* mode) {
     if (m == "wt" || m == "w") return open_write(path);
     errno = EINVAL;
     return nullptr;
+}
+
+}  // namespace
+
+File* fopen(const char* name, const char* mode) {
+    File* f = open_file(name, mode);
+    if (f) Session::get().open_files.insert(f);
+    return f;
 }
 
 int readbyte(File* f) {
@@ -153,6 +161,7 @@ int fcommit(File* f) {
 
 int fclose(File* f) {
     if (!f) return -1;
+    Session::get().open_files.erase(f);
     bool ok = !f->failed;
     if (f->writing && !synced(f->fd)) ok = false;
     if (::close(f->fd) != 0) ok = false;

@@ -15,6 +15,9 @@ struct ScriptKey {
     int after = -1;  // kbhit sees the key after this many "no key" answers; -1: only getch
 };
 
+// The exit code of a run whose program asked for a key the script did not have.
+inline constexpr int keys_ran_out = 3;
+
 struct KeyScriptError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };

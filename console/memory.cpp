@@ -8,11 +8,17 @@
 namespace con {
 
 void* farmalloc(uint32_t n) {
-    const auto& limit = Session::get().settings.memory;
-    if (limit && n > *limit) return nullptr;
-    return std::malloc(n ? n : 1);
+    Session& s = Session::get();
+    if (s.settings.memory && n > *s.settings.memory) return nullptr;
+    void* p = std::malloc(n ? n : 1);
+    if (p) s.far_blocks.insert(p);
+    return p;
 }
 
-void farfree(void* p) { std::free(p); }
+void farfree(void* p) {
+    if (!p) return;
+    Session::get().far_blocks.erase(p);
+    std::free(p);
+}
 
 }  // namespace con

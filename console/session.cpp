@@ -7,7 +7,10 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
+#include "console/console.h"
+#include "console/inprocess.h"
 #include "console/program.h"
 #include "console/snapshot.h"
 
@@ -111,8 +114,9 @@ KeyPress Session::next_key() {
     if (script) {
         if (script->empty()) {
             shutdown();
+            if (in_process) throw ProgramEnd{keys_ran_out};
             std::fputs("key script ended\n", stderr);
-            std::exit(3);
+            std::exit(keys_ran_out);
         }
         ScriptKey sk = script->take();
         k = sk.count == 2 ? KeyPress{0, sk.codes[1]} : KeyPress{sk.codes[0], 0};
@@ -130,6 +134,7 @@ void Session::shutdown() {
     finished_ = true;
     snapshot("final");
     display->finish(machine);
+    if (in_process) return;  // the caller takes `out`
     std::fflush(stdout);
     write_all(STDOUT_FILENO, out);
     out.clear();
@@ -137,7 +142,30 @@ void Session::shutdown() {
 
 void Session::end(int code) {
     shutdown();
+    if (in_process) throw ProgramEnd{code};
     std::exit(code);
+}
+
+void Session::restart(KeyScript keys) {
+    reclaim();
+    machine = Machine{};
+    script = std::move(keys);
+    dos = DosDirectory{};
+    opens_before_failure = -1;
+    before_open = nullptr;
+    pending_scan = -1;
+    out.clear();
+    lookahead_.reset();
+    nokey_answers_ = 0;
+    snapshot_count_ = 0;
+    snapshot_failed_ = false;
+    finished_ = false;
+    last_frame_ = {};
+}
+
+void Session::reclaim() {
+    for (File* f : std::exchange(open_files, {})) fclose(f);
+    for (void* p : std::exchange(far_blocks, {})) farfree(p);
 }
 
 }  // namespace con

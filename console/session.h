@@ -3,8 +3,10 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "console/display.h"
@@ -14,6 +16,8 @@
 #include "console/settings.h"
 
 namespace con {
+
+struct File;
 
 // Opens the display the settings name; throws DisplayError when it cannot.
 struct DisplayError {
@@ -48,6 +52,24 @@ public:
     // For tests of failing disks: when 0 or more, that many more fopen calls
     // succeed and every one after them fails.
     int opens_before_failure = -1;
+    // For tests of files that change under the program: called with the name
+    // at the start of every fopen.
+    std::function<void(const char* name)> before_open;
+
+    // What the program holds of the PC: far blocks not yet freed, files not
+    // yet closed. The process's end takes them back; a run in process
+    // (console/inprocess.h) takes them back itself.
+    std::set<void*> far_blocks;
+    std::set<File*> open_files;
+
+    // Set while a program runs inside this process: its end comes back to the
+    // caller as ProgramEnd, and its standard output stays in `out`.
+    bool in_process = false;
+    // A fresh PC for the next run in process: a new machine, these keys, no
+    // names given out, nothing held.
+    void restart(KeyScript keys);
+    // Frees the far blocks and closes the files the program left.
+    void reclaim();
 
     int pending_scan = -1;  // the second code of an extended key not yet read
     std::string out;        // the program's standard output, written at the end

@@ -49,7 +49,7 @@ void Vga::setmode(int mode) {
     for (const auto& r : bios_registers)
         if (r.mode == mode) std::copy(std::begin(r.gc), std::end(r.gc), gc_);
     mode_ = mode;
-    std::fill(mem_.begin(), mem_.end(), 0);
+    std::fill(mem_.begin(), mem_.end(), uint8_t{0});  // a byte value: one memset
     std::fill(std::begin(latch_), std::end(latch_), 0);
     gc_index_ = 0;
 }
