@@ -1,30 +1,42 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang into build-fuzz/ and runs each for
-# SECONDS (default 60) from the corpus in fuzz/corpus/. Fails on any crash,
-# sanitizer report or failed check; the input that did it is kept under
-# build-fuzz/run/TARGET/artifacts/.
+# SECONDS (default 60) from the corpus in fuzz/corpus/: the picture
+# interpreter's three renderings, then the whole programs. Fails on any
+# crash, sanitizer report or failed check; the input that did it is kept
+# under build-fuzz/run/TARGET/artifacts/. TARGETS (space-separated) picks
+# some of them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$PWD"
 seconds="${1:-60}"
 build="${FUZZ_BUILD_DIR:-build-fuzz}"
+all=(text pix320 pix640 murvex)
+[ -e tolvane/CMakeLists.txt ] && all+=(tolvane)
+read -r -a targets <<<"${TARGETS:-${all[*]}}"
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DVORK_FUZZ=ON -DVORK_TESTS=OFF -DVORK_BENCH=OFF >/dev/null
-cmake --build "$build" -j2 --target fuzz_text fuzz_pix320 fuzz_pix640
+cmake --build "$build" -j2 --target "${targets[@]/#/fuzz_}"
 
-for target in text pix320 pix640; do
+for target in "${targets[@]}"; do
   # Each target runs in a directory of its own: new inputs go to its corpus
   # there, the committed corpus only starts it.
   work="$root/$build/run/$target"
   mkdir -p "$work/corpus" "$work/artifacts"
+  rm -rf "$work"/wholerun-files.*  # the whole programs' directories of a run before
+  options=(-max_len=8192)
+  case "$target" in
+    murvex) options=(-max_len=16384 -dict="$root/fuzz/murvex.dict") ;;
+    tolvane) options=(-max_len=4096) ;;
+  esac
   echo "fuzzing $target for ${seconds}s"
   if ! (cd "$work" && "$root/$build/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=10 \
-          -rss_limit_mb=2048 -max_len=8192 -print_final_stats=1 -artifact_prefix=artifacts/ \
+          -rss_limit_mb=2048 "${options[@]}" -print_final_stats=1 -artifact_prefix=artifacts/ \
           corpus "$root/fuzz/corpus/$target" >log 2>&1); then
     tail -n 60 "$work/log"
     echo "fuzz_$target FAILED; the input is in $work/artifacts/" >&2
     exit 1
   fi
   grep -E '^stat::(number_of_executed_units|peak_rss_mb)' "$work/log" | sed 's/^/  /'
+  { grep -E '^#[0-9]+.*DONE' "$work/log" || true; } | sed 's/^/  /'  # coverage reached
 done

@@ -1,0 +1,90 @@
+// murvex as a whole: a directory of fuzzer-made files and a fuzzer-made
+// keyboard (mask edits, every viewer, every scroll key, any code), on a PC
+// that may be short of memory or whose disk may fail. Besides what the
+// sanitizers catch, every run must end one of the program's own ways, with
+// its buffers freed, its files closed, its settings in range and nothing on
+// the screen a terminal would take for a command.
+#include <cstdlib>
+#include <cstring>
+
+#include "console/session.h"
+#include "fuzz/wholerun.h"
+#include "murvex/globals.h"
+#include "murvex/vga320/raster320.h"
+#include "murvex/vga640/raster640.h"
+
+int murvex_main();  // murvex/main.cpp, built in under this name
+
+namespace {
+
+using wholerun::require;
+
+bool settings_in_range() {
+    return std::memchr(mask, 0, sizeof mask) != nullptr && last >= 0 && last < maxfiles &&
+           top >= 0 && top <= cur && cur <= top + 23 && cur <= last && speed >= 0 &&
+           speed <= 20 && (browse == 0 || browse == 1) && vgamode >= 0 && vgamode <= 2;
+}
+
+// The text of a screen row, from column 1.
+bool row_starts(const con::Machine& m, int row, const char* text) {
+    for (int c = 0; text[c]; ++c)
+        if (m.cell(c, row).ch != static_cast<uint8_t>(text[c])) return false;
+    return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    setenv("VORK_DISPLAY", "headless", 1);
+    unsetenv("VORK_KEYS");
+    unsetenv("VORK_SNAPSHOTS");
+    unsetenv("VORK_MEMORY");
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+    static wholerun::FileDir dir;
+    const wholerun::Input in = wholerun::split(data, size);
+    dir.fill(in.files);
+
+    // The settings byte: bits 0-1 the far memory there is (all, too little
+    // for the VGA viewers, too little for any viewer); bits 2-3 the opens
+    // after which the disk fails (never, 0, 1, 2).
+    con::InProcessSetup setup;
+    setup.keys = wholerun::keys_from_bytes(in.keys);
+    if ((in.settings & 3) == 1) setup.memory = 449999;
+    if ((in.settings & 3) == 2) setup.memory = 399999;
+    const int failing = (in.settings >> 2) & 3;
+    setup.opens_before_failure = failing - 1;
+
+    // The program's globals start as they do when it is loaded.
+    resetsettings();
+    pix320 = nullptr;
+    pix640 = nullptr;
+    dir.enter();
+    const con::InProcessRun r = con::run_in_process(murvex_main, std::move(setup));
+    dir.leave();
+    const con::Machine& m = con::Session::get().machine;
+
+    require(r.open_files == 0);
+    require(settings_in_range());
+    switch (r.code) {
+    case 0:  // Esc in the menu: the farewell, everything given back
+        require(r.out == "\x1b[0;37;40m\n");
+        require(r.far_blocks == 0);
+        require(m.mode() == 3 && row_starts(m, 0, "Vorkadelic") && row_starts(m, 1, "murvex vers 4.0"));
+        break;
+    case 1:  // only a disk that fails ends it so, on the text screen
+        require(failing != 0);
+        require(m.mode() == 3 && row_starts(m, 2, "File not found"));
+        require(r.far_blocks <= 1 && r.out.empty());
+        break;
+    case con::keys_ran_out:  // stopped wherever it was
+        require(r.far_blocks <= 1 && r.out.empty());
+        break;
+    default:
+        require(false);
+    }
+    if (m.mode() == 3) require(wholerun::page_safe_for_terminal(m.textpage()));
+    return 0;
+}
