@@ -1,6 +1,7 @@
 #include "support/run.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -63,6 +64,7 @@ RunResult run(const std::string& program, const fs::path& cwd, const RunOptions&
         std::ofstream(work / "keys", std::ios::binary) << opts.keys;
     }
     const fs::path outp = work / "stdout", errp = work / "stderr";
+    if (opts.unprivileged) fs::permissions(work, fs::perms::all);
     pid_t pid = fork();
     if (pid == 0) {
         if (opts.no_terminal) setsid();
@@ -78,6 +80,10 @@ RunResult run(const std::string& program, const fs::path& cwd, const RunOptions&
         setenv("VORK_SNAPSHOTS", r.snapshots.c_str(), 1);
         unsetenv("VORK_MEMORY");
         for (const auto& [k, v] : opts.env) setenv(k.c_str(), v.c_str(), 1);
+        const gid_t nobody = 65534;
+        if (opts.unprivileged && geteuid() == 0 &&
+            (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0))
+            _exit(126);
         std::vector<char*> argv{const_cast<char*>(program.c_str())};
         for (const auto& a : opts.args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);

@@ -38,6 +38,9 @@ struct RunOptions {
     bool headless = true;
     std::vector<std::string> args = {};       // command-line arguments
     bool no_terminal = false;  // run in a session of its own, with no controlling terminal
+    // Run as an ordinary user, so that file modes hold (as nobody when the
+    // tests run as root); the snapshot directory is made writable for it.
+    bool unprivileged = false;
 };
 
 // Runs `program` in `cwd` with VORK_DISPLAY=headless, the key script and a
