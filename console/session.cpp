@@ -1,5 +1,6 @@
 #include "console/session.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,6 +23,21 @@ const char* program_name() { return program_invocation_short_name; }
 
 void at_exit() { Session::get().shutdown(); }
 
+// A standard descriptor the program was started without is opened on
+// /dev/null: otherwise the terminal or a file opened later takes its number
+// and receives what was meant for it, such as murvex's colour reset when its
+// standard output was closed.
+void fill_standard_descriptors() {
+    for (int fd = 0; fd <= 2; ++fd)
+        if (fcntl(fd, F_GETFD) < 0 && errno == EBADF) {
+            int n = ::open("/dev/null", O_RDWR);  // the lowest number free: fd
+            if (n > fd) {
+                dup2(n, fd);
+                ::close(n);
+            }
+        }
+}
+
 void write_all(int fd, const std::string& data) {
     std::size_t done = 0;
     while (done < data.size()) {
@@ -40,6 +56,7 @@ Session& Session::get() {
 }
 
 Session* Session::create() {
+    fill_standard_descriptors();
     check_arguments();
     // A write to a closed pipe must not kill the program before it restores
     // the terminal and returns its own exit code.
