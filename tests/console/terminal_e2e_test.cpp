@@ -6,11 +6,14 @@
 #include <string>
 
 #include "support/run.h"
+#include "support/shell.h"
 #include "support/tmux.h"
 
 namespace {
 
+using vtest::is_prompt;
 using vtest::quoted;
+using vtest::Shell;
 using vtest::TempDir;
 using vtest::Tmux;
 namespace fs = std::filesystem;
@@ -28,49 +31,6 @@ struct Pictures : TempDir {
     }
 };
 
-// A shell in tmux that notes, before each prompt, the last command's exit
-// status (status.txt) and the terminal's modes as `stty -g` saves them
-// (after.txt); before.txt holds the modes before any program ran.
-class Shell {
-public:
-    explicit Shell(const TempDir& dir) : dir_(dir), tmux_(dir.path()) {
-        tmux_.type(
-            "PROMPT_COMMAND='s=$?; stty -g > after.txt; echo $s > status.txt'; "
-            "stty -g > before.txt; ulimit -c 0");
-        tmux_.wait([&] { return fs::exists(dir_.path() / "status.txt"); });
-    }
-    const Tmux& tmux() const { return tmux_; }
-
-    // Runs a command line on a cleared screen.
-    void run(const std::string& line) {
-        fs::remove(dir_.path() / "status.txt");
-        tmux_.type("clear; " + line);
-    }
-    // The exit status of the command line, once the prompt is back; -1 if it never came.
-    int status() const {
-        const fs::path p = dir_.path() / "status.txt";
-        if (!tmux_.wait([&] { return !vtest::read_file(p).empty(); })) return -1;
-        return std::stoi(vtest::read_file(p));
-    }
-    void expect_modes_restored() const {
-        const std::string before = vtest::read_file(dir_.path() / "before.txt");
-        ASSERT_FALSE(before.empty());
-        EXPECT_EQ(vtest::read_file(dir_.path() / "after.txt"), before);
-    }
-    // stty -a in the pane: canonical input, echo and signals are on.
-    void expect_cooked() {
-        run("stty -a | tr ' ;' '\\n\\n' | grep -xE -- '-?(icanon|echo|isig)' | sort | "
-            "tr '\\n' ' '; echo END$((1+1))");  // the typed line itself does not say END2
-        ASSERT_TRUE(tmux_.wait_for_text("END2")) << tmux_.screen();
-        EXPECT_NE(tmux_.screen().find("echo icanon isig END2"), std::string::npos)
-            << tmux_.screen();
-    }
-
-private:
-    const TempDir& dir_;
-    Tmux tmux_;
-};
-
 // A fault goes on to the handler that was there before the display's, once the
 // terminal is handed back: in a sanitizer build that one reports and exits 1.
 #if defined(__SANITIZE_ADDRESS__)
@@ -78,8 +38,6 @@ constexpr bool sanitized = true;
 #else
 constexpr bool sanitized = false;
 #endif
-
-bool is_prompt(const std::string& row) { return row.ends_with("#") || row.ends_with("$"); }
 
 TEST(TerminalEndToEnd, MenuTakesKeysAndLeavesTheFarewellOnTheScreen) {
     NEED_TMUX();

@@ -76,6 +76,10 @@ std::string Tmux::property(const std::string& format) const {
 }
 
 bool Tmux::wait(const std::function<bool()>& ok, std::chrono::milliseconds timeout) const {
+    return eventually(ok, timeout);
+}
+
+bool eventually(const std::function<bool()>& ok, std::chrono::milliseconds timeout) {
     const auto until = std::chrono::steady_clock::now() + timeout;
     while (!ok()) {
         if (std::chrono::steady_clock::now() > until) return false;

@@ -43,6 +43,10 @@ private:
     std::string socket_;
 };
 
+// Polls until `ok` holds; false after the timeout.
+bool eventually(const std::function<bool()>& ok,
+                std::chrono::milliseconds timeout = std::chrono::seconds(15));
+
 // Single quotes for the shell.
 std::string quoted(const std::string& s);
 

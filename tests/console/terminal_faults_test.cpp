@@ -1,0 +1,147 @@
+// murvex in a real terminal (tmux) when things go wrong around it: names
+// made of terminal commands, the terminal closed under it, standard output
+// closed, gone or full at its last write.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <string>
+
+#include "support/run.h"
+#include "support/shell.h"
+#include "support/tmux.h"
+
+namespace {
+
+using vtest::quoted;
+using vtest::Shell;
+using vtest::TempDir;
+using vtest::Tmux;
+namespace fs = std::filesystem;
+
+#define NEED_TMUX() \
+    if (!Tmux::available()) GTEST_SKIP() << "tmux is not installed"
+
+const std::string status_line = "Speed +/- [10] ■ Filemask [M] ■ Browse [OFF] ■ Vga [--OFF--]";
+
+// Everything the pane receives from the moment it is asked, raw.
+void record_output(const Tmux& t, const fs::path& to) {
+    t.command("pipe-pane -t t -o " + quoted("cat >> " + quoted(to.string())));
+}
+
+TEST(TerminalFaults, NamesNeverSendTheirControlBytesToTheTerminal) {
+    NEED_TMUX();
+    TempDir dir;
+    dir.write("\x1b]0;pwned\x07.vrk", "title");      // would set the window title
+    dir.write("\x1b[2J\x1b[31mred.vrk", "red");      // would clear the screen, then red
+    dir.write("bell\x07\x07\x07.vrk", "bell");
+    dir.write("\x9b" "31m\x90q.vrk", "c1");          // C1 CSI and DCS as raw bytes
+    Shell sh(dir);
+    const Tmux& t = sh.tmux();
+    const fs::path raw = dir.path() / "raw.bin";
+    record_output(t, raw);
+    sh.run("VORK_COLORS=24bit " + quoted(MURVEX_BIN));
+    ASSERT_TRUE(t.wait_for_text(status_line)) << t.screen();
+    // The names as DOS shows them: every control byte an underscore.
+    ASSERT_TRUE(t.wait_for_text("__0_PW~1.VRK")) << t.screen();
+    for (const char* alias : {"__2J__~1.VRK", "BELL__~1.VRK", "_31M_Q~1.VRK"})
+        EXPECT_NE(t.screen().find(alias), std::string::npos) << alias << "\n" << t.screen();
+    t.keys("Escape");
+    ASSERT_EQ(sh.status(), 0);
+    ASSERT_TRUE(t.wait([&] { return vtest::read_file(raw).find("murvex vers") != std::string::npos; }));
+
+    const std::string out = vtest::read_file(raw);
+    EXPECT_EQ(out.find("pwned"), std::string::npos);
+    EXPECT_EQ(out.find("\x1b]"), std::string::npos) << "an operating system command";
+    EXPECT_EQ(out.find('\x07'), std::string::npos) << "a bell";
+    EXPECT_EQ(out.find("\x1b[2J\x1b[31m"), std::string::npos);
+    EXPECT_EQ(out.find("\x1b[31m"), std::string::npos) << "24-bit colours only";
+    EXPECT_EQ(out.find("\xc2\x9b"), std::string::npos) << "C1 as UTF-8";
+    EXPECT_EQ(out.find("\x9b" "31m"), std::string::npos) << "C1 raw";
+    EXPECT_NE(t.property("#{pane_title}"), "pwned");
+}
+
+// The terminal goes away (its window closed): the program ends at once as a
+// hangup ends it, or with exit code 1 when it was started ignoring hangups,
+// and never stays behind waiting for keys that cannot come.
+TEST(TerminalFaults, ATerminalClosedUnderTheProgramEndsIt) {
+    NEED_TMUX();
+    struct Case {
+        const char* start;
+        int status;
+    } cases[] = {{"default", 128 + SIGHUP}, {"ignoring-hangups", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.start);
+        TempDir dir;
+        dir.write("ONE.VRK", "one");
+        // The status is noted by a shell that outlives the terminal.
+        dir.write("run.sh",
+                  "trap : HUP\n"
+                  "if [ \"$1\" = ignoring-hangups ]; then trap '' HUP; fi\n"
+                  "sh -c 'echo $$ > pid.txt; exec \"$0\" 2> err.txt' " + quoted(MURVEX_BIN) + "\n"
+                  "echo $? > exit.txt\n");
+        {
+            Tmux t(dir.path());
+            t.type("sh run.sh " + std::string(c.start));
+            ASSERT_TRUE(t.wait_for_text(status_line)) << t.screen();
+        }  // the tmux server, and with it the terminal, is gone
+        const fs::path exit_file = dir.path() / "exit.txt";
+        ASSERT_TRUE(vtest::eventually([&] { return !vtest::read_file(exit_file).empty(); }))
+            << "the program did not end";
+        EXPECT_EQ(std::stoi(vtest::read_file(exit_file)), c.status);
+        const std::string pid = vtest::read_file(dir.path() / "pid.txt");
+        EXPECT_FALSE(fs::exists("/proc/" + pid.substr(0, pid.find('\n'))));
+        EXPECT_EQ(vtest::read_file(dir.path() / "err.txt"), "");
+    }
+}
+
+// The colour reset is the program's last write, after the terminal is handed
+// back: whatever becomes of it, the program ends with its own exit code 0,
+// its farewell on the restored terminal.
+TEST(TerminalFaults, StandardOutputClosedGoneOrFullAtTheLastWrite) {
+    NEED_TMUX();
+    const std::string murvex = quoted(MURVEX_BIN);
+    struct Case {
+        const char* what;
+        std::string line;  // leaves murvex's exit code in exit.txt
+        bool full;         // the reader waits for go.txt before it reads
+    } cases[] = {
+        {"closed", murvex + " >&-; echo $? > exit.txt", false},
+        {"reader gone", "(" + murvex + "; echo $? > exit.txt) | true", false},
+        {"full pipe",
+         "(head -c 65536 /dev/zero; " + murvex + "; echo $? > exit.txt) | "
+         "(while [ ! -e go.txt ]; do sleep 0.05; done; wc -c > read.txt)",
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        dir.write("ONE.VRK", "one");
+        Shell sh(dir);
+        const Tmux& t = sh.tmux();
+        sh.run(c.line);
+        ASSERT_TRUE(t.wait_for_text(status_line)) << t.screen();
+        t.keys("Escape");
+        const fs::path exit_file = dir.path() / "exit.txt";
+        if (c.full) {
+            // Blocked on its last write, with the terminal already handed back.
+            ASSERT_TRUE(t.wait([&] { return t.property("#{alternate_on}") == "0"; }));
+            ASSERT_TRUE(t.wait_for_text("murvex vers 4.0")) << t.screen();
+            EXPECT_FALSE(fs::exists(exit_file));
+            dir.write("go.txt", "");
+        }
+        ASSERT_EQ(sh.status(), 0) << t.screen();
+        EXPECT_EQ(vtest::read_file(exit_file), "0\n");
+        if (c.full) {
+            EXPECT_EQ(vtest::read_file(dir.path() / "read.txt"), "65547\n");
+        }
+        EXPECT_EQ(t.property("#{alternate_on}"), "0");
+        EXPECT_EQ(t.property("#{cursor_flag}"), "1");
+        EXPECT_EQ(t.row(0), "Vorkadelic");
+        EXPECT_EQ(t.row(1), "murvex vers 4.0");
+        EXPECT_TRUE(vtest::is_prompt(t.row(2))) << "nothing of the reset on the terminal\n" << t.screen();
+        sh.expect_modes_restored();
+    }
+}
+
+}  // namespace
