@@ -34,6 +34,9 @@ inline void require(bool ok) {
 inline constexpr std::string_view file_marker = "\n--file ";
 inline constexpr std::size_t max_keys = 300;
 inline constexpr std::size_t max_files = 16;
+// Enter shows a picture: under the sanitizers a VGA viewing of a tall one
+// takes most of a second, so the keys stop at the seventh Enter.
+inline constexpr std::size_t max_enters = 6;
 
 struct Input {
     uint8_t settings = 0;
@@ -77,18 +80,21 @@ inline Input split(const uint8_t* data, std::size_t size) {
 // Key bytes as a key script: 0x00-0x7F and 0x93-0xFF are that plain code;
 // 0x80-0x8F the extended keys the programs know; 0x90 N makes the next key
 // one pressed while the program is busy (after:N); 0x91 N is the plain code
-// N; 0x92 N is an extended key of any scan code N.
+// N; 0x92 N is an extended key of any scan code N. At most max_keys keys and
+// max_enters Enters.
 inline con::KeyScript keys_from_bytes(std::string_view bytes) {
     static const char* const extended[16] = {"Up",  "Down", "Left", "Right", "PgUp", "PgDn",
                                              "Home", "End", "Ins",  "Del",   "F1",   "F2",
                                              "F3",  "F4",   "F5",   "F10"};
     std::string text;
-    std::size_t keys = 0;
+    std::size_t keys = 0, enters = 0;
     bool after = false;
     for (std::size_t i = 0; i < bytes.size() && keys < max_keys; ++i) {
         const auto b = static_cast<uint8_t>(bytes[i]);
         const bool has_next = i + 1 < bytes.size();
         const auto next = has_next ? static_cast<uint8_t>(bytes[i + 1]) : 0;
+        const bool enter = b == 13 || (b == 0x91 && next == 13);
+        if (enter && ++enters > max_enters) break;
         if (b >= 0x80 && b <= 0x8F) {
             text += extended[b - 0x80];
         } else if (b == 0x90) {
@@ -109,7 +115,7 @@ inline con::KeyScript keys_from_bytes(std::string_view bytes) {
         after = false;
         ++keys;
     }
-    if (after) text += "code:13";  // an after: mark needs its key
+    if (after) text += "code:32";  // an after: mark needs its key
     return con::KeyScript::parse(text);
 }
 

@@ -24,14 +24,17 @@ for target in "${targets[@]}"; do
   work="$root/$build/run/$target"
   mkdir -p "$work/corpus" "$work/artifacts"
   rm -rf "$work"/wholerun-files.*  # the whole programs' directories of a run before
-  options=(-max_len=8192)
+  # A whole-program input may show six tall pictures: more time for each.
+  options=(-max_len=8192 -timeout=10)
   case "$target" in
-    murvex) options=(-max_len=16384 -dict="$root/fuzz/murvex.dict") ;;
-    tolvane) options=(-max_len=4096) ;;
+    murvex) options=(-max_len=16384 -timeout=60 -dict="$root/fuzz/murvex.dict") ;;
+    tolvane) options=(-max_len=4096 -timeout=60) ;;
   esac
   echo "fuzzing $target for ${seconds}s"
-  if ! (cd "$work" && "$root/$build/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=10 \
-          -rss_limit_mb=2048 "${options[@]}" -print_final_stats=1 -artifact_prefix=artifacts/ \
+  # The artifact path is absolute: a whole program runs in a directory of
+  # its own, and a crash is written from wherever it happens.
+  if ! (cd "$work" && "$root/$build/fuzz/fuzz_$target" -max_total_time="$seconds" \
+          -rss_limit_mb=2048 "${options[@]}" -print_final_stats=1 -artifact_prefix="$work/artifacts/" \
           corpus "$root/fuzz/corpus/$target" >log 2>&1); then
     tail -n 60 "$work/log"
     echo "fuzz_$target FAILED; the input is in $work/artifacts/" >&2
