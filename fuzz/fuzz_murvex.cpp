@@ -51,7 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     // for the VGA viewers, too little for any viewer); bits 2-3 the opens
     // after which the disk fails (never, 0, 1, 2).
     con::InProcessSetup setup;
-    setup.keys = wholerun::keys_from_bytes(in.keys);
+    // Under the sanitizers a VGA viewing of a tall picture takes most of a
+    // second: the keys stop before the seventh Enter.
+    setup.keys = wholerun::keys_from_bytes(in.keys, 6);
     if ((in.settings & 3) == 1) setup.memory = 449999;
     if ((in.settings & 3) == 2) setup.memory = 399999;
     const int failing = (in.settings >> 2) & 3;

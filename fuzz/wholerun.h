@@ -34,9 +34,7 @@ inline void require(bool ok) {
 inline constexpr std::string_view file_marker = "\n--file ";
 inline constexpr std::size_t max_keys = 300;
 inline constexpr std::size_t max_files = 16;
-// Enter shows a picture: under the sanitizers a VGA viewing of a tall one
-// takes most of a second, so the keys stop at the seventh Enter.
-inline constexpr std::size_t max_enters = 6;
+
 
 struct Input {
     uint8_t settings = 0;
@@ -80,9 +78,9 @@ inline Input split(const uint8_t* data, std::size_t size) {
 // Key bytes as a key script: 0x00-0x7F and 0x93-0xFF are that plain code;
 // 0x80-0x8F the extended keys the programs know; 0x90 N makes the next key
 // one pressed while the program is busy (after:N); 0x91 N is the plain code
-// N; 0x92 N is an extended key of any scan code N. At most max_keys keys and
-// max_enters Enters.
-inline con::KeyScript keys_from_bytes(std::string_view bytes) {
+// N; 0x92 N is an extended key of any scan code N. At most max_keys keys, and
+// the keys stop before Enter number max_enters + 1.
+inline con::KeyScript keys_from_bytes(std::string_view bytes, std::size_t max_enters = max_keys) {
     static const char* const extended[16] = {"Up",  "Down", "Left", "Right", "PgUp", "PgDn",
                                              "Home", "End", "Ins",  "Del",   "F1",   "F2",
                                              "F3",  "F4",   "F5",   "F10"};
@@ -119,19 +117,28 @@ inline con::KeyScript keys_from_bytes(std::string_view bytes) {
     return con::KeyScript::parse(text);
 }
 
-// A directory of the target's own, filled afresh for each input. The program
-// runs with it as the current directory; libFuzzer's own paths are relative
-// to the directory it was started in, so that one is entered again afterwards.
+// A directory of the target's own, filled afresh for each input: in memory
+// (/dev/shm) where there is one, since tolvane syncs the file after every
+// key. The program runs with it as the current directory; libFuzzer's own
+// paths are relative to the directory it was started in, so that one is
+// entered again afterwards.
 class FileDir {
 public:
     FileDir() {
-        char name[] = "wholerun-files.XXXXXX";
-        if (!mkdtemp(name)) std::abort();
+        std::string name = access("/dev/shm", W_OK) == 0 ? "/dev/shm/" : "";
+        name += "wholerun-files.XXXXXX";
+        if (!mkdtemp(name.data())) std::abort();
         path_ = name;
-        dir_ = ::open(name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        dir_ = ::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         home_ = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (dir_ < 0 || home_ < 0) std::abort();
     }
+    ~FileDir() {
+        empty();
+        ::rmdir(path_.c_str());
+    }
+    FileDir(const FileDir&) = delete;
+    FileDir& operator=(const FileDir&) = delete;
 
     void fill(const std::vector<Input::File>& files) {
         empty();
@@ -153,19 +160,22 @@ public:
     void enter() const { require(fchdir(dir_) == 0); }
     void leave() const { require(fchdir(home_) == 0); }
 
-private:
+    // Removes everything in it; a directory only when it is empty.
     void empty() {
         int fd = ::dup(dir_);
         DIR* d = fdopendir(fd);
         if (!d) std::abort();
+        rewinddir(d);  // the duplicate shares the offset the last listing left at the end
         std::vector<std::string> names;
         while (dirent* e = readdir(d))
             if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
                 names.push_back(e->d_name);
         closedir(d);
-        for (const auto& n : names) ::unlinkat(dir_, n.c_str(), 0);
+        for (const auto& n : names)
+            if (::unlinkat(dir_, n.c_str(), 0) != 0) ::unlinkat(dir_, n.c_str(), AT_REMOVEDIR);
     }
 
+private:
     std::string path_;
     int dir_ = -1;
     int home_ = -1;

@@ -1,0 +1,119 @@
+// tolvane as a whole: a fuzzer-made keyboard through the title, the form and
+// the closing screen, with the application file on a good disk, in the place
+// of a directory, on a full disk or over an old application. Besides what the
+// sanitizers catch, every run must end one of the program's own ways: a
+// finished application with the closing screen standing, or a failed file
+// reported on the form, its file closed either way and nothing on the screen
+// a terminal would take for a command.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "console/session.h"
+#include "fuzz/wholerun.h"
+#include "tolvane/VO_TEXT"
+
+int tolvane_main();  // tolvane/main.cpp, built in under this name
+
+// The program's global. Its construction starts the console, at static
+// initialisation as in the program itself: the console must be headless by
+// then, and this file sets it so before it defines `show`.
+static const int headless = setenv("VORK_DISPLAY", "headless", 1);
+V_TeXT show;
+
+namespace {
+
+using wholerun::require;
+
+enum class AppFile { fresh, directory, full_disk, old_application };
+
+// What static initialisation does before main, then main.
+int tolvane_run() {
+    show = V_TeXT();
+    return tolvane_main();
+}
+
+std::string read_app(const wholerun::FileDir& dir) {
+    std::string bytes;
+    int fd = ::openat(dir.fd(), "VORKAAPP.TXT", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return bytes;
+    char buf[4096];
+    for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;) bytes.append(buf, static_cast<std::size_t>(n));
+    ::close(fd);
+    return bytes;
+}
+
+bool row_starts(const con::Machine& m, int row, std::string_view text) {
+    for (std::size_t c = 0; c < text.size(); ++c)
+        if (m.cell(static_cast<int>(c), row).ch != static_cast<uint8_t>(text[c])) return false;
+    return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    unsetenv("VORK_KEYS");
+    unsetenv("VORK_SNAPSHOTS");
+    unsetenv("VORK_MEMORY");
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+    static wholerun::FileDir dir;
+    const wholerun::Input in = wholerun::split(data, size);
+    dir.empty();
+    // The settings byte, bits 0-1: what stands where the application goes.
+    const auto app = static_cast<AppFile>(in.settings & 3);
+    switch (app) {
+    case AppFile::fresh:
+        break;
+    case AppFile::directory:
+        require(::mkdirat(dir.fd(), "VORKAAPP.TXT", 0755) == 0);
+        break;
+    case AppFile::full_disk:
+        require(::symlinkat("/dev/full", dir.fd(), "VORKAAPP.TXT") == 0);
+        break;
+    case AppFile::old_application:
+        dir.fill({{"VORKAAPP.TXT", "handle: an older applicant\r\r\n"}});
+        break;
+    }
+
+    con::InProcessSetup setup;
+    setup.keys = wholerun::keys_from_bytes(in.keys);
+    dir.enter();
+    const con::InProcessRun r = con::run_in_process(tolvane_run, std::move(setup));
+    dir.leave();
+    const con::Machine& m = con::Session::get().machine;
+
+    require(r.far_blocks == 0 && r.out.empty());
+    const bool file_fails = app == AppFile::directory || app == AppFile::full_disk;
+    switch (r.code) {
+    case 0: {  // the closing screen stands, the cursor below it
+        require(!file_fails && r.open_files == 0);
+        require(m.cursor_visible() && m.cursor_row() == 23 && m.cursor_col() == 0 && m.attr() == 7);
+        const std::string written = read_app(dir);
+        require(written.rfind("handle: ", 0) == 0 && written.find("sysop: ") != std::string::npos);
+        break;
+    }
+    case 1:  // the reason on the form
+        require(file_fails && r.open_files == 0);
+        require(row_starts(m, 23, app == AppFile::directory ? "Cannot create VORKAAPP.TXT: "
+                                                            : "Could not write VORKAAPP.TXT: "));
+        require(m.cursor_visible() && m.attr() == 7);
+        break;
+    case con::keys_ran_out:  // stopped wherever it was
+        require(r.open_files <= 1);
+        break;
+    default:
+        require(false);
+    }
+    if (app == AppFile::directory) {
+        struct stat st;
+        require(::fstatat(dir.fd(), "VORKAAPP.TXT", &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode));
+    }
+    require(wholerun::page_safe_for_terminal(m.textpage()));
+    return 0;
+}
