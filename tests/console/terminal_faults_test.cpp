@@ -74,10 +74,14 @@ TEST(TerminalFaults, ATerminalClosedUnderTheProgramEndsIt) {
         SCOPED_TRACE(c.start);
         TempDir dir;
         dir.write("ONE.VRK", "one");
-        // The status is noted by a shell that outlives the terminal.
+        // The status is noted by a shell that outlives the terminal. In a
+        // sanitizer build the leak check at exit stops the program with
+        // ptrace, and a SIGCONT the hangup sends at that moment undoes the
+        // stop and leaves the checker waiting for ever: it is left out here.
         dir.write("run.sh",
                   "trap : HUP\n"
                   "if [ \"$1\" = ignoring-hangups ]; then trap '' HUP; fi\n"
+                  "export ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\"\n"
                   "sh -c 'echo $$ > pid.txt; exec \"$0\" 2> err.txt' " + quoted(MURVEX_BIN) + "\n"
                   "echo $? > exit.txt\n");
         {
@@ -86,11 +90,16 @@ TEST(TerminalFaults, ATerminalClosedUnderTheProgramEndsIt) {
             ASSERT_TRUE(t.wait_for_text(status_line)) << t.screen();
         }  // the tmux server, and with it the terminal, is gone
         const fs::path exit_file = dir.path() / "exit.txt";
-        ASSERT_TRUE(vtest::eventually([&] { return !vtest::read_file(exit_file).empty(); }))
-            << "the program did not end";
+        std::string pid = vtest::read_file(dir.path() / "pid.txt");
+        pid = pid.substr(0, pid.find('\n'));
+        if (!vtest::eventually([&] { return !vtest::read_file(exit_file).empty(); })) {
+            ADD_FAILURE() << "the program did not end: " << vtest::read_file("/proc/" + pid + "/stat")
+                          << vtest::read_file(dir.path() / "err.txt");
+            if (!pid.empty()) kill(std::stoi(pid), SIGKILL);  // not left behind, spinning
+            continue;
+        }
         EXPECT_EQ(std::stoi(vtest::read_file(exit_file)), c.status);
-        const std::string pid = vtest::read_file(dir.path() / "pid.txt");
-        EXPECT_FALSE(fs::exists("/proc/" + pid.substr(0, pid.find('\n'))));
+        EXPECT_FALSE(fs::exists("/proc/" + pid));
         EXPECT_EQ(vtest::read_file(dir.path() / "err.txt"), "");
     }
 }
