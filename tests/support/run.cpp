@@ -64,7 +64,16 @@ RunResult run(const std::string& program, const fs::path& cwd, const RunOptions&
         std::ofstream(work / "keys", std::ios::binary) << opts.keys;
     }
     const fs::path outp = work / "stdout", errp = work / "stderr";
-    if (opts.unprivileged) fs::permissions(work, fs::perms::all);
+    std::string exe = program;
+    if (opts.unprivileged) {
+        // The build tree may lie where that user cannot reach.
+        exe = (work / fs::path(program).filename()).string();
+        fs::copy_file(program, exe, fs::copy_options::overwrite_existing);
+        fs::permissions(exe, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                 fs::perms::others_read | fs::perms::others_exec);
+        fs::permissions(cwd, fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
+        fs::permissions(work, fs::perms::all);
+    }
     pid_t pid = fork();
     if (pid == 0) {
         if (opts.no_terminal) setsid();
@@ -84,10 +93,10 @@ RunResult run(const std::string& program, const fs::path& cwd, const RunOptions&
         if (opts.unprivileged && geteuid() == 0 &&
             (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0))
             _exit(126);
-        std::vector<char*> argv{const_cast<char*>(program.c_str())};
+        std::vector<char*> argv{const_cast<char*>(exe.c_str())};
         for (const auto& a : opts.args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
-        execv(program.c_str(), argv.data());
+        execv(exe.c_str(), argv.data());
         _exit(127);
     }
     int status = 0;

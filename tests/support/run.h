@@ -39,7 +39,8 @@ struct RunOptions {
     std::vector<std::string> args = {};       // command-line arguments
     bool no_terminal = false;  // run in a session of its own, with no controlling terminal
     // Run as an ordinary user, so that file modes hold (as nobody when the
-    // tests run as root); the snapshot directory is made writable for it.
+    // tests run as root): a copy of the program runs, from the directory,
+    // which is opened to that user, with a snapshot directory it may write.
     bool unprivileged = false;
 };
 
