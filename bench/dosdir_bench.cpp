@@ -10,7 +10,7 @@
 #include <fstream>
 #include <string>
 
-#include "console/dosdir.h"
+#include "console/dos/dosdir.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <random>
 #include <string>
 
-#include "console/terminal_frame.h"
+#include "console/terminal/frame.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "console/terminal_blocks.h"
-#include "console/terminal_graphics.h"
-#include "console/terminal_kitty.h"
-#include "console/terminal_sixel.h"
+#include "console/terminal/blocks.h"
+#include "console/terminal/graphics.h"
+#include "console/terminal/kitty.h"
+#include "console/terminal/sixel.h"
 
 namespace {
 

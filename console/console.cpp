@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "console/session.h"
+#include "console/run/session.h"
 
 namespace con {
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "console/screen.h"
+#include "console/pc/screen.h"
 
 namespace con {
 

@@ -2,7 +2,8 @@
 #include <cstring>
 
 #include "console/console.h"
-#include "console/dosdir.h"
+#include "console/dos/dosdir.h"
+#include "console/run/session.h"
 
 namespace con {
 
@@ -23,7 +24,7 @@ int dirfirst(const char* pattern, ffblk* blk, int /*attrib: ordinary files are a
     blk->matches = std::make_shared<std::vector<DosEntry>>();
     blk->next = 0;
     if (!pattern) return -1;
-    for (DosEntry& e : list_directory())
+    for (DosEntry& e : Session::get().dos.list())
         if (dos_match(pattern, e.dosname)) blk->matches->push_back(std::move(e));
     return deliver(blk);
 }

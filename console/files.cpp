@@ -9,8 +9,8 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/dosdir.h"
-#include "console/session.h"
+#include "console/dos/dosdir.h"
+#include "console/run/session.h"
 
 namespace con {
 
@@ -83,7 +83,7 @@ File* open_file(const char* name, const char* mode) {
     }
     if (left > 0) --left;
     std::string m = mode;
-    std::string path = resolve_dosname(name);
+    std::string path = Session::get().dos.resolve(name);
     if (m == "rb" || m == "r" || m == "rt") return open_read(path);
     if (m == "wt" || m == "w") return open_write(path);
     errno = EINVAL;

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "console/console.h"
-#include "console/session.h"
+#include "console/run/session.h"
 
 namespace con {
 

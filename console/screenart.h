@@ -8,8 +8,8 @@
 #include <array>
 #include <string_view>
 
-#include "console/cp437.h"
-#include "console/screen.h"
+#include "console/pc/cp437.h"
+#include "console/pc/screen.h"
 
 namespace con {
 

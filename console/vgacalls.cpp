@@ -1,7 +1,7 @@
 // The program-facing VGA: the BIOS mode set, the port writes and the video
 // memory accesses, each the machine's.
 #include "console/console.h"
-#include "console/session.h"
+#include "console/run/session.h"
 
 namespace con {
 

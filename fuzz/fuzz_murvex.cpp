@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "console/session.h"
+#include "console/run/session.h"
 #include "fuzz/wholerun.h"
 #include "murvex/globals.h"
 #include "murvex/vga320/raster320.h"

@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "console/session.h"
+#include "console/run/session.h"
 #include "fuzz/wholerun.h"
 #include "tolvane/VO_TEXT"
 

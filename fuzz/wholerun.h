@@ -4,7 +4,7 @@
 //
 //   settings byte, key bytes, then for each file "\n--file NAME\n" CONTENT
 //
-// The program runs in process (console/inprocess.h): libFuzzer sees every
+// The program runs in process (console/run/inprocess.h): libFuzzer sees every
 // branch and comparison of the run, and each input starts on a fresh PC.
 #pragma once
 
@@ -20,9 +20,9 @@
 #include <string_view>
 #include <vector>
 
-#include "console/inprocess.h"
-#include "console/keyscript.h"
-#include "console/terminal_frame.h"
+#include "console/run/inprocess.h"
+#include "console/run/keyscript.h"
+#include "console/terminal/frame.h"
 
 namespace wholerun {
 

@@ -1,5 +1,5 @@
 // What `murvex --help` and `murvex --version` say.
-#include "console/program.h"
+#include "console/run/program.h"
 
 extern const con::ProgramInfo vork_program = {
     "murvex",

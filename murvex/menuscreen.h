@@ -2,6 +2,6 @@
 // shown afresh.
 #pragma once
 
-#include "console/screen.h"
+#include "console/pc/screen.h"
 
 extern const ScreenImage menuscreen;

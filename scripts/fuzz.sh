@@ -15,7 +15,7 @@ all=(text pix320 pix640 murvex)
 read -r -a targets <<<"${TARGETS:-${all[*]}}"
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DVORK_FUZZ=ON -DVORK_TESTS=OFF -DVORK_BENCH=OFF >/dev/null
+  -DVORK_FUZZ=ON -DBUILD_TESTING=OFF -DVORK_BENCH=OFF >/dev/null
 cmake --build "$build" -j2 --target "${targets[@]/#/fuzz_}"
 
 for target in "${targets[@]}"; do

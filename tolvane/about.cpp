@@ -1,5 +1,5 @@
 // What `tolvane --help` and `tolvane --version` say.
-#include "console/program.h"
+#include "console/run/program.h"
 
 extern const con::ProgramInfo vork_program = {
     "tolvane",

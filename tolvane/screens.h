@@ -1,7 +1,7 @@
 // The three full-screen pictures of tolvane, compiled in and never changed.
 #pragma once
 
-#include "console/screen.h"
+#include "console/pc/screen.h"
 
 extern const ScreenImage TITLE;   // the group's logo and "hit [ enter ] to continue"
 extern const ScreenImage APP;     // the form, its labels and empty fields

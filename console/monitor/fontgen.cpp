@@ -11,7 +11,7 @@
 #include <sstream>
 #include <string>
 
-#include "console/cp437.h"
+#include "console/pc/cp437.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "console/machine.h"
+#include "console/pc/machine.h"
 
 namespace con {
 

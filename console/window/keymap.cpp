@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "console/cp437.h"
-#include "console/pckeys.h"
+#include "console/pc/cp437.h"
+#include "console/pc/pckeys.h"
 
 namespace con {
 

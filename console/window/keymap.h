@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "console/display.h"
+#include "console/pc/display.h"
 
 namespace con {
 

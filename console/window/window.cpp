@@ -1,5 +1,7 @@
 // The window display: the VGA's picture in an SDL window, pixel for pixel,
 // scaled by whole factors on a black 4:3 screen area.
+#include "console/window/window.h"
+
 #include <SDL2/SDL.h>
 
 #include <algorithm>
@@ -12,7 +14,6 @@
 
 #include "console/monitor/palette.h"
 #include "console/monitor/render.h"
-#include "console/session.h"
 #include "console/window/keymap.h"
 #include "console/window/placement.h"
 #include "console/window/speaker.h"

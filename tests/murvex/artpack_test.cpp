@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/wildcard.h"
+#include "console/dos/wildcard.h"
 #include "murvex/textview/ansi.h"
 #include "murvex/textview/viewtext.h"
 #include "murvex/vga320/raster320.h"

@@ -15,7 +15,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/session.h"
+#include "console/run/session.h"
 #include "murvex/filelist.h"
 #include "murvex/globals.h"
 #include "murvex/menuscreen.h"

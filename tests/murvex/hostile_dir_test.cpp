@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "console/dosname.h"
+#include "console/dos/dosname.h"
 #include "support/run.h"
 
 namespace {

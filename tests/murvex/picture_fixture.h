@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/session.h"
+#include "console/run/session.h"
 #include "murvex/textview/ansi.h"
 #include "murvex/vga320/raster320.h"
 #include "murvex/vga640/raster640.h"

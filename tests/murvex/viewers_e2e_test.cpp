@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "console/terminal_frame.h"
+#include "console/terminal/frame.h"
 #include "support/emulator.h"
 #include "support/run.h"
 #include "support/tmux.h"

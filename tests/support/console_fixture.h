@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "console/keyscript.h"
-#include "console/session.h"
+#include "console/run/keyscript.h"
+#include "console/run/session.h"
 
 namespace vtest {
 

@@ -2,7 +2,7 @@
 
 #include <vterm.h>
 
-#include "console/terminal_frame.h"
+#include "console/terminal/frame.h"
 
 namespace vtest {
 

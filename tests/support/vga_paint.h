@@ -6,7 +6,7 @@
 #include <functional>
 #include <random>
 
-#include "console/vga.h"
+#include "console/pc/vga.h"
 
 namespace vtest {
 

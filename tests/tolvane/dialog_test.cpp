@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "console/keyscript.h"
+#include "console/run/keyscript.h"
 #include "support/run.h"
 #include "tolvane/screens.h"
 

@@ -1,0 +1,45 @@
+// The DOS directory service over the current Linux directory: ordinary files
+// only, under 8.3 names (aliases for the names that do not fit), in a stable
+// order.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/dos/wildcard.h"
+
+namespace con {
+
+// One file as DOS shows it.
+struct DosEntry {
+    std::string dosname;   // upper case 8.3, at most 12 characters
+    std::string realname;  // the name on disk
+    uint32_t size = 0;     // bytes, 4 GiB - 1 at most
+};
+
+// The directories this PC has listed, each with the DOS names it gave out.
+// A name once given stays with its file for the run, even when other files
+// come and go, so a name on the menu still opens the file it was shown for.
+class DosDirectory {
+public:
+    // The ordinary files of the current directory, by DOS name.
+    std::vector<DosEntry> list();
+    // The name on disk behind a DOS name of the current directory (case
+    // ignored), or the name as given when no listed file has it.
+    std::string resolve(std::string_view dosname);
+
+private:
+    struct Names {
+        std::map<std::string, std::string> dosname_of;  // name on disk -> DOS name
+        std::set<std::string> taken;                     // every DOS name given out
+        // Per alias family, the number below which every alias is taken.
+        std::map<std::string, unsigned> next_alias;
+    };
+    std::map<std::string, Names> dirs_;  // by the directory's identity
+};
+
+}  // namespace con

@@ -1,0 +1,46 @@
+// A display shows the machine on a real device and brings keys from it.
+// The console decides when a frame is due; a display only draws when asked.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "console/pc/machine.h"
+
+namespace con {
+
+// A PC key: a plain key is its code; an extended key has code 0 and a scan code.
+struct KeyPress {
+    uint8_t code = 0;
+    uint8_t scan = 0;
+};
+
+class Display {
+public:
+    virtual ~Display() = default;
+
+    // Shows the machine's video memory as it stands.
+    virtual void present(const Machine& m) = 0;
+    // Whether keys can come from this device at all.
+    virtual bool has_keyboard() const = 0;
+    // A key the user has pressed, without waiting.
+    virtual std::optional<KeyPress> poll_key(const Machine& m) = 0;
+    // Waits for a key, keeping the screen alive meanwhile (blink, resizes).
+    virtual KeyPress wait_key(const Machine& m) = 0;
+    // Lets ms milliseconds pass in real time, presenting as it goes.
+    virtual void sleep(const Machine& m, unsigned ms) = 0;
+    virtual void beep() = 0;
+    // Hands the device back as it was found; called once, at the end.
+    virtual void finish(const Machine& m) = 0;
+};
+
+// A display that cannot be opened, and the exit code the run ends with.
+struct DisplayError {
+    std::string message;
+    int exit_code = 1;
+};
+
+
+}  // namespace con

@@ -1,0 +1,43 @@
+#include "console/run/inprocess.h"
+
+#include <stdexcept>
+#include <utility>
+
+#include "console/run/session.h"
+
+namespace con {
+
+InProcessRun run_in_process(int (*entry)(), InProcessSetup setup) {
+    Session& s = Session::get();
+    if (s.settings.display != DisplayKind::headless)
+        throw std::logic_error("programs run in process only on the headless display");
+    s.restart(std::move(setup.keys));
+    s.settings.memory = setup.memory;
+    s.opens_before_failure = setup.opens_before_failure;
+    s.in_process = true;
+
+    InProcessRun r;
+    try {
+        r.code = entry();
+        s.shutdown();  // what the process's end would do after main returns
+    } catch (const ProgramEnd& e) {
+        r.code = e.code;
+    } catch (...) {
+        s.in_process = false;
+        s.reclaim();
+        throw;
+    }
+    s.in_process = false;
+    r.out = std::move(s.out);
+    r.far_blocks = s.far_blocks.size();
+    r.open_files = s.open_files.size();
+    s.reclaim();
+    // What the run built up goes with it, so that a run gives back all the
+    // heap it took: libFuzzer takes any difference for a possible leak.
+    s.script = KeyScript{};  // headless, as at the start: no keys at all
+    s.dos = DosDirectory{};
+    s.before_open = nullptr;
+    return r;
+}
+
+}  // namespace con

@@ -1,0 +1,43 @@
+// Whole runs of a program inside this process, one after another: what the
+// whole-program fuzzers do for every input. Each run starts on a fresh PC;
+// its end (con::exit, or the key script running out) comes back here instead
+// of ending the process, and what the program left allocated or open is
+// taken back, as DOS takes back a program's memory and files when it ends.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "console/run/keyscript.h"
+
+namespace con {
+
+// How a program's end travels back to run_in_process: thrown by con::exit
+// and by a key read past the script's end. Not a std::exception, so that no
+// handler of the program's own takes it for an error of its own.
+struct ProgramEnd {
+    int code;
+};
+
+struct InProcessSetup {
+    KeyScript keys;
+    std::optional<uint64_t> memory;  // as VORK_MEMORY: the largest far block granted
+    int opens_before_failure = -1;   // as Session::opens_before_failure
+};
+
+struct InProcessRun {
+    int code = 0;             // main's return, con::exit's code, or keys_ran_out
+    std::string out;          // the program's standard output
+    std::size_t far_blocks = 0;  // far blocks still allocated when it ended
+    std::size_t open_files = 0;  // files still open when it ended
+};
+
+// Runs `entry` (a program's main) on a fresh headless PC. The machine stays
+// as the program left it until the next run, for the caller to look at.
+// Throws std::logic_error when the console has a display other than headless:
+// only that one can be started afresh.
+InProcessRun run_in_process(int (*entry)(), InProcessSetup setup);
+
+}  // namespace con

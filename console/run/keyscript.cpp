@@ -1,0 +1,178 @@
+#include "console/run/keyscript.h"
+
+#include <cctype>
+#include <fstream>
+#include <sstream>
+#include <string_view>
+
+#include "console/pc/cp437.h"
+
+namespace con {
+
+namespace {
+
+struct NamedKey {
+    std::string_view name;
+    uint8_t code;      // plain code, or the scan code of an extended key
+    bool extended;
+};
+
+constexpr NamedKey named_keys[] = {
+    {"Esc", 27, false},  {"Enter", 13, false}, {"Tab", 9, false},   {"Backspace", 8, false},
+    {"Space", 32, false}, {"Up", 72, true},    {"Down", 80, true},  {"Left", 75, true},
+    {"Right", 77, true}, {"PgUp", 73, true},   {"PgDn", 81, true},  {"Home", 71, true},
+    {"End", 79, true},   {"Ins", 82, true},    {"Del", 83, true},   {"F1", 59, true},
+    {"F2", 60, true},    {"F3", 61, true},     {"F4", 62, true},    {"F5", 63, true},
+    {"F6", 64, true},    {"F7", 65, true},     {"F8", 66, true},    {"F9", 67, true},
+    {"F10", 68, true},
+};
+
+bool same_name(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+// A whole non-negative decimal number, at most `max`.
+bool parse_number(std::string_view s, long max, long& out) {
+    if (s.empty() || s.size() > 9) return false;
+    long v = 0;
+    for (char c : s) {
+        if (c < '0' || c > '9') return false;
+        v = v * 10 + (c - '0');
+    }
+    if (v > max) return false;
+    out = v;
+    return true;
+}
+
+class Parser {
+public:
+    explicit Parser(const std::string& text) : s_(text) {}
+
+    std::deque<ScriptKey> run() {
+        while (skip_space(), pos_ < s_.size()) {
+            if (s_[pos_] == '#') {
+                while (pos_ < s_.size() && s_[pos_] != '\n') ++pos_;
+            } else if (s_[pos_] == '"') {
+                quoted();
+            } else {
+                word();
+            }
+        }
+        if (pending_after_ >= 0) fail("after: with no key following it");
+        return std::move(keys_);
+    }
+
+private:
+    [[noreturn]] void fail(const std::string& what) const {
+        throw KeyScriptError("line " + std::to_string(line_) + ": " + what);
+    }
+
+    void skip_space() {
+        while (pos_ < s_.size() && std::isspace(static_cast<unsigned char>(s_[pos_]))) {
+            if (s_[pos_] == '\n') ++line_;
+            ++pos_;
+        }
+    }
+
+    void push(uint8_t code, bool extended) {
+        ScriptKey k;
+        if (extended) {
+            k.codes[0] = 0;
+            k.codes[1] = code;
+            k.count = 2;
+        } else {
+            k.codes[0] = code;
+        }
+        k.after = pending_after_;
+        pending_after_ = -1;
+        keys_.push_back(k);
+    }
+
+    void quoted() {
+        const int start_line = line_;
+        ++pos_;
+        for (;;) {
+            if (pos_ >= s_.size()) {
+                line_ = start_line;
+                fail("unterminated \"text\"");
+            }
+            char c = s_[pos_];
+            if (c == '"') {
+                ++pos_;
+                break;
+            }
+            if (c == '\\') {
+                if (pos_ + 1 >= s_.size() || (s_[pos_ + 1] != '"' && s_[pos_ + 1] != '\\'))
+                    fail("in \"text\" only \\\" and \\\\ may follow a backslash");
+                push(static_cast<uint8_t>(s_[pos_ + 1]), false);
+                pos_ += 2;
+                continue;
+            }
+            if (c == '\n') ++line_;
+            char32_t u = utf8_next(s_.data(), s_.size(), pos_);
+            auto b = cp437_from_unicode(u);
+            if (!b || u == 0xFFFD) fail("character outside code page 437 in \"text\"");
+            push(*b, false);
+        }
+        if (pos_ < s_.size() && !std::isspace(static_cast<unsigned char>(s_[pos_])))
+            fail("\"text\" must be followed by white space");
+    }
+
+    void word() {
+        std::size_t start = pos_;
+        while (pos_ < s_.size() && !std::isspace(static_cast<unsigned char>(s_[pos_]))) ++pos_;
+        std::string_view w(s_.data() + start, pos_ - start);
+        long n = 0;
+        if (w.starts_with("code:")) {
+            if (!parse_number(w.substr(5), 255, n)) fail("code:N needs N from 0 to 255");
+            push(static_cast<uint8_t>(n), false);
+            return;
+        }
+        if (w.starts_with("after:")) {
+            if (!parse_number(w.substr(6), 100000000, n)) fail("after:N needs a whole number N");
+            if (pending_after_ >= 0) fail("two after: marks for one key");
+            pending_after_ = static_cast<int>(n);
+            return;
+        }
+        for (const auto& k : named_keys)
+            if (same_name(w, k.name)) {
+                push(k.code, k.extended);
+                return;
+            }
+        // A single printable ASCII character stands for itself.
+        if (w.size() == 1 && w[0] > 32 && w[0] < 127 && w[0] != '"') {
+            push(static_cast<uint8_t>(w[0]), false);
+            return;
+        }
+        fail("unknown key '" + std::string(w) + "'");
+    }
+
+    const std::string& s_;
+    std::size_t pos_ = 0;
+    int line_ = 1;
+    int pending_after_ = -1;
+    std::deque<ScriptKey> keys_;
+};
+
+}  // namespace
+
+KeyScript KeyScript::parse(const std::string& text) {
+    KeyScript ks;
+    ks.keys_ = Parser(text).run();
+    return ks;
+}
+
+KeyScript KeyScript::load(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw KeyScriptError("cannot read " + path);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return parse(ss.str());
+}
+
+}  // namespace con

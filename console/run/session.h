@@ -1,0 +1,85 @@
+// The one running PC: the machine, the display that shows it, the keyboard it
+// reads and the settings it was started with. Created on first use.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "console/pc/display.h"
+#include "console/dos/dosdir.h"
+#include "console/run/keyscript.h"
+#include "console/pc/machine.h"
+#include "console/run/settings.h"
+
+namespace con {
+
+struct File;
+
+// Opens the display the settings name; throws DisplayError when it cannot.
+std::unique_ptr<Display> open_display(const Settings& s);
+
+class Session {
+public:
+    static Session& get();
+
+    Machine machine;
+    Settings settings;
+    std::unique_ptr<Display> display;
+    std::optional<KeyScript> script;  // set: keys come only from it
+    DosDirectory dos;                 // the DOS names given out in this run
+
+    // Presents a frame when one is due (at most 70 a second) or when forced.
+    void frame(bool force);
+    // A key for getch: from the script, the key kbhit saw, or the display.
+    KeyPress next_key();
+    bool key_waiting();
+    // Both codes of a key have been read: the after:N count starts again.
+    void key_finished() { nokey_answers_ = 0; }
+    void snapshot(const std::string& name);
+    void snapshot_before_key();
+    // Final snapshot, display handed back, standard output written. Runs once.
+    void shutdown();
+    [[noreturn]] void end(int code);
+
+    // For tests of failing disks: when 0 or more, that many more fopen calls
+    // succeed and every one after them fails.
+    int opens_before_failure = -1;
+    // For tests of files that change under the program: called with the name
+    // at the start of every fopen.
+    std::function<void(const char* name)> before_open;
+
+    // What the program holds of the PC: far blocks not yet freed, files not
+    // yet closed. The process's end takes them back; a run in process
+    // (console/run/inprocess.h) takes them back itself.
+    std::set<void*> far_blocks;
+    std::set<File*> open_files;
+
+    // Set while a program runs inside this process: its end comes back to the
+    // caller as ProgramEnd, and its standard output stays in `out`.
+    bool in_process = false;
+    // A fresh PC for the next run in process: a new machine, these keys, no
+    // names given out, nothing held.
+    void restart(KeyScript keys);
+    // Frees the far blocks and closes the files the program left.
+    void reclaim();
+
+    int pending_scan = -1;  // the second code of an extended key not yet read
+    std::string out;        // the program's standard output, written at the end
+
+private:
+    Session() = default;
+    static Session* create();
+
+    std::optional<KeyPress> lookahead_;  // a display key that kbhit has seen
+    uint64_t nokey_answers_ = 0;         // kbhit "no key" answers since the last key
+    unsigned snapshot_count_ = 0;
+    bool snapshot_failed_ = false;
+    bool finished_ = false;
+    std::chrono::steady_clock::time_point last_frame_{};
+};
+
+}  // namespace con

@@ -1,0 +1,73 @@
+#include "console/run/settings.h"
+
+#include <cstdlib>
+#include <string_view>
+
+#include "console/terminal/sixel.h"
+
+namespace con {
+
+namespace {
+
+std::string env(const char* name) {
+    const char* v = std::getenv(name);
+    return v ? v : "";
+}
+
+}  // namespace
+
+Settings read_settings() {
+    Settings s;
+    std::string d = env("VORK_DISPLAY");
+    if (d.empty() || d == "terminal")
+        s.display = DisplayKind::terminal;
+    else if (d == "window")
+        s.display = DisplayKind::window;
+    else if (d == "headless")
+        s.display = DisplayKind::headless;
+    else
+        throw SettingsError{"VORK_DISPLAY must be terminal, window or headless, not '" + d + "'"};
+
+    s.keys = env("VORK_KEYS");
+    s.snapshots = env("VORK_SNAPSHOTS");
+
+    std::string m = env("VORK_MEMORY");
+    if (!m.empty()) {
+        uint64_t v = 0;
+        for (char c : m) {
+            if (c < '0' || c > '9' || v > 1'000'000'000'000ULL)
+                throw SettingsError{"VORK_MEMORY must be a number of bytes, not '" + m + "'"};
+            v = v * 10 + static_cast<uint64_t>(c - '0');
+        }
+        s.memory = v;
+    }
+
+    std::string c = env("VORK_COLORS");
+    if (c.empty())
+        s.colours = ColourDepth::detect;
+    else if (c == "24bit")
+        s.colours = ColourDepth::truecolour;
+    else if (c == "256")
+        s.colours = ColourDepth::palette256;
+    else if (c == "16")
+        s.colours = ColourDepth::ansi16;
+    else
+        throw SettingsError{"VORK_COLORS must be 24bit, 256 or 16, not '" + c + "'"};
+
+    std::string g = env("VORK_GRAPHICS");
+    if (g.empty())
+        s.graphics = GraphicsSetting::detect;
+    else if (g == "blocks")
+        s.graphics = GraphicsSetting::blocks;
+    else if (g == "kitty")
+        s.graphics = GraphicsSetting::kitty;
+    else if (g == "sixel")
+        s.graphics = GraphicsSetting::sixel;
+    else
+        throw SettingsError{"VORK_GRAPHICS must be blocks, kitty or sixel, not '" + g + "'"};
+    if (s.graphics == GraphicsSetting::sixel && !sixel_built())
+        throw SettingsError{"VORK_GRAPHICS=sixel needs libchafa, which this build lacks"};
+    return s;
+}
+
+}  // namespace con

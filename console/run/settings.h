@@ -1,0 +1,30 @@
+// The settings of the emulated PC, read from the environment once at start.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "console/terminal/options.h"
+
+namespace con {
+
+enum class DisplayKind { terminal, window, headless };
+
+struct Settings {
+    DisplayKind display = DisplayKind::terminal;
+    std::string keys;       // VORK_KEYS: key script file, empty for the keyboard
+    std::string snapshots;  // VORK_SNAPSHOTS: directory, empty for none
+    std::optional<uint64_t> memory;  // VORK_MEMORY: largest request farmalloc grants
+    ColourDepth colours = ColourDepth::detect;  // VORK_COLORS
+    GraphicsSetting graphics = GraphicsSetting::detect;  // VORK_GRAPHICS
+};
+
+// Reads the VORK_* variables. A value that makes no sense is an error whose
+// message names the variable; the run then cannot start.
+struct SettingsError {
+    std::string message;
+};
+Settings read_settings();  // throws SettingsError
+
+}  // namespace con

@@ -1,0 +1,135 @@
+#include "console/terminal/blocks.h"
+
+namespace con {
+
+namespace {
+
+// Code page 437's blocks, sent as the terminal takes glyphs.
+constexpr uint8_t upper_half = 0xDF, lower_half = 0xDC, full_block = 0xDB;
+
+void put_num(std::string& out, int v) {
+    char d[12];
+    int k = 0;
+    do {
+        d[k++] = static_cast<char>('0' + v % 10);
+        v /= 10;
+    } while (v);
+    while (k) out += d[--k];
+}
+
+// Writes cells, tracking the cursor and the colours set, so that each costs
+// bytes only when it changes.
+class BlockWriter {
+public:
+    BlockWriter(const TermCaps& caps, std::string& out) : caps_(caps), out_(out) {}
+
+    // The cell at 0-based terminal row and column: upper and lower colour.
+    void cell(int row, int col, int upper, int lower) {
+        move(row, col);
+        if (upper == lower) {
+            // A bright background is the one colour a 16-colour terminal may
+            // lack: there a bright cell is a full block in the foreground.
+            if (caps_.colours == TermColours::ansi16 && upper >= 8)
+                return glyph(full_block, upper, -1);
+            return glyph(' ', -1, upper);
+        }
+        // Either half block shows the pair; take the one whose colours are
+        // set already, the bright one in the foreground on 16 colours.
+        bool lower_glyph;
+        if (caps_.colours == TermColours::ansi16 && (upper >= 8) != (lower >= 8)) {
+            lower_glyph = lower >= 8;
+        } else {
+            const int cost_upper = (fg_ != upper) + (bg_ != lower);
+            const int cost_lower = (fg_ != lower) + (bg_ != upper);
+            lower_glyph = cost_lower < cost_upper;
+        }
+        if (lower_glyph)
+            glyph(lower_half, lower, upper);
+        else
+            glyph(upper_half, upper, lower);
+    }
+
+private:
+    void move(int row, int col) {
+        if (row_ == row && col_ == col) return;
+        out_ += "\x1b[";
+        if (row_ == row) {
+            put_num(out_, col + 1);
+            out_ += 'G';
+        } else {
+            put_num(out_, row + 1);
+            out_ += ';';
+            put_num(out_, col + 1);
+            out_ += 'H';
+        }
+        row_ = row;
+        col_ = col;
+    }
+
+    // A glyph in these colours; -1: that colour does not show.
+    void glyph(uint8_t g, int fg, int bg) {
+        const bool set_fg = fg >= 0 && fg != fg_, set_bg = bg >= 0 && bg != bg_;
+        if (set_fg || set_bg) {
+            out_ += "\x1b[";
+            if (set_fg) out_ += colour_sgr(caps_.colours, true, fg_ = fg);
+            if (set_fg && set_bg) out_ += ';';
+            if (set_bg) out_ += colour_sgr(caps_.colours, false, bg_ = bg);
+            out_ += 'm';
+        }
+        const std::string_view bytes = glyph_bytes(g, caps_.utf8);
+        out_ += bytes;
+        // As in text mode: after a glyph outside ASCII, which some terminals
+        // draw double-width, the next cell is placed afresh.
+        col_ = (bytes.size() == 1 || !caps_.utf8) ? col_ + 1 : -1;
+    }
+
+    const TermCaps& caps_;
+    std::string& out_;
+    int row_ = -1, col_ = -1;
+    int fg_ = -1, bg_ = -1;
+};
+
+}  // namespace
+
+BlockPage block_page(const Vga& vga, const ScreenFit& fit) {
+    BlockPage p;
+    p.fit = fit;
+    std::vector<uint8_t> samples;
+    scale_screen(vga, fit.width, fit.height, samples);
+    p.cells.resize(static_cast<std::size_t>(fit.cols) * static_cast<std::size_t>(fit.rows));
+    for (int r = 0; r < fit.rows; ++r) {
+        const uint8_t* upper = &samples[static_cast<std::size_t>(2 * r) * fit.width];
+        const uint8_t* lower = upper + fit.width;
+        for (int c = 0; c < fit.cols; ++c)
+            p.cells[static_cast<std::size_t>(r) * fit.cols + c] =
+                static_cast<uint8_t>((upper[c] & 15) << 4 | (lower[c] & 15));
+    }
+    return p;
+}
+
+void encode_blocks(const BlockPage* now, const BlockPage& next, const TermCaps& caps,
+                   std::string& out) {
+    const std::size_t start = out.size();
+    if (caps.sync) out += "\x1b[?2026h";
+    const std::size_t body = out.size();
+
+    const bool fresh = !now || now->fit != next.fit || now->cells.size() != next.cells.size();
+    if (fresh) out += "\x1b[0m\x1b[?25l\x1b[H\x1b[2J";
+
+    BlockWriter w(caps, out);
+    const ScreenFit& f = next.fit;
+    for (int r = 0; r < f.rows; ++r)
+        for (int c = 0; c < f.cols; ++c) {
+            const std::size_t i = static_cast<std::size_t>(r) * f.cols + c;
+            const uint8_t cell = next.cells[i];
+            if (!fresh && now->cells[i] == cell) continue;
+            w.cell(f.row + r, f.col + c, cell >> 4, cell & 15);
+        }
+
+    if (out.size() == body)
+        out.resize(start);
+    else if (caps.sync)
+        out += "\x1b[?2026l";
+}
+
+}  // namespace con

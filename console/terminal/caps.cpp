@@ -1,0 +1,133 @@
+#include "console/terminal/caps.h"
+
+#include <langinfo.h>
+#include <locale.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+
+namespace con {
+
+namespace {
+
+std::string env(const char* name) {
+    const char* v = std::getenv(name);
+    return v ? v : "";
+}
+
+std::string lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
+
+// The character set of the locale the environment names, without changing the
+// process's own locale.
+std::string locale_codeset() {
+    if (locale_t l = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr))) {
+        std::string cs = nl_langinfo_l(CODESET, l);
+        freelocale(l);
+        return cs;
+    }
+    // A locale that is not installed: go by its name.
+    for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+        std::string v = lower(env(name));
+        if (v.empty()) continue;
+        if (v.find("utf-8") != std::string::npos || v.find("utf8") != std::string::npos)
+            return "UTF-8";
+        auto dot = v.find('.');
+        return dot == std::string::npos ? "" : v.substr(dot + 1);
+    }
+    return "";
+}
+
+// Terminals known to take an image protocol, by TERM or TERM_PROGRAM. Only
+// those that take it in every release that sets these names.
+struct ImageTerminal {
+    bool by_program;  // matched against TERM_PROGRAM, else TERM
+    const char* name;
+    bool prefix;  // the name may go on ("foot-extra")
+    TermGraphics protocol;
+};
+constexpr ImageTerminal image_terminals[] = {
+    {false, "xterm-kitty", false, TermGraphics::kitty},
+    {false, "xterm-ghostty", false, TermGraphics::kitty},
+    {true, "ghostty", false, TermGraphics::kitty},
+    {false, "foot", true, TermGraphics::sixel},
+    {false, "mlterm", true, TermGraphics::sixel},
+    {false, "contour", true, TermGraphics::sixel},
+    {true, "WezTerm", false, TermGraphics::sixel},
+};
+
+}  // namespace
+
+TermEnv term_env() {
+    TermEnv e{env("TERM"), env("COLORTERM"), locale_codeset()};
+    e.term_program = env("TERM_PROGRAM");
+    e.kitty = std::getenv("KITTY_WINDOW_ID") != nullptr;
+    e.multiplexed = std::getenv("TMUX") != nullptr || std::getenv("STY") != nullptr;
+    return e;
+}
+
+TermGraphics detect_graphics(GraphicsSetting setting, const TermEnv& e, bool sixel) {
+    switch (setting) {
+    case GraphicsSetting::blocks:
+        return TermGraphics::blocks;
+    case GraphicsSetting::kitty:
+        return TermGraphics::kitty;
+    case GraphicsSetting::sixel:
+        return TermGraphics::sixel;
+    case GraphicsSetting::detect:
+        break;
+    }
+    const bool multiplexer = e.multiplexed || e.term.starts_with("tmux") ||
+                             e.term.starts_with("screen") || e.term_program == "tmux";
+    if (multiplexer) return TermGraphics::blocks;
+    // KITTY_WINDOW_ID lives on in whatever is started from kitty, another
+    // terminal too: it counts only beside a TERM that kitty sets or that its
+    // users set in its place.
+    if (e.kitty && (e.term == "xterm-kitty" || e.term == "xterm-256color"))
+        return TermGraphics::kitty;
+    for (const ImageTerminal& t : image_terminals) {
+        const std::string& v = t.by_program ? e.term_program : e.term;
+        if (v == t.name || (t.prefix && v.starts_with(std::string(t.name) + "-")))
+            return t.protocol == TermGraphics::sixel && !sixel ? TermGraphics::blocks : t.protocol;
+    }
+    return TermGraphics::blocks;
+}
+
+TermCaps detect_caps(ColourDepth depth, const TermEnv& e) {
+    TermCaps caps;
+    switch (depth) {
+    case ColourDepth::truecolour:
+        caps.colours = TermColours::truecolour;
+        break;
+    case ColourDepth::palette256:
+        caps.colours = TermColours::palette256;
+        break;
+    case ColourDepth::ansi16:
+        caps.colours = TermColours::ansi16;
+        break;
+    case ColourDepth::detect: {
+        const std::string ct = lower(e.colorterm), term = lower(e.term);
+        if (ct == "truecolor" || ct == "24bit" || term.ends_with("-direct"))
+            caps.colours = TermColours::truecolour;
+        else if (term.find("256col") != std::string::npos)
+            caps.colours = TermColours::palette256;
+        else
+            caps.colours = TermColours::ansi16;
+        break;
+    }
+    }
+    const std::string cs = lower(e.codeset);
+    caps.utf8 = cs.empty() || cs == "utf-8" || cs == "utf8" || cs == "ansi_x3.4-1968" ||
+                cs == "ascii" || cs == "us-ascii";
+    return caps;
+}
+
+bool is_linux_console(const TermEnv& e) {
+    return e.term == "linux" || e.term.starts_with("linux-");
+}
+
+}  // namespace con

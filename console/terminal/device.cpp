@@ -1,0 +1,300 @@
+#include "console/terminal/device.h"
+
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+
+#include "console/terminal/kitty.h"
+
+namespace con {
+
+namespace {
+
+// Signals whose default action ends the program: each hands the terminal back
+// first, then takes that action.
+constexpr int exit_signals[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGILL,  SIGTRAP, SIGABRT,
+                                SIGBUS,  SIGFPE,  SIGUSR1, SIGSEGV, SIGUSR2, SIGALRM,
+                                SIGTERM, SIGXCPU, SIGXFSZ, SIGSYS};
+// Signals that may come at any moment; held off while bytes go out.
+constexpr int async_signals[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGTERM, SIGUSR1,
+                                 SIGUSR2, SIGALRM, SIGTSTP, SIGCONT, SIGWINCH};
+
+// Built when asked for: the display may start during static initialisation,
+// before a namespace-scope set would be.
+sigset_t held_signals() {
+    sigset_t s;
+    sigemptyset(&s);
+    for (int sig : async_signals) sigaddset(&s, sig);
+    return s;
+}
+
+// Holds the asynchronous signals off for a scope.
+class SignalHold {
+public:
+    SignalHold() {
+        const sigset_t held = held_signals();
+        sigprocmask(SIG_BLOCK, &held, &old_);
+    }
+    ~SignalHold() { sigprocmask(SIG_SETMASK, &old_, nullptr); }
+    SignalHold(const SignalHold&) = delete;
+    SignalHold& operator=(const SignalHold&) = delete;
+
+private:
+    sigset_t old_;
+};
+
+void write_all(int fd, const char* p, std::size_t n) {
+    while (n > 0) {
+        ssize_t k = ::write(fd, p, n);
+        if (k < 0 && errno == EINTR) continue;
+        if (k <= 0) return;  // the terminal is gone: nothing more to show
+        p += k;
+        n -= static_cast<std::size_t>(k);
+    }
+}
+
+void set_modes(int fd, const termios& t) {
+    while (tcsetattr(fd, TCSANOW, &t) < 0 && errno == EINTR) {
+    }
+}
+
+// Stack for the crash handlers, so that even a stack overflow restores.
+constexpr std::size_t signal_stack_size = 64 * 1024;
+
+}  // namespace
+
+std::atomic<TerminalDevice*> TerminalDevice::active{nullptr};
+
+std::unique_ptr<TerminalDevice> TerminalDevice::open() {
+    int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    termios t;
+    int p[2];
+    if (!isatty(fd) || tcgetattr(fd, &t) < 0 || pipe2(p, O_NONBLOCK | O_CLOEXEC) < 0) {
+        ::close(fd);
+        return nullptr;
+    }
+    return std::unique_ptr<TerminalDevice>(new TerminalDevice(fd, p[0], p[1]));
+}
+
+TerminalDevice::TerminalDevice(int fd, int wake_read, int wake_write)
+    : fd_(fd), wake_{wake_read, wake_write} {}
+
+TerminalDevice::~TerminalDevice() {
+    if (started_) {
+        SignalHold hold;
+        hand_back(false);
+        remove_handlers();
+    }
+    ::close(fd_);
+    ::close(wake_[0]);
+    ::close(wake_[1]);
+}
+
+void TerminalDevice::start(const TermCaps& caps, bool alt_screen, std::string_view hello) {
+    SignalHold hold;
+    caps_ = caps;
+    alt_screen_ = alt_screen;
+    scratch_.reserve(printback_max_bytes + 256);
+    tcgetattr(fd_, &saved_);
+    raw_ = saved_;
+    // Keys byte by byte, no echo, no output processing; Ctrl-C and Ctrl-Z keep
+    // their signals, as Ctrl-Break and a shell's job control expect.
+    raw_.c_iflag &= ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
+    raw_.c_oflag &= ~OPOST;
+    raw_.c_lflag &= ~(ECHO | ECHONL | ICANON | IEXTEN);
+    raw_.c_cflag = (raw_.c_cflag & ~(CSIZE | PARENB)) | CS8;
+    raw_.c_cc[VMIN] = 0;
+    raw_.c_cc[VTIME] = 0;
+    active = this;
+    install_handlers();
+    started_ = true;
+    enter();
+    write_all(fd_, hello.data(), hello.size());
+}
+
+void TerminalDevice::set_caps(const TermCaps& caps) {
+    SignalHold hold;
+    caps_ = caps;
+}
+
+void TerminalDevice::install_handlers() {
+    signal_stack_ = std::make_unique<char[]>(signal_stack_size);
+    stack_t ss{};
+    ss.ss_sp = signal_stack_.get();
+    ss.ss_size = signal_stack_size;
+    sigaltstack(&ss, nullptr);
+
+    auto install = [&](int sig, void (*handler)(int), int flags, const sigset_t& mask) {
+        sigaction(sig, nullptr, &old_[sig]);
+        if (old_[sig].sa_handler == SIG_IGN) return;  // ignored by who started us: stays so
+        struct sigaction sa{};
+        sa.sa_handler = handler;
+        sa.sa_mask = mask;
+        sa.sa_flags = flags;
+        sigaction(sig, &sa, nullptr);
+        handled_[sig] = true;
+    };
+    const sigset_t held = held_signals();
+    sigset_t all = held;
+    for (int s : exit_signals) sigaddset(&all, s);
+    for (int s : exit_signals) install(s, on_exit_signal, SA_ONSTACK, all);
+    install(SIGTSTP, on_stop, SA_RESTART, held);
+    sigset_t none;
+    sigemptyset(&none);
+    install(SIGCONT, on_continue, SA_RESTART, none);
+    install(SIGWINCH, on_resize, SA_RESTART, none);
+}
+
+void TerminalDevice::remove_handlers() {
+    for (int s = 1; s < 65; ++s)
+        if (handled_[s]) {
+            sigaction(s, &old_[s], nullptr);
+            handled_[s] = false;
+        }
+    active = nullptr;
+    if (signal_stack_) {
+        stack_t off{};
+        off.ss_flags = SS_DISABLE;
+        sigaltstack(&off, nullptr);
+        signal_stack_.reset();
+    }
+}
+
+void TerminalDevice::enter() {
+    set_modes(fd_, raw_);
+    const char* seq = alt_screen_ ? "\x1b[?1049h\x1b[?7l\x1b[?25l" : "\x1b[?7l\x1b[?25l";
+    write_all(fd_, seq, std::strlen(seq));
+}
+
+void TerminalDevice::leave() {
+    scratch_.clear();
+    // A kitty image is no character: clearing would not take it away.
+    if (caps_.graphics == TermGraphics::kitty) scratch_ += kitty_image_delete;
+    scratch_ += "\x1b[0m\x1b[r";
+    if (caps_.sync) scratch_ += "\x1b[?2026l";
+    scratch_ += "\x1b[?7h\x1b[?25h";
+    // Without an alternate screen the page stands on the one screen there is:
+    // clear it, and the page printed afresh stands at its top.
+    scratch_ += alt_screen_ ? "\x1b[?1049l" : "\x1b[H\x1b[2J";
+}
+
+void TerminalDevice::hand_back(bool print_page) {
+    if (!started_ || handed_back_.exchange(true)) return;
+    leave();
+    if (print_page && page_valid_) encode_printback(page_.data(), caps_, scratch_);
+    scratch_ += "\x1b[0m";
+    write_all(fd_, scratch_.data(), scratch_.size());
+    set_modes(fd_, saved_);
+}
+
+void TerminalDevice::flag(unsigned event) {
+    events_.fetch_or(event);
+    char c = 1;
+    [[maybe_unused]] ssize_t n = ::write(wake_[1], &c, 1);  // a full pipe wakes all the same
+}
+
+unsigned TerminalDevice::take_events() {
+    char buf[64];
+    while (::read(wake_[0], buf, sizeof buf) > 0) {
+    }
+    return events_.exchange(0);
+}
+
+TerminalDevice::Size TerminalDevice::size() const {
+    winsize ws{};
+    if (ioctl(fd_, TIOCGWINSZ, &ws) < 0) return {};
+    Size s{ws.ws_col, ws.ws_row};
+    // The text area in pixels, where the terminal tells it.
+    if (ws.ws_col > 0 && ws.ws_row > 0 && ws.ws_xpixel >= ws.ws_col && ws.ws_ypixel >= ws.ws_row) {
+        s.cell_width = ws.ws_xpixel / ws.ws_col;
+        s.cell_height = ws.ws_ypixel / ws.ws_row;
+    }
+    return s;
+}
+
+void TerminalDevice::show(const uint8_t* page, std::string_view bytes) {
+    SignalHold hold;
+    page_valid_ = page != nullptr;
+    if (page) std::memcpy(page_.data(), page, page_.size());
+    if (!handed_back_) write_all(fd_, bytes.data(), bytes.size());
+}
+
+void TerminalDevice::write(std::string_view bytes) {
+    SignalHold hold;
+    if (!handed_back_) write_all(fd_, bytes.data(), bytes.size());
+}
+
+void TerminalDevice::finish(const uint8_t* page) {
+    SignalHold hold;
+    page_valid_ = page != nullptr;
+    if (page) std::memcpy(page_.data(), page, page_.size());
+    hand_back(true);
+    remove_handlers();
+}
+
+// --- signal handlers ------------------------------------------------------
+
+void TerminalDevice::on_exit_signal(int sig) {
+    TerminalDevice* d = active.load();
+    if (d) {
+        d->hand_back(true);
+        sigaction(sig, &d->old_[sig], nullptr);
+    } else {
+        signal(sig, SIG_DFL);
+    }
+    // Taken with the old action once this handler returns and unblocks it; a
+    // fault taken again when the faulting instruction runs again.
+    raise(sig);
+}
+
+void TerminalDevice::on_stop(int) {
+    const int saved_errno = errno;
+    TerminalDevice* d = active.load();
+    const bool ours = d && !d->handed_back_;
+    if (ours) {
+        d->leave();
+        write_all(d->fd_, d->scratch_.data(), d->scratch_.size());
+        set_modes(d->fd_, d->saved_);
+    }
+    struct sigaction dfl{}, mine{};
+    dfl.sa_handler = SIG_DFL;
+    sigaction(SIGTSTP, &dfl, &mine);
+    sigset_t tstp;
+    sigemptyset(&tstp);
+    sigaddset(&tstp, SIGTSTP);
+    if (d) d->suspended_ = true;
+    raise(SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &tstp, nullptr);  // stops here until continued
+    sigprocmask(SIG_BLOCK, &tstp, nullptr);
+    sigaction(SIGTSTP, &mine, nullptr);
+    if (d) d->suspended_ = false;
+    if (ours && !d->handed_back_) {
+        d->enter();
+        d->flag(resumed);
+    }
+    errno = saved_errno;
+}
+
+void TerminalDevice::on_continue(int) {
+    const int saved_errno = errno;
+    // Stopped without being told (SIGSTOP): the screen may have been written
+    // over meanwhile. After SIGTSTP the stop handler restores the rest.
+    if (TerminalDevice* d = active.load(); d && !d->handed_back_) {
+        if (!d->suspended_) set_modes(d->fd_, d->raw_);
+        d->flag(resumed);
+    }
+    errno = saved_errno;
+}
+
+void TerminalDevice::on_resize(int) {
+    const int saved_errno = errno;
+    if (TerminalDevice* d = active.load()) d->flag(resized);
+    errno = saved_errno;
+}
+
+}  // namespace con

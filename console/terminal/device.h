@@ -1,0 +1,90 @@
+// The program's terminal: /dev/tty, so that standard output stays the
+// program's own, in raw mode on the alternate screen; handed back as it was
+// found on every way out, signals included.
+#pragma once
+
+#include <signal.h>
+#include <termios.h>
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "console/terminal/fit.h"
+#include "console/terminal/frame.h"
+
+namespace con {
+
+class TerminalDevice {
+public:
+    // The controlling terminal, or null when the program has none.
+    static std::unique_ptr<TerminalDevice> open();
+    ~TerminalDevice();
+    TerminalDevice(const TerminalDevice&) = delete;
+    TerminalDevice& operator=(const TerminalDevice&) = delete;
+
+    // Raw mode, the signal handlers, the alternate screen (where the terminal
+    // has one), then `hello` (queries for the terminal's answers).
+    void start(const TermCaps& caps, bool alt_screen, std::string_view hello);
+    // The caps used for the page printed at the end.
+    void set_caps(const TermCaps& caps);
+
+    int input() const { return fd_; }
+    // Readable when a signal has left the display something to do.
+    int wake() const { return wake_[0]; }
+    enum Event : unsigned { resized = 1, resumed = 2 };
+    // The events signals have flagged since the last call; empties the wake pipe.
+    unsigned take_events();
+
+    using Size = TermSize;
+    Size size() const;
+
+    // Writes bytes whole, with the signals that hand the terminal back held
+    // off, so none of them cuts a sequence in two. `page` is the text page now
+    // shown (null in a graphics mode): it is what the way out prints.
+    void show(const uint8_t* page, std::string_view bytes);
+    void write(std::string_view bytes);
+
+    // Hands the terminal back with `page` (a text page, or null) printed on the
+    // main screen. Runs once, whichever way out comes first.
+    void finish(const uint8_t* page);
+
+private:
+    TerminalDevice(int fd, int wake_read, int wake_write);
+
+    // Signal handlers: they reach the one started device through `active`.
+    static void on_exit_signal(int sig);
+    static void on_stop(int sig);
+    static void on_continue(int sig);
+    static void on_resize(int sig);
+    static std::atomic<TerminalDevice*> active;
+
+    void hand_back(bool print_page);  // async-signal-safe
+    void leave();                     // async-signal-safe: modes off, main screen
+    void enter();                     // async-signal-safe: raw mode, alternate screen
+    void flag(unsigned event);        // async-signal-safe
+    void install_handlers();
+    void remove_handlers();
+
+    int fd_;
+    int wake_[2];
+    termios saved_{};
+    termios raw_{};
+    TermCaps caps_;
+    bool alt_screen_ = true;
+    bool started_ = false;
+    std::atomic<bool> handed_back_{false};
+    std::atomic<bool> suspended_{false};  // stopped by Ctrl-Z, terminal handed back
+    std::atomic<unsigned> events_{0};
+    std::array<uint8_t, 4000> page_{};
+    bool page_valid_ = false;
+    std::string scratch_;  // reserved at start: the way out allocates nothing
+    std::unique_ptr<char[]> signal_stack_;
+    struct ::sigaction old_[65] = {};
+    bool handled_[65] = {};
+};
+
+}  // namespace con

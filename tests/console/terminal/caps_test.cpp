@@ -1,0 +1,117 @@
+#include "console/terminal/caps.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "console/run/settings.h"
+#include "console/terminal/sixel.h"
+
+namespace {
+
+using con::ColourDepth;
+using con::GraphicsSetting;
+using con::TermColours;
+using con::TermGraphics;
+
+TEST(TerminalCaps, ColoursAndCharacterSetFromTheEnvironment) {
+    struct Case {
+        ColourDepth setting;
+        con::TermEnv env;
+        TermColours colours;
+        bool utf8;
+    } cases[] = {
+        // clang-format off
+        {ColourDepth::detect, {"xterm-256color", "truecolor", "UTF-8"}, TermColours::truecolour, true},
+        {ColourDepth::detect, {"xterm-kitty", "24bit", "UTF-8"}, TermColours::truecolour, true},
+        {ColourDepth::detect, {"xterm-direct", "", "UTF-8"}, TermColours::truecolour, true},
+        {ColourDepth::detect, {"tmux-256color", "", "UTF-8"}, TermColours::palette256, true},
+        {ColourDepth::detect, {"screen", "", "UTF-8"}, TermColours::ansi16, true},
+        {ColourDepth::detect, {"linux", "", "ANSI_X3.4-1968"}, TermColours::ansi16, true},
+        {ColourDepth::detect, {"xterm", "", "ISO-8859-1"}, TermColours::ansi16, false},
+        {ColourDepth::detect, {"xterm", "", "CP437"}, TermColours::ansi16, false},
+        {ColourDepth::truecolour, {"vt100", "", ""}, TermColours::truecolour, true},
+        {ColourDepth::palette256, {"xterm", "truecolor", "UTF-8"}, TermColours::palette256, true},
+        {ColourDepth::ansi16, {"xterm-256color", "truecolor", "UTF-8"}, TermColours::ansi16, true},
+        // clang-format on
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.env.term + " " + c.env.colorterm + " " + c.env.codeset);
+        con::TermCaps caps = con::detect_caps(c.setting, c.env);
+        EXPECT_EQ(caps.colours, c.colours);
+        EXPECT_EQ(caps.utf8, c.utf8);
+        EXPECT_FALSE(caps.sync) << "only the terminal's own answer turns it on";
+    }
+}
+
+// Image escapes only to terminals known to take them, never through tmux or
+// screen; the setting decides where it is given.
+TEST(TerminalCaps, GraphicsFromTheEnvironment) {
+    auto env = [](std::string term, std::string program = "", bool kitty = false,
+                  bool multiplexed = false) {
+        con::TermEnv e{term, "", "UTF-8"};
+        e.term_program = program;
+        e.kitty = kitty;
+        e.multiplexed = multiplexed;
+        return e;
+    };
+    struct Case {
+        const char* name;
+        GraphicsSetting setting;
+        con::TermEnv env;
+        bool sixel;  // the build can encode sixel
+        TermGraphics want;
+    } cases[] = {
+        // clang-format off
+        {"kitty", GraphicsSetting::detect, env("xterm-kitty"), true, TermGraphics::kitty},
+        {"kitty, TERM set by its user", GraphicsSetting::detect, env("xterm-256color", "", true), true, TermGraphics::kitty},
+        {"xterm started from kitty", GraphicsSetting::detect, env("xterm", "", true), true, TermGraphics::blocks},
+        {"ghostty", GraphicsSetting::detect, env("xterm-ghostty"), true, TermGraphics::kitty},
+        {"foot", GraphicsSetting::detect, env("foot"), true, TermGraphics::sixel},
+        {"foot-extra", GraphicsSetting::detect, env("foot-extra"), true, TermGraphics::sixel},
+        {"footloose", GraphicsSetting::detect, env("footloose"), true, TermGraphics::blocks},
+        {"WezTerm", GraphicsSetting::detect, env("xterm-256color", "WezTerm"), true, TermGraphics::sixel},
+        {"mlterm", GraphicsSetting::detect, env("mlterm"), true, TermGraphics::sixel},
+        {"foot, no sixel built", GraphicsSetting::detect, env("foot"), false, TermGraphics::blocks},
+        {"xterm", GraphicsSetting::detect, env("xterm-256color"), true, TermGraphics::blocks},
+        {"linux", GraphicsSetting::detect, env("linux"), true, TermGraphics::blocks},
+        {"VTE", GraphicsSetting::detect, env("xterm-256color", "vte"), true, TermGraphics::blocks},
+        {"tmux in kitty", GraphicsSetting::detect, env("tmux-256color", "tmux", true, true), true, TermGraphics::blocks},
+        {"screen in foot", GraphicsSetting::detect, env("screen", "", false, true), true, TermGraphics::blocks},
+        {"TMUX set, TERM kept", GraphicsSetting::detect, env("xterm-kitty", "", true, true), true, TermGraphics::blocks},
+        {"set: blocks", GraphicsSetting::blocks, env("xterm-kitty"), true, TermGraphics::blocks},
+        {"set: kitty", GraphicsSetting::kitty, env("tmux-256color", "", false, true), true, TermGraphics::kitty},
+        {"set: sixel", GraphicsSetting::sixel, env("xterm"), true, TermGraphics::sixel},
+        // clang-format on
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(con::detect_graphics(c.setting, c.env, c.sixel), c.want) << c.name;
+}
+
+TEST(TerminalCaps, GraphicsSetting) {
+    struct Case {
+        const char* value;
+        GraphicsSetting want;
+    } cases[] = {{"", GraphicsSetting::detect},
+                 {"blocks", GraphicsSetting::blocks},
+                 {"kitty", GraphicsSetting::kitty},
+                 {"sixel", GraphicsSetting::sixel}};
+    for (const Case& c : cases) {
+        setenv("VORK_GRAPHICS", c.value, 1);
+        if (c.want == GraphicsSetting::sixel && !con::sixel_built()) {
+            EXPECT_THROW(con::read_settings(), con::SettingsError) << "sixel needs libchafa";
+            continue;
+        }
+        EXPECT_EQ(con::read_settings().graphics, c.want) << c.value;
+    }
+    setenv("VORK_GRAPHICS", "iterm", 1);
+    try {
+        con::read_settings();
+        ADD_FAILURE() << "a graphics setting that makes no sense is taken";
+    } catch (const con::SettingsError& e) {
+        EXPECT_EQ(e.message, "VORK_GRAPHICS must be blocks, kitty or sixel, not 'iterm'");
+    }
+    unsetenv("VORK_GRAPHICS");
+}
+
+}  // namespace
