@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "console/pc/pckeys.h"
 #include "console/pc/screen.h"
 
 namespace con {

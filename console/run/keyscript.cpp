@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "console/pc/cp437.h"
+#include "console/pc/pckeys.h"
 
 namespace con {
 
@@ -18,13 +19,15 @@ struct NamedKey {
 };
 
 constexpr NamedKey named_keys[] = {
-    {"Esc", 27, false},  {"Enter", 13, false}, {"Tab", 9, false},   {"Backspace", 8, false},
-    {"Space", 32, false}, {"Up", 72, true},    {"Down", 80, true},  {"Left", 75, true},
-    {"Right", 77, true}, {"PgUp", 73, true},   {"PgDn", 81, true},  {"Home", 71, true},
-    {"End", 79, true},   {"Ins", 82, true},    {"Del", 83, true},   {"F1", 59, true},
-    {"F2", 60, true},    {"F3", 61, true},     {"F4", 62, true},    {"F5", 63, true},
-    {"F6", 64, true},    {"F7", 65, true},     {"F8", 66, true},    {"F9", 67, true},
-    {"F10", 68, true},
+    {"Esc", 27, false},        {"Enter", 13, false},      {"Tab", 9, false},
+    {"Backspace", 8, false},   {"Space", 32, false},      {"Up", scan::up, true},
+    {"Down", scan::down, true}, {"Left", scan::left, true}, {"Right", scan::right, true},
+    {"PgUp", scan::pgup, true}, {"PgDn", scan::pgdn, true}, {"Home", scan::home, true},
+    {"End", scan::end, true},  {"Ins", scan::ins, true},  {"Del", scan::del, true},
+    {"F1", scan::f1, true},    {"F2", scan::f2, true},    {"F3", scan::f3, true},
+    {"F4", scan::f4, true},    {"F5", scan::f5, true},    {"F6", scan::f6, true},
+    {"F7", scan::f7, true},    {"F8", scan::f8, true},    {"F9", scan::f9, true},
+    {"F10", scan::f10, true},
 };
 
 bool same_name(std::string_view a, std::string_view b) {

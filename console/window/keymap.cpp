@@ -48,7 +48,7 @@ constexpr PlainKey plain[] = {
 };
 
 KeyAction code(uint8_t c) { return {KeyAction::key, KeyPress{c, 0}}; }
-KeyAction scan(uint8_t s) { return s ? KeyAction{KeyAction::key, KeyPress{0, s}} : KeyAction{}; }
+KeyAction extended_key(uint8_t s) { return s ? KeyAction{KeyAction::key, KeyPress{0, s}} : KeyAction{}; }
 
 uint8_t pc_scan(PcKey k, bool shift, bool ctrl, bool alt) {
     const PcCodes& c = pc_codes[static_cast<int>(k)];
@@ -65,16 +65,16 @@ KeyAction key_action(SDL_Scancode sc, SDL_Keycode sym, uint16_t mods) {
     if (alt && (sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER))
         return {KeyAction::fullscreen, {}};
     for (const ExtendedKey& k : extended)
-        if (k.scancode == sc) return scan(pc_scan(k.key, shift, ctrl, alt));
+        if (k.scancode == sc) return extended_key(pc_scan(k.key, shift, ctrl, alt));
     if (!(mods & KMOD_NUM))
         for (const ExtendedKey& k : keypad)
-            if (k.scancode == sc) return scan(pc_scan(k.key, shift, ctrl, alt));
+            if (k.scancode == sc) return extended_key(pc_scan(k.key, shift, ctrl, alt));
     if (sc == SDL_SCANCODE_TAB && (shift || ctrl || alt))
-        return scan(pc_scan(PcKey::backtab, shift, ctrl, alt));
-    if (sc == SDL_SCANCODE_BACKSPACE && left_alt) return scan(alt_backspace_scan);
+        return extended_key(pc_scan(PcKey::backtab, shift, ctrl, alt));
+    if (sc == SDL_SCANCODE_BACKSPACE && left_alt) return extended_key(alt_backspace_scan);
     for (const PlainKey& k : plain)
         if (k.scancode == sc) return code(k.code);
-    if (left_alt) return scan(alt_scan(sym < 128 ? static_cast<int>(sym) : 0));
+    if (left_alt) return extended_key(alt_scan(sym < 128 ? static_cast<int>(sym) : 0));
     if (ctrl) {
         // The control codes of the user's layout's letters; Ctrl+C stops the
         // program as it does in a terminal.
@@ -82,7 +82,7 @@ KeyAction key_action(SDL_Scancode sc, SDL_Keycode sym, uint16_t mods) {
         if (sym >= SDLK_a && sym <= SDLK_z) return code(static_cast<uint8_t>(sym - SDLK_a + 1));
         if (sym == SDLK_LEFTBRACKET || sym == SDLK_BACKSLASH || sym == SDLK_RIGHTBRACKET)
             return code(static_cast<uint8_t>(sym - '@'));
-        if (sym == SDLK_SPACE) return scan(ctrl_space_scan);
+        if (sym == SDLK_SPACE) return extended_key(ctrl_space_scan);
     }
     return {};
 }
