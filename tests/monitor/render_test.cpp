@@ -1,6 +1,7 @@
 #include "console/monitor/render.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <fstream>
@@ -31,9 +32,60 @@ void put(Machine& m, int col, int row, uint8_t ch, uint8_t attr) {
     m.vramcopy(static_cast<std::size_t>(row * 80 + col) * 2, cell, 2);
 }
 
+// A cell as text, a line of 9 dots per row: '#' foreground, '.' background,
+// '?' any other colour.
+std::string cell_picture(const std::vector<uint8_t>& pixels, uint8_t fg, uint8_t bg) {
+    std::string out;
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        out += pixels[i] == fg ? '#' : pixels[i] == bg ? '.' : '?';
+        if (i % 9 == 8) out += '\n';
+    }
+    return out;
+}
+
+// The 256 glyphs of a PSF version 1 font, read with nothing of the build's own.
+std::vector<uint8_t> psf_glyphs(const char* path) {
+    gzFile f = gzopen(path, "rb");
+    std::vector<uint8_t> file;
+    if (!f) return file;
+    uint8_t buf[4096];
+    for (int n; (n = gzread(f, buf, sizeof buf)) > 0;) file.insert(file.end(), buf, buf + n);
+    gzclose(f);
+    const bool psf1_256x16 = file.size() >= 4 + 256 * 16 && file[0] == 0x36 && file[1] == 0x04 &&
+                             (file[2] & 1) == 0 && file[3] == 16;
+    if (!psf1_256x16) return {};
+    return {file.begin() + 4, file.begin() + 4 + 256 * 16};
+}
+
+TEST(Monitor, EveryCodeIsDrawnWithTheVgaFontsGlyph) {
+    if (std::string(FONT_KIND) != "psf") GTEST_SKIP() << "this build's font is " << FONT_FILE;
+    const std::vector<uint8_t> glyphs = psf_glyphs(FONT_FILE);
+    ASSERT_EQ(glyphs.size(), 256u * 16) << FONT_FILE << " is not a PSF font of 256 8x16 glyphs";
+    Machine m;
+    m.setcursortype(0);
+    const uint8_t attr = 0x1E, fg = 14, bg = 1;
+    for (int code = 0; code < 256; ++code)
+        put(m, code % 80, code / 80, static_cast<uint8_t>(code), attr);
+    const con::Frame f = con::render(m);
+    for (int code = 0; code < 256; ++code) {
+        // The glyph's 8 dots, and the ninth: the eighth again for line drawing.
+        const bool joins = code >= 0xC0 && code <= 0xDF;
+        std::vector<uint8_t> want;
+        for (int y = 0; y < 16; ++y) {
+            const uint8_t bits = glyphs[code * 16 + y];
+            for (int x = 0; x < 8; ++x) want.push_back(bits & (0x80 >> x) ? fg : bg);
+            want.push_back(joins && (bits & 1) ? fg : bg);
+        }
+        EXPECT_EQ(cell_picture(cell_pixels(f, code % 80, code / 80), fg, bg),
+                  cell_picture(want, fg, bg))
+            << "code 0x" << std::hex << code;
+    }
+}
+
 TEST(Monitor, FontIsUnifontThroughTheCodePage) {
+    if (std::string(FONT_KIND) != "unifont") GTEST_SKIP() << "this build's font is " << FONT_FILE;
     std::map<char32_t, std::string> hex;
-    std::ifstream in(UNIFONT_HEX);
+    std::ifstream in(FONT_FILE);
     for (std::string line; std::getline(in, line);)
         if (auto colon = line.find(':'); colon != std::string::npos)
             hex[static_cast<char32_t>(std::stoul(line.substr(0, colon), nullptr, 16))] =
@@ -78,20 +130,26 @@ TEST(Monitor, TextModeIs720x400WithGlyphsInTheirCellsAndColours) {
 TEST(Monitor, NinthColumnJoinsOnlyLineDrawingCodes) {
     Machine m;
     m.setcursortype(0);
-    const std::pair<uint8_t, int> cases[] = {
-        {0xC4, 1},   // horizontal line: its one line runs on
-        {0xDB, 16},  // full block inside the line-drawing range
-        {0xDF, 8},   // upper half block, the range's last code
-        {0xB2, 0},   // dark shade, just outside the range
-        {0xE0, 0},   // alpha, past it
-        {0xC0, 1},   // corner, first of the range: only its foot runs on
+    // Each code has ink in its eighth column: the ninth repeats it inside the
+    // line-drawing range and stays blank outside, whichever font was built.
+    const std::pair<uint8_t, bool> cases[] = {
+        {0xC0, true},   // corner, first of the range
+        {0xC4, true},   // horizontal line
+        {0xDB, true},   // full block
+        {0xDF, true},   // upper half block, the range's last code
+        {0xB2, false},  // dark shade, just before the range
+        {0xFB, false},  // square root, past it
     };
-    for (const auto& [ch, lit] : cases) {
+    for (const auto& [ch, joins] : cases) {
         put(m, 0, 0, ch, 0x0F);
         const con::Frame f = con::render(m);
-        int n = 0;
-        for (int y = 0; y < 16; ++y) n += f.at(8, y) == 15;
-        EXPECT_EQ(n, lit) << "code " << int(ch);
+        std::string eighth, ninth;
+        for (int y = 0; y < 16; ++y) {
+            eighth += f.at(7, y) == 15 ? '#' : '.';
+            ninth += f.at(8, y) == 15 ? '#' : '.';
+        }
+        ASSERT_NE(eighth.find('#'), std::string::npos) << "code " << int(ch);
+        EXPECT_EQ(ninth, joins ? eighth : std::string(16, '.')) << "code " << int(ch);
     }
 }
 

@@ -22,7 +22,7 @@ skip() {
     echo "SKIPPED: $*"
     exit 77
 }
-[ "$built" = ON ] || skip "the window display was not built (it needs SDL2 and unifont)"
+[ "$built" = ON ] || skip "the window display was not built (it needs SDL2 and a font: console-data or unifont)"
 for tool in Xvfb xdotool import convert compare; do
     command -v "$tool" >/dev/null || skip "$tool is missing (scripts/setup.sh installs it)"
 done
