@@ -9,7 +9,8 @@ packages=(
   clang libclang-rt-14-dev      # fuzzers and sanitizers
   libvterm-dev                  # terminal display tests: a real emulator as oracle
   libchafa-dev                  # terminal display: images where the terminal has them
-  libsdl2-dev unifont           # window display and its font
+  libsdl2-dev                   # window display
+  console-data unifont          # its font: the VGA's own, unifont the fallback
   zlib1g-dev                    # PNG snapshots
   tmux xvfb xdotool imagemagick # end-to-end runs in a terminal and in a window
 )
@@ -22,5 +23,8 @@ if ((${#missing[@]})); then
   sudo=""
   [ "$(id -u)" -eq 0 ] || sudo="sudo"
   $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  # console-data asks keyboard questions through debconf: none are asked, and
+  # env carries the setting past sudo, which clears the environment.
+  $sudo env DEBIAN_FRONTEND=noninteractive DEBCONF_NONINTERACTIVE_SEEN=true \
+    apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi

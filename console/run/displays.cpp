@@ -23,7 +23,7 @@ std::unique_ptr<Display> open_display(const Settings& s) {
 #else
             throw DisplayError{std::string(program_invocation_short_name) +
                                    ": the window display was not built into this program (it needs "
-                                   "SDL2 and unifont)",
+                                   "SDL2 and a font: console-data or unifont)",
                                1};
 #endif
     }

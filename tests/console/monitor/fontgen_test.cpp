@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <zlib.h>
 
 #include <cstdio>
-#include <regex>
+#include <functional>
+#include <vector>
 
 #include "console/pc/cp437.h"
 #include "support/run.h"
@@ -31,17 +33,70 @@ std::string fake_font(const std::string& replace_cp, const std::string& replace_
     return out;
 }
 
+const std::string blank_row =
+    "0x00,0x00,0x00,0x00,0x00,0x00,0x00,0x00,0x00,0x00,0x00,0x00,0x00,0x00,0x00,0x00";
+
+// A made-up PSF version 1 font: line r of glyph n is n ^ r, glyphs 0 and 255
+// blank; each glyph stands for its code page 437 character, as in the console's
+// fonts glyph 0 for a space, one glyph for a second character too and one with
+// a combining sequence.
+struct FakePsf {
+    uint8_t mode = 0x06, height = 16;  // a Unicode table with sequences
+    std::vector<uint8_t> glyphs;
+    std::vector<std::vector<uint16_t>> table;  // each glyph's entries before 0xFFFF
+
+    FakePsf() : glyphs(256 * 16), table(256) {
+        for (int n = 1; n < 255; ++n)
+            for (int r = 0; r < 16; ++r) glyphs[n * 16 + r] = static_cast<uint8_t>(n ^ r);
+        table[0] = {0x2008};
+        for (int n = 1; n < 256; ++n) table[n] = {static_cast<uint16_t>(con::cp437_glyphs[n])};
+        table[0x8F].push_back(0x212B);  // Angstrom sign beside A with ring
+        table[0x41].insert(table[0x41].end(), {0xFFFE, 0x0041, 0x030A});  // A, ring above
+    }
+    std::string bytes() const {
+        std::string out = {0x36, 0x04, static_cast<char>(mode), static_cast<char>(height)};
+        out.append(glyphs.begin(), glyphs.end());
+        for (const auto& entries : table) {
+            for (uint16_t v : entries)
+                out += {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)};
+            out += "\xFF\xFF";
+        }
+        return out;
+    }
+};
+
+FakePsf changed(const std::function<void(FakePsf&)>& change) {
+    FakePsf p;
+    change(p);
+    return p;
+}
+
+std::string gzipped(const std::string& bytes) {
+    z_stream z{};
+    deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);  // gzip
+    std::string out(deflateBound(&z, bytes.size()), '\0');
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+    z.avail_in = static_cast<uInt>(bytes.size());
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = static_cast<uInt>(out.size());
+    deflate(&z, Z_FINISH);
+    out.resize(z.total_out);
+    deflateEnd(&z);
+    return out;
+}
+
 struct Generated {
     int status;
     std::string err, source;
 };
 
-Generated generate(const std::string& hex) {
+Generated generate(const std::string& kind, const std::string& font) {
     vtest::TempDir dir;
-    dir.write("font.hex", hex);
+    dir.write("font", font);
     const auto out = dir.path() / "font.cpp", err = dir.path() / "err";
-    const std::string cmd = std::string(FONTGEN_BIN) + " " + (dir.path() / "font.hex").string() +
-                            " " + out.string() + " 2>" + err.string();
+    const std::string cmd = std::string(FONTGEN_BIN) + " " + kind + " " +
+                            (dir.path() / "font").string() + " " + out.string() + " 2>" +
+                            err.string();
     const int status = std::system(cmd.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, vtest::read_file(err),
             vtest::read_file(out)};
@@ -56,26 +111,23 @@ std::string glyph_row(const std::string& source, int b) {
     return source.substr(start + 1, source.find('}', start) - start - 1);
 }
 
-TEST(FontGen, MakesEveryByteFromItsCodePoint) {
-    const Generated g = generate(fake_font("", ""));
+TEST(FontGen, MakesEveryByteFromItsUnifontCodePoint) {
+    const Generated g = generate("unifont", fake_font("", ""));
     ASSERT_EQ(g.status, 0) << g.err;
     EXPECT_EQ(glyph_row(g.source, 0x41),
               "0x41,0x40,0x43,0x42,0x45,0x44,0x47,0x46,0x49,0x48,0x4B,0x4A,0x4D,0x4C,0x4F,0x4E");
     EXPECT_EQ(glyph_row(g.source, 0xDB).substr(0, 14), "0xDB,0xDA,0xD9");
-    for (int blank : {0, 255})
-        EXPECT_EQ(
-            glyph_row(g.source, blank),
-            "0x00,0x00,0x00,0x00,0x00,0x00,0x00,0x00,0x00,0x00,0x00,0x00,0x00,0x00,0x00,0x00");
+    for (int blank : {0, 255}) EXPECT_EQ(glyph_row(g.source, blank), blank_row);
 }
 
-TEST(FontGen, TakesAWideGlyphWhoseInkFitsAndRefusesTheRest) {
+TEST(FontGen, TakesAWideUnifontGlyphWhoseInkFitsAndRefusesTheRest) {
     // A smiley drawn 16 dots wide: ink in columns 5..10 is centred on 1..6.
     std::string narrow_ink, wide_ink;
     for (int r = 0; r < 16; ++r) {
         narrow_ink += r == 3 ? "07E0" : "0000";
         wide_ink += r == 3 ? "8001" : "0000";
     }
-    const Generated ok = generate(fake_font("263A", narrow_ink));
+    const Generated ok = generate("unifont", fake_font("263A", narrow_ink));
     ASSERT_EQ(ok.status, 0) << ok.err;
     EXPECT_EQ(glyph_row(ok.source, 1).substr(15, 4), "0x7E");
 
@@ -89,8 +141,52 @@ TEST(FontGen, TakesAWideGlyphWhoseInkFitsAndRefusesTheRest) {
         {std::string(31, '0') + "G", "U+263A is a glyph with a bad hex digit"},
     };
     for (const Refused& c : cases) {
-        const Generated g = generate(fake_font("263A", c.hex));
+        const Generated g = generate("unifont", fake_font("263A", c.hex));
         EXPECT_EQ(g.status, 1);
+        EXPECT_NE(g.err.find(c.why), std::string::npos) << g.err;
+    }
+}
+
+TEST(FontGen, TakesGlyphNForByteNFromAPsfFont) {
+    const std::string psf = FakePsf().bytes();
+    for (const std::string& file : {psf, gzipped(psf)}) {
+        const Generated g = generate("psf", file);
+        ASSERT_EQ(g.status, 0) << g.err;
+        EXPECT_EQ(
+            glyph_row(g.source, 0x41),
+            "0x41,0x40,0x43,0x42,0x45,0x44,0x47,0x46,0x49,0x48,0x4B,0x4A,0x4D,0x4C,0x4F,0x4E");
+        EXPECT_EQ(glyph_row(g.source, 0xB1).substr(0, 14), "0xB1,0xB0,0xB3");
+        for (int blank : {0, 255}) EXPECT_EQ(glyph_row(g.source, blank), blank_row);
+    }
+}
+
+TEST(FontGen, RefusesAPsfFontThatIsNotTheCodePage437Vga) {
+    const std::string good = FakePsf().bytes();
+    struct Refused {
+        std::string file, why;
+    };
+    const Refused cases[] = {
+        {"", "is not a PSF version 1 font"},
+        {"STARTFONT 2.1\n", "is not a PSF version 1 font"},
+        {changed([](FakePsf& p) { p.mode = 0x03; }).bytes(), "has 512 glyphs, not 256"},
+        {changed([](FakePsf& p) { p.height = 14; }).bytes(), "has glyphs 14 lines high, not 16"},
+        {changed([](FakePsf& p) { p.mode = 0; }).bytes(), "has no Unicode table"},
+        {good.substr(0, 4 + 100 * 16), "ends inside its glyphs"},
+        {good + std::string(2 << 20, '\0'), "is far too large for a font of 256 glyphs"},
+        {good.substr(0, 4 + 256 * 16 + 9), "its Unicode table ends at glyph 0x02 of 256"},
+        {gzipped(good).substr(0, gzipped(good).size() / 2), "cannot be unpacked"},
+        {changed([](FakePsf& p) { std::swap(p.table[0xB0], p.table[0xB1]); }).bytes(),
+         "glyph 0xB0 stands for U+2592, not for U+2591 as in code page 437"},
+        {changed([](FakePsf& p) { p.table[0xDB].clear(); }).bytes(),
+         "glyph 0xDB stands for nothing, not for U+2588"},
+        {changed([](FakePsf& p) { p.table[0x41].insert(p.table[0x41].begin(), 0x00C4); }).bytes(),
+         "glyph 0x41 also stands for U+00C4, which is byte 0x8E in code page 437"},
+        {changed([](FakePsf& p) { p.glyphs[255 * 16 + 5] = 0x18; }).bytes(),
+         "glyph 0xFF is not blank, but byte 0xFF is a blank cell"},
+    };
+    for (const Refused& c : cases) {
+        const Generated g = generate("psf", c.file);
+        EXPECT_EQ(g.status, 1) << c.why;
         EXPECT_NE(g.err.find(c.why), std::string::npos) << g.err;
     }
 }

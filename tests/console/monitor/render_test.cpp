@@ -1,6 +1,7 @@
 #include "console/monitor/render.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <fstream>
@@ -31,24 +32,74 @@ void put(Machine& m, int col, int row, uint8_t ch, uint8_t attr) {
     m.vramcopy(static_cast<std::size_t>(row * 80 + col) * 2, cell, 2);
 }
 
-TEST(Monitor, FontIsUnifontThroughTheCodePage) {
+// A cell as text, a line of 9 dots per row: '#' foreground, '.' background,
+// '?' any other colour.
+std::string cell_picture(const std::vector<uint8_t>& pixels, uint8_t fg, uint8_t bg) {
+    std::string out;
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        out += pixels[i] == fg ? '#' : pixels[i] == bg ? '.' : '?';
+        if (i % 9 == 8) out += '\n';
+    }
+    return out;
+}
+
+// The 256 glyphs of a PSF version 1 font, read with nothing of the build's own.
+std::vector<uint8_t> psf_glyphs(const char* path) {
+    gzFile f = gzopen(path, "rb");
+    std::vector<uint8_t> file;
+    if (!f) return file;
+    uint8_t buf[4096];
+    for (int n; (n = gzread(f, buf, sizeof buf)) > 0;) file.insert(file.end(), buf, buf + n);
+    gzclose(f);
+    const bool psf1_256x16 = file.size() >= 4 + 256 * 16 && file[0] == 0x36 && file[1] == 0x04 &&
+                             (file[2] & 1) == 0 && file[3] == 16;
+    if (!psf1_256x16) return {};
+    return {file.begin() + 4, file.begin() + 4 + 256 * 16};
+}
+
+// The 256 glyphs unifont has for code page 437's characters; 0 and 255 blank,
+// as every display shows them.
+std::vector<uint8_t> unifont_glyphs(const char* path) {
     std::map<char32_t, std::string> hex;
-    std::ifstream in(UNIFONT_HEX);
+    std::ifstream in(path);
     for (std::string line; std::getline(in, line);)
         if (auto colon = line.find(':'); colon != std::string::npos)
             hex[static_cast<char32_t>(std::stoul(line.substr(0, colon), nullptr, 16))] =
                 line.substr(colon + 1);
-    for (int b = 0; b < 256; ++b) {
-        std::string want;
-        char digits[3];
-        for (int r = 0; r < 16; ++r) {
-            std::snprintf(digits, sizeof digits, "%02X", con::font8x16[b][r]);
-            want += digits;
+    std::vector<uint8_t> glyphs(256 * 16, 0);
+    for (int b = 1; b < 255; ++b) {
+        const std::string& h = hex[con::cp437_glyphs[b]];
+        if (h.size() != 32) return {};
+        for (int r = 0; r < 16; ++r)
+            glyphs[b * 16 + r] = static_cast<uint8_t>(std::stoul(h.substr(r * 2, 2), nullptr, 16));
+    }
+    return glyphs;
+}
+
+// The build's font is the VGA's own where console-data is installed, unifont
+// otherwise: either way each code is drawn with that file's glyph for it.
+TEST(Monitor, EveryCodeIsDrawnWithItsGlyphFromTheFontFile) {
+    const bool psf = std::string(FONT_KIND) == "psf";
+    const std::vector<uint8_t> glyphs = psf ? psf_glyphs(FONT_FILE) : unifont_glyphs(FONT_FILE);
+    ASSERT_EQ(glyphs.size(), 256u * 16) << FONT_FILE << " does not hold 256 8x16 glyphs";
+    Machine m;
+    m.setcursortype(0);
+    const uint8_t attr = 0x1E, fg = 14, bg = 1;
+    for (int code = 0; code < 256; ++code)
+        put(m, code % 80, code / 80, static_cast<uint8_t>(code), attr);
+    const con::Frame f = con::render(m);
+    for (int code = 0; code < 256; ++code) {
+        // The glyph's 8 dots, and the ninth: the eighth again for line drawing.
+        const bool joins = code >= 0xC0 && code <= 0xDF;
+        std::vector<uint8_t> want;
+        for (int y = 0; y < 16; ++y) {
+            const uint8_t bits = glyphs[code * 16 + y];
+            for (int x = 0; x < 8; ++x) want.push_back(bits & (0x80 >> x) ? fg : bg);
+            want.push_back(joins && (bits & 1) ? fg : bg);
         }
-        if (b == 0 || b == 255)
-            EXPECT_EQ(want, std::string(32, '0')) << "byte " << b << " is a blank cell";
-        else
-            EXPECT_EQ(want, hex[con::cp437_glyphs[b]]) << "byte " << b;
+        EXPECT_EQ(cell_picture(cell_pixels(f, code % 80, code / 80), fg, bg),
+                  cell_picture(want, fg, bg))
+            << FONT_FILE << ", code 0x" << std::hex << code;
     }
 }
 
@@ -78,20 +129,26 @@ TEST(Monitor, TextModeIs720x400WithGlyphsInTheirCellsAndColours) {
 TEST(Monitor, NinthColumnJoinsOnlyLineDrawingCodes) {
     Machine m;
     m.setcursortype(0);
-    const std::pair<uint8_t, int> cases[] = {
-        {0xC4, 1},   // horizontal line: its one line runs on
-        {0xDB, 16},  // full block inside the line-drawing range
-        {0xDF, 8},   // upper half block, the range's last code
-        {0xB2, 0},   // dark shade, just outside the range
-        {0xE0, 0},   // alpha, past it
-        {0xC0, 1},   // corner, first of the range: only its foot runs on
+    // Each code has ink in its eighth column: the ninth repeats it inside the
+    // line-drawing range and stays blank outside, whichever font was built.
+    const std::pair<uint8_t, bool> cases[] = {
+        {0xC0, true},   // corner, first of the range
+        {0xC4, true},   // horizontal line
+        {0xDB, true},   // full block
+        {0xDF, true},   // upper half block, the range's last code
+        {0xB2, false},  // dark shade, just before the range
+        {0xFB, false},  // square root, past it
     };
-    for (const auto& [ch, lit] : cases) {
+    for (const auto& [ch, joins] : cases) {
         put(m, 0, 0, ch, 0x0F);
         const con::Frame f = con::render(m);
-        int n = 0;
-        for (int y = 0; y < 16; ++y) n += f.at(8, y) == 15;
-        EXPECT_EQ(n, lit) << "code " << int(ch);
+        std::string eighth, ninth;
+        for (int y = 0; y < 16; ++y) {
+            eighth += f.at(7, y) == 15 ? '#' : '.';
+            ninth += f.at(8, y) == 15 ? '#' : '.';
+        }
+        ASSERT_NE(eighth.find('#'), std::string::npos) << "code " << int(ch);
+        EXPECT_EQ(ninth, joins ? eighth : std::string(16, '.')) << "code " << int(ch);
     }
 }
 

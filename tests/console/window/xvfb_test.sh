@@ -22,7 +22,7 @@ skip() {
     echo "SKIPPED: $*"
     exit 77
 }
-[ "$built" = ON ] || skip "the window display was not built (it needs SDL2 and unifont)"
+[ "$built" = ON ] || skip "the window display was not built (it needs SDL2 and a font: console-data or unifont)"
 for tool in Xvfb xdotool import convert compare; do
     command -v "$tool" >/dev/null || skip "$tool is missing (scripts/setup.sh installs it)"
 done
@@ -49,7 +49,10 @@ fail() {
 }
 
 # --- a display of our own -----------------------------------------------------
-Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+# -noreset: by default the server resets when its last client leaves (murvex
+# ending, an xdotool call before murvex is up), and a client connecting during
+# the reset is dropped, so that murvex would now and then find no display.
+Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
 for _ in $(seq 100); do
     [ -s "$work/display" ] && break
