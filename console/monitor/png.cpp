@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "console/monitor/palette.h"
+#include "console/pc/palette.h"
 
 namespace con {
 

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "console/pc/cp437.h"
+#include "console/pc/palette.h"
 
 namespace con {
 
@@ -35,10 +36,12 @@ struct Bytes {
     constexpr std::string_view view() const { return {s, n}; }
 };
 
-constexpr std::array<uint32_t, 16> vga = {
-    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
-};
+// The sixteen text colours of the VGA's palette, as terminals take them.
+constexpr std::array<uint32_t, 16> vga = [] {
+    std::array<uint32_t, 16> v{};
+    for (int i = 0; i < 16; ++i) v[i] = rgb24(vga_palette[i]);
+    return v;
+}();
 
 // The xterm 256-colour palette past the 16 system colours, whose values every
 // terminal agrees on: a 6x6x6 cube and 24 greys.

@@ -12,8 +12,8 @@
 #include <deque>
 #include <string>
 
-#include "console/monitor/palette.h"
 #include "console/monitor/render.h"
+#include "console/pc/palette.h"
 #include "console/window/keymap.h"
 #include "console/window/placement.h"
 #include "console/window/speaker.h"
@@ -109,9 +109,7 @@ WindowDisplay::WindowDisplay() {
                         SDL_FINGERDOWN, SDL_FINGERUP, SDL_FINGERMOTION, SDL_KEYUP})
         SDL_EventState(type, SDL_IGNORE);
     SDL_StartTextInput();
-    for (int i = 0; i < 256; ++i)
-        colours_[static_cast<std::size_t>(i)] =
-            uint32_t{vga_palette[i].r} << 16 | uint32_t{vga_palette[i].g} << 8 | vga_palette[i].b;
+    for (int i = 0; i < 256; ++i) colours_[static_cast<std::size_t>(i)] = rgb24(vga_palette[i]);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     SDL_RenderPresent(renderer_);

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "console/monitor/palette.h"
+#include "console/pc/palette.h"
 #include "console/monitor/render.h"
 
 namespace vtest {

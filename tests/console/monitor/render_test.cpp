@@ -10,7 +10,7 @@
 
 #include "console/pc/cp437.h"
 #include "console/monitor/font.h"
-#include "console/monitor/palette.h"
+#include "console/pc/palette.h"
 #include "console/pc/vga.h"
 
 namespace {

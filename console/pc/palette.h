@@ -56,4 +56,7 @@ constexpr std::array<Rgb, 256> make() {
 
 inline constexpr std::array<Rgb, 256> vga_palette = palette_detail::make();
 
+// A colour as 0xRRGGBB, the form terminals and SDL take.
+constexpr uint32_t rgb24(Rgb c) { return uint32_t{c.r} << 16 | uint32_t{c.g} << 8 | c.b; }
+
 }  // namespace con
