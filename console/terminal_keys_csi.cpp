@@ -120,8 +120,9 @@ Made character(int code, Mods m) {
     if (code < 32) return control_key(static_cast<uint8_t>(code));
     if (m.alt) return code < 0x7F ? alt_key(static_cast<unsigned char>(code)) : std::nullopt;
     if (m.ctrl) {
-        if (code >= '@' && code <= '_') return key_input(static_cast<uint8_t>(code - '@'));
-        if (code >= 'a' && code <= 'z') return key_input(static_cast<uint8_t>(code - 'a' + 1));
+        if (code == ' ') return control_key(0);  // Ctrl+Space, as Ctrl+@
+        if (code >= '@' && code <= '_') return control_key(static_cast<uint8_t>(code - '@'));
+        if (code >= 'a' && code <= 'z') return control_key(static_cast<uint8_t>(code - 'a' + 1));
         return std::nullopt;
     }
     if (m.shift && code >= 'a' && code <= 'z') code -= 32;

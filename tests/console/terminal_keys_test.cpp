@@ -115,6 +115,7 @@ const Case cases[] = {
     {"Alt+Backspace", "\x1b\x7f", "0/14"},
     {"kitty CSI u", "\x1b[97;5u\x1b[13u\x1b[27u\x1b[97;3u", "1 13 27 0/30"},
     {"xterm modifyOtherKeys", "\x1b[27;5;97~\x1b[27;2;98~", "1 66"},
+    {"Ctrl+Space and Ctrl+@ in kitty's form", "\x1b[32;5u\x1b[64;5u\x1b[27;5;64~", "0/3 0/3 0/3"},
     {"keypad in application mode", "\x1bOM\x1bOq\x1bOk", "13 49 43"},
     // what is no key is dropped whole
     {"unknown CSI dropped", "a\x1b[99~b", "97 98"},
