@@ -37,7 +37,8 @@ std::string locale_codeset() {
         if (v.find("utf-8") != std::string::npos || v.find("utf8") != std::string::npos)
             return "UTF-8";
         auto dot = v.find('.');
-        return dot == std::string::npos ? "" : v.substr(dot + 1);
+        if (dot == std::string::npos) return "";
+        return v.substr(dot + 1, v.find('@', dot) - dot - 1);  // without a modifier (@euro)
     }
     return "";
 }

@@ -35,10 +35,11 @@ constexpr int answer_wait_ms = 100;
 
 class TerminalDisplay final : public Display {
 public:
-    TerminalDisplay(std::unique_ptr<TerminalDevice> dev, const TermCaps& caps, bool asked)
+    TerminalDisplay(std::unique_ptr<TerminalDevice> dev, const TermCaps& caps,
+                    std::string_view typed_charset, bool asked)
         : dev_(std::move(dev)),
           caps_(caps),
-          decoder_(caps.utf8),
+          decoder_(typed_charset),
           answers_due_(asked),
           epoch_(Clock::now()) {
         size_ = dev_->size();
@@ -101,7 +102,8 @@ private:
     }
 
     // Milliseconds until the next thing to do: a frame held back by the cap,
-    // a blink, a lone Esc becoming a key, or `until`. -1: nothing to wait for.
+    // a blink, held input timing out (a lone Esc becoming a key), or `until`.
+    // -1: nothing to wait for.
     int next_timeout(const Machine& m, Clock::time_point until) const {
         Clock::time_point next = until;
         if (due_) next = std::min(next, last_draw_ + frame_time);
@@ -157,8 +159,7 @@ private:
         std::vector<TermInput> in;
         decoder_.feed(std::string_view(buf, static_cast<std::size_t>(n)), in);
         take_input(in);
-        if (decoder_.pending())
-            esc_deadline_ = Clock::now() + milliseconds(KeyDecoder::esc_timeout_ms);
+        if (decoder_.pending()) esc_deadline_ = Clock::now() + milliseconds(decoder_.wait_ms());
     }
 
     void take_input(const std::vector<TermInput>& in) {
@@ -280,7 +281,12 @@ std::unique_ptr<Display> make_terminal_display(const TerminalOptions& s) {
     // Asks whether synchronized update is there, then for the device
     // attributes that close the answers; they come in with the keys.
     dev->start(caps, !linux_console, linux_console ? "" : "\x1b[?2026$p\x1b[c");
-    return std::make_unique<TerminalDisplay>(std::move(dev), caps, !linux_console);
+    // Typing comes in the character set the screen is written in: UTF-8 where
+    // the glyphs go out in UTF-8, which includes the plain C locale (it says
+    // nothing of the terminal, and terminals today send UTF-8: read as code
+    // page 437 bytes, a typed é would be two wrong glyphs); else the locale's.
+    const std::string typed_charset = caps.utf8 ? "UTF-8" : env.codeset;
+    return std::make_unique<TerminalDisplay>(std::move(dev), caps, typed_charset, !linux_console);
 }
 
 }  // namespace con

@@ -1,9 +1,12 @@
 // Keys from a terminal: the bytes terminals send for keys (plain characters in
-// UTF-8, and the CSI and SS3 sequences of xterm, VTE, kitty, tmux, rxvt and the
-// Linux console, with modifiers) turned into the PC's key codes.
+// the locale's character set, and the CSI and SS3 sequences of xterm, VTE,
+// kitty, tmux, rxvt and the Linux console, with modifiers) turned into the PC's
+// key codes. What a terminal sends that is no key (control strings such as a
+// window title or an answer to a query, mouse reports) is taken whole and dropped.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,31 +25,57 @@ struct TermInput {
     int value = 0;  // 0 unknown, 1 set, 2 reset, 3 always set, 4 always reset
 };
 
+namespace keys {
+struct Parsed;
+class TypedCharset;
+enum class Inside : uint8_t;
+}  // namespace keys
+
 class KeyDecoder {
 public:
-    // On a terminal that is not UTF-8, bytes from 128 up are code page 437 codes.
-    explicit KeyDecoder(bool utf8 = true) : utf8_(utf8) {}
+    // `charset`: what typed characters beyond ASCII come in, as the locale names
+    // it. UTF-8, and code page 437 (IBM437, CP437) as its own bytes, are read
+    // directly; any other character set glibc knows is converted to code page
+    // 437. Characters code page 437 lacks are dropped, and so is every byte
+    // beyond ASCII of a character set glibc does not know.
+    explicit KeyDecoder(std::string_view charset = "UTF-8");
+    ~KeyDecoder();
+    KeyDecoder(KeyDecoder&&) noexcept;
+    KeyDecoder& operator=(KeyDecoder&&) noexcept;
 
     // Decodes bytes as they were read; a sequence split across reads waits for
     // the rest. Decoded input is appended to out.
     void feed(std::string_view bytes, std::vector<TermInput>& out);
-    // Whether bytes are held back, waiting for the rest of a sequence.
-    bool pending() const { return !held_.empty(); }
-    // No more bytes came within the lone-Esc time: a held Esc is the Esc key,
-    // an unfinished sequence is dropped.
+    // Whether bytes are held back, waiting for the rest of a sequence, or a
+    // control string is being dropped as it comes.
+    bool pending() const;
+    // How long to wait for more bytes before timeout(): the lone-Esc time, or
+    // inside a control string the longer string time.
+    int wait_ms() const;
+    // No more bytes came within wait_ms(): a held Esc is the Esc key, an
+    // introducer alone is Alt with its key, an unfinished sequence is dropped,
+    // and a control string whose end never came is given up: what came of it
+    // is dropped, and bytes after this are keys again.
     void timeout(std::vector<TermInput>& out);
 
     // How long a lone Esc waits for the rest of a sequence.
     static constexpr int esc_timeout_ms = 30;
+    // How long a control string waits for its next bytes. A terminal writes
+    // a string in one go, so its pieces come close together even when split
+    // across reads or network packets; longer than the lone-Esc time so that
+    // a slow link does not spill a string's tail as keys, short enough that a
+    // string that never ends (a typed Alt+] with a key after it in the same
+    // read starts one) leaves the keyboard dead for only a moment.
+    static constexpr int string_timeout_ms = 500;
 
 private:
-    // Decodes one item at the front of h; returns the bytes it used, 0 when
-    // more bytes are needed (never when `final`).
-    std::size_t decode(std::string_view h, std::vector<TermInput>& out, bool final);
+    // The one parser that fits the front of h, for where the decoder stands.
+    keys::Parsed step(std::string_view h, bool final) const;
+    void take(const keys::Parsed& p, std::vector<TermInput>& out);
 
-    bool utf8_;
+    std::unique_ptr<keys::TypedCharset> charset_;
     std::string held_;
-    bool skipping_ = false;  // inside an over-long sequence, dropping to its end
+    keys::Inside inside_;
 };
 
 }  // namespace con

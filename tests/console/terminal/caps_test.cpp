@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
+#include <string>
 
 #include "console/run/settings.h"
 #include "console/terminal/sixel.h"
@@ -46,6 +48,21 @@ TEST(TerminalCaps, ColoursAndCharacterSetFromTheEnvironment) {
 
 // Image escapes only to terminals known to take them, never through tmux or
 // screen; the setting decides where it is given.
+// The character set of a locale that may not be installed here: from its name
+// then, without its modifier.
+TEST(TerminalCaps, CharacterSetOfTheLocale) {
+    const char* was = std::getenv("LC_ALL");
+    const std::string saved = was ? was : "";
+    setenv("LC_ALL", "de_DE.ISO-8859-15@euro", 1);
+    std::string cs = con::term_env().codeset;
+    for (char& c : cs) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    EXPECT_EQ(cs, "ISO-8859-15");
+    if (was)
+        setenv("LC_ALL", saved.c_str(), 1);
+    else
+        unsetenv("LC_ALL");
+}
+
 TEST(TerminalCaps, GraphicsFromTheEnvironment) {
     auto env = [](std::string term, std::string program = "", bool kitty = false,
                   bool multiplexed = false) {
