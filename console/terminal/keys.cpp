@@ -144,10 +144,20 @@ Params parse_params(std::string_view s) {
     return p;
 }
 
+// A cursor position report, CSI row;col R. From row 1 it would be F3 with
+// modifiers (CSI 1;mods R): whoever asks for the cursor asks away from row 1.
+bool cursor_report(std::vector<TermInput>& out, char marker, std::string_view mid,
+                   const Params& p, char final) {
+    if (final != 'R' || marker || !mid.empty() || p.n != 2 || p.v[0] < 2) return false;
+    out.push_back(TermInput{TermInput::Kind::cursor_report, {}, 0, 0, p.v[0], p.v[1]});
+    return true;
+}
+
 // A whole CSI sequence: private marker, parameters and final byte.
 void csi(std::vector<TermInput>& out, char marker, std::string_view params, std::string_view mid,
          char final) {
     Params p = parse_params(params);
+    if (cursor_report(out, marker, mid, p, final)) return;
     if (marker == '?') {
         if (final == 'y' && mid == "$" && p.n >= 2)
             out.push_back(TermInput{TermInput::Kind::mode_report, {}, p.v[0], p.v[1]});

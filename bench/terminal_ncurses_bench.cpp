@@ -1,0 +1,151 @@
+// Bytes per frame of the terminal display beside ncurses on the same frames:
+// a dense block-art picture scrolled one row at a time and paged, one cell
+// changed, and a blink phase, in 16, 256 and 24-bit colours. The display runs
+// both as on a terminal that answered the start's probe (glyph widths, REP)
+// and as on one that did not. Counters: ours and ncurses in bytes per frame,
+// and their ratio. Time is the display's encoding of the whole sequence.
+#include <benchmark/benchmark.h>
+#include <vterm.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "bench/block_art.h"
+#include "bench/ncurses_screen.h"
+#include "console/terminal/frame.h"
+#include "console/terminal/keys.h"
+#include "console/terminal/probe.h"
+
+namespace {
+
+using con::TermCaps;
+using con::TermColours;
+using con::TermPage;
+using con::TermScreen;
+
+constexpr int picture_rows = 225;
+
+const std::vector<uint8_t>& picture() {
+    static const std::vector<uint8_t> p = benchart::block_art(picture_rows);
+    return p;
+}
+
+TermPage page_at(int top, bool blink_visible = true) {
+    return con::page_from_text(picture().data() + 2 * 80 * top, blink_visible);
+}
+
+enum Sequence { scroll, page, one_cell, blink };
+
+// The frames of a sequence; the first sets the scene and is not counted.
+std::vector<TermPage> frames(Sequence s) {
+    std::vector<TermPage> f;
+    switch (s) {
+        case scroll:
+            for (int top = 0; top + 25 <= picture_rows; ++top) f.push_back(page_at(top));
+            break;
+        case page:
+            for (int top = 0; top + 25 <= picture_rows; top += 25) f.push_back(page_at(top));
+            break;
+        case one_cell:
+            for (int n = 0; n < 40; ++n) {
+                TermPage p = page_at(0);
+                p.cells[12 * 80 + 40] = con::term_cell(n % 2 ? 'Q' : 0xB1, 14, 1);
+                f.push_back(p);
+            }
+            break;
+        case blink: {
+            // A page whose box and disc blink, as a viewer's title page might.
+            std::vector<uint8_t> v(picture().begin() + 2 * 80 * 20,
+                                   picture().begin() + 2 * 80 * 45);
+            for (std::size_t i = 0; i < v.size(); i += 2)
+                if (v[i] != 0xB0 && v[i] != 0xB1 && v[i] != 0xB2 && v[i] != ' ') v[i + 1] |= 0x80;
+            for (int n = 0; n < 20; ++n) f.push_back(con::page_from_text(v.data(), n % 2 == 0));
+            break;
+        }
+    }
+    return f;
+}
+
+// The caps as the display finds them on a terminal that answers the probe
+// (libvterm, which draws every glyph one column wide and repeats), or on one
+// that does not answer.
+TermCaps caps_for(TermColours depth, bool answered) {
+    TermCaps caps{depth, true, false};
+    if (!answered) return caps;
+    con::TermProbe probe(true);
+    VTerm* vt = vterm_new(25, 80);
+    vterm_set_utf8(vt, 1);
+    vterm_screen_reset(vterm_obtain_screen(vt), 1);
+    std::string answers;
+    vterm_output_set_callback(
+        vt, [](const char* s, size_t n, void* to) { static_cast<std::string*>(to)->append(s, n); },
+        &answers);
+    const std::string ask = probe.request();
+    vterm_input_write(vt, ask.data(), ask.size());
+    vterm_free(vt);
+    con::KeyDecoder decoder;
+    std::vector<con::TermInput> in;
+    decoder.feed(answers, in);
+    for (const con::TermInput& t : in)
+        if (t.kind == con::TermInput::Kind::cursor_report) probe.take(t.row, t.col, caps);
+    if (!probe.done()) throw std::runtime_error("the probe went unanswered");
+    return caps;
+}
+
+double ncurses_bytes(Sequence s, TermColours depth) {
+    benchart::NcursesScreen nc(depth);
+    const std::vector<TermPage> f = frames(s);
+    std::size_t total = 0;
+    for (std::size_t i = 0; i < f.size(); ++i) {
+        const std::size_t b = nc.show(f[i]).size();
+        if (i > 0) total += b;
+    }
+    return static_cast<double>(total) / static_cast<double>(f.size() - 1);
+}
+
+std::size_t our_bytes(const std::vector<TermPage>& f, const TermCaps& caps, std::string& out) {
+    TermScreen now = TermScreen::unknown();
+    std::size_t total = 0;
+    for (std::size_t i = 0; i < f.size(); ++i) {
+        out.clear();
+        con::encode_frame(now, f[i], caps, out);
+        if (i > 0) total += out.size();
+        now = TermScreen::showing(f[i]);
+    }
+    return total;
+}
+
+const char* sequence_name(int64_t s) {
+    static const char* names[] = {"one-row scroll", "new page", "one cell", "blink phase"};
+    return names[s];
+}
+const char* depth_name(int64_t d) { return d == 0 ? "24-bit" : d == 1 ? "256" : "16"; }
+
+// Arguments: sequence, colour depth (0 24-bit, 1 256, 2 16), probe answered.
+void BM_BytesBesideNcurses(benchmark::State& state) {
+    const auto seq = static_cast<Sequence>(state.range(0));
+    const auto depth = static_cast<TermColours>(state.range(1));
+    const bool answered = state.range(2) != 0;
+    const TermCaps caps = caps_for(depth, answered);
+    const std::vector<TermPage> f = frames(seq);
+    std::string out;
+    std::size_t total = 0;
+    for (auto _ : state) {
+        total = our_bytes(f, caps, out);
+        benchmark::DoNotOptimize(out.data());
+    }
+    const double ours = static_cast<double>(total) / static_cast<double>(f.size() - 1);
+    const double theirs = ncurses_bytes(seq, depth);
+    state.counters["ours"] = ours;
+    state.counters["ncurses"] = theirs;
+    state.counters["ratio"] = ours / theirs;
+    state.SetLabel(std::string(sequence_name(state.range(0))) + ", " + depth_name(state.range(1)) +
+                   (answered ? ", probe answered" : ", no answer"));
+}
+
+BENCHMARK(BM_BytesBesideNcurses)
+    ->ArgsProduct({{scroll, page, one_cell, blink}, {2, 1, 0}, {1, 0}})
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace
