@@ -242,8 +242,11 @@ public:
     // Whether the cell just written can be repeated n times for fewer bytes
     // than writing it again: it is of known width, and the terminal repeats.
     bool repeat_pays(TermCell cell, int n) const {
-        if (!caps_.repeat || last_ != sent(cell) || col_ < 0) return false;
-        return glyphs_[cell_glyph(last_)].n * n > 3 + (n > 1 ? digits(n) : 0);
+        if (last_ != sent(cell) || col_ < 0) return false;
+        const Bytes& g = glyphs_[cell_glyph(last_)];
+        const bool ascii = static_cast<unsigned char>(g.s[0]) < 0x80;
+        if (!(ascii ? caps_.repeat : caps_.repeat && caps_.repeat_utf8)) return false;
+        return g.n * n > 3 + (n > 1 ? digits(n) : 0);
     }
     void repeat(int n) {
         out_ += "\x1b[";

@@ -25,7 +25,8 @@ struct TermCaps {
     TermGraphics graphics = TermGraphics::blocks;
     // What the probe at start found out (see probe.h); until its answers are
     // in, the safe guesses: no repeating, no glyph outside ASCII of known width.
-    bool repeat = false;                // repeats the glyph before (REP, CSI n b)
+    bool repeat = false;                // repeats the ASCII glyph before (REP, CSI n b)
+    bool repeat_utf8 = false;           // and one outside ASCII too
     std::bitset<256> narrow{}, wide{};  // glyphs drawn one column wide, two
 };
 

@@ -115,7 +115,9 @@ TEST(TerminalBlocks, EmulatorFollowsEveryFrameOfAScroll) {
         con::Vga vga;
         vtest::paint_random(vga, con::mode_vga320, 5);
         Emulator e(size.rows, size.cols, probe == 2);
-        if (probe > 0) ASSERT_TRUE(vtest::answer_probe(e, caps));
+        if (probe > 0) {
+            ASSERT_TRUE(vtest::answer_probe(e, caps));
+        }
         BlockPage shown = con::block_page(vga, con::fit_blocks(size));
         e.feed(encode(nullptr, shown, caps));
         std::mt19937 rng(9);

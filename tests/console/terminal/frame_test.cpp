@@ -161,7 +161,9 @@ const char* probe_name(Probe p) {
 // A terminal with the probe sent and its answers in caps, as at start.
 std::unique_ptr<Emulator> terminal(Probe probe, TermCaps& caps) {
     auto e = std::make_unique<Emulator>(30, 100, probe == Probe::ambiguous_wide);
-    if (probe != Probe::unanswered) EXPECT_TRUE(vtest::answer_probe(*e, caps));
+    if (probe != Probe::unanswered) {
+        EXPECT_TRUE(vtest::answer_probe(*e, caps));
+    }
     return e;
 }
 

@@ -11,8 +11,8 @@ namespace {
 using con::KeyDecoder;
 using con::TermInput;
 
-// Keys as text: "27", "0/72" for an extended key, "mode 2026=2" and
-// "attributes" for the terminal's answers.
+// Keys as text: "27", "0/72" for an extended key, "mode 2026=2",
+// "attributes" and "cursor 3,2" for the terminal's answers.
 std::string text(const std::vector<TermInput>& in) {
     std::string s;
     for (const TermInput& t : in) {
@@ -21,6 +21,8 @@ std::string text(const std::vector<TermInput>& in) {
             s += "mode " + std::to_string(t.mode) + "=" + std::to_string(t.value);
         else if (t.kind == TermInput::Kind::attributes)
             s += "attributes";
+        else if (t.kind == TermInput::Kind::cursor_report)
+            s += "cursor " + std::to_string(t.row) + "," + std::to_string(t.col);
         else if (t.key.code == 0)
             s += "0/" + std::to_string(t.key.scan);
         else
@@ -95,6 +97,8 @@ const Case cases[] = {
     {"Alt+] and Alt+/", "\x1b]\x1b/", "0/27 0/53"},
     {"sequence cut by Esc", "\x1b[1;\x1b[A", "0/72"},
     {"mode report", "\x1b[?2026;2$yz", "mode 2026=2 122"},
+    {"cursor position reports", "\x1b[3;2R\x1b[24;80Rq", "cursor 3,2 cursor 24,80 113"},
+    {"on row 1 a report is Ctrl+F3", "\x1b[1;5R", "0/96"},
 };
 
 TEST(TerminalKeys, DecodesWhatTerminalsSendWholeAndSplit) {
