@@ -48,9 +48,12 @@ NcursesScreen::NcursesScreen(con::TermColours depth) : s_(std::make_unique<State
     if (!s_->screen) throw std::runtime_error(std::string("ncurses has no ") + term);
     set_term(s_->screen);
     start_color();
-    // A full-screen program's settings: the scroll optimisation on.
+    // A full-screen program's settings: the scroll optimisation on (lines
+    // moved on the screen found and moved by the terminal). Scrolling the
+    // window itself stays off, or writing the bottom right cell would scroll
+    // the whole page up a row.
     idlok(stdscr, TRUE);
-    scrollok(stdscr, TRUE);
+    scrollok(stdscr, FALSE);
     curs_set(0);
     // A pair for each foreground on each background.
     for (int bg = 0; bg < 16; ++bg)

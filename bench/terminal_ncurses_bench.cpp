@@ -8,11 +8,13 @@
 #include <vterm.h>
 
 #include <cstring>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "bench/block_art.h"
 #include "bench/ncurses_screen.h"
+#include "console/pc/cp437.h"
 #include "console/terminal/frame.h"
 #include "console/terminal/keys.h"
 #include "console/terminal/probe.h"
@@ -67,11 +69,13 @@ std::vector<TermPage> frames(Sequence s) {
     return f;
 }
 
-// The caps as the display finds them on a terminal that answers the probe
-// (libvterm, which draws every glyph one column wide and repeats), or on one
-// that does not answer.
+// The caps as the display finds them on an xterm (TERM=xterm-256color: it
+// erases in the background colour, as ncurses's terminfo says too) that
+// answers the probe (here libvterm, which draws every glyph one column wide
+// and repeats), or that does not answer.
 TermCaps caps_for(TermColours depth, bool answered) {
     TermCaps caps{depth, true, false};
+    caps.erase_in_colour = true;
     if (!answered) return caps;
     con::TermProbe probe(true);
     VTerm* vt = vterm_new(25, 80);
@@ -93,14 +97,30 @@ TermCaps caps_for(TermColours depth, bool answered) {
     return caps;
 }
 
+// ncurses's bytes per frame. Each frame is played into libvterm too and its
+// glyphs checked against the page, so that the yardstick is a true one.
 double ncurses_bytes(Sequence s, TermColours depth) {
     benchart::NcursesScreen nc(depth);
+    VTerm* vt = vterm_new(25, 80);
+    vterm_set_utf8(vt, 1);
+    VTermScreen* screen = vterm_obtain_screen(vt);
+    vterm_screen_reset(screen, 1);
     const std::vector<TermPage> f = frames(s);
     std::size_t total = 0;
     for (std::size_t i = 0; i < f.size(); ++i) {
-        const std::size_t b = nc.show(f[i]).size();
-        if (i > 0) total += b;
+        const std::string bytes = nc.show(f[i]);
+        if (i > 0) total += bytes.size();
+        vterm_input_write(vt, bytes.data(), bytes.size());
+        for (int r = 0; r < 25; ++r)
+            for (int c = 0; c < 80; ++c) {
+                VTermScreenCell cell;
+                vterm_screen_get_cell(screen, VTermPos{r, c}, &cell);
+                const char32_t want = con::cp437_shown(con::cell_glyph(f[i].cells[r * 80 + c]));
+                if ((cell.chars[0] ? cell.chars[0] : U' ') != want)
+                    throw std::runtime_error("ncurses did not show the page");
+            }
     }
+    vterm_free(vt);
     return static_cast<double>(total) / static_cast<double>(f.size() - 1);
 }
 

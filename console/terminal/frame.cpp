@@ -1,5 +1,6 @@
 #include "console/terminal/frame.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 
@@ -239,6 +240,8 @@ public:
         last_ = narrow(cell) ? cell : no_cell;
     }
 
+    bool repeats_ascii() const { return caps_.repeat; }
+
     // Whether the cell just written can be repeated n times for fewer bytes
     // than writing it again: it is of known width, and the terminal repeats.
     bool repeat_pays(TermCell cell, int n) const {
@@ -248,6 +251,16 @@ public:
         if (!(ascii ? caps_.repeat : caps_.repeat && caps_.repeat_utf8)) return false;
         return g.n * n > 3 + (n > 1 ? digits(n) : 0);
     }
+    // Erases n cells from the cursor on in the blank's background colour;
+    // the cursor stays.
+    void erase(TermCell blank, int n) {
+        colours(blank, -1);
+        out_ += "\x1b[";
+        if (n > 1) put_num(out_, n);
+        out_ += 'X';
+        last_ = no_cell;
+    }
+
     void repeat(int n) {
         out_ += "\x1b[";
         if (n > 1) put_num(out_, n);
@@ -396,6 +409,25 @@ void apply_scroll(TermScreen& t, const Scroll& s) {
     }
 }
 
+// The blanks from column c on that cost less erased than written, with the
+// move past them: a run of one blank cell as far as its last changed cell;
+// 0 if erasing does not pay. Either way their colour is set first.
+template <typename Changed>
+int erase_pays(const CellWriter& w, int r, int c, const TermCell* want, const Changed& changed) {
+    int run = 1;
+    while (c + run < cols && want[c + run] == want[c]) ++run;
+    int n = 0;
+    for (int k = 0; k < run; ++k)
+        if (changed(c + k)) n = k + 1;
+    if (n < 2) return 0;
+    int next = c + n;
+    while (next < cols && !changed(next)) ++next;
+    auto move_on = [&](int from) { return next < cols ? cursor_move(r, from, r, next).n : 0; };
+    int written = n;
+    if (w.repeats_ascii()) written = std::min(written, 1 + 3 + (n > 2 ? digits(n - 1) : 0));
+    return 3 + digits(n) + move_on(c) < written + move_on(c + n) ? n : 0;
+}
+
 }  // namespace
 
 const std::array<uint32_t, 16> vga_rgb = vga;
@@ -488,6 +520,14 @@ void encode_frame(const TermScreen& now, const TermPage& next, const TermCaps& c
             }
             hide_cursor();
             w.move(r, c);
+            if (caps.erase_in_colour && glyph_blank(cell_glyph(want[c]))) {
+                const int n = erase_pays(w, r, c, want, changed);
+                if (n > 0) {
+                    w.erase(want[c], n);
+                    c += n;
+                    continue;
+                }
+            }
             w.put(want[c]);
             // A run of one cell: repeated, as far as its last changed cell,
             // or right through when the cell after it is to be written too.

@@ -23,6 +23,7 @@ struct TermCaps {
     bool utf8 = true;   // glyphs as UTF-8; otherwise raw code page 437 bytes
     bool sync = false;  // frames wrapped in synchronized-update mode (DEC 2026)
     TermGraphics graphics = TermGraphics::blocks;
+    bool erase_in_colour = false;  // erases (ECH) in the background set: terminfo's "bce"
     // What the probe at start found out (see probe.h); until its answers are
     // in, the safe guesses: no repeating, no glyph outside ASCII of known width.
     bool repeat = false;                // repeats the ASCII glyph before (REP, CSI n b)

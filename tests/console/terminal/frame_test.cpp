@@ -190,6 +190,7 @@ TEST(TerminalFrame, EmulatorShowsEachScreenExactly) {
                 SCOPED_TRACE(std::string(s.name) + " depth " + std::to_string(int(depth)) +
                              (sync ? " sync, " : ", ") + probe_name(probe));
                 TermCaps caps{depth, true, sync};
+                caps.erase_in_colour = run % 2 == 0;  // which libvterm does
                 const auto e = terminal(probe, caps);
                 const TermPage p = page(s.vram, s.blink_visible, s.cursor_col, s.cursor_row);
                 e->feed(frame(TermScreen::unknown(), p, caps));
@@ -263,6 +264,7 @@ TEST(TerminalFrame, EmulatorFollowsEveryFrameOfALongRun) {
         const Probe probe = static_cast<Probe>(run / 3);
         SCOPED_TRACE(std::to_string(int(depth)) + ", " + probe_name(probe));
         TermCaps caps{depth, true, depth == TermColours::truecolour};
+        caps.erase_in_colour = run % 2 == 0;  // which libvterm does
         const auto terminal_of_run = terminal(probe, caps);
         Emulator& e = *terminal_of_run;
         Changes ch(77 + int(depth));
