@@ -10,6 +10,7 @@
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bench/block_art.h"
@@ -97,19 +98,20 @@ TermCaps caps_for(TermColours depth, bool answered) {
     return caps;
 }
 
-// ncurses's bytes per frame. Each frame is played into libvterm too and its
-// glyphs checked against the page, so that the yardstick is a true one.
-double ncurses_bytes(Sequence s, TermColours depth) {
+// ncurses's bytes of the frames after the first. Each frame is played into
+// libvterm too and its glyphs checked against the page, so that the
+// yardstick is a true one.
+std::string ncurses_stream(Sequence s, TermColours depth) {
     benchart::NcursesScreen nc(depth);
     VTerm* vt = vterm_new(25, 80);
     vterm_set_utf8(vt, 1);
     VTermScreen* screen = vterm_obtain_screen(vt);
     vterm_screen_reset(screen, 1);
     const std::vector<TermPage> f = frames(s);
-    std::size_t total = 0;
+    std::string counted;
     for (std::size_t i = 0; i < f.size(); ++i) {
         const std::string bytes = nc.show(f[i]);
-        if (i > 0) total += bytes.size();
+        if (i > 0) counted += bytes;
         vterm_input_write(vt, bytes.data(), bytes.size());
         for (int r = 0; r < 25; ++r)
             for (int c = 0; c < 80; ++c) {
@@ -121,19 +123,63 @@ double ncurses_bytes(Sequence s, TermColours depth) {
             }
     }
     vterm_free(vt);
-    return static_cast<double>(total) / static_cast<double>(f.size() - 1);
+    return counted;
 }
 
-std::size_t our_bytes(const std::vector<TermPage>& f, const TermCaps& caps, std::string& out) {
+// The display's bytes of the frames after the first.
+std::size_t our_bytes(const std::vector<TermPage>& f, const TermCaps& caps, std::string& out,
+                      std::string* counted = nullptr) {
     TermScreen now = TermScreen::unknown();
     std::size_t total = 0;
     for (std::size_t i = 0; i < f.size(); ++i) {
         out.clear();
         con::encode_frame(now, f[i], caps, out);
         if (i > 0) total += out.size();
+        if (i > 0 && counted) *counted += out;
         now = TermScreen::showing(f[i]);
     }
     return total;
+}
+
+// Where bytes go: glyphs (characters and blanks), colours (SGR), cursor
+// moves (carriage return, line feed and backspace among them), erasing and
+// repeating, and the rest (scroll margins, reverse index, modes).
+struct Spent {
+    double glyphs = 0, colours = 0, moves = 0, erase_repeat = 0, other = 0;
+};
+Spent where_spent(const std::string& s) {
+    Spent w;
+    for (std::size_t i = 0; i < s.size();) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        if (b == 0x1B && i + 1 < s.size() && s[i + 1] == '[') {
+            std::size_t end = i + 2;
+            while (end < s.size() && !(s[end] >= 0x40 && s[end] <= 0x7E)) ++end;
+            const double n = static_cast<double>(end + 1 - i);
+            const char final = end < s.size() ? s[end] : 0;
+            if (final == 'm')
+                w.colours += n;
+            else if (std::string_view("HGCDABdf`").find(final) != std::string_view::npos)
+                w.moves += n;
+            else if (std::string_view("XKJb").find(final) != std::string_view::npos)
+                w.erase_repeat += n;
+            else
+                w.other += n;
+            i = end + 1;
+        } else if (b == 0x1B) {
+            w.other += 2;
+            i += 2;
+        } else if (b == '\r' || b == '\n' || b == '\b') {
+            w.moves += 1;
+            ++i;
+        } else if (b < 0x20) {
+            w.other += 1;
+            ++i;
+        } else {
+            w.glyphs += 1;
+            ++i;
+        }
+    }
+    return w;
 }
 
 const char* sequence_name(int64_t s) {
@@ -155,8 +201,9 @@ void BM_BytesBesideNcurses(benchmark::State& state) {
         total = our_bytes(f, caps, out);
         benchmark::DoNotOptimize(out.data());
     }
-    const double ours = static_cast<double>(total) / static_cast<double>(f.size() - 1);
-    const double theirs = ncurses_bytes(seq, depth);
+    const double frames_counted = static_cast<double>(f.size() - 1);
+    const double ours = static_cast<double>(total) / frames_counted;
+    const double theirs = static_cast<double>(ncurses_stream(seq, depth).size()) / frames_counted;
     state.counters["ours"] = ours;
     state.counters["ncurses"] = theirs;
     state.counters["ratio"] = ours / theirs;
@@ -164,8 +211,39 @@ void BM_BytesBesideNcurses(benchmark::State& state) {
                    (answered ? ", probe answered" : ", no answer"));
 }
 
+// Bytes per frame by what they do, ours beside ncurses's (the same arguments).
+void BM_WhereTheBytesGo(benchmark::State& state) {
+    const auto seq = static_cast<Sequence>(state.range(0));
+    const auto depth = static_cast<TermColours>(state.range(1));
+    const bool answered = state.range(2) != 0;
+    const std::vector<TermPage> f = frames(seq);
+    std::string out, ours;
+    for (auto _ : state) {
+        ours.clear();
+        our_bytes(f, caps_for(depth, answered), out, &ours);
+        benchmark::DoNotOptimize(ours.data());
+    }
+    const double n = static_cast<double>(f.size() - 1);
+    const Spent a = where_spent(ours), b = where_spent(ncurses_stream(seq, depth));
+    state.counters["glyphs"] = a.glyphs / n;
+    state.counters["colours"] = a.colours / n;
+    state.counters["moves"] = a.moves / n;
+    state.counters["erase_rep"] = a.erase_repeat / n;
+    state.counters["other"] = a.other / n;
+    state.counters["nc_glyphs"] = b.glyphs / n;
+    state.counters["nc_colours"] = b.colours / n;
+    state.counters["nc_moves"] = b.moves / n;
+    state.counters["nc_erase_rep"] = b.erase_repeat / n;
+    state.counters["nc_other"] = b.other / n;
+    state.SetLabel(std::string(sequence_name(state.range(0))) + ", " + depth_name(state.range(1)) +
+                   (answered ? ", probe answered" : ", no answer"));
+}
+
 BENCHMARK(BM_BytesBesideNcurses)
     ->ArgsProduct({{scroll, page, one_cell, blink}, {2, 1, 0}, {1, 0}})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WhereTheBytesGo)
+    ->ArgsProduct({{scroll, page}, {2, 1, 0}, {1, 0}})
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -62,7 +62,7 @@ constexpr ImageTerminal image_terminals[] = {
 
 // Terminals that erase in the background colour set, by TERM, as it is or
 // followed by "-" and more.
-constexpr const char* colour_erasers[] = {"xterm", "vte", "gnome", "konsole",
+constexpr const char* colour_erasers[] = {"xterm",     "vte",  "gnome", "konsole",
                                           "alacritty", "foot", "linux", "tmux"};
 
 bool erases_in_colour(const TermEnv& e) {

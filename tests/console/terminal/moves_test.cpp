@@ -29,11 +29,12 @@ TEST(TerminalMoves, EveryMoveLandsAndIsNoLongerThanAnAbsoluteOne) {
                     e.feed(std::string(m.view()));
                     ASSERT_EQ(e.cursor_row() * 100 + e.cursor_col(), r * 100 + c)
                         << "from " << fr << "," << fc << " to " << r << "," << c;
-                    const std::string cup = r == 0 && c == 0
-                                                ? "\x1b[H"
-                                                : "\x1b[" + std::to_string(r + 1) + ";" +
-                                                      std::to_string(c + 1) + "H";
-                    ASSERT_LE(m.n, cup.size()) << "from " << fr << "," << fc << " to " << r << "," << c;
+                    const std::string cup =
+                        r == 0 && c == 0
+                            ? "\x1b[H"
+                            : "\x1b[" + std::to_string(r + 1) + ";" + std::to_string(c + 1) + "H";
+                    ASSERT_LE(m.n, cup.size())
+                        << "from " << fr << "," << fc << " to " << r << "," << c;
                 }
     // From nowhere known, the absolute move.
     EXPECT_EQ(con::cursor_move(-1, -1, 4, 9).view(), "\x1b[5;10H");

@@ -109,8 +109,7 @@ TEST(TerminalProbe, LeavesNothingOnTheScreen) {
         for (int r = 0; r < 30; ++r)
             for (int c = 0; c < 100; ++c) {
                 const Emulator::Cell got = e.at(r, c);
-                ASSERT_TRUE((got.glyph == 0 || got.glyph == U' ') &&
-                            got.bg == Emulator::default_bg)
+                ASSERT_TRUE((got.glyph == 0 || got.glyph == U' ') && got.bg == Emulator::default_bg)
                     << "left at " << c << "," << r;
             }
     }
