@@ -270,8 +270,8 @@ public:
     }
 
 private:
-    static constexpr TermCell no_cell =
-        0xFFFF;  // no glyph byte has every bit set with colour 15 on 15
+    // No cell: a blank byte (255) is never kept in a cell as itself.
+    static constexpr TermCell no_cell = 0xFFFF;
 
     TermCell sent(TermCell cell) const { return cell_as_sent(cell, caps_); }
     bool narrow(TermCell sent_cell) const {
@@ -409,9 +409,10 @@ void apply_scroll(TermScreen& t, const Scroll& s) {
     }
 }
 
-// The blanks from column c on that cost less erased than written, with the
-// move past them: a run of one blank cell as far as its last changed cell;
-// 0 if erasing does not pay. Either way their colour is set first.
+// How many blanks from column c on cost less erased than written, counting
+// the move past them: a run of the same blank cell, as far as its last
+// changed cell; 0 where erasing does not pay. Either way their colour is set
+// first.
 template <typename Changed>
 int erase_pays(const CellWriter& w, int r, int c, const TermCell* want, const Changed& changed) {
     int run = 1;
@@ -529,8 +530,8 @@ void encode_frame(const TermScreen& now, const TermPage& next, const TermCaps& c
                 }
             }
             w.put(want[c]);
-            // A run of one cell: repeated, as far as its last changed cell,
-            // or right through when the cell after it is to be written too.
+            // A run of the same cell: repeated as far as its last changed
+            // cell, or right through when the cell after it is written too.
             int run = 1;
             while (c + run < cols && want[c + run] == want[c]) ++run;
             int reps = 0;

@@ -371,6 +371,31 @@ TEST(TerminalFrame, EveryCellAfterAWideCandidateIsPlacedAfresh) {
     EXPECT_EQ(glyphs, 2000);
 }
 
+// Once the terminal has told the glyphs' widths and that it repeats, no
+// column move follows a glyph and runs go as REP.
+TEST(TerminalFrame, GlyphsOfKnownWidthGoWithoutColumnMoves) {
+    TermCaps guarded{TermColours::truecolour, true, false}, told = guarded;
+    Emulator e;
+    ASSERT_TRUE(vtest::answer_probe(e, told));
+    const TermPage p = page(busy(3));
+    const std::string before = frame(TermScreen::unknown(), p, guarded);
+    const std::string after = frame(TermScreen::unknown(), p, told);
+    auto count = [](const std::string& f, char final) {
+        int n = 0;
+        for (std::size_t at = f.find("\x1b["); at != std::string::npos; at = f.find("\x1b[", at + 1)) {
+            const std::size_t end = f.find_first_not_of("0123456789;", at + 2);
+            n += end != std::string::npos && f[end] == final;
+        }
+        return n;
+    };
+    const int moves = count(before, 'G');
+    EXPECT_GT(moves, 1000);
+    EXPECT_EQ(count(after, 'G'), 0);
+    EXPECT_GT(count(after, 'b'), 0);
+    EXPECT_EQ(count(after, 'H'), 1) << "one move to the top, then line by line";
+    EXPECT_LE(after.size() + 4 * std::size_t(moves), before.size()) << "each move 4 bytes or more";
+}
+
 TEST(TerminalFrame, GlyphBytesNeverActAsControls) {
     for (int b = 0; b < 256; ++b) {
         const std::string_view u = con::glyph_bytes(uint8_t(b), true);
