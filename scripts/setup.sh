@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev      # fuzzers and sanitizers
   libvterm-dev                  # terminal display tests: a real emulator as oracle
+  libncurses-dev ncurses-term   # benchmark only: ncurses as the yardstick of bytes per frame
   libchafa-dev                  # terminal display: images where the terminal has them
   libsdl2-dev                   # window display
   console-data unifont          # its font: the VGA's own, unifont the fallback

@@ -26,17 +26,23 @@ public:
     // The cell at 0-based terminal row and column: upper and lower colour.
     void cell(int row, int col, int upper, int lower) {
         move(row, col);
+        // A terminal that draws both half blocks two columns wide gets cells
+        // of one colour, the upper sample's.
+        const bool upper_wide = caps_.wide[upper_half], lower_wide = caps_.wide[lower_half];
+        if (upper_wide && lower_wide) lower = upper;
         if (upper == lower) {
             // A bright background is the one colour a 16-colour terminal may
             // lack: there a bright cell is a full block in the foreground.
-            if (caps_.colours == TermColours::ansi16 && upper >= 8)
+            if (caps_.colours == TermColours::ansi16 && upper >= 8 && !caps_.wide[full_block])
                 return glyph(full_block, upper, -1);
             return glyph(' ', -1, upper);
         }
         // Either half block shows the pair; take the one whose colours are
         // set already, the bright one in the foreground on 16 colours.
         bool lower_glyph;
-        if (caps_.colours == TermColours::ansi16 && (upper >= 8) != (lower >= 8)) {
+        if (upper_wide || lower_wide) {
+            lower_glyph = upper_wide;
+        } else if (caps_.colours == TermColours::ansi16 && (upper >= 8) != (lower >= 8)) {
             lower_glyph = lower >= 8;
         } else {
             const int cost_upper = (fg_ != upper) + (bg_ != lower);
@@ -78,9 +84,9 @@ private:
         }
         const std::string_view bytes = glyph_bytes(g, caps_.utf8);
         out_ += bytes;
-        // As in text mode: after a glyph outside ASCII, which some terminals
-        // draw double-width, the next cell is placed afresh.
-        col_ = (bytes.size() == 1 || !caps_.utf8) ? col_ + 1 : -1;
+        // As in text mode: after a glyph of a width not known, the next cell
+        // is placed afresh.
+        col_ = (bytes.size() == 1 || !caps_.utf8 || caps_.narrow[g]) ? col_ + 1 : -1;
     }
 
     const TermCaps& caps_;

@@ -61,6 +61,19 @@ constexpr ImageTerminal image_terminals[] = {
     {true, "WezTerm", false, TermGraphics::sixel},
 };
 
+// Terminals that erase in the background colour set, by TERM, as it is or
+// followed by "-" and more.
+constexpr const char* colour_erasers[] = {"xterm",     "vte",  "gnome", "konsole",
+                                          "alacritty", "foot", "linux", "tmux"};
+
+bool erases_in_colour(const TermEnv& e) {
+    // KITTY_WINDOW_ID: kitty, whatever TERM its user set.
+    if (e.kitty || e.term == "xterm-kitty" || e.term == "xterm-ghostty") return false;
+    for (const char* name : colour_erasers)
+        if (e.term == name || e.term.starts_with(std::string(name) + "-")) return true;
+    return false;
+}
+
 }  // namespace
 
 TermEnv term_env() {
@@ -121,6 +134,7 @@ TermCaps detect_caps(ColourDepth depth, const TermEnv& e) {
         break;
     }
     }
+    caps.erase_in_colour = erases_in_colour(e);
     const std::string cs = lower(e.codeset);
     caps.utf8 = cs.empty() || cs == "utf-8" || cs == "utf8" || cs == "ansi_x3.4-1968" ||
                 cs == "ascii" || cs == "us-ascii";

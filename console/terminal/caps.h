@@ -23,6 +23,9 @@ TermEnv term_env();
 // Colours from VORK_COLORS, else COLORTERM (truecolor, 24bit), else TERM
 // (256color); glyphs as UTF-8 unless the locale names another character set.
 // The plain C locale says nothing about the terminal, so UTF-8 is assumed there.
+// Erasing in the background colour only where TERM names a terminal known to
+// (the xterm line, VTE, the Linux console, tmux); not kitty nor GNU screen,
+// which erase in their default colours.
 TermCaps detect_caps(ColourDepth depth, const TermEnv& env);
 
 // How the graphics modes are shown: as the setting says, else as images in

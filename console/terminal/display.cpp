@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bitset>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -18,6 +19,7 @@
 #include "console/terminal/graphics.h"
 #include "console/terminal/sixel.h"
 #include "console/terminal/keys.h"
+#include "console/terminal/probe.h"
 
 namespace con {
 
@@ -36,11 +38,11 @@ constexpr int answer_wait_ms = 100;
 class TerminalDisplay final : public Display {
 public:
     TerminalDisplay(std::unique_ptr<TerminalDevice> dev, const TermCaps& caps,
-                    std::string_view typed_charset, bool asked)
+                    std::string_view typed_charset, TermProbe probe)
         : dev_(std::move(dev)),
           caps_(caps),
           decoder_(typed_charset),
-          answers_due_(asked),
+          probe_(std::move(probe)),
           epoch_(Clock::now()) {
         size_ = dev_->size();
     }
@@ -168,11 +170,23 @@ private:
                 keys_.push_back(t.key);
             } else if (t.kind == TermInput::Kind::attributes) {
                 answers_due_ = false;
+            } else if (t.kind == TermInput::Kind::cursor_report) {
+                take_probe_answer(t.row, t.col);
             } else if (t.mode == sync_mode && (t.value == 1 || t.value == 2) && !caps_.sync) {
                 caps_.sync = true;
                 dev_->set_caps(caps_);
             }
         }
+    }
+
+    // An answer to the probe: the frames from now on use what it tells. Cells
+    // already drawn with a glyph that turns out to take two columns are
+    // drawn again.
+    void take_probe_answer(int row, int col) {
+        const std::bitset<256> wide = caps_.wide;
+        if (!probe_.take(row, col, caps_)) return;
+        dev_->set_caps(caps_);
+        if (caps_.wide != wide) shown_ = TermScreen::unknown();
     }
 
     bool big_enough() const {
@@ -183,6 +197,12 @@ private:
 
     // Shows the machine as it is now.
     void draw(const Machine& m) {
+        // The first frame waits a moment for the probe's answers, so that it
+        // goes out in the fewest bytes; later answers count from when they come.
+        if (!first_drawn_) {
+            first_drawn_ = true;
+            await_answers();
+        }
         const auto now = Clock::now();
         last_draw_ = now;
         due_ = nullptr;
@@ -251,7 +271,9 @@ private:
     TermCaps caps_;
     KeyDecoder decoder_;
     std::deque<KeyPress> keys_;
-    bool answers_due_;  // queries sent, the terminal's last answer not yet in
+    TermProbe probe_;
+    bool answers_due_ = true;  // queries sent, the terminal's last answer not yet in
+    bool first_drawn_ = false;
     TerminalDevice::Size size_;
     TermScreen shown_ = TermScreen::unknown();
     GraphicsScreen gfx_;
@@ -278,15 +300,20 @@ std::unique_ptr<Display> make_terminal_display(const TerminalOptions& s) {
     TermCaps caps = detect_caps(s.colours, env);
     caps.graphics = detect_graphics(s.graphics, env, sixel_built());
     const bool linux_console = is_linux_console(env);
-    // Asks whether synchronized update is there, then for the device
-    // attributes that close the answers; they come in with the keys.
-    dev->start(caps, !linux_console, linux_console ? "" : "\x1b[?2026$p\x1b[c");
+    // Asks whether synchronized update is there (not the Linux console, which
+    // would print the query), then the probe, then for the device attributes
+    // that close the answers; they come in with the keys.
+    TermProbe probe(caps.utf8);
+    std::string hello = linux_console ? "" : "\x1b[?2026$p";
+    hello += probe.request();
+    hello += "\x1b[c";
+    dev->start(caps, !linux_console, hello);
     // Typing comes in the character set the screen is written in: UTF-8 where
     // the glyphs go out in UTF-8, which includes the plain C locale (it says
     // nothing of the terminal, and terminals today send UTF-8: read as code
     // page 437 bytes, a typed é would be two wrong glyphs); else the locale's.
     const std::string typed_charset = caps.utf8 ? "UTF-8" : env.codeset;
-    return std::make_unique<TerminalDisplay>(std::move(dev), caps, typed_charset, !linux_console);
+    return std::make_unique<TerminalDisplay>(std::move(dev), caps, typed_charset, std::move(probe));
 }
 
 }  // namespace con

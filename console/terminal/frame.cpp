@@ -1,10 +1,12 @@
 #include "console/terminal/frame.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 
 #include "console/pc/cp437.h"
 #include "console/pc/palette.h"
+#include "console/terminal/moves.h"
 
 namespace con {
 
@@ -165,14 +167,39 @@ void put_num(std::string& out, int v) {
     while (k) out += d[--k];
 }
 
-// Writes cells left to right, tracking where the terminal's cursor is and which
-// colours are set, so that each costs bytes only when it changes.
+// What a cell is sent as where the terminal draws its glyph two columns wide,
+// which no cell can hold: a one-column look-alike in ASCII, and for the full
+// block a blank in its colour, which looks the same.
+constexpr char wide_c1[33] = "CueaaaaceeeiiiAAEaAooouuyOUcLYPf";
+constexpr char wide_high[97] =
+    "aiounNao?--%%!<>"   // A0
+    ".:#|++++++|+++++"   // B0
+    "++++-++++++++=++"   // C0
+    "+++++++++++#_[]\""  // D0
+    "aBGnEsutFOOd8fen"   // E0
+    "=+><()/~o..vn2# ";  // F0
+constexpr uint8_t full_block = 0xDB;
+
+TermCell narrow_stand_in(TermCell cell) {
+    const uint8_t g = cell_glyph(cell);
+    if (g == full_block) return term_cell(' ', 0, cell_fg(cell));
+    const char a = g < 32     ? ascii_c0[g]
+                   : g == 127 ? '^'
+                   : g < 0xA0 ? wide_c1[g - 0x80]
+                              : wide_high[g - 0xA0];
+    return term_cell(static_cast<uint8_t>(a), cell_fg(cell), cell_bg(cell));
+}
+
+int digits(int v) { return v >= 100 ? 3 : v >= 10 ? 2 : 1; }
+
+// Writes cells, tracking where the terminal's cursor is and which colours are
+// set, so that each costs bytes only when it changes.
 class CellWriter {
 public:
     CellWriter(const TermCaps& caps, std::string& out)
-        : p_(params[static_cast<int>(caps.colours)]),
+        : caps_(caps),
+          p_(params[static_cast<int>(caps.colours)]),
           glyphs_(caps.utf8 ? glyphs_utf8 : glyphs_raw),
-          utf8_(caps.utf8),
           out_(out) {}
 
     // Where the cursor is known to be.
@@ -180,41 +207,83 @@ public:
         row_ = r;
         col_ = c;
     }
+    bool at(int r, int c) const { return row_ == r && col_ == c; }
+    // The colours were reset behind the writer's back.
+    void forget_colours() { fg_ = bg_ = blink_ = -1; }
 
-    // Moves to a 0-based cell. On the main screen only the column is known.
+    // Moves to a 0-based cell, the shortest way there.
     void move(int r, int c) {
-        if (row_ == r && col_ == c) return;
-        if (row_ == r) {
-            if (c == 0) {
-                out_ += '\r';
-            } else {
-                out_ += "\x1b[";
-                put_num(out_, c + 1);
-                out_ += 'G';
-            }
-        } else if (row_ >= 0 && row_ == r - 1 && c == 0) {
-            out_ += "\r\n";
-        } else {
-            out_ += "\x1b[";
-            put_num(out_, r + 1);
-            if (c > 0) {
-                out_ += ';';
-                put_num(out_, c + 1);
-            }
-            out_ += 'H';
-        }
-        row_ = r;
-        col_ = c;
+        if (at(r, c)) return;
+        out_ += cursor_move(row_, col_, r, c).view();
+        place(r, c);
+        last_ = no_cell;
+    }
+    int move_cost(int r, int c) const { return at(r, c) ? 0 : cursor_move(row_, col_, r, c).n; }
+
+    // The bytes that write `cell` where the cursor is, if it needs no colour
+    // change and leaves the cursor's column known; else -1.
+    int cheap(TermCell cell) const {
+        cell = sent(cell);
+        const Bytes& g = glyphs_[cell_glyph(cell)];
+        const bool same =
+            cell_bg(cell) == bg_ && (glyph_blank(cell_glyph(cell)) || cell_fg(cell) == fg_);
+        return same && narrow(cell) ? g.n : -1;
     }
 
-    // Whether a cell can be written where the cursor is with no colour change.
-    bool cheap(TermCell cell) const {
-        uint8_t g = cell_glyph(cell);
-        return glyphs_[g].n == 1 && cell_bg(cell) == bg_ &&
-               (glyph_blank(g) || cell_fg(cell) == fg_);
+    // The cell where the cursor is.
+    void put(TermCell cell, int blink = -1) {
+        cell = sent(cell);
+        colours(cell, blink);
+        const Bytes& g = glyphs_[cell_glyph(cell)];
+        out_.append(g.s, g.n);
+        // After a glyph whose width is not known the column is no longer
+        // trusted: the next cell is placed afresh, so that a glyph drawn
+        // double-width never shifts the rest of a row.
+        advance(narrow(cell) ? 1 : -1);
+        last_ = narrow(cell) ? cell : no_cell;
     }
 
-    void colours(TermCell cell, int blink = -1) {
+    bool repeats_ascii() const { return caps_.repeat; }
+
+    // Whether the cell just written can be repeated n times for fewer bytes
+    // than writing it again: it is of known width, and the terminal repeats.
+    bool repeat_pays(TermCell cell, int n) const {
+        if (last_ != sent(cell) || col_ < 0) return false;
+        const Bytes& g = glyphs_[cell_glyph(last_)];
+        const bool ascii = static_cast<unsigned char>(g.s[0]) < 0x80;
+        if (!(ascii ? caps_.repeat : caps_.repeat && caps_.repeat_utf8)) return false;
+        return g.n * n > 3 + (n > 1 ? digits(n) : 0);
+    }
+    // Erases n cells from the cursor on in the blank's background colour;
+    // the cursor stays.
+    void erase(TermCell blank, int n) {
+        colours(blank, -1);
+        out_ += "\x1b[";
+        if (n > 1) put_num(out_, n);
+        out_ += 'X';
+        last_ = no_cell;
+    }
+
+    void repeat(int n) {
+        out_ += "\x1b[";
+        if (n > 1) put_num(out_, n);
+        out_ += 'b';
+        advance(n);
+        last_ = no_cell;
+    }
+
+private:
+    // No cell: a blank byte (255) is never kept in a cell as itself.
+    static constexpr TermCell no_cell = 0xFFFF;
+
+    TermCell sent(TermCell cell) const { return cell_as_sent(cell, caps_); }
+    bool narrow(TermCell sent_cell) const {
+        const uint8_t g = cell_glyph(sent_cell);
+        return glyphs_[g].n == 1 || !caps_.utf8 || caps_.narrow[g];
+    }
+    void advance(int n) { col_ = (n > 0 && col_ >= 0 && col_ + n < screen_cols) ? col_ + n : -1; }
+
+    void colours(TermCell cell, int blink) {
         const bool need_fg = !glyph_blank(cell_glyph(cell));
         const bool fg = need_fg && cell_fg(cell) != fg_;
         const bool bg = cell_bg(cell) != bg_;
@@ -244,25 +313,13 @@ public:
         out_ += 'm';
     }
 
-    // The glyph at the cursor. A glyph outside ASCII may be drawn double-width
-    // by some terminals, so after one the column is no longer trusted and the
-    // next cell is placed afresh: a wide glyph never shifts the rest of a row.
-    void glyph(TermCell cell) {
-        const Bytes& g = glyphs_[cell_glyph(cell)];
-        out_.append(g.s, g.n);
-        const bool narrow = g.n == 1 || !utf8_;
-        col_ = (narrow && col_ >= 0 && col_ + 1 < screen_cols) ? col_ + 1 : -1;
-    }
-    int col() const { return col_; }
-    int row() const { return row_; }
-
-private:
+    const TermCaps& caps_;
     const ColourParams& p_;
     const std::array<Bytes, 256>& glyphs_;
-    bool utf8_;
     std::string& out_;
     int row_ = -1, col_ = -1;
     int fg_ = -1, bg_ = -1, blink_ = -1;
+    TermCell last_ = no_cell;  // the glyph just written, where REP would repeat it
 };
 
 // --- scroll detection ------------------------------------------------------
@@ -314,26 +371,30 @@ bool find_scroll(const TermScreen& now, const TermPage& next, Scroll& best) {
 
 // Scrolls the terminal's rows [top, bottom] by the margins and line feeds (or
 // reverse line feeds), which every terminal of the VT100 line does alike.
-void emit_scroll(const Scroll& s, std::string& out) {
+// Margins round the whole page may stay set until the frame ends (`open`):
+// no move within the page crosses them. Others are taken off at once, so that
+// a line feed moving the cursor down never scrolls. Returns the cursor's row;
+// its column is 0.
+int emit_scroll(const Scroll& s, std::string& out, bool& open) {
     // The rows a scroll brings in are blank in the current colours, right
     // across the terminal: in the default ones, like all around the page.
-    out += "\x1b[0m";
-    out += "\x1b[";
+    out += "\x1b[m\x1b[";
     put_num(out, s.top + 1);
     out += ';';
     put_num(out, s.bottom + 1);
     out += 'r';
     out += "\x1b[";
-    if (s.by > 0) {
-        put_num(out, s.bottom + 1);
-        out += 'H';
+    const int row = s.by > 0 ? s.bottom : s.top;
+    if (row > 0) put_num(out, row + 1);
+    out += 'H';
+    if (s.by > 0)
         out.append(static_cast<std::size_t>(s.by), '\n');
-    } else {
-        put_num(out, s.top + 1);
-        out += 'H';
+    else
         for (int k = 0; k < -s.by; ++k) out += "\x1bM";
-    }
-    out += "\x1b[r";
+    open = s.top == 0 && s.bottom == rows - 1;
+    if (open) return row;
+    out += "\x1b[r";  // which puts the cursor at the top
+    return 0;
 }
 
 // The terminal's model after the scroll: rows moved, vacated rows unknown.
@@ -351,6 +412,26 @@ void apply_scroll(TermScreen& t, const Scroll& s) {
     }
 }
 
+// How many blanks from column c on cost less erased than written, counting
+// the move past them: a run of the same blank cell, as far as its last
+// changed cell; 0 where erasing does not pay. Either way their colour is set
+// first.
+template <typename Changed>
+int erase_pays(const CellWriter& w, int r, int c, const TermCell* want, const Changed& changed) {
+    int run = 1;
+    while (c + run < cols && want[c + run] == want[c]) ++run;
+    int n = 0;
+    for (int k = 0; k < run; ++k)
+        if (changed(c + k)) n = k + 1;
+    if (n < 2) return 0;
+    int next = c + n;
+    while (next < cols && !changed(next)) ++next;
+    auto move_on = [&](int from) { return next < cols ? cursor_move(r, from, r, next).n : 0; };
+    int written = n;
+    if (w.repeats_ascii()) written = std::min(written, 1 + 3 + (n > 2 ? digits(n - 1) : 0));
+    return 3 + digits(n) + move_on(c) < written + move_on(c + n) ? n : 0;
+}
+
 }  // namespace
 
 const std::array<uint32_t, 16> vga_rgb = vga;
@@ -359,6 +440,10 @@ const std::array<uint8_t, 16> vga_palette256 = p256;
 std::string_view colour_sgr(TermColours depth, bool foreground, int colour) {
     const ColourParams& p = params[static_cast<int>(depth)];
     return (foreground ? p.fg : p.bg)[colour & 15].view();
+}
+
+TermCell cell_as_sent(TermCell cell, const TermCaps& caps) {
+    return caps.wide[cell_glyph(cell)] ? narrow_stand_in(cell) : cell;
 }
 
 std::string_view glyph_bytes(uint8_t glyph, bool utf8) {
@@ -390,7 +475,7 @@ void encode_frame(const TermScreen& now, const TermPage& next, const TermCaps& c
     TermScreen t = now;
     bool cursor_on = now.page.cursor_on;
     if (t.clear) {
-        out += "\x1b[0m\x1b[?25l\x1b[H\x1b[2J";
+        out += "\x1b[m\x1b[?25l\x1b[H\x1b[2J";
         t.known.reset();
         cursor_on = false;
     }
@@ -399,36 +484,74 @@ void encode_frame(const TermScreen& now, const TermPage& next, const TermCaps& c
         cursor_on = false;
     };
 
+    CellWriter w(caps, out);
+    if (t.clear) w.place(0, 0);
+    bool margins_open = false;
     for (int pass = 0; pass < 4; ++pass) {
         Scroll s;
         if (!find_scroll(t, next, s)) break;
         hide_cursor();
-        emit_scroll(s, out);
+        w.place(emit_scroll(s, out, margins_open), 0);
+        w.forget_colours();
         apply_scroll(t, s);
     }
 
-    CellWriter w(caps, out);
     for (int r = 0; r < rows; ++r) {
         const bool known = t.known[r];
         const TermCell* have = &t.page.cells[r * cols];
         const TermCell* want = &next.cells[r * cols];
-        for (int c = 0; c < cols; ++c) {
-            if (known && have[c] == want[c]) {
-                // An unchanged cell or a few on the way to a changed one are
-                // cheaper to write again than to step over.
-                if (w.row() != r || w.col() != c) continue;
-                int gap = 0;
-                while (c + gap < cols && have[c + gap] == want[c + gap] && gap <= 4) ++gap;
-                if (gap > 4 || c + gap >= cols) continue;
-                bool cheap = true;
-                for (int k = 0; k < gap && cheap; ++k) cheap = w.cheap(want[c + k]);
-                if (!cheap) continue;
+        auto changed = [&](int c) { return !known || have[c] != want[c]; };
+        for (int c = 0; c < cols;) {
+            if (!changed(c)) {
+                // Unchanged cells are stepped over, or written again where
+                // that costs less than the move past them.
+                if (!w.at(r, c)) {
+                    ++c;
+                    continue;
+                }
+                int next_change = c;
+                while (next_change < cols && !changed(next_change)) ++next_change;
+                if (next_change == cols) break;
+                int cost = 0;
+                for (int k = c; k < next_change && cost >= 0; ++k) {
+                    const int b = w.cheap(want[k]);
+                    cost = b < 0 ? -1 : cost + b;
+                }
+                if (cost < 0 || cost >= w.move_cost(r, next_change)) {
+                    c = next_change;
+                    continue;
+                }
             }
             hide_cursor();
             w.move(r, c);
-            w.colours(want[c]);
-            w.glyph(want[c]);
+            if (caps.erase_in_colour && glyph_blank(cell_glyph(want[c]))) {
+                const int n = erase_pays(w, r, c, want, changed);
+                if (n > 0) {
+                    w.erase(want[c], n);
+                    c += n;
+                    continue;
+                }
+            }
+            w.put(want[c]);
+            // A run of the same cell: repeated as far as its last changed
+            // cell, or right through when the cell after it is written too.
+            int run = 1;
+            while (c + run < cols && want[c + run] == want[c]) ++run;
+            int reps = 0;
+            for (int k = 1; k < run; ++k)
+                if (changed(c + k)) reps = k;
+            if (c + run < cols && changed(c + run)) reps = run - 1;
+            if (reps > 0 && w.repeat_pays(want[c], reps)) {
+                w.repeat(reps);
+                c += reps + 1;
+                continue;
+            }
+            ++c;
         }
+    }
+    if (margins_open) {
+        out += "\x1b[r";
+        w.place(0, 0);
     }
 
     if (next.cursor_on) {
@@ -471,10 +594,9 @@ void encode_printback(const uint8_t* textpage, const TermCaps& caps, std::string
             const uint8_t ch = textpage[2 * (r * cols + c)], a = textpage[2 * (r * cols + c) + 1];
             const TermCell cell = term_cell(ch, a & 15, (a >> 4) & 7);
             w.move(0, c);
-            w.colours(cell, glyph_blank(ch) ? -1 : (a >> 7));
-            w.glyph(cell);
+            w.put(cell, glyph_blank(ch) ? -1 : (a >> 7));
         }
-        if (last >= 0) out += "\x1b[0m";
+        if (last >= 0) out += "\x1b[m";
         out += "\r\n";
     }
 }

@@ -23,6 +23,12 @@ struct TermCaps {
     bool utf8 = true;   // glyphs as UTF-8; otherwise raw code page 437 bytes
     bool sync = false;  // frames wrapped in synchronized-update mode (DEC 2026)
     TermGraphics graphics = TermGraphics::blocks;
+    bool erase_in_colour = false;  // erases (ECH) in the background set: terminfo's "bce"
+    // What the probe at start found out (see probe.h); until its answers are
+    // in, the safe guesses: no repeating, no glyph outside ASCII of known width.
+    bool repeat = false;                // repeats the ASCII glyph before (REP, CSI n b)
+    bool repeat_utf8 = false;           // and one outside ASCII too
+    std::bitset<256> narrow{}, wide{};  // glyphs drawn one column wide, two
 };
 
 // A cell as the terminal shows it: glyph byte, foreground 0-15, background 0-15.
@@ -94,6 +100,10 @@ inline constexpr std::size_t printback_max_bytes = 160 * 1024;
 // UTF-8 the code page 437 byte itself where that byte is no control code, and an
 // ASCII look-alike where it is.
 std::string_view glyph_bytes(uint8_t glyph, bool utf8);
+
+// The cell as the terminal is sent it: where the terminal draws the glyph two
+// columns wide, which no cell can hold, a one-column look-alike in its place.
+TermCell cell_as_sent(TermCell cell, const TermCaps& caps);
 
 // The SGR parameters ("38;2;0;0;170", "44"...) that set a VGA colour as the
 // foreground or the background.

@@ -16,13 +16,15 @@
 namespace con {
 
 // What the terminal sent: a key, or its answer to a query: a mode report
-// (DECRQM), or its device attributes (DA1), which it sends after all earlier answers.
+// (DECRQM), its device attributes (DA1), which it sends after all earlier
+// answers, or where its cursor is (a cursor position report, CPR).
 struct TermInput {
-    enum class Kind : uint8_t { key, mode_report, attributes };
+    enum class Kind : uint8_t { key, mode_report, attributes, cursor_report };
     Kind kind = Kind::key;
     KeyPress key;
     int mode = 0;   // mode_report: the mode asked about
     int value = 0;  // 0 unknown, 1 set, 2 reset, 3 always set, 4 always reset
+    int row = 0, col = 0;  // cursor_report: 1-based
 };
 
 namespace keys {

@@ -157,9 +157,17 @@ Params parse_params(std::string_view s) {
     return p;
 }
 
+// A cursor position report, CSI row;col R. From row 1 it would be F3 with
+// modifiers (CSI 1;mods R): whoever asks for the cursor asks away from row 1.
+Made cursor_report(const Sequence& s, const Params& p, char final) {
+    if (final != 'R' || s.marker || !s.mids.empty() || p.n != 2 || p.v[0] < 2) return std::nullopt;
+    return TermInput{TermInput::Kind::cursor_report, {}, 0, 0, p.v[0], p.v[1]};
+}
+
 // What a whole CSI sequence is.
 Made csi_input(const Sequence& s, char final) {
     Params p = parse_params(s.params);
+    if (Made report = cursor_report(s, p, final)) return report;
     if (s.marker == '?') {
         if (final == 'y' && s.mids == "$" && p.n >= 2)
             return TermInput{TermInput::Kind::mode_report, {}, p.v[0], p.v[1]};

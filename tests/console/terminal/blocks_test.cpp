@@ -27,9 +27,11 @@ uint32_t expected_rgb(const Emulator& e, TermColours depth, int colour) {
     return con::vga_rgb[colour];
 }
 
-// Every cell of the emulator against the screen scaled to the fit's samples.
+// Every cell of the emulator against the screen scaled to the fit's samples;
+// with `one_colour` (a terminal that draws the half blocks two columns wide),
+// each cell in the colour of its upper sample.
 ::testing::AssertionResult shows(const Emulator& e, const con::Vga& vga, const ScreenFit& f,
-                                 TermColours depth, int rows, int cols) {
+                                 TermColours depth, int rows, int cols, bool one_colour = false) {
     std::vector<uint8_t> samples;
     con::scale_screen(vga, f.width, f.height, samples);
     for (int r = 0; r < rows; ++r)
@@ -44,7 +46,8 @@ uint32_t expected_rgb(const Emulator& e, TermColours depth, int colour) {
                 continue;
             }
             const int sr = 2 * (r - f.row), sc = c - f.col;
-            const int upper = samples[sr * f.width + sc], lower = samples[(sr + 1) * f.width + sc];
+            const int upper = samples[sr * f.width + sc];
+            const int lower = one_colour ? upper : samples[(sr + 1) * f.width + sc];
             uint32_t shown_upper, shown_lower;
             switch (got.glyph) {
             case U'▀':
@@ -99,15 +102,22 @@ TEST(TerminalBlocks, EmulatorShowsEverySampleInItsColours) {
 }
 
 // The viewers' scroll steps and single pixels, one frame after another into
-// one terminal, each frame sending only what changed.
+// one terminal, each frame sending only what changed; on terminals that left
+// the start's probe unanswered (probe 0), drew every glyph one column wide
+// (1), or drew the ambiguous ones, the half blocks among them, two wide (2).
 TEST(TerminalBlocks, EmulatorFollowsEveryFrameOfAScroll) {
     const TermSize size{100, 30};
-    for (TermColours depth : depths) {
-        SCOPED_TRACE(int(depth));
-        const TermCaps caps{depth, true, depth == TermColours::truecolour};
+    for (int run = 0; run < 9; ++run) {
+        const TermColours depth = depths[run % 3];
+        const int probe = run / 3;
+        SCOPED_TRACE(std::to_string(int(depth)) + ", probe " + std::to_string(probe));
+        TermCaps caps{depth, true, depth == TermColours::truecolour};
         con::Vga vga;
         vtest::paint_random(vga, con::mode_vga320, 5);
-        Emulator e(size.rows, size.cols);
+        Emulator e(size.rows, size.cols, probe == 2);
+        if (probe > 0) {
+            ASSERT_TRUE(vtest::answer_probe(e, caps));
+        }
         BlockPage shown = con::block_page(vga, con::fit_blocks(size));
         e.feed(encode(nullptr, shown, caps));
         std::mt19937 rng(9);
@@ -126,7 +136,8 @@ TEST(TerminalBlocks, EmulatorFollowsEveryFrameOfAScroll) {
                 EXPECT_LT(f.size(), 100u) << "a pixel is a cell at most: " << n;
             }
             e.feed(f);
-            ASSERT_TRUE(shows(e, vga, next.fit, depth, size.rows, size.cols)) << "frame " << n;
+            ASSERT_TRUE(shows(e, vga, next.fit, depth, size.rows, size.cols, probe == 2))
+                << "frame " << n;
             shown = next;
         }
         EXPECT_EQ(encode(&shown, shown, caps), "") << "an unchanged screen costs nothing";

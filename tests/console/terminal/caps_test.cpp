@@ -46,6 +46,30 @@ TEST(TerminalCaps, ColoursAndCharacterSetFromTheEnvironment) {
     }
 }
 
+// Blanks erased (ECH) only where the terminal erases in the background colour
+// set; elsewhere the cells would take its default colours.
+TEST(TerminalCaps, ErasingInColourOnlyWhereTheTerminalIsKnownTo) {
+    struct Case {
+        con::TermEnv env;
+        bool erase;
+    } cases[] = {
+        {{"xterm-256color", "", "UTF-8"}, true},
+        {{"xterm", "", "UTF-8"}, true},
+        {{"linux", "", "UTF-8"}, true},
+        {{"tmux-256color", "", "UTF-8"}, true},
+        {{"foot", "", "UTF-8"}, true},
+        {{"xterm-kitty", "", "UTF-8"}, false},
+        {{"xterm-256color", "", "UTF-8", "", true}, false},  // kitty, TERM set by its user
+        {{"screen-256color", "", "UTF-8"}, false},
+        {{"vt100", "", "UTF-8"}, false},
+        {{"xtermish", "", "UTF-8"}, false},
+        {{"", "", "UTF-8"}, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(con::detect_caps(ColourDepth::detect, c.env).erase_in_colour, c.erase)
+            << c.env.term << (c.env.kitty ? " in kitty" : "");
+}
+
 // Image escapes only to terminals known to take them, never through tmux or
 // screen; the setting decides where it is given.
 // The character set of a locale that may not be installed here: from its name

@@ -5,6 +5,8 @@
 #include <csignal>
 #include <string>
 
+#include "console/pc/cp437.h"
+#include "murvex/menuscreen.h"
 #include "support/run.h"
 #include "support/shell.h"
 #include "support/tmux.h"
@@ -170,6 +172,47 @@ TEST(TerminalEndToEnd, TooSmallTerminalShowsWhyUntilEnlarged) {
     EXPECT_EQ(t.screen().find("This program needs"), std::string::npos);
     t.keys("Escape");
     ASSERT_EQ(sh.status(), 0);
+}
+
+// tmux answers the probe at start (every glyph one column wide): the page
+// goes out with no column move after any glyph, and shows exactly.
+TEST(TerminalEndToEnd, ProbeAnsweredThePageGoesWithoutColumnMoves) {
+    NEED_TMUX();
+    Pictures dir;
+    Shell sh(dir);
+    const Tmux& t = sh.tmux();
+    const fs::path sent = dir.path() / "sent.bin";
+    t.command("pipe-pane -t t -o " + quoted("cat > " + quoted(sent.string())));
+    sh.run(quoted(MURVEX_BIN));
+    ASSERT_TRUE(t.wait_for_text(status_line));
+    // The logo, rows 2 to 11 of the menu, glyph for glyph.
+    for (int r = 2; r <= 11; ++r) {
+        std::string want;
+        for (int c = 0; c < 80; ++c)
+            con::utf8_append(want, con::cp437_shown(menuscreen[r * 80 + c].ch));
+        want.erase(want.find_last_not_of(' ') + 1);
+        EXPECT_EQ(t.row(r), want) << "row " << r;
+    }
+    t.keys("Escape");
+    ASSERT_EQ(sh.status(), 0);
+    t.command("pipe-pane -t t");
+    const std::string bytes = vtest::read_file(sent);
+    const std::size_t asked = bytes.find("\x1b[c");  // the device attributes, after the probe
+    ASSERT_NE(asked, std::string::npos);
+    const std::string frames = bytes.substr(asked);
+    std::size_t glyphs = 0, column_moves = 0;
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        if (frames.compare(i, 2, "\x1b[") == 0) {
+            std::size_t end = frames.find_first_not_of("0123456789;", i + 2);
+            if (end == std::string::npos) break;
+            column_moves += frames[end] == 'G';
+            i = end;
+        } else {
+            glyphs += static_cast<unsigned char>(frames[i]) >= 0xC2;  // a UTF-8 lead byte
+        }
+    }
+    EXPECT_GT(glyphs, 500u);
+    EXPECT_EQ(column_moves, 0u);
 }
 
 TEST(TerminalEndToEnd, WithoutATerminalTheProgramSaysSo) {

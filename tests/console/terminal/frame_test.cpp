@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstring>
+#include <memory>
 #include <random>
 #include <string>
 
@@ -93,22 +94,27 @@ TermPage page(const Vram& v, bool blink_visible = true, int cursor_col = -1, int
 }
 
 // The emulator's cells against the page: glyph, colours, blink; nothing drawn
-// outside the 80x25 page; the cursor where the machine has it.
+// outside the 80x25 page; the cursor where the machine has it. A glyph the
+// terminal draws two columns wide (as the probe found, in caps) is shown as a
+// one-column look-alike.
 ::testing::AssertionResult shows(const Emulator& e, const Vram& v, TermColours depth,
-                                 const TermPage& p, bool blink_visible = true) {
+                                 const TermPage& p, bool blink_visible = true,
+                                 const TermCaps& caps = {}) {
     for (int r = 0; r < 25; ++r)
         for (int c = 0; c < 80; ++c) {
             const uint8_t ch = v[2 * (r * 80 + c)], a = v[2 * (r * 80 + c) + 1];
             const bool hidden = (a & 0x80) && !blink_visible;
-            const bool blank = con::glyph_blank(ch) || hidden;
+            const con::TermCell sent =
+                con::cell_as_sent(con::term_cell(hidden ? ' ' : ch, a & 15, (a >> 4) & 7), caps);
+            const bool blank = con::glyph_blank(con::cell_glyph(sent));
             const Emulator::Cell got = e.at(r, c);
-            const uint32_t bg = expected_rgb(e, depth, (a >> 4) & 7),
-                           fg = expected_rgb(e, depth, a & 15);
+            const uint32_t bg = expected_rgb(e, depth, con::cell_bg(sent)),
+                           fg = expected_rgb(e, depth, con::cell_fg(sent));
             bool ok = got.bg == bg && !got.blink && got.width == 1;
             if (blank) {
                 ok = ok && (got.glyph == 0 || got.glyph == U' ');
             } else {
-                ok = ok && got.glyph == con::cp437_shown(ch) && got.fg == fg;
+                ok = ok && got.glyph == con::cp437_shown(con::cell_glyph(sent)) && got.fg == fg;
             }
             if (!ok)
                 return ::testing::AssertionFailure()
@@ -142,6 +148,25 @@ std::string frame(const TermScreen& now, const TermPage& next, const TermCaps& c
 const TermColours depths[] = {TermColours::truecolour, TermColours::palette256,
                               TermColours::ansi16};
 
+// The terminals the frames go to: one that leaves the start's probe
+// unanswered, libvterm answering it (every glyph one column wide, REP), and
+// libvterm playing a CJK terminal, which draws the ambiguous glyphs two wide.
+enum class Probe { unanswered, narrow, ambiguous_wide };
+const char* probe_name(Probe p) {
+    return p == Probe::unanswered ? "probe unanswered"
+           : p == Probe::narrow   ? "glyphs one column wide"
+                                  : "ambiguous glyphs two columns wide";
+}
+
+// A terminal with the probe sent and its answers in caps, as at start.
+std::unique_ptr<Emulator> terminal(Probe probe, TermCaps& caps) {
+    auto e = std::make_unique<Emulator>(30, 100, probe == Probe::ambiguous_wide);
+    if (probe != Probe::unanswered) {
+        EXPECT_TRUE(vtest::answer_probe(*e, caps));
+    }
+    return e;
+}
+
 TEST(TerminalFrame, EmulatorShowsEachScreenExactly) {
     struct Screen {
         const char* name;
@@ -157,15 +182,19 @@ TEST(TerminalFrame, EmulatorShowsEachScreenExactly) {
         {"black", page_of(' ', 0x00), true, -1, 0},
         {"busy picture", busy(1), true, 5, 3},
     };
-    for (TermColours depth : depths)
+    for (int run = 0; run < 9; ++run)  // each depth on each terminal
         for (bool sync : {false, true})
             for (const Screen& s : screens) {
+                const TermColours depth = depths[run % 3];
+                const Probe probe = static_cast<Probe>(run / 3);
                 SCOPED_TRACE(std::string(s.name) + " depth " + std::to_string(int(depth)) +
-                             (sync ? " sync" : ""));
-                Emulator e;
+                             (sync ? " sync, " : ", ") + probe_name(probe));
+                TermCaps caps{depth, true, sync};
+                caps.erase_in_colour = run % 2 == 0;  // which libvterm does
+                const auto e = terminal(probe, caps);
                 const TermPage p = page(s.vram, s.blink_visible, s.cursor_col, s.cursor_row);
-                e.feed(frame(TermScreen::unknown(), p, TermCaps{depth, true, sync}));
-                EXPECT_TRUE(shows(e, s.vram, depth, p, s.blink_visible));
+                e->feed(frame(TermScreen::unknown(), p, caps));
+                EXPECT_TRUE(shows(*e, s.vram, depth, p, s.blink_visible, caps));
             }
 }
 
@@ -230,12 +259,16 @@ private:
 };
 
 TEST(TerminalFrame, EmulatorFollowsEveryFrameOfALongRun) {
-    for (TermColours depth : depths) {
-        SCOPED_TRACE(int(depth));
-        Emulator e;
+    for (int run = 0; run < 9; ++run) {  // each depth on each terminal
+        const TermColours depth = depths[run % 3];
+        const Probe probe = static_cast<Probe>(run / 3);
+        SCOPED_TRACE(std::to_string(int(depth)) + ", " + probe_name(probe));
+        TermCaps caps{depth, true, depth == TermColours::truecolour};
+        caps.erase_in_colour = run % 2 == 0;  // which libvterm does
+        const auto terminal_of_run = terminal(probe, caps);
+        Emulator& e = *terminal_of_run;
         Changes ch(77 + int(depth));
         TermScreen now = TermScreen::unknown();
-        const TermCaps caps{depth, true, depth == TermColours::truecolour};
         int scrolled = 0;  // frames that moved rows by a terminal scroll
         for (int n = 0; n < 400; ++n) {
             const int kind = n < 50 ? n % 6 : int(ch.rng()() % 6);
@@ -246,7 +279,7 @@ TEST(TerminalFrame, EmulatorFollowsEveryFrameOfALongRun) {
             const std::string f = frame(now, p, caps);
             scrolled += f.find("\x1b[r") != std::string::npos;
             e.feed(f);
-            ASSERT_TRUE(shows(e, ch.vram(), depth, p, blink_visible))
+            ASSERT_TRUE(shows(e, ch.vram(), depth, p, blink_visible, caps))
                 << "frame " << n << " kind " << kind;
             now = TermScreen::showing(p);
         }
@@ -336,6 +369,31 @@ TEST(TerminalFrame, EveryCellAfterAWideCandidateIsPlacedAfresh) {
         }
     }
     EXPECT_EQ(glyphs, 2000);
+}
+
+// Once the terminal has told the glyphs' widths and that it repeats, no
+// column move follows a glyph and runs go as REP.
+TEST(TerminalFrame, GlyphsOfKnownWidthGoWithoutColumnMoves) {
+    TermCaps guarded{TermColours::truecolour, true, false}, told = guarded;
+    Emulator e;
+    ASSERT_TRUE(vtest::answer_probe(e, told));
+    const TermPage p = page(busy(3));
+    const std::string before = frame(TermScreen::unknown(), p, guarded);
+    const std::string after = frame(TermScreen::unknown(), p, told);
+    auto count = [](const std::string& f, char final) {
+        int n = 0;
+        for (std::size_t at = f.find("\x1b["); at != std::string::npos; at = f.find("\x1b[", at + 1)) {
+            const std::size_t end = f.find_first_not_of("0123456789;", at + 2);
+            n += end != std::string::npos && f[end] == final;
+        }
+        return n;
+    };
+    const int moves = count(before, 'G');
+    EXPECT_GT(moves, 1000);
+    EXPECT_EQ(count(after, 'G'), 0);
+    EXPECT_GT(count(after, 'b'), 0);
+    EXPECT_EQ(count(after, 'H'), 1) << "one move to the top, then line by line";
+    EXPECT_LE(after.size() + 4 * std::size_t(moves), before.size()) << "each move 4 bytes or more";
 }
 
 TEST(TerminalFrame, GlyphBytesNeverActAsControls) {

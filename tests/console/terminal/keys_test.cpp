@@ -13,8 +13,8 @@ using con::KeyDecoder;
 using con::TermInput;
 using namespace std::string_literals;
 
-// Keys as text: "27", "0/72" for an extended key, "mode 2026=2" and
-// "attributes" for the terminal's answers.
+// Keys as text: "27", "0/72" for an extended key, "mode 2026=2",
+// "attributes" and "cursor 3,2" for the terminal's answers.
 std::string text(const std::vector<TermInput>& in) {
     std::string s;
     for (const TermInput& t : in) {
@@ -23,6 +23,8 @@ std::string text(const std::vector<TermInput>& in) {
             s += "mode " + std::to_string(t.mode) + "=" + std::to_string(t.value);
         else if (t.kind == TermInput::Kind::attributes)
             s += "attributes";
+        else if (t.kind == TermInput::Kind::cursor_report)
+            s += "cursor " + std::to_string(t.row) + "," + std::to_string(t.col);
         else if (t.key.code == 0)
             s += "0/" + std::to_string(t.key.scan);
         else
@@ -147,6 +149,8 @@ const Case cases[] = {
     {"mouse report broken off by Esc", "\x1b[M \x1b[B", "0/80"},
     {"SGR mouse press, release, wheel", "\x1b[<0;12;7M\x1b[<0;12;7m\x1b[<65;300;200Mz", "122"},
     {"urxvt mouse", "\x1b[32;12;7Mz", "122"},
+    {"cursor position reports", "\x1b[3;2R\x1b[24;80Rq", "cursor 3,2 cursor 24,80 113"},
+    {"on row 1 a report is Ctrl+F3", "\x1b[1;5R", "0/96"},
 };
 
 TEST(TerminalKeys, DecodesWhatTerminalsSendWholeAndSplit) {
