@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "murvex/textview/ansi.h"
+#include "murvex/ansi/ansi.h"
 #include "murvex/vga320/raster320.h"
 #include "murvex/vga640/raster640.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "fuzz/picturefile.h"
-#include "murvex/textview/ansi.h"
+#include "murvex/ansi/ansi.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The text viewer's grid as an interpreter target: a character and its
 // attribute per cell, laid out like text video memory.
-#include "murvex/textview/ansi.h"
+#include "murvex/ansi/ansi.h"
 
 namespace {
 

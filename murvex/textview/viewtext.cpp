@@ -6,7 +6,7 @@
 #include "console/console.h"
 #include "murvex/globals.h"
 #include "murvex/openpicture.h"
-#include "murvex/textview/ansi.h"
+#include "murvex/ansi/ansi.h"
 #include "murvex/viewbanner.h"
 #include "murvex/viewexit.h"
 

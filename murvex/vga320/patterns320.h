@@ -1,7 +1,7 @@
 // The 2x3-pixel pattern of each character code in the 320x200 raster.
 #pragma once
 
-#include "murvex/cellpatterns.h"
+#include "murvex/vga/cellpatterns.h"
 
 inline constexpr int cell320width = 2;
 inline constexpr int cell320height = 3;

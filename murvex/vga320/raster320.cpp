@@ -2,7 +2,7 @@
 // patterns, rows 0 to 375 and no blink.
 #include "murvex/vga320/raster320.h"
 
-#include "murvex/rasterload.h"
+#include "murvex/vga/rasterload.h"
 #include "murvex/vga320/patterns320.h"
 
 uint8_t* pix320 = nullptr;

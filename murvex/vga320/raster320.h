@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "murvex/textview/ansi.h"
+#include "murvex/ansi/ansi.h"
 
 // The raster, 450,000 bytes, allocated by the viewer for one view. Text rows
 // of 480 bytes: three pixel lines of 160 bytes, two pixels per cell.

@@ -2,7 +2,7 @@
 // patterns, rows 0 to 374 and no blink.
 #include "murvex/vga640/raster640.h"
 
-#include "murvex/rasterload.h"
+#include "murvex/vga/rasterload.h"
 #include "murvex/vga640/patterns640.h"
 
 uint8_t* pix640 = nullptr;

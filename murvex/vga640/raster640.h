@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "murvex/textview/ansi.h"
+#include "murvex/ansi/ansi.h"
 
 // The raster, 450,000 bytes, allocated by the viewer for one view. Text rows
 // 0 to 374 of 1,200 bytes: five pixel lines of 240 bytes, three pixels per cell.

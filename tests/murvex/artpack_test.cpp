@@ -8,7 +8,7 @@
 
 #include "console/console.h"
 #include "console/dos/wildcard.h"
-#include "murvex/textview/ansi.h"
+#include "murvex/ansi/ansi.h"
 #include "murvex/textview/viewtext.h"
 #include "murvex/vga320/raster320.h"
 #include "murvex/vga640/raster640.h"

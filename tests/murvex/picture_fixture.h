@@ -9,7 +9,7 @@
 
 #include "console/console.h"
 #include "console/run/session.h"
-#include "murvex/textview/ansi.h"
+#include "murvex/ansi/ansi.h"
 #include "murvex/vga320/raster320.h"
 #include "murvex/vga640/raster640.h"
 #include "support/run.h"

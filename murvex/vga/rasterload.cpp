@@ -1,4 +1,4 @@
-#include "murvex/rasterload.h"
+#include "murvex/vga/rasterload.h"
 
 #include <cstring>
 

@@ -1,5 +1,5 @@
 // The first pass over a picture: is there an ESC, and how many line ends.
-#include "murvex/textview/ansi.h"
+#include "murvex/ansi/ansi.h"
 
 void prescan(con::File* f, Prescan how, bool& hasesc, uint32_t& lines) {
     hasesc = false;

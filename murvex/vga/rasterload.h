@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "murvex/textview/ansi.h"
+#include "murvex/ansi/ansi.h"
 
 struct RasterKind {
     uint32_t (*clearbytes)(uint32_t lines);              // black before rendering

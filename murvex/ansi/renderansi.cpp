@@ -18,7 +18,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "murvex/textview/ansi.h"
+#include "murvex/ansi/ansi.h"
 
 namespace {
 
