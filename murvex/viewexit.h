@@ -1,6 +1,8 @@
 // How every viewer hands the screen back to the menu.
 #pragma once
 
+namespace murvex {
+
 // Frees the picture buffer (null when none was taken), then clears the window,
 // puts the menu screen back and sets attribute 15.
 void exitprotocol(void* buffer);
@@ -8,3 +10,5 @@ void exitprotocol(void* buffer);
 // The same for a graphics viewer: the display goes back to text mode 03h
 // through the BIOS right after the buffer is freed.
 void exitgraphics(void* buffer);
+
+}  // namespace murvex

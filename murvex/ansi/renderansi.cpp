@@ -20,6 +20,8 @@
 
 #include "murvex/ansi/ansi.h"
 
+namespace murvex {
+
 namespace {
 
 constexpr uint8_t colourmap[8] = {0, 4, 2, 6, 1, 5, 3, 7};
@@ -269,3 +271,5 @@ uint32_t renderansi(con::File* f, const AnsiTarget& t, bool hasesc) {
     if (!usable(t)) return 0;
     return Interpreter(t, hasesc).run(f);
 }
+
+}  // namespace murvex

@@ -4,6 +4,8 @@
 
 #include "murvex/openpicture.h"
 
+namespace murvex {
+
 uint32_t rasterload(const char* name, uint8_t* pix, const RasterKind& kind) {
     bool hasesc = false;
     uint32_t lines = 0;
@@ -19,3 +21,5 @@ uint32_t rasterload(const char* name, uint8_t* pix, const RasterKind& kind) {
     con::fclose(f);
     return lastrow;
 }
+
+}  // namespace murvex

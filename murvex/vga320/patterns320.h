@@ -3,7 +3,11 @@
 
 #include "murvex/vga/cellpatterns.h"
 
+namespace murvex {
+
 inline constexpr int cell320width = 2;
 inline constexpr int cell320height = 3;
 
 extern const PatternTable patterns320;
+
+}  // namespace murvex

@@ -3,7 +3,11 @@
 
 #include "murvex/vga/cellpatterns.h"
 
+namespace murvex {
+
 inline constexpr int cell640width = 3;
 inline constexpr int cell640height = 5;
 
 extern const PatternTable patterns640;
+
+}  // namespace murvex
