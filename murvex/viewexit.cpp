@@ -18,4 +18,10 @@ void exitgraphics(void* buffer) {
     exitprotocol(nullptr);
 }
 
+void refuse(const char* message) {
+    con::cprintf("%s", message);
+    con::getch();
+    exitprotocol(nullptr);
+}
+
 }  // namespace murvex

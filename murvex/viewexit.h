@@ -1,4 +1,5 @@
-// How every viewer hands the screen back to the menu.
+// How every viewer hands the screen back to the menu, whether it showed the
+// picture or turned it down.
 #pragma once
 
 namespace murvex {
@@ -10,5 +11,9 @@ void exitprotocol(void* buffer);
 // The same for a graphics viewer: the display goes back to text mode 03h
 // through the BIOS right after the buffer is freed.
 void exitgraphics(void* buffer);
+
+// A viewer turning a picture down before it has a buffer: the message under
+// the banner, a key, and back to the menu.
+void refuse(const char* message);
 
 }  // namespace murvex

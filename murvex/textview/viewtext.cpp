@@ -17,13 +17,6 @@ constexpr uint32_t cellbufsize = textgridbytes;
 constexpr uint32_t rowbytes = textrowbytes;
 constexpr uint32_t pagebytes = 4000;
 
-// A message under the status line, a key, and back to the menu.
-void refuse(const char* message) {
-    con::cprintf("%s", message);
-    con::getch();
-    exitprotocol(nullptr);
-}
-
 // The picture rises from the bottom row, then scrolls up until a key waits or
 // the last screenful stands. Returns the first row left on screen.
 uint32_t scrollin(const uint8_t* cellbuf, int16_t maxtop) {

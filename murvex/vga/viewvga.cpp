@@ -1,7 +1,5 @@
 #include "murvex/vga/viewvga.h"
 
-#include <cstring>
-
 #include "console/console.h"
 #include "murvex/viewexit.h"
 #include "murvex/viewstart.h"
@@ -32,9 +30,7 @@ int viewvga(const VgaView& v) {
     uint8_t*& pix = *v.pix;
     pix = static_cast<uint8_t*>(con::farmalloc(v.pixbytes));
     if (!pix) {
-        con::cprintf("Memory allocation request failed, dude. About 500k required\r\n");
-        con::getch();
-        exitprotocol(nullptr);
+        refuse("Memory allocation request failed, dude. About 500k required\r\n");
         return 0;
     }
     const uint32_t lastrow = v.rasterize(name);
