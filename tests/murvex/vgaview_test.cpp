@@ -138,6 +138,8 @@ const Viewer viewer640 = {
 std::string name(const ::testing::TestParamInfo<const Viewer*>& info) {
     return info.param->outside.name;
 }
+// And the same where a test's parameter is printed, rather than its address.
+void PrintTo(const Viewer* v, std::ostream* os) { *os << v->outside.name; }
 
 // --- whole runs of murvex ------------------------------------------------------
 
