@@ -12,7 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "murvex/textview/ansi.h"
+#include "murvex/ansi/ansi.h"
+#include "murvex/textview/textgrid.h"
 #include "murvex/vga320/raster320.h"
 #include "murvex/vga640/raster640.h"
 
@@ -107,10 +108,10 @@ void renderinto(benchmark::State& state, std::vector<uint8_t>& block, Prepare pr
     uint32_t lastrow = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        AnsiTarget t = prepare(block.data());
+        murvex::AnsiTarget t = prepare(block.data());
         con::File* f = con::fopen(picture().path(), "rb");
         state.ResumeTiming();
-        lastrow = renderansi(f, t, true);
+        lastrow = murvex::renderansi(f, t, true);
         benchmark::DoNotOptimize(block.data());
         state.PauseTiming();
         con::fclose(f);
@@ -122,46 +123,46 @@ void renderinto(benchmark::State& state, std::vector<uint8_t>& block, Prepare pr
 }
 
 void BM_RenderText(benchmark::State& state) {
-    std::vector<uint8_t> grid(textgridbytes);
+    std::vector<uint8_t> grid(murvex::textgridbytes);
     const uint32_t bufsize = 2 * picturebytes + 4000;
     renderinto(state, grid, [&](uint8_t* g) {
         for (uint32_t i = 0; i < bufsize; i += 2) {
             g[i] = 32;
             g[i + 1] = 15;
         }
-        return textgrid(g, bufsize);
+        return murvex::textgrid(g, bufsize);
     });
 }
 BENCHMARK(BM_RenderText)->Unit(benchmark::kMillisecond);
 
 void BM_Render320(benchmark::State& state) {
-    std::vector<uint8_t> pix(pix320bytes);
-    const uint32_t cleared = clear320bytes(picture().lines());
+    std::vector<uint8_t> pix(murvex::pix320bytes);
+    const uint32_t cleared = murvex::clear320bytes(picture().lines());
     renderinto(state, pix, [&](uint8_t* p) {
         std::memset(p, 0, cleared);
-        return grid320(p, cleared);
+        return murvex::grid320(p, cleared);
     });
 }
 BENCHMARK(BM_Render320)->Unit(benchmark::kMillisecond);
 
 void BM_Render640(benchmark::State& state) {
-    std::vector<uint8_t> pix(pix640bytes);
-    const uint32_t cleared = clear640bytes(picture().lines());
+    std::vector<uint8_t> pix(murvex::pix640bytes);
+    const uint32_t cleared = murvex::clear640bytes(picture().lines());
     renderinto(state, pix, [&](uint8_t* p) {
         std::memset(p, 0, cleared);
-        return grid640(p, cleared);
+        return murvex::grid640(p, cleared);
     });
 }
 BENCHMARK(BM_Render640)->Unit(benchmark::kMillisecond);
 
 // The text viewer's whole load: pre-scan, blanking the picture area, render.
 void BM_LoadText(benchmark::State& state) {
-    std::vector<uint8_t> grid(textgridbytes);
+    std::vector<uint8_t> grid(murvex::textgridbytes);
     for (auto _ : state) {
         bool hasesc = false;
         uint32_t lines = 0;
         con::File* f = con::fopen(picture().path(), "rb");
-        prescan(f, hasesc, lines);
+        murvex::prescan(f, hasesc, lines);
         con::fclose(f);
         const uint32_t bufsize = 2 * picturebytes + 4000;
         for (uint32_t i = 0; i < bufsize; i += 2) {
@@ -169,7 +170,7 @@ void BM_LoadText(benchmark::State& state) {
             grid[i + 1] = 15;
         }
         f = con::fopen(picture().path(), "rb");
-        benchmark::DoNotOptimize(renderansi(f, grid.data(), bufsize, hasesc));
+        benchmark::DoNotOptimize(murvex::renderansi(f, grid.data(), bufsize, hasesc));
         con::fclose(f);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * picturebytes));
@@ -177,19 +178,19 @@ void BM_LoadText(benchmark::State& state) {
 BENCHMARK(BM_LoadText)->Unit(benchmark::kMillisecond);
 
 void BM_Load320(benchmark::State& state) {
-    std::vector<uint8_t> pix(pix320bytes);
-    pix320 = pix.data();
-    for (auto _ : state) benchmark::DoNotOptimize(rasterize320(picture().path()));
-    pix320 = nullptr;
+    std::vector<uint8_t> pix(murvex::pix320bytes);
+    murvex::pix320 = pix.data();
+    for (auto _ : state) benchmark::DoNotOptimize(murvex::rasterize320(picture().path()));
+    murvex::pix320 = nullptr;
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * picturebytes));
 }
 BENCHMARK(BM_Load320)->Unit(benchmark::kMillisecond);
 
 void BM_Load640(benchmark::State& state) {
-    std::vector<uint8_t> pix(pix640bytes);
-    pix640 = pix.data();
-    for (auto _ : state) benchmark::DoNotOptimize(rasterize640(picture().path()));
-    pix640 = nullptr;
+    std::vector<uint8_t> pix(murvex::pix640bytes);
+    murvex::pix640 = pix.data();
+    for (auto _ : state) benchmark::DoNotOptimize(murvex::rasterize640(picture().path()));
+    murvex::pix640 = nullptr;
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * picturebytes));
 }
 BENCHMARK(BM_Load640)->Unit(benchmark::kMillisecond);

@@ -32,7 +32,7 @@ BENCHMARK(BM_KeyHandedToTheSystem);
 void BM_KeyCommittedToDisk(benchmark::State& state) {
     const std::string name = scratch_name();
     con::File* out = con::fopen(name.c_str(), "wt");
-    for (auto _ : state) recordkey(out, 'x');
+    for (auto _ : state) tolvane::recordkey(out, 'x');
     con::fclose(out);
     std::remove(name.c_str());
 }

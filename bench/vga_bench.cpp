@@ -25,47 +25,47 @@ std::vector<uint8_t> raster() {
 
 void BM_Redraw320(benchmark::State& state) {
     auto r = raster();
-    pix320 = r.data();
+    murvex::pix320 = r.data();
     con::setvideomode(0x13);
-    for (auto _ : state) redraw320(100);
+    for (auto _ : state) murvex::redraw320(100);
     state.SetBytesProcessed(state.iterations() * 64000);
-    pix320 = nullptr;
+    murvex::pix320 = nullptr;
 }
 BENCHMARK(BM_Redraw320)->Unit(benchmark::kMicrosecond);
 
 void BM_ScrollStep320(benchmark::State& state) {
     auto r = raster();
-    pix320 = r.data();
+    murvex::pix320 = r.data();
     con::setvideomode(0x13);
     uint32_t n = 0;
     for (auto _ : state) {
-        scrollup320();
-        drawrow320(n++ % 376, 195);
+        murvex::scrollup320();
+        murvex::drawrow320(n++ % 376, 195);
     }
-    pix320 = nullptr;
+    murvex::pix320 = nullptr;
 }
 BENCHMARK(BM_ScrollStep320)->Unit(benchmark::kMicrosecond);
 
 void BM_Redraw640(benchmark::State& state) {
     auto r = raster();
-    pix640 = r.data();
+    murvex::pix640 = r.data();
     con::setvideomode(0x12);
-    scrollup640();  // leaves write mode 2, as the viewer has it before any redraw
-    for (auto _ : state) redraw640(100);
-    pix640 = nullptr;
+    murvex::scrollup640();  // leaves write mode 2, as the viewer has it before any redraw
+    for (auto _ : state) murvex::redraw640(100);
+    murvex::pix640 = nullptr;
 }
 BENCHMARK(BM_Redraw640)->Unit(benchmark::kMicrosecond);
 
 void BM_ScrollStep640(benchmark::State& state) {
     auto r = raster();
-    pix640 = r.data();
+    murvex::pix640 = r.data();
     con::setvideomode(0x12);
     uint32_t n = 0;
     for (auto _ : state) {
-        scrollup640();
-        drawrow640(n++ % 375, 95);
+        murvex::scrollup640();
+        murvex::drawrow640(n++ % 375, 95);
     }
-    pix640 = nullptr;
+    murvex::pix640 = nullptr;
 }
 BENCHMARK(BM_ScrollStep640)->Unit(benchmark::kMicrosecond);
 

@@ -20,6 +20,7 @@ namespace {
 using wholerun::require;
 
 bool settings_in_range() {
+    using namespace murvex;
     return std::memchr(mask, 0, sizeof mask) != nullptr && last >= 0 && last < maxfiles &&
            top >= 0 && top <= cur && cur <= top + 23 && cur <= last && speed >= 0 &&
            speed <= 20 && (browse == 0 || browse == 1) && vgamode >= 0 && vgamode <= 2;
@@ -60,9 +61,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     setup.opens_before_failure = failing - 1;
 
     // The program's globals start as they do when it is loaded.
-    resetsettings();
-    pix320 = nullptr;
-    pix640 = nullptr;
+    murvex::resetsettings();
+    murvex::pix320 = nullptr;
+    murvex::pix640 = nullptr;
     dir.enter();
     const con::InProcessRun r = con::run_in_process(murvex_main, std::move(setup));
     dir.leave();

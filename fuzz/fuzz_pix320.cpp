@@ -12,15 +12,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const char* path = file.write(data, size);
 
     // Allocated once, at its exact size, for the whole run.
-    static uint8_t* const pix = static_cast<uint8_t*>(std::malloc(pix320bytes));
+    static uint8_t* const pix = static_cast<uint8_t*>(std::malloc(murvex::pix320bytes));
     require(pix != nullptr);
-    std::memset(pix, 0xEE, pix320bytes);
-    pix320 = pix;
-    const uint32_t lastrow = rasterize320(path);
-    pix320 = nullptr;
+    std::memset(pix, 0xEE, murvex::pix320bytes);
+    murvex::pix320 = pix;
+    const uint32_t lastrow = murvex::rasterize320(path);
+    murvex::pix320 = nullptr;
 
     require(lastrow <= 375);
-    const uint32_t shown = lastrow * raster320rowbytes + 64000;
+    const uint32_t shown = lastrow * murvex::raster320rowbytes + 64000;
     require(allcolours(pix, shown));
     return 0;
 }

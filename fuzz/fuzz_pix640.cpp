@@ -12,15 +12,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const char* path = file.write(data, size);
 
     // Allocated once, at its exact size, for the whole run.
-    static uint8_t* const pix = static_cast<uint8_t*>(std::malloc(pix640bytes));
+    static uint8_t* const pix = static_cast<uint8_t*>(std::malloc(murvex::pix640bytes));
     require(pix != nullptr);
-    std::memset(pix, 0xEE, pix640bytes);
-    pix640 = pix;
-    const uint32_t lastrow = rasterize640(path);
-    pix640 = nullptr;
+    std::memset(pix, 0xEE, murvex::pix640bytes);
+    murvex::pix640 = pix;
+    const uint32_t lastrow = murvex::rasterize640(path);
+    murvex::pix640 = nullptr;
 
     require(lastrow <= 374);
-    const uint32_t shown = (lastrow + 1) * raster640rowbytes;
+    const uint32_t shown = (lastrow + 1) * murvex::raster640rowbytes;
     require(allcolours(pix, shown));
     return 0;
 }

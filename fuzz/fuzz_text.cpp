@@ -6,27 +6,28 @@
 #include <vector>
 
 #include "fuzz/picturefile.h"
-#include "murvex/textview/ansi.h"
+#include "murvex/textview/textgrid.h"
 
 namespace {
 
 uint32_t picturearea(bool hasesc, uint32_t lines, std::size_t size) {
     if (hasesc) return 2 * static_cast<uint32_t>(size) + 4000;
-    uint32_t area = lines > 2499 ? textgridbytes : lines * textrowbytes + textrowbytes;
+    uint32_t area =
+        lines > 2499 ? murvex::textgridbytes : lines * murvex::textrowbytes + murvex::textrowbytes;
     return area < 4000 ? 4000 : area;
 }
 
 // The grids live for the whole run, allocated at their exact size.
 std::vector<uint8_t>& grid(int which) {
-    static std::vector<uint8_t> grids[2] = {std::vector<uint8_t>(textgridbytes),
-                                            std::vector<uint8_t>(textgridbytes)};
+    static std::vector<uint8_t> grids[2] = {std::vector<uint8_t>(murvex::textgridbytes),
+                                            std::vector<uint8_t>(murvex::textgridbytes)};
     return grids[which];
 }
 
 const std::vector<uint8_t>& blankgrid() {
     static const std::vector<uint8_t> blank = [] {
-        std::vector<uint8_t> g(textgridbytes);
-        for (uint32_t i = 0; i < textgridbytes; i += 2) {
+        std::vector<uint8_t> g(murvex::textgridbytes);
+        for (uint32_t i = 0; i < murvex::textgridbytes; i += 2) {
             g[i] = 32;
             g[i + 1] = 15;
         }
@@ -37,10 +38,10 @@ const std::vector<uint8_t>& blankgrid() {
 
 uint32_t render(const char* path, uint8_t* grid, uint32_t bufsize, bool hasesc, uint8_t leftover) {
     std::memcpy(grid, blankgrid().data(), bufsize);
-    std::memset(grid + bufsize, leftover, textgridbytes - bufsize);
+    std::memset(grid + bufsize, leftover, murvex::textgridbytes - bufsize);
     con::File* f = con::fopen(path, "rb");
     require(f != nullptr);
-    uint32_t lastrow = renderansi(f, grid, bufsize, hasesc);
+    uint32_t lastrow = murvex::renderansi(f, grid, bufsize, hasesc);
     con::fclose(f);
     return lastrow;
 }
@@ -56,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     require(f != nullptr);
     bool hasesc = false;
     uint32_t lines = 0;
-    prescan(f, hasesc, lines);
+    murvex::prescan(f, hasesc, lines);
     con::fclose(f);
     const uint32_t bufsize = picturearea(hasesc, lines, size);
 
@@ -64,8 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     std::vector<uint8_t>& b = grid(1);
     const uint32_t lasta = render(path, a.data(), bufsize, hasesc, 0x00);
     const uint32_t lastb = render(path, b.data(), bufsize, hasesc, 0xEE);
-    require(lasta == lastb && lasta < textrows);
-    const uint32_t shown = (lasta < 24 ? 25 : lasta + 1) * textrowbytes;
+    require(lasta == lastb && lasta < murvex::textrows);
+    const uint32_t shown = (lasta < 24 ? 25 : lasta + 1) * murvex::textrowbytes;
     require(std::memcmp(a.data(), b.data(), shown) == 0);
     return 0;
 }

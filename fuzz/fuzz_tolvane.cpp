@@ -22,7 +22,9 @@ int tolvane_main();  // tolvane/main.cpp, built in under this name
 // initialisation as in the program itself: the console must be headless by
 // then, and this file sets it so before it defines `show`.
 static const int headless = setenv("VORK_DISPLAY", "headless", 1);
+namespace tolvane {
 V_TeXT show;
+}  // namespace tolvane
 
 namespace {
 
@@ -32,7 +34,7 @@ enum class AppFile { fresh, directory, full_disk, old_application };
 
 // What static initialisation does before main, then main.
 int tolvane_run() {
-    show = V_TeXT();
+    tolvane::show = tolvane::V_TeXT();
     return tolvane_main();
 }
 

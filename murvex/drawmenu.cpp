@@ -3,6 +3,8 @@
 #include "murvex/menu.h"
 #include "murvex/menuscreen.h"
 
+namespace murvex {
+
 namespace {
 
 // Panel columns on screen; each shows six entries on rows 16 to 21.
@@ -73,3 +75,5 @@ int drawmenu() {
     drawpanel();
     return 0;
 }
+
+}  // namespace murvex

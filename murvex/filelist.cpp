@@ -5,6 +5,8 @@
 #include "console/console.h"
 #include "murvex/globals.h"
 
+namespace murvex {
+
 int scanfiles() {
     top = 0;
     last = 0;
@@ -23,7 +25,7 @@ int scanfiles() {
 
 void moveselection(int scan) {
     switch (scan) {
-    case 72:  // Up
+    case con::scan::up:
         if (cur > top) {
             --cur;
         } else if (top > 0) {
@@ -31,19 +33,21 @@ void moveselection(int scan) {
             --top;
         }
         break;
-    case 80:  // Down
+    case con::scan::down:
         if (cur != last) {
             ++cur;
             if (cur > top + 23) ++top;
         }
         break;
-    case 77:  // Right: the next panel column, same panel row
+    case con::scan::right:  // the next panel column, same panel row
         if (cur < top + 18 && cur + 6 <= last) cur += 6;
         break;
-    case 75:  // Left
+    case con::scan::left:
         if (cur > top + 5) cur -= 6;
         break;
     default:
         break;
     }
 }
+
+}  // namespace murvex

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+namespace murvex {
+
 char mask[13] = "*.VrK";
 char filetab[maxfiles][13] = {};
 int16_t top = 0;
@@ -20,3 +22,5 @@ void resetsettings() {
     browse = 0;
     vgamode = 0;
 }
+
+}  // namespace murvex

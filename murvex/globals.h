@@ -4,7 +4,9 @@
 
 #include <cstdint>
 
-inline constexpr int maxfiles = 200;
+namespace murvex {
+
+inline constexpr int maxfiles = 200;  // names the file table holds
 
 extern char mask[13];               // DOS wildcard of the listed files
 extern char filetab[maxfiles][13];  // matching names, in directory order
@@ -17,3 +19,5 @@ extern int16_t vgamode;             // 0 text, 1 VGA 320x200, 2 VGA 640x480
 
 // Puts every setting back to its start value (used by tests).
 void resetsettings();
+
+}  // namespace murvex

@@ -7,11 +7,11 @@ int main() {
     con::window(1, 1, 80, 25);
     con::clearwindow();
     con::_setcursortype(0);
-    scanfiles();
-    showmenuscreen();
+    murvex::scanfiles();
+    murvex::showmenuscreen();
     for (;;) {
-        drawmenu();
-        int r = menukey();
+        murvex::drawmenu();
+        int r = murvex::menukey();
         con::_setcursortype(0);
         if (r != 0) break;
     }

@@ -4,11 +4,12 @@
 
 #include "console/console.h"
 
+namespace murvex {
+
 namespace {
 
 constexpr int key_backspace = 8;
 constexpr int key_enter = 13;
-constexpr int scan_left = 75;
 
 void beep() { con::putch(7); }
 
@@ -32,7 +33,7 @@ int editmask(char* buffer, int len, int waitenter, int echo) {
         int k = con::getch();
         if (extended) {
             extended = false;
-            if (k != scan_left) continue;
+            if (k != con::scan::left) continue;
             k = key_backspace;  // the Left arrow erases like Backspace
         }
         if (waitenter && i == full && k != key_backspace) {
@@ -69,3 +70,5 @@ int editmask(char* buffer, int len, int waitenter, int echo) {
         }
     }
 }
+
+}  // namespace murvex

@@ -1,6 +1,8 @@
 // The menu: its changing fields and its keys.
 #pragma once
 
+namespace murvex {
+
 // Paints the status values, the mask box and the file panel. Returns 0.
 int drawmenu();
 
@@ -9,3 +11,5 @@ int menukey();
 
 // Copies the menu screen into the text page.
 void showmenuscreen();
+
+}  // namespace murvex

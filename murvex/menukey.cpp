@@ -7,6 +7,8 @@
 #include "murvex/vga320/view320.h"
 #include "murvex/vga640/view640.h"
 
+namespace murvex {
+
 int menukey() {
     int k = con::getch();
     switch (k) {
@@ -54,3 +56,5 @@ int menukey() {
     }
     return 0;
 }
+
+}  // namespace murvex

@@ -5,6 +5,8 @@
 
 #include "console/screenart.h"
 
+namespace murvex {
+
 namespace {
 
 constexpr con::ArtLayer glyphs = {
@@ -77,3 +79,5 @@ constexpr con::ColourKey legend[] = {
 
 constexpr ScreenImage menuscreen_art = con::paint(glyphs, colours, legend);
 const ScreenImage menuscreen = menuscreen_art;
+
+}  // namespace murvex

@@ -4,4 +4,8 @@
 
 #include "console/pc/screen.h"
 
+namespace murvex {
+
 extern const ScreenImage menuscreen;
+
+}  // namespace murvex

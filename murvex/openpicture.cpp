@@ -1,5 +1,7 @@
 #include "murvex/openpicture.h"
 
+namespace murvex {
+
 con::File* openpicture(const char* name) {
     con::File* f = con::fopen(name, "rb");
     if (!f) {
@@ -8,3 +10,5 @@ con::File* openpicture(const char* name) {
     }
     return f;
 }
+
+}  // namespace murvex

@@ -4,6 +4,8 @@
 
 #include "console/console.h"
 
+namespace murvex {
+
 void viewbanner(int attr, const char* word) {
     con::textattr(attr);
     con::clearwindow();
@@ -17,3 +19,5 @@ void viewbanner(int attr, const char* word) {
     con::cprintf("\n\r");
     con::textattr(2);
 }
+
+}  // namespace murvex

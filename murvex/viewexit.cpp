@@ -3,6 +3,8 @@
 #include "console/console.h"
 #include "murvex/menu.h"
 
+namespace murvex {
+
 void exitprotocol(void* buffer) {
     if (buffer) con::farfree(buffer);
     con::clearwindow();
@@ -15,3 +17,11 @@ void exitgraphics(void* buffer) {
     con::setvideomode(0x03);
     exitprotocol(nullptr);
 }
+
+void refuse(const char* message) {
+    con::cprintf("%s", message);
+    con::getch();
+    exitprotocol(nullptr);
+}
+
+}  // namespace murvex

@@ -1,5 +1,8 @@
-// How every viewer hands the screen back to the menu.
+// How every viewer hands the screen back to the menu, whether it showed the
+// picture or turned it down.
 #pragma once
+
+namespace murvex {
 
 // Frees the picture buffer (null when none was taken), then clears the window,
 // puts the menu screen back and sets attribute 15.
@@ -8,3 +11,9 @@ void exitprotocol(void* buffer);
 // The same for a graphics viewer: the display goes back to text mode 03h
 // through the BIOS right after the buffer is freed.
 void exitgraphics(void* buffer);
+
+// A viewer turning a picture down before it has a buffer: the message under
+// the banner, a key, and back to the menu.
+void refuse(const char* message);
+
+}  // namespace murvex

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string>
 
+namespace tolvane {
+
 namespace {
 
 // The bytes must be on disk, not only handed to the system, before the next
@@ -27,3 +29,5 @@ void complain(const char* what, int err) {
     con::cprintf("%s", line.c_str());
     con::getch();
 }
+
+}  // namespace tolvane

@@ -4,6 +4,9 @@
 
 #include "console/console.h"
 
+namespace tolvane {
+
+// The application file, in the current directory.
 inline constexpr const char* appname = "VORKAAPP.TXT";
 
 // A write or the commit after it failed; err is the errno it left.
@@ -18,3 +21,5 @@ void recordkey(con::File* Out, int key);
 // Tells the applicant on row 24 of the form why the file is not what it should
 // be (the message and the reason, in light red), and waits for a key.
 void complain(const char* what, int err);
+
+}  // namespace tolvane

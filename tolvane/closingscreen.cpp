@@ -3,6 +3,8 @@
 #include "console/screenart.h"
 #include "tolvane/screens.h"
 
+namespace tolvane {
+
 namespace {
 
 constexpr con::ArtLayer glyphs = {
@@ -74,3 +76,5 @@ constexpr con::ColourKey legend[] = {
 
 constexpr ScreenImage closing_art = con::paint(glyphs, colours, legend, 0x07);
 const ScreenImage APPEND = closing_art;
+
+}  // namespace tolvane

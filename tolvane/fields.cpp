@@ -3,6 +3,8 @@
 #include "console/console.h"
 #include "tolvane/form.h"
 
+namespace tolvane {
+
 void select(int CURR) {
     const vars& f = set[CURR];
     con::textcolor(8);
@@ -25,3 +27,5 @@ void deselect(int DCURR, int FART) {
     con::gotoxy(f.right + 1, f.y);
     con::putch(']');
 }
+
+}  // namespace tolvane

@@ -4,6 +4,9 @@
 
 #include <cstdint>
 
+namespace tolvane {
+
+// One field of the form.
 struct vars {
     std::int16_t y;      // screen row
     std::int16_t left;   // first column of the input area
@@ -22,3 +25,5 @@ void select(int CURR);
 // Closes field DCURR: black dots from column left + FART - 1 to the end of
 // the area, and the closing bracket drawn again.
 void deselect(int DCURR, int FART);
+
+}  // namespace tolvane

@@ -4,6 +4,8 @@
 #include "console/screenart.h"
 #include "tolvane/screens.h"
 
+namespace tolvane {
+
 namespace {
 
 constexpr con::ArtLayer glyphs = {
@@ -76,3 +78,5 @@ constexpr con::ColourKey legend[] = {
 
 constexpr ScreenImage form_art = con::paint(glyphs, colours, legend, 0x07);
 const ScreenImage APP = form_art;
+
+}  // namespace tolvane

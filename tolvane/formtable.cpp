@@ -1,5 +1,7 @@
 #include "tolvane/form.h"
 
+namespace tolvane {
+
 const vars set[fields] = {
     {5, 37, 59, "handle: "},
     {6, 37, 59, "real name: "},
@@ -16,3 +18,5 @@ const vars set[fields] = {
     {18, 37, 59, "NUP: "},
     {19, 37, 59, "bbs focus: "},
 };
+
+}  // namespace tolvane

@@ -8,6 +8,7 @@
 #include "tolvane/dialog.h"
 #include "tolvane/screens.h"
 
+namespace tolvane {
 namespace {
 
 // Grey on black and the normal cursor on the given row, under the picture.
@@ -26,25 +27,26 @@ int failed(const char* what, int err) {
 }
 
 }  // namespace
+}  // namespace tolvane
 
 int main() {
-    see(1);
+    tolvane::see(1);
     while (con::getch() != 13) {
     }
-    see(2);
-    con::File* Out = con::fopen(appname, "wt");
-    if (!Out) return failed("Cannot create VORKAAPP.TXT: ", errno);
+    tolvane::see(2);
+    con::File* Out = con::fopen(tolvane::appname, "wt");
+    if (!Out) return tolvane::failed("Cannot create VORKAAPP.TXT: ", errno);
     try {
-        for (int i = 0; i <= 3; ++i) textfield(i, Out);
-        position(Out);
-        if (sysop(Out))
-            for (int i = 9; i <= 13; ++i) textfield(i, Out);
-    } catch (const WriteFailed& e) {
+        for (int i = 0; i <= 3; ++i) tolvane::textfield(i, Out);
+        tolvane::position(Out);
+        if (tolvane::sysop(Out))
+            for (int i = 9; i <= 13; ++i) tolvane::textfield(i, Out);
+    } catch (const tolvane::WriteFailed& e) {
         con::fclose(Out);
-        return failed("Could not write VORKAAPP.TXT: ", e.err);
+        return tolvane::failed("Could not write VORKAAPP.TXT: ", e.err);
     }
-    if (con::fclose(Out) != 0) return failed("Could not write VORKAAPP.TXT: ", errno);
-    see(3);
+    if (con::fclose(Out) != 0) return tolvane::failed("Could not write VORKAAPP.TXT: ", errno);
+    tolvane::see(3);
     con::getch();
-    return finish(24, 0);
+    return tolvane::finish(24, 0);
 }

@@ -7,11 +7,19 @@
 #include "tolvane/dialog.h"
 #include "tolvane/form.h"
 
+namespace tolvane {
+
 namespace {
 
 constexpr int first = 4, last = 7;
 
-bool chooses(int what) { return what == 13 || what == 32 || what == 59 || what == 79; }
+// Codes are read one at a time and the 0 of an extended key is ignored, so
+// its scan code acts alone: Down and P are one key here, Up and H another,
+// and F1 and End choose as ";" and "O" do.
+constexpr int down = con::scan::down, up = con::scan::up;
+static_assert(down == 'P' && up == 'H' && con::scan::f1 == ';' && con::scan::end == 'O');
+
+bool chooses(int what) { return what == 13 || what == ' ' || what == ';' || what == 'O'; }
 
 }  // namespace
 
@@ -21,9 +29,9 @@ void position(con::File* Out) {
     for (;;) {
         int what = con::getch();
         if (chooses(what)) break;
-        if (what != 80 && what != 72) continue;  // the 0 of an extended key included
+        if (what != down && what != up) continue;  // the 0 of an extended key included
         deselect(curr, 1);
-        if (what == 80)
+        if (what == down)
             curr = curr == last ? first : curr + 1;
         else
             curr = curr == first ? last : curr - 1;
@@ -34,3 +42,5 @@ void position(con::File* Out) {
     con::gotoxy(set[curr].left, set[curr].y);
     con::putch('Y');
 }
+
+}  // namespace tolvane

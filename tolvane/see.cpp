@@ -1,6 +1,8 @@
 #include "console/console.h"
 #include "tolvane/screens.h"
 
+namespace tolvane {
+
 void see(int which) {
     const ScreenImage* picture = which == 1   ? &TITLE
                                  : which == 2 ? &APP
@@ -8,3 +10,5 @@ void see(int which) {
                                               : nullptr;
     if (picture) con::puttext(1, 1, 80, 25, picture->data());
 }
+
+}  // namespace tolvane

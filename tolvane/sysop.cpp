@@ -4,6 +4,8 @@
 #include "tolvane/dialog.h"
 #include "tolvane/form.h"
 
+namespace tolvane {
+
 namespace {
 
 constexpr int question = 8;
@@ -25,3 +27,5 @@ bool sysop(con::File* Out) {
     con::putch('Y');
     return true;
 }
+
+}  // namespace tolvane

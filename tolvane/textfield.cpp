@@ -6,6 +6,8 @@
 #include "tolvane/dialog.h"
 #include "tolvane/form.h"
 
+namespace tolvane {
+
 namespace {
 
 constexpr int enter = 13;
@@ -53,3 +55,5 @@ void textfield(int i, con::File* Out) {
     record(Out, "\n");
     deselect(i, count + 1);
 }
+
+}  // namespace tolvane

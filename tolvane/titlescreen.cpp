@@ -4,6 +4,8 @@
 #include "console/screenart.h"
 #include "tolvane/screens.h"
 
+namespace tolvane {
+
 namespace {
 
 constexpr con::ArtLayer glyphs = {
@@ -74,3 +76,5 @@ constexpr con::ColourKey legend[] = {
 
 constexpr ScreenImage title_art = con::paint(glyphs, colours, legend, 0x07);
 const ScreenImage TITLE = title_art;
+
+}  // namespace tolvane

@@ -1,6 +1,8 @@
 // The text viewer's grid as an interpreter target: a character and its
 // attribute per cell, laid out like text video memory.
-#include "murvex/textview/ansi.h"
+#include "murvex/textview/textgrid.h"
+
+namespace murvex {
 
 namespace {
 
@@ -35,3 +37,5 @@ AnsiTarget textgrid(uint8_t* cellbuf, uint32_t bufsize) {
 uint32_t renderansi(con::File* f, uint8_t* cellbuf, uint32_t bufsize, bool hasesc) {
     return renderansi(f, textgrid(cellbuf, bufsize), hasesc);
 }
+
+}  // namespace murvex

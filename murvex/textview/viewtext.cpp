@@ -1,27 +1,21 @@
 #include "murvex/textview/viewtext.h"
 
 #include <cstdint>
-#include <cstring>
 
 #include "console/console.h"
 #include "murvex/globals.h"
 #include "murvex/openpicture.h"
-#include "murvex/textview/ansi.h"
-#include "murvex/viewbanner.h"
+#include "murvex/textview/textgrid.h"
 #include "murvex/viewexit.h"
+#include "murvex/viewstart.h"
+
+namespace murvex {
 
 namespace {
 
-constexpr uint32_t cellbufsize = 400000;  // rows 0 to 2499 of 160 bytes
-constexpr uint32_t rowbytes = 160;
+constexpr uint32_t cellbufsize = textgridbytes;
+constexpr uint32_t rowbytes = textrowbytes;
 constexpr uint32_t pagebytes = 4000;
-
-// A message under the status line, a key, and back to the menu.
-void refuse(const char* message) {
-    con::cprintf("%s", message);
-    con::getch();
-    exitprotocol(nullptr);
-}
 
 // The picture rises from the bottom row, then scrolls up until a key waits or
 // the last screenful stands. Returns the first row left on screen.
@@ -46,24 +40,24 @@ uint32_t scrollin(const uint8_t* cellbuf, int16_t maxtop) {
 // Browsing keys; returns false when the key changes nothing on screen.
 bool browsekey(int scan, uint32_t& toprow, uint32_t maxtop) {
     switch (scan) {
-    case 72:  // Up
+    case con::scan::up:
         if (toprow == 0) return false;
         --toprow;
         return true;
-    case 80:  // Down
+    case con::scan::down:
         if (toprow >= maxtop) return false;
         ++toprow;
         return true;
-    case 73:  // PgUp
+    case con::scan::pgup:
         toprow = toprow > 24 ? toprow - 25 : 0;
         return true;
-    case 81:  // PgDn
+    case con::scan::pgdn:
         toprow = toprow + 25 < maxtop ? toprow + 25 : maxtop;
         return true;
-    case 71:  // Home
+    case con::scan::home:
         toprow = 0;
         return true;
-    case 79:  // End
+    case con::scan::end:
         toprow = maxtop;
         return true;
     default:
@@ -82,16 +76,9 @@ uint32_t picturearea(bool hasesc, uint32_t size, uint32_t lines) {
 }
 
 int viewtext() {
-    if (filetab[0][0] == 0) return 0;
     char name[13];
-    std::memcpy(name, filetab[cur], sizeof name);
-
-    viewbanner(2, "Loading file");
     con::ffblk blk;
-    if (con::dirfirst(name, &blk, con::attr_normal) != 0) {
-        exitprotocol(nullptr);
-        return 0;
-    }
+    if (!startview(2, "Loading file", name, blk)) return 0;
     const uint32_t size = blk.ff_fsize;
     if (2 * static_cast<uint64_t>(size) + pagebytes > cellbufsize) {
         refuse("File is too big, man.\r\n");
@@ -137,3 +124,5 @@ int viewtext() {
         }
     }
 }
+
+}  // namespace murvex

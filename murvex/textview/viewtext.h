@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+namespace murvex {
+
 // Shows the selected picture on the 80x25 text screen until Esc or Enter, then
 // puts the menu screen back. Ends the program when the file cannot be opened.
 int viewtext();
@@ -11,3 +13,5 @@ int viewtext();
 // the file when it has escape sequences, else a row per line end and one more,
 // at least a screen and at most the whole grid.
 uint32_t picturearea(bool hasesc, uint32_t size, uint32_t lines);
+
+}  // namespace murvex

@@ -1,9 +1,14 @@
-// The scroll keys of the 320x200 view: a line step of 2 text rows and a page
-// of 65 on a screen of 66 rows and two lines.
+// Up and Down in the 320x200 view: a line step of 2 text rows, and neither
+// goes all the way to its end (PgUp, PgDn, Home and End are the shared ones).
 #pragma once
 
 #include <cstdint>
 
-// Applies the extended key with this scan code to toprow for a picture whose
-// last row is lastrow (above 0). Returns true when the screen is to be redrawn.
-bool scrollkey320(int scan, uint32_t lastrow, uint32_t& toprow);
+namespace murvex {
+
+// Each applies its key to toprow for a picture whose last row is lastrow
+// (above 0), and returns true when the screen is to be redrawn.
+bool up320(uint32_t& toprow);
+bool down320(uint32_t lastrow, uint32_t& toprow);
+
+}  // namespace murvex

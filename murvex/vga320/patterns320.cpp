@@ -2,6 +2,8 @@
 // after the rough shape of each character.
 #include "murvex/vga320/patterns320.h"
 
+namespace murvex {
+
 namespace {
 
 constexpr PatternRange shapes[] = {
@@ -74,3 +76,5 @@ static_assert(eachcodeonce(shapes));
 }  // namespace
 
 constexpr PatternTable patterns320 = buildpatterns(shapes);
+
+}  // namespace murvex

@@ -2,8 +2,10 @@
 // patterns, rows 0 to 375 and no blink.
 #include "murvex/vga320/raster320.h"
 
-#include "murvex/rasterload.h"
+#include "murvex/vga/rasterload.h"
 #include "murvex/vga320/patterns320.h"
+
+namespace murvex {
 
 uint8_t* pix320 = nullptr;
 
@@ -13,15 +15,7 @@ constexpr uint32_t rows = 376;        // 375 is reached only by a wrap
 constexpr uint32_t lastlf = 374;      // an LF on this row ends the picture
 constexpr uint32_t screenbytes = 64000;  // 200 pixel lines
 
-void putcell(uint8_t* at, uint8_t ch, uint8_t attr) {
-    const CellPattern& p = patterns320[ch];
-    if (!p.draws) return;
-    const uint8_t f = attr & 15, b = (attr >> 4) & 7;
-    int k = 0;
-    for (int j = 0; j < cell320height; ++j)
-        for (int i = 0; i < cell320width; ++i, ++k)
-            at[j * raster320linebytes + i] = (p.fore >> k) & 1 ? f : b;
-}
+constexpr CellShape cells = {patterns320, cell320width, cell320height, raster320linebytes};
 
 }  // namespace
 
@@ -37,7 +31,7 @@ AnsiTarget grid320(uint8_t* pix, uint32_t cleared) {
     t.rows = rows;
     t.rowbytes = raster320rowbytes;
     t.cellbytes = cell320width;
-    t.putcell = putcell;
+    t.putcell = putpattern<cells>;
     t.lfstop = lastlf;
     t.wrapstop = rows - 1;
     t.downrows = rows - 1;
@@ -51,3 +45,5 @@ AnsiTarget grid320(uint8_t* pix, uint32_t cleared) {
 uint32_t rasterize320(const char* name) {
     return rasterload(name, pix320, RasterKind{clear320bytes, grid320});
 }
+
+}  // namespace murvex

@@ -4,7 +4,9 @@
 
 #include <cstdint>
 
-#include "murvex/textview/ansi.h"
+#include "murvex/ansi/ansi.h"
+
+namespace murvex {
 
 // The raster, 450,000 bytes, allocated by the viewer for one view. Text rows
 // of 480 bytes: three pixel lines of 160 bytes, two pixels per cell.
@@ -26,3 +28,5 @@ AnsiTarget grid320(uint8_t* pix, uint32_t cleared);
 // the last text row, 0 to 375. A file that cannot be opened ends the program
 // with "File not found" and exit code 1.
 uint32_t rasterize320(const char* name);
+
+}  // namespace murvex

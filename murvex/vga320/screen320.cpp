@@ -3,6 +3,8 @@
 #include "console/console.h"
 #include "murvex/vga320/raster320.h"
 
+namespace murvex {
+
 namespace {
 
 constexpr uint32_t linebytes = 320;  // one screen line of mode 13h
@@ -29,3 +31,5 @@ void redraw320(uint32_t toprow) {
         for (uint32_t m = 0; m < raster320linebytes; ++m)
             con::pokevga(k * linebytes + left + m, src[m]);
 }
+
+}  // namespace murvex

@@ -4,6 +4,12 @@
 
 #include <cstdint>
 
+namespace murvex {
+
+// Whole text rows on the screen: 66 of three pixel lines, and two lines of
+// a 67th.
+inline constexpr uint32_t screen320rows = 66;
+
 // Moves the whole screen up one text row (three pixel lines) with one
 // ascending byte move to the end of the window: the bottom lines receive the
 // zero bytes that follow the picture.
@@ -15,3 +21,5 @@ void drawrow320(uint32_t s, uint32_t line);
 // The screen from raster row toprow: every line from the top down, 200 pixel
 // lines of the raster from toprow's first on.
 void redraw320(uint32_t toprow);
+
+}  // namespace murvex

@@ -1,9 +1,15 @@
-// The scroll keys of the 640x480 view: a line step of 5 text rows and a page
-// of 95 on a screen of 96 rows.
+// Up and Down in the 640x480 view: a line step of 5 text rows; Up goes on to
+// the top, Down stops while the last row is still above the bottom line
+// (PgUp, PgDn, Home and End are the shared ones).
 #pragma once
 
 #include <cstdint>
 
-// Applies the extended key with this scan code to toprow for a picture whose
-// last row is lastrow (above 0). Returns true when the screen is to be redrawn.
-bool scrollkey640(int scan, uint32_t lastrow, uint32_t& toprow);
+namespace murvex {
+
+// Each applies its key to toprow for a picture whose last row is lastrow
+// (above 0), and returns true when the screen is to be redrawn.
+bool up640(uint32_t& toprow);
+bool down640(uint32_t lastrow, uint32_t& toprow);
+
+}  // namespace murvex

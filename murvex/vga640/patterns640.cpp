@@ -2,6 +2,8 @@
 // after the rough shape of each character.
 #include "murvex/vga640/patterns640.h"
 
+namespace murvex {
+
 namespace {
 
 constexpr PatternRange shapes[] = {
@@ -72,3 +74,5 @@ static_assert(eachcodeonce(shapes));
 }  // namespace
 
 constexpr PatternTable patterns640 = buildpatterns(shapes);
+
+}  // namespace murvex

@@ -2,8 +2,10 @@
 // patterns, rows 0 to 374 and no blink.
 #include "murvex/vga640/raster640.h"
 
-#include "murvex/rasterload.h"
+#include "murvex/vga/rasterload.h"
 #include "murvex/vga640/patterns640.h"
+
+namespace murvex {
 
 uint8_t* pix640 = nullptr;
 
@@ -12,15 +14,7 @@ namespace {
 constexpr uint32_t rows = 375;
 constexpr uint32_t extrarows = 33;  // cleared beyond the rows the line ends give
 
-void putcell(uint8_t* at, uint8_t ch, uint8_t attr) {
-    const CellPattern& p = patterns640[ch];
-    if (!p.draws) return;
-    const uint8_t f = attr & 15, b = (attr >> 4) & 7;
-    int k = 0;
-    for (int j = 0; j < cell640height; ++j)
-        for (int i = 0; i < cell640width; ++i, ++k)
-            at[j * raster640linebytes + i] = (p.fore >> k) & 1 ? f : b;
-}
+constexpr CellShape cells = {patterns640, cell640width, cell640height, raster640linebytes};
 
 }  // namespace
 
@@ -36,7 +30,7 @@ AnsiTarget grid640(uint8_t* pix, uint32_t cleared) {
     t.rows = rows;
     t.rowbytes = raster640rowbytes;
     t.cellbytes = cell640width;
-    t.putcell = putcell;
+    t.putcell = putpattern<cells>;
     t.lfstop = rows - 1;
     t.wrapstop = rows - 1;
     t.downrows = rows;
@@ -50,3 +44,5 @@ AnsiTarget grid640(uint8_t* pix, uint32_t cleared) {
 uint32_t rasterize640(const char* name) {
     return rasterload(name, pix640, RasterKind{clear640bytes, grid640});
 }
+
+}  // namespace murvex

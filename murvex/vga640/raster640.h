@@ -4,7 +4,9 @@
 
 #include <cstdint>
 
-#include "murvex/textview/ansi.h"
+#include "murvex/ansi/ansi.h"
+
+namespace murvex {
 
 // The raster, 450,000 bytes, allocated by the viewer for one view. Text rows
 // 0 to 374 of 1,200 bytes: five pixel lines of 240 bytes, three pixels per cell.
@@ -25,3 +27,5 @@ AnsiTarget grid640(uint8_t* pix, uint32_t cleared);
 // the last text row, 0 to 374. A file that cannot be opened ends the program
 // with "File not found" and exit code 1.
 uint32_t rasterize640(const char* name);
+
+}  // namespace murvex

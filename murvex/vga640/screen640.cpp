@@ -3,6 +3,8 @@
 #include "console/console.h"
 #include "murvex/vga640/raster640.h"
 
+namespace murvex {
+
 namespace {
 
 constexpr unsigned gcindex = 0x3CE, gcdata = 0x3CF;
@@ -12,7 +14,6 @@ constexpr uint32_t linebytes = 80;  // bytes of one plane per screen line
 constexpr uint32_t leftbyte = 25;   // first byte column of the centred raster
 constexpr uint32_t rowbytes = 30;   // byte columns the raster covers
 constexpr uint32_t rowlines = 5;
-constexpr uint32_t screenrows = 96;
 
 void setgc(uint8_t index, uint8_t value) {
     con::outportb(gcindex, index);
@@ -46,5 +47,7 @@ void drawrow640(uint32_t s, uint32_t k) {
 }
 
 void redraw640(uint32_t toprow) {
-    for (uint32_t k = 0; k < screenrows; ++k) drawrow640(toprow + k, k);
+    for (uint32_t k = 0; k < screen640rows; ++k) drawrow640(toprow + k, k);
 }
+
+}  // namespace murvex

@@ -5,6 +5,11 @@
 
 #include <cstdint>
 
+namespace murvex {
+
+// Text rows on the screen: 96 of five pixel lines.
+inline constexpr uint32_t screen640rows = 96;
+
 // Moves the whole screen up one text row (five pixel lines) in write mode 1,
 // one latched read and write per byte for all four planes at once, and leaves
 // the controller in write mode 2. The bottom row keeps its old pixels.
@@ -16,3 +21,5 @@ void drawrow640(uint32_t s, uint32_t k);
 
 // The screen from raster row toprow: the 96 rows drawn from the top down.
 void redraw640(uint32_t toprow);
+
+}  // namespace murvex

@@ -11,7 +11,7 @@ using vtest::repeat;
 
 // Where the one X of a picture landed, or -1, -1.
 std::pair<int, int> findx(const vtest::TextPicture& t) {
-    for (uint32_t r = 0; r < textrows; ++r)
+    for (uint32_t r = 0; r < murvex::textrows; ++r)
         for (uint32_t c = 0; c < 80; ++c)
             if (t.ch(r, c) == 'X') return {static_cast<int>(r), static_cast<int>(c)};
     return {-1, -1};
@@ -171,16 +171,16 @@ TEST(AnsiTab, IsASpaceOnlyInFilesWithoutEsc) {
 TEST(AnsiPrescan, FindsEscAndCountsLineEnds) {
     struct Case {
         std::string bytes;
-        Prescan how;
+        murvex::Prescan how;
         bool hasesc;
         uint32_t lines;
     } cases[] = {
-        {"", Prescan::toesc, false, 0},
-        {"a\r\nb\r\nc", Prescan::toesc, false, 2},
-        {"a\n\x1a\n\n", Prescan::toesc, false, 3},       // Ctrl-Z does not stop it
-        {"\n\n" + E + "[m\n\n\n", Prescan::toesc, true, 2},  // stops at the ESC
-        {"\n\n" + E + "[m\n\n\n", Prescan::whole, true, 5},
-        {"\n\x1a\n" + E, Prescan::whole, true, 2},
+        {"", murvex::Prescan::toesc, false, 0},
+        {"a\r\nb\r\nc", murvex::Prescan::toesc, false, 2},
+        {"a\n\x1a\n\n", murvex::Prescan::toesc, false, 3},           // Ctrl-Z does not stop it
+        {"\n\n" + E + "[m\n\n\n", murvex::Prescan::toesc, true, 2},  // stops at the ESC
+        {"\n\n" + E + "[m\n\n\n", murvex::Prescan::whole, true, 5},
+        {"\n\x1a\n" + E, murvex::Prescan::whole, true, 2},
     };
     for (const auto& c : cases) {
         vtest::PictureFile pic(c.bytes);
@@ -188,7 +188,7 @@ TEST(AnsiPrescan, FindsEscAndCountsLineEnds) {
         ASSERT_NE(f, nullptr);
         bool hasesc = !c.hasesc;
         uint32_t lines = 12345;
-        prescan(f, c.how, hasesc, lines);
+        murvex::prescan(f, c.how, hasesc, lines);
         con::fclose(f);
         EXPECT_EQ(hasesc, c.hasesc) << c.bytes;
         EXPECT_EQ(lines, c.lines) << c.bytes;

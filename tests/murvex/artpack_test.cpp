@@ -8,7 +8,7 @@
 
 #include "console/console.h"
 #include "console/dos/wildcard.h"
-#include "murvex/textview/ansi.h"
+#include "murvex/textview/textgrid.h"
 #include "murvex/textview/viewtext.h"
 #include "murvex/vga320/raster320.h"
 #include "murvex/vga640/raster640.h"
@@ -50,21 +50,21 @@ TEST_F(ArtPackRendering, TextGridHasNoUndefinedCell) {
     for (const auto& name : pack()) {
         std::vector<uint8_t> shown[2];
         for (int pass = 0; pass < 2; ++pass) {
-            std::vector<uint8_t> grid(textgridbytes, pass == 0 ? 0xFF : 0x00);
+            std::vector<uint8_t> grid(murvex::textgridbytes, pass == 0 ? 0xFF : 0x00);
             con::File* f = con::fopen(name.c_str(), "rb");
             ASSERT_NE(f, nullptr) << name;
             bool hasesc = false;
             uint32_t lines = 0;
-            prescan(f, hasesc, lines);
+            murvex::prescan(f, hasesc, lines);
             con::fclose(f);
             const uint32_t bufsize =
-                picturearea(hasesc, static_cast<uint32_t>(fs::file_size(name)), lines);
+                murvex::picturearea(hasesc, static_cast<uint32_t>(fs::file_size(name)), lines);
             for (uint32_t i = 0; i < bufsize; i += 2) grid[i] = 32, grid[i + 1] = 15;
             f = con::fopen(name.c_str(), "rb");
-            const uint32_t lastrow = renderansi(f, grid.data(), bufsize, hasesc);
+            const uint32_t lastrow = murvex::renderansi(f, grid.data(), bufsize, hasesc);
             con::fclose(f);
             const uint32_t rows = std::max<uint32_t>(lastrow, 24) + 1;
-            shown[pass].assign(grid.begin(), grid.begin() + rows * textrowbytes);
+            shown[pass].assign(grid.begin(), grid.begin() + rows * murvex::textrowbytes);
         }
         EXPECT_EQ(shown[0], shown[1]) << name;
     }
@@ -77,8 +77,8 @@ TEST_F(ArtPackRendering, RastersHoldOnlyColoursWhereTheViewersLook) {
     std::vector<uint8_t> block(450000);
     for (const auto& name : pack()) {
         std::fill(block.begin(), block.end(), 0xFF);
-        pix320 = block.data();
-        const uint32_t r320 = rasterize320(name.c_str());
+        murvex::pix320 = block.data();
+        const uint32_t r320 = murvex::rasterize320(name.c_str());
         // Windows of 200 lines start at any row up to the last.
         const std::size_t shown320 = std::min<std::size_t>(450000, r320 * 480 + 64000);
         EXPECT_TRUE(std::all_of(block.begin(), block.begin() + shown320,
@@ -86,8 +86,8 @@ TEST_F(ArtPackRendering, RastersHoldOnlyColoursWhereTheViewersLook) {
             << name << " in 320x200";
 
         std::fill(block.begin(), block.end(), 0xFF);
-        pix640 = block.data();
-        const uint32_t r640 = rasterize640(name.c_str());
+        murvex::pix640 = block.data();
+        const uint32_t r640 = murvex::rasterize640(name.c_str());
         const std::size_t shown640 = std::min<std::size_t>(450000, (r640 + 1) * 1200);
         EXPECT_TRUE(std::all_of(block.begin(), block.begin() + shown640,
                                 [](uint8_t p) { return p <= 15; }))
@@ -95,7 +95,7 @@ TEST_F(ArtPackRendering, RastersHoldOnlyColoursWhereTheViewersLook) {
         EXPECT_LE(r320, 375u) << name;
         EXPECT_LE(r640, 374u) << name;
     }
-    pix320 = pix640 = nullptr;
+    murvex::pix320 = murvex::pix640 = nullptr;
 }
 
 // Each picture through each viewer in a whole run: shown, scrolled, left.

@@ -45,7 +45,8 @@ struct Viewer {
     const char* name;
     int (*view)();
 };
-const Viewer viewers[] = {{"text", viewtext}, {"320x200", view320}, {"640x480", view640}};
+const Viewer viewers[] = {
+    {"text", murvex::viewtext}, {"320x200", murvex::view320}, {"640x480", murvex::view640}};
 
 enum class Outcome { menu, picture, too_big, not_found };
 
@@ -78,13 +79,13 @@ void selflink(const fs::path& p) {
 
 class ChangingFile : public ::testing::Test {
 protected:
-    void SetUp() override { resetsettings(); }
+    void SetUp() override { murvex::resetsettings(); }
     void TearDown() override {
         con::Session& s = con::Session::get();
         s.before_open = nullptr;
         s.settings.snapshots.clear();
         s.restart(con::KeyScript{});
-        resetsettings();
+        murvex::resetsettings();
     }
 
     // A fresh PC whose keyboard holds `keys`, PIC.VRK holding `bytes`, and
@@ -97,7 +98,7 @@ protected:
         s.settings.snapshots = snaps_.string();
         fs::remove_all(pic_);
         dir_.write("PIC.VRK", bytes);
-        scanfiles();
+        murvex::scanfiles();
     }
     // Changes the file at the moment the case names.
     void arm(const Case& c) {
@@ -157,7 +158,7 @@ TEST_F(ChangingFile, EachViewerReadsThePictureAsItIsThenOrSaysItIsGone) {
     for (const Viewer& v : viewers)
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(v.name) + " viewer, " + c.what);
-            const bool text = v.view == viewtext;
+            const bool text = v.view == murvex::viewtext;
             Outcome outcome = c.outcome;
             if (outcome == Outcome::too_big && !text) outcome = Outcome::picture;  // only the text viewer has a limit
 
@@ -177,7 +178,7 @@ TEST_F(ChangingFile, EachViewerReadsThePictureAsItIsThenOrSaysItIsGone) {
             case Outcome::menu:
                 EXPECT_EQ(v.view(), 0);
                 EXPECT_EQ(machine().mode(), 3);
-                EXPECT_EQ(std::memcmp(machine().textpage(), &menuscreen, 4000), 0);
+                EXPECT_EQ(std::memcmp(machine().textpage(), &murvex::menuscreen, 4000), 0);
                 EXPECT_EQ(machine().attr(), 15);
                 EXPECT_EQ(machine().keys_read, 0u);
                 break;

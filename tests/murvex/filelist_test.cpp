@@ -10,6 +10,10 @@
 
 namespace {
 
+using murvex::cur;
+using murvex::filetab;
+using murvex::last;
+using murvex::top;
 using vtest::CurrentDir;
 using vtest::TempDir;
 
@@ -25,35 +29,35 @@ TEST(FileList, ScanFillsTheTableInDirectoryOrder) {
     TempDir dir;
     dir.write("other.ans", "x");
     CurrentDir here(dir.path());
-    resetsettings();
+    murvex::resetsettings();
 
     // Nothing matches: an empty table, even after a scan over a full one.
     filetab[5][0] = 'X';
     top = 3, cur = 4, last = 9;
-    scanfiles();
+    murvex::scanfiles();
     EXPECT_EQ(filetab[0][0], 0);
     EXPECT_EQ(filetab[5][0], 0);
     EXPECT_EQ(last, 0);
     EXPECT_EQ(top, 0);
     EXPECT_EQ(cur, 0);
-    moveselection(down);
+    murvex::moveselection(down);
     EXPECT_EQ(cur, 0);
 
     dir.write("one.vrk", "x");
-    scanfiles();
+    murvex::scanfiles();
     EXPECT_STREQ(filetab[0], "ONE.VRK");
     EXPECT_EQ(filetab[1][0], 0);
     EXPECT_EQ(last, 0);
-    moveselection(down);
+    murvex::moveselection(down);
     EXPECT_EQ(cur, 0);
 
     for (int i = 250; i >= 1; --i) dir.write(numbered("p%03d.vrk", i), "x");
-    scanfiles();
+    murvex::scanfiles();
     EXPECT_EQ(last, 199);
     EXPECT_STREQ(filetab[0], "ONE.VRK");
     EXPECT_STREQ(filetab[1], "P001.VRK");
     EXPECT_STREQ(filetab[199], "P199.VRK");
-    for (int i = 0; i < 250; ++i) moveselection(down);
+    for (int i = 0; i < 250; ++i) murvex::moveselection(down);
     EXPECT_EQ(cur, 199);
     EXPECT_EQ(top, 176);
 }
@@ -85,7 +89,7 @@ TEST(FileList, SelectionMoves) {
         last = static_cast<int16_t>(c.last);
         top = static_cast<int16_t>(c.top);
         cur = static_cast<int16_t>(c.cur);
-        moveselection(c.key);
+        murvex::moveselection(c.key);
         EXPECT_EQ(top, c.top_after) << "last " << c.last << " top " << c.top << " cur " << c.cur << " key " << c.key;
         EXPECT_EQ(cur, c.cur_after) << "last " << c.last << " top " << c.top << " cur " << c.cur << " key " << c.key;
         EXPECT_EQ(last, c.last);

@@ -39,7 +39,7 @@ TEST_F(MaskEdit, KeyRulesInTheirOrder) {
         reset(c.keys);
         char buf[13];
         std::strcpy(buf, "OLDMASK.XYZ");  // gone as soon as the editor starts
-        editmask(buf, sizeof buf, c.waitenter, c.echo);
+        murvex::editmask(buf, sizeof buf, c.waitenter, c.echo);
         EXPECT_STREQ(buf, c.stored) << c.keys;
         EXPECT_EQ(row_text(13, 33, 47), c.box) << c.keys;
         EXPECT_EQ(machine().beeps, c.beeps) << c.keys;
@@ -50,7 +50,7 @@ TEST_F(MaskEdit, KeyRulesInTheirOrder) {
 TEST_F(MaskEdit, TheBoxAndTheCursor) {
     reset("\"AB\" Enter \"unread\"");
     char buf[13] = {};
-    editmask(buf, 13, 1, 1);
+    murvex::editmask(buf, 13, 1, 1);
     EXPECT_EQ(cell(33, 13).attr, 8);
     EXPECT_EQ(cell(47, 13).attr, 8);
     EXPECT_EQ(cell(34, 13).attr, 14);
@@ -64,13 +64,13 @@ TEST_F(MaskEdit, TheBoxAndTheCursor) {
 TEST_F(MaskEdit, WithoutWaitingItEndsWhenTheBufferIsFull) {
     reset("\"abcd\"");
     char buf[4];
-    editmask(buf, sizeof buf, 0, 1);
+    murvex::editmask(buf, sizeof buf, 0, 1);
     EXPECT_STREQ(buf, "abc");
     EXPECT_EQ(machine().keys_read, 3u);
 
     reset("");  // a buffer with room for the zero only takes no key
     char one[1] = {'x'};
-    editmask(one, 1, 0, 1);
+    murvex::editmask(one, 1, 0, 1);
     EXPECT_EQ(one[0], 0);
     EXPECT_EQ(machine().keys_read, 0u);
 }

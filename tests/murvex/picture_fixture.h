@@ -9,7 +9,7 @@
 
 #include "console/console.h"
 #include "console/run/session.h"
-#include "murvex/textview/ansi.h"
+#include "murvex/textview/textgrid.h"
 #include "murvex/vga320/raster320.h"
 #include "murvex/vga640/raster640.h"
 #include "support/run.h"
@@ -49,21 +49,21 @@ inline TextPicture rendertext(const std::string& bytes, uint32_t bufsize = 0) {
     PictureFile pic(bytes);
     TextPicture t;
     con::File* f = con::fopen(pic.path().c_str(), "rb");
-    prescan(f, t.hasesc, t.lines);
+    murvex::prescan(f, t.hasesc, t.lines);
     con::fclose(f);
     if (bufsize == 0) {
         if (t.hasesc) {
             bufsize = 2 * static_cast<uint32_t>(bytes.size()) + 4000;
         } else {
-            bufsize = t.lines > 2499 ? textgridbytes : t.lines * 160 + 160;
+            bufsize = t.lines > 2499 ? murvex::textgridbytes : t.lines * 160 + 160;
             if (bufsize < 4000) bufsize = 4000;
         }
     }
     t.bufsize = bufsize;
-    t.grid.assign(textgridbytes, filler);
-    for (uint32_t i = 0; i < bufsize && i < textgridbytes; ++i) t.grid[i] = i % 2 ? 15 : 32;
+    t.grid.assign(murvex::textgridbytes, filler);
+    for (uint32_t i = 0; i < bufsize && i < murvex::textgridbytes; ++i) t.grid[i] = i % 2 ? 15 : 32;
     f = con::fopen(pic.path().c_str(), "rb");
-    t.lastrow = renderansi(f, t.grid.data(), bufsize, t.hasesc);
+    t.lastrow = murvex::renderansi(f, t.grid.data(), bufsize, t.hasesc);
     con::fclose(f);
     return t;
 }
@@ -91,19 +91,19 @@ struct RasterPicture {
 
 inline RasterPicture raster320(const std::string& bytes) {
     PictureFile pic(bytes);
-    RasterPicture r{std::vector<uint8_t>(pix320bytes, filler), 0, 480, 160, 2, 3};
-    pix320 = r.pix.data();
-    r.lastrow = rasterize320(pic.path().c_str());
-    pix320 = nullptr;
+    RasterPicture r{std::vector<uint8_t>(murvex::pix320bytes, filler), 0, 480, 160, 2, 3};
+    murvex::pix320 = r.pix.data();
+    r.lastrow = murvex::rasterize320(pic.path().c_str());
+    murvex::pix320 = nullptr;
     return r;
 }
 
 inline RasterPicture raster640(const std::string& bytes) {
     PictureFile pic(bytes);
-    RasterPicture r{std::vector<uint8_t>(pix640bytes, filler), 0, 1200, 240, 3, 5};
-    pix640 = r.pix.data();
-    r.lastrow = rasterize640(pic.path().c_str());
-    pix640 = nullptr;
+    RasterPicture r{std::vector<uint8_t>(murvex::pix640bytes, filler), 0, 1200, 240, 3, 5};
+    murvex::pix640 = r.pix.data();
+    r.lastrow = murvex::rasterize640(pic.path().c_str());
+    murvex::pix640 = nullptr;
     return r;
 }
 

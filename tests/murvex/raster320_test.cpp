@@ -1,5 +1,6 @@
 // The 320x200 raster: its 2x3 patterns in the picture's colours, its row
-// limits and how much of it is cleared.
+// limits and how much of it is cleared. What both rasters share is in
+// vgaview_test.cpp.
 #include <gtest/gtest.h>
 
 #include "picture_fixture.h"
@@ -56,19 +57,6 @@ TEST(Raster320, CellsDrawnInTheirPatternAndColours) {
     }
 }
 
-TEST(Raster320, CodesWithoutPatternLeaveTheCellButMoveOn) {
-    for (uint8_t code : {0x00, 0x2F, 0xAF, 0xFB, 0xFC, 0xFD, 0xFF}) {
-        // A full block, back to column 0, the code over it, then a space.
-        auto over = vtest::raster320("\xDB" + E + "[255D" + std::string(1, char(code)) + " ");
-        EXPECT_EQ(over.cell(0, 0), "FF FF FF") << int(code);
-        EXPECT_EQ(over.cell(0, 1), "00 00 00") << int(code);
-        // On a cleared cell it does not paint the background either.
-        auto blank = vtest::raster320(E + "[44m" + std::string(1, char(code)) + "a");
-        EXPECT_EQ(blank.cell(0, 0), "00 00 00") << int(code);
-        EXPECT_EQ(blank.cell(0, 1), "11 11 FF") << int(code);
-    }
-}
-
 TEST(Raster320, RowLimits) {
     const std::string lf374 = repeat("\n", 374);
     struct Case {
@@ -122,23 +110,6 @@ TEST(Raster320, ClearsOneRowPerLineEndAndAScreenMore) {
         while (n < r.pix.size() && r.pix[n] == 0) ++n;
         EXPECT_EQ(n, c.cleared) << c.bytes.size();
     }
-}
-
-TEST(Raster320, FileThatCannotBeOpenedEndsTheProgram) {
-    vtest::TempDir dir;
-    std::filesystem::create_directory(dir.path() / "snap");
-    const std::string missing = (dir.path() / "GONE.VRK").string();
-    EXPECT_EXIT(
-        {
-            con::Session::get().settings.snapshots = (dir.path() / "snap").string();
-            std::vector<uint8_t> pix(pix320bytes);
-            pix320 = pix.data();
-            rasterize320(missing.c_str());
-        },
-        ::testing::ExitedWithCode(1), "");
-    vtest::RunResult run;
-    run.snapshots = dir.path() / "snap";
-    EXPECT_EQ(vtest::snapshot(run, "final").text(1, 1, 14), "File not found");
 }
 
 }  // namespace

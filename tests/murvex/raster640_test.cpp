@@ -1,5 +1,6 @@
 // The 640x480 raster: its 3x5 patterns in the picture's colours, its row
-// limit and how much of it is cleared.
+// limit and how much of it is cleared. What both rasters share is in
+// vgaview_test.cpp.
 #include <gtest/gtest.h>
 
 #include "picture_fixture.h"
@@ -51,17 +52,6 @@ TEST(Raster640, CellsDrawnInTheirPatternAndColours) {
     }
 }
 
-TEST(Raster640, CodesWithoutPatternLeaveTheCellButMoveOn) {
-    for (uint8_t code : {0x00, 0x2F, 0xAF, 0xFB, 0xFC, 0xFD, 0xFF}) {
-        auto over = vtest::raster640("\xDB" + E + "[255D" + std::string(1, char(code)) + " ");
-        EXPECT_EQ(over.cell(0, 0), "FFF FFF FFF FFF FFF") << int(code);
-        EXPECT_EQ(over.cell(0, 1), "000 000 000 000 000") << int(code);
-        auto blank = vtest::raster640(E + "[42m" + std::string(1, char(code)) + " ");
-        EXPECT_EQ(blank.cell(0, 0), "000 000 000 000 000") << int(code);
-        EXPECT_EQ(blank.cell(0, 1), "222 222 222 222 222") << int(code);
-    }
-}
-
 TEST(Raster640, RowLimits) {
     const std::string lf374 = repeat("\n", 374);
     struct Case {
@@ -104,23 +94,6 @@ TEST(Raster640, ClearsThirtyThreeRowsMoreThanTheLineEnds) {
         while (n < r.pix.size() && r.pix[n] == 0) ++n;
         EXPECT_EQ(n, c.cleared) << c.bytes.size();
     }
-}
-
-TEST(Raster640, FileThatCannotBeOpenedEndsTheProgram) {
-    vtest::TempDir dir;
-    std::filesystem::create_directory(dir.path() / "snap");
-    const std::string missing = (dir.path() / "GONE.VRK").string();
-    EXPECT_EXIT(
-        {
-            con::Session::get().settings.snapshots = (dir.path() / "snap").string();
-            std::vector<uint8_t> pix(pix640bytes);
-            pix640 = pix.data();
-            rasterize640(missing.c_str());
-        },
-        ::testing::ExitedWithCode(1), "");
-    vtest::RunResult run;
-    run.snapshots = dir.path() / "snap";
-    EXPECT_EQ(vtest::snapshot(run, "final").text(1, 1, 14), "File not found");
 }
 
 }  // namespace

@@ -1,12 +1,15 @@
 // Pictures for the VGA viewers' tests, and the screens they must give. Every
 // cell is an upper half block in colours of its own, so each raster row, each
 // of its pixel lines and each cell column can be told apart on the screen.
+// Also the two viewers as the tests see them, and a run of murvex showing a
+// picture in one of them.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <string>
 
 #include "support/run.h"
@@ -115,6 +118,61 @@ inline ::testing::AssertionResult black_outside_raster(const RunResult& r) {
     }
     if (seen == 0) return ::testing::AssertionFailure() << "no graphics snapshot";
     return ::testing::AssertionSuccess();
+}
+
+// A VGA viewer from outside: how the menu picks it and where its screen puts
+// the picture's rows. Written out here rather than taken from the program,
+// so that the tests check the program's numbers.
+struct VgaViewer {
+    const char* name;
+    const char* choose;   // the menu keys before Enter: V once or twice
+    int keys;             // how many those are
+    int mode;             // its video mode, as the snapshots give it
+    int cellwidth;        // pixels across a raster cell
+    int rowlines;         // pixel lines of a raster row, on the screen too
+    int newrowline;       // the first line of each row the scroll-in brings
+    uint32_t screenrows;  // whole raster rows on the screen
+    const char* banner;   // the word between the dots while it loads
+    int bannerattr;
+
+    // The snapshot at the nth key read in the view (the first is read on the
+    // screen the view starts with); 0 is the menu before Enter.
+    std::string at(int n) const { return numbered(keys + 1 + n); }
+    // The screen base (see `shows`) with raster row toprow on the top line.
+    constexpr int from_top(uint32_t toprow) const { return rowlines * static_cast<int>(toprow); }
+    // The base once the scroll-in has drawn rows 0 to n.
+    constexpr int scrolled_in(uint32_t n) const {
+        return rowlines * static_cast<int>(n) - newrowline;
+    }
+    // A raster cell of one colour, as RasterPicture::cell writes it.
+    std::string solid(char colour) const {
+        std::string s;
+        for (int j = 0; j < rowlines; ++j) s += (j ? " " : "") + std::string(cellwidth, colour);
+        return s;
+    }
+};
+
+// clang-format off
+// Row n of the scroll-in on lines 195 to 197, above two black lines.
+inline constexpr VgaViewer viewer320 = {"vga320", "v ", 1, 19, 2, 3, 195, 66, "Thinking!", 4};
+// Row n of the scroll-in on the bottom text row, lines 475 to 479.
+inline constexpr VgaViewer viewer640 = {"vga640", "v v ", 2, 18, 3, 5, 475, 96,
+                                        "<Insert Quarter>", 8};
+// clang-format on
+
+struct Viewing {
+    TempDir dir;
+    HalfBlockPicture pic;
+    RunResult run;
+};
+
+// murvex on a directory holding one picture whose last row is lastrow: the
+// keys that pick the viewer, Enter, then the keys.
+inline void view(Viewing& v, const VgaViewer& viewer, uint32_t lastrow, const std::string& keys,
+                 std::map<std::string, std::string> env = {}) {
+    v.pic.lastrow = lastrow;
+    v.dir.write("PIC.VRK", v.pic.ansi());
+    v.run = run(MURVEX_BIN, v.dir.path(), RunOptions{viewer.choose + ("Enter " + keys), env});
 }
 
 }  // namespace vtest

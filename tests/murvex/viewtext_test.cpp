@@ -201,13 +201,13 @@ protected:
         ConsoleTest::SetUp();
         old_ = std::filesystem::current_path();
         std::filesystem::current_path(dir_.path());
-        resetsettings();
+        murvex::resetsettings();
     }
     void TearDown() override {
         std::filesystem::current_path(old_);
         con::Session::get().opens_before_failure = -1;
         con::Session::get().settings.snapshots.clear();
-        resetsettings();
+        murvex::resetsettings();
     }
     TempDir dir_;
     std::filesystem::path old_;
@@ -215,29 +215,29 @@ protected:
 
 TEST_F(TextViewerInProcess, AFileGoneSinceTheScanJustReturns) {
     dir_.write("GONE.VRK", numbered_lines(3));
-    scanfiles();
+    murvex::scanfiles();
     std::filesystem::remove(dir_.path() / "GONE.VRK");
     con::textattr(0x3A);
-    EXPECT_EQ(viewtext(), 0);
-    EXPECT_EQ(std::memcmp(machine().textpage(), &menuscreen, 4000), 0);
+    EXPECT_EQ(murvex::viewtext(), 0);
+    EXPECT_EQ(std::memcmp(machine().textpage(), &murvex::menuscreen, 4000), 0);
     EXPECT_EQ(machine().attr(), 15);
     EXPECT_EQ(machine().keys_read, 0u);
 }
 
 TEST_F(TextViewerInProcess, AnEmptyListTouchesNothing) {
     con::cprintf("untouched");
-    EXPECT_EQ(viewtext(), 0);
+    EXPECT_EQ(murvex::viewtext(), 0);
     EXPECT_EQ(row_text(1, 1, 9), "untouched");
 }
 
 TEST_F(TextViewerInProcess, AFileThatCannotBeOpenedEndsTheProgram) {
     dir_.write("LOCKED.VRK", numbered_lines(3));
-    scanfiles();
+    murvex::scanfiles();
     for (int opens : {0, 1}) {  // fails at the first pass, then at the second
         con::Session::get().settings.snapshots = (dir_.path() / ("snap" + std::to_string(opens))).string();
         std::filesystem::create_directory(con::Session::get().settings.snapshots);
         con::Session::get().opens_before_failure = opens;
-        EXPECT_EXIT(viewtext(), ::testing::ExitedWithCode(1), "");
+        EXPECT_EXIT(murvex::viewtext(), ::testing::ExitedWithCode(1), "");
         vtest::RunResult r;
         r.snapshots = con::Session::get().settings.snapshots;
         auto s = vtest::snapshot(r, "final");

@@ -16,11 +16,11 @@ TEST_F(AppFile, KeysReachTheFileAsTypedInTextMode) {
     const std::string path = (dir.path() / "app.txt").string();
     con::File* out = con::fopen(path.c_str(), "wt");
     ASSERT_NE(out, nullptr);
-    record(out, "handle: ");
-    for (int key : {int('N'), 0, 75, 8, 13, 10, 255}) recordkey(out, key);
+    tolvane::record(out, "handle: ");
+    for (int key : {int('N'), 0, 75, 8, 13, 10, 255}) tolvane::recordkey(out, key);
     // Already on disk before the file is closed.
     EXPECT_EQ(vtest::read_file(path), std::string("handle: N\0K\b\r\r\n\xff", 16));
-    record(out, "\n");
+    tolvane::record(out, "\n");
     EXPECT_EQ(con::fclose(out), 0);
     EXPECT_EQ(vtest::read_file(path), std::string("handle: N\0K\b\r\r\n\xff\r\n", 18));
 }
@@ -31,11 +31,11 @@ TEST_F(AppFile, AFullDiskIsReportedNotIgnored) {
     for (int attempt = 0; attempt < 2; ++attempt) {
         try {
             if (attempt == 0)
-                record(out, "handle: ");
+                tolvane::record(out, "handle: ");
             else
-                recordkey(out, 'x');
+                tolvane::recordkey(out, 'x');
             ADD_FAILURE() << "no failure reported, attempt " << attempt;
-        } catch (const WriteFailed& e) {
+        } catch (const tolvane::WriteFailed& e) {
             EXPECT_EQ(e.err, ENOSPC);
         }
     }
@@ -44,13 +44,14 @@ TEST_F(AppFile, AFullDiskIsReportedNotIgnored) {
 
 TEST_F(AppFile, ComplaintStaysOnOneRowAndWaitsForAKey) {
     reset("x");
-    complain("Could not write VORKAAPP.TXT: ", ENOSPC);
+    tolvane::complain("Could not write VORKAAPP.TXT: ", ENOSPC);
     EXPECT_EQ(row_text(24, 1, 53), "Could not write VORKAAPP.TXT: No space left on device");
     EXPECT_EQ(cell(1, 24).attr, 0x0C);
     EXPECT_EQ(machine().keys_read, 1u);
 
     reset("x");
-    complain("Cannot create VORKAAPP.TXT because of a reason that is much too long: ", ENAMETOOLONG);
+    tolvane::complain("Cannot create VORKAAPP.TXT because of a reason that is much too long: ",
+                      ENAMETOOLONG);
     EXPECT_EQ(cell(80, 24).attr, 0x0C);
     EXPECT_EQ(row_text(25), std::string(80, ' '));  // nothing wrapped onto the last row
 }

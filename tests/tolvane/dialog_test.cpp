@@ -48,8 +48,8 @@ bool shows(const vtest::Snapshot& s, const ScreenImage& img) {
 
 // Rows 1-23 of the screen are the form picture as it is, no field touched.
 void expect_untouched_form(const vtest::Snapshot& s) {
-    ASSERT_EQ(s.vram.size(), sizeof APP);
-    const char* form = reinterpret_cast<const char*>(APP.data());
+    ASSERT_EQ(s.vram.size(), sizeof tolvane::APP);
+    const char* form = reinterpret_cast<const char*>(tolvane::APP.data());
     for (int row = 1; row <= 23; ++row)
         EXPECT_EQ(s.vram.substr((row - 1) * 160, 160), std::string(form + (row - 1) * 160, 160))
             << "row " << row;
@@ -222,7 +222,7 @@ TEST(TolvaneDialog, AnyOtherAnswerEndsTheFileWithN) {
         EXPECT_EQ(r.result.exit_code, 0) << r.result.err;
         EXPECT_EQ(r.file, "handle: Nova\r\r\nreal name: anon\r\r\narea code: 555\r\n"
                           "affiliations: none\r\r\nansi: Y\r\nsysop: N");
-        EXPECT_TRUE(shows(vtest::snapshot(r.result, "final"), APPEND));
+        EXPECT_TRUE(shows(vtest::snapshot(r.result, "final"), tolvane::APPEND));
     }
 }
 
@@ -231,12 +231,12 @@ TEST(TolvaneDialog, TitleWaitsForEnterOnly) {
     Application r = send(dir, "x Esc Space Down Tab code:10 Enter");
     EXPECT_EQ(r.result.exit_code, 3);  // the script ended in the first field
     auto first = vtest::snapshot(r.result, "0001");
-    EXPECT_TRUE(shows(first, TITLE));
+    EXPECT_TRUE(shows(first, tolvane::TITLE));
     EXPECT_FALSE(first.flag("cursor_visible"));
     EXPECT_EQ(first.number("attr"), 0x0F);
     EXPECT_EQ(first.list("cursor"), (std::vector<long>{1, 1}));
     EXPECT_EQ(first.list("window"), (std::vector<long>{1, 1, 80, 25}));
-    EXPECT_TRUE(shows(after(r, "x Esc Space Down Tab code:10"), TITLE));
+    EXPECT_TRUE(shows(after(r, "x Esc Space Down Tab code:10"), tolvane::TITLE));
 
     auto form = after(r, "x Esc Space Down Tab code:10 Enter");
     EXPECT_EQ(form.text(5, 36, 60), "[.......................]");
@@ -253,8 +253,8 @@ TEST(TolvaneDialog, EndsOnTheClosingScreenWithTheCursorBelowIt) {
     EXPECT_EQ(r.result.exit_code, 0);
     EXPECT_EQ(r.result.out, "");
     auto end = vtest::snapshot(r.result, "final");
-    EXPECT_TRUE(shows(end, APPEND));
-    EXPECT_TRUE(shows(after(r, "Enter " + example + "Enter n"), APPEND));
+    EXPECT_TRUE(shows(end, tolvane::APPEND));
+    EXPECT_TRUE(shows(after(r, "Enter " + example + "Enter n"), tolvane::APPEND));
     EXPECT_EQ(end.number("attr"), 0x07);
     EXPECT_EQ(end.list("cursor"), (std::vector<long>{1, 24}));
     EXPECT_TRUE(end.flag("cursor_visible"));

@@ -10,6 +10,10 @@
 
 namespace {
 
+using tolvane::APP;
+using tolvane::APPEND;
+using tolvane::TITLE;
+
 Cell at(const ScreenImage& img, int col, int row) { return img[(row - 1) * 80 + (col - 1)]; }
 
 std::string text(const ScreenImage& img, int row, int from, int to) {
@@ -25,8 +29,8 @@ bool blank_row(const ScreenImage& img, int row) {
 }
 
 TEST(TolvaneScreens, EveryFieldOfTheTableIsFramedOnTheForm) {
-    for (int i = 0; i < fields; ++i) {
-        const vars& f = set[i];
+    for (int i = 0; i < tolvane::fields; ++i) {
+        const tolvane::vars& f = tolvane::set[i];
         SCOPED_TRACE("field " + std::to_string(i));
         const std::string label = f.category;
         EXPECT_EQ(label.substr(label.size() - 2), ": ");
@@ -171,18 +175,18 @@ protected:
 TEST_F(TolvaneDrawing, SeeShowsOnePictureAndKeepsCursorAndColour) {
     machine().textattr(0x1E);
     machine().gotoxy(9, 4);
-    see(0);
-    see(4);
-    see(-1);
+    tolvane::see(0);
+    tolvane::see(4);
+    tolvane::see(-1);
     EXPECT_EQ(cell(1, 1).ch, ' ');  // the fresh machine's blank page is untouched
     EXPECT_EQ(cell(1, 1).attr, 0x07);
-    see(1);
+    tolvane::see(1);
     EXPECT_TRUE(shows(TITLE));
-    see(3);
+    tolvane::see(3);
     EXPECT_TRUE(shows(APPEND));
-    see(2);
+    tolvane::see(2);
     EXPECT_TRUE(shows(APP));
-    see(4);
+    tolvane::see(4);
     EXPECT_TRUE(shows(APP));
     EXPECT_EQ(machine().attr(), 0x1E);
     EXPECT_EQ(machine().wherex(), 9);
@@ -190,8 +194,8 @@ TEST_F(TolvaneDrawing, SeeShowsOnePictureAndKeepsCursorAndColour) {
 }
 
 TEST_F(TolvaneDrawing, SelectMarksTheFieldAndLeavesTheCursorOnIt) {
-    see(2);
-    select(11);  // the phone number, over the blank frame of row 17
+    tolvane::see(2);
+    tolvane::select(11);  // the phone number, over the blank frame of row 17
     EXPECT_EQ(row_text(17, 41, 49), "[.......]");
     EXPECT_EQ(cell(41, 17).attr, 0x08);
     EXPECT_EQ(cell(49, 17).attr, 0x08);
@@ -199,9 +203,9 @@ TEST_F(TolvaneDrawing, SelectMarksTheFieldAndLeavesTheCursorOnIt) {
     EXPECT_EQ(machine().wherex(), 42);
     EXPECT_EQ(machine().wherey(), 17);
     EXPECT_EQ(machine().attr(), 0x0F);
-    select(10);
+    tolvane::select(10);
     EXPECT_EQ(row_text(17, 36, 40), "[...]");
-    select(4);
+    tolvane::select(4);
     EXPECT_EQ(row_text(10, 38, 40), "[.]");
     EXPECT_EQ(cell(39, 10).attr, 0x0F);
 }
@@ -219,14 +223,14 @@ TEST_F(TolvaneDrawing, DeselectBlanksTheRestAndRedrawsTheBracket) {
         {11, 8, 0},   // the phone number, full
     };
     for (const auto& c : cases) {
-        see(2);
-        select(c.field);
-        const vars& f = set[c.field];
+        tolvane::see(2);
+        tolvane::select(c.field);
+        const tolvane::vars& f = tolvane::set[c.field];
         con::gotoxy(f.left, f.y);
         con::textattr(0x0C);
         for (int k = 1; k < c.n && k <= f.right - f.left + 1; ++k) con::putch('x');
         con::putch('!');  // the echo of the key that ended the field, if full
-        deselect(c.field, c.n);
+        tolvane::deselect(c.field, c.n);
         SCOPED_TRACE("field " + std::to_string(c.field) + " n " + std::to_string(c.n));
         for (int col = f.left; col <= f.right; ++col) {
             bool black = c.first_black && col >= c.first_black;

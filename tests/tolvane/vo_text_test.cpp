@@ -27,7 +27,7 @@ TEST_F(VText, ConstructionStartsTheDialogStateWhateverCameBefore) {
         machine().setcursortype(2);
         if (c.mode != 0x03) machine().setmode(c.mode);
 
-        V_TeXT t;
+        tolvane::V_TeXT t;
         EXPECT_EQ(machine().mode(), 3) << c.name;
         EXPECT_EQ(machine().win().left, 1);
         EXPECT_EQ(machine().win().top, 1);
@@ -52,7 +52,7 @@ TEST_F(VText, ConstructionStartsTheDialogStateWhateverCameBefore) {
 }
 
 TEST_F(VText, ColourForTheEndWritesLightGreyOnBlack) {
-    V_TeXT t;
+    tolvane::V_TeXT t;
     machine().textattr(0xBE);  // blinking yellow on cyan
     t.CoLoR(0, 7, 0);
     EXPECT_EQ(t.blink, 0);
@@ -65,7 +65,7 @@ TEST_F(VText, ColourForTheEndWritesLightGreyOnBlack) {
 }
 
 TEST_F(VText, TheOtherMethodsKeepTheirValueAndApplyIt) {
-    V_TeXT t;
+    tolvane::V_TeXT t;
     t.WiNDoW(5, 5, 30, 10);
     t.CooR(3, 2);
     t.FoRe(10);

@@ -189,7 +189,7 @@ TEST(TerminalEndToEnd, ProbeAnsweredThePageGoesWithoutColumnMoves) {
     for (int r = 2; r <= 11; ++r) {
         std::string want;
         for (int c = 0; c < 80; ++c)
-            con::utf8_append(want, con::cp437_shown(menuscreen[r * 80 + c].ch));
+            con::utf8_append(want, con::cp437_shown(murvex::menuscreen[r * 80 + c].ch));
         want.erase(want.find_last_not_of(' ') + 1);
         EXPECT_EQ(t.row(r), want) << "row " << r;
     }

@@ -60,7 +60,7 @@ Vram blinking() {
 
 Vram menu() {
     Vram v;
-    std::memcpy(v.data(), menuscreen.data(), 4000);
+    std::memcpy(v.data(), murvex::menuscreen.data(), 4000);
     return v;
 }
 

@@ -1,8 +1,10 @@
-#include "murvex/rasterload.h"
+#include "murvex/vga/rasterload.h"
 
 #include <cstring>
 
 #include "murvex/openpicture.h"
+
+namespace murvex {
 
 uint32_t rasterload(const char* name, uint8_t* pix, const RasterKind& kind) {
     bool hasesc = false;
@@ -19,3 +21,5 @@ uint32_t rasterload(const char* name, uint8_t* pix, const RasterKind& kind) {
     con::fclose(f);
     return lastrow;
 }
+
+}  // namespace murvex

@@ -18,7 +18,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "murvex/textview/ansi.h"
+#include "murvex/ansi/ansi.h"
+
+namespace murvex {
 
 namespace {
 
@@ -269,3 +271,5 @@ uint32_t renderansi(con::File* f, const AnsiTarget& t, bool hasesc) {
     if (!usable(t)) return 0;
     return Interpreter(t, hasesc).run(f);
 }
+
+}  // namespace murvex

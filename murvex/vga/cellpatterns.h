@@ -1,10 +1,13 @@
 // Cell patterns of the picture rasters, written as tables of code ranges and
-// turned at compile time into one entry per character code.
+// turned at compile time into one entry per character code, and the drawing
+// of a cell after them that both rasters share.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+
+namespace murvex {
 
 // Codes first to last share a pattern, written as its pixel lines from top
 // to bottom separated by spaces, each pixel F (foreground) or B (background).
@@ -73,3 +76,27 @@ constexpr PatternTable buildpatterns(const PatternRange (&ranges)[N]) {
     }
     return table;
 }
+
+// A raster's cells: their patterns and how their pixels lie in the raster.
+struct CellShape {
+    const PatternTable& patterns;
+    int width, height;   // pixels across and lines down
+    uint32_t linebytes;  // bytes from one pixel line of the raster to the next
+};
+
+// The interpreter's putcell for a raster of this shape: the cell's pixels in
+// the attribute's foreground and background (no blink) after its character's
+// pattern; a code without a pattern leaves the cell as it was. A template, so
+// each raster's loop runs over its own constant sizes.
+template <const CellShape& shape>
+void putpattern(uint8_t* at, uint8_t ch, uint8_t attr) {
+    const CellPattern& p = shape.patterns[ch];
+    if (!p.draws) return;
+    const uint8_t f = attr & 15, b = (attr >> 4) & 7;
+    int k = 0;
+    for (int j = 0; j < shape.height; ++j)
+        for (int i = 0; i < shape.width; ++i, ++k)
+            at[j * shape.linebytes + i] = (p.fore >> k) & 1 ? f : b;
+}
+
+}  // namespace murvex

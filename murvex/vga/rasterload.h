@@ -3,7 +3,9 @@
 
 #include <cstdint>
 
-#include "murvex/textview/ansi.h"
+#include "murvex/ansi/ansi.h"
+
+namespace murvex {
 
 struct RasterKind {
     uint32_t (*clearbytes)(uint32_t lines);              // black before rendering
@@ -13,3 +15,5 @@ struct RasterKind {
 // Pre-scans the whole file, clears what the raster needs, renders, and returns
 // the last row. A file that cannot be opened ends the program.
 uint32_t rasterload(const char* name, uint8_t* pix, const RasterKind& kind);
+
+}  // namespace murvex

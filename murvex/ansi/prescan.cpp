@@ -1,5 +1,7 @@
 // The first pass over a picture: is there an ESC, and how many line ends.
-#include "murvex/textview/ansi.h"
+#include "murvex/ansi/ansi.h"
+
+namespace murvex {
 
 void prescan(con::File* f, Prescan how, bool& hasesc, uint32_t& lines) {
     hasesc = false;
@@ -19,3 +21,5 @@ void prescan(con::File* f, Prescan how, bool& hasesc, uint32_t& lines) {
 void prescan(con::File* f, bool& hasesc, uint32_t& lines) {
     prescan(f, Prescan::toesc, hasesc, lines);
 }
+
+}  // namespace murvex

@@ -1,11 +1,14 @@
 // The ANSI art interpreter: one reader of the picture format for all three
-// viewers. Each viewer describes its grid as an AnsiTarget; the text viewer
-// uses the two plain calls at the end.
+// viewers. It knows none of them: each viewer describes its own grid as an
+// AnsiTarget (the text viewer's in textview/textgrid.h, the rasters in
+// vga320/ and vga640/).
 #pragma once
 
 #include <cstdint>
 
 #include "console/console.h"
+
+namespace murvex {
 
 // A grid of text rows the interpreter draws into: the text viewer's cells or
 // one of the two picture rasters.
@@ -43,19 +46,7 @@ void prescan(con::File* f, Prescan how, bool& hasesc, uint32_t& lines);
 // the blank, whatever the input.
 uint32_t renderansi(con::File* f, const AnsiTarget& t, bool hasesc);
 
-// The text viewer's grid: 80 cells of character and attribute per row, rows
-// 0 to 2499, 400,000 bytes.
-inline constexpr uint32_t textrows = 2500;
-inline constexpr uint32_t textrowbytes = 160;
-inline constexpr uint32_t textgridbytes = textrows * textrowbytes;
-
-// The grid as a target: `bufsize` bytes blanked by the caller, whose rows
-// also bound cursor down.
-AnsiTarget textgrid(uint8_t* cellbuf, uint32_t bufsize);
-
-// The text viewer's pre-scan: stops at the first ESC.
+// The pre-scan the text viewer makes: it stops at the first ESC.
 void prescan(con::File* f, bool& hasesc, uint32_t& lines);
 
-// Renders into the 400,000-byte cell grid whose first `bufsize` bytes are
-// blank (character 32, attribute 15); bufsize div 160 bounds cursor down.
-uint32_t renderansi(con::File* f, uint8_t* cellbuf, uint32_t bufsize, bool hasesc);
+}  // namespace murvex

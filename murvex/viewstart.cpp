@@ -1,0 +1,22 @@
+#include "murvex/viewstart.h"
+
+#include <cstring>
+
+#include "murvex/globals.h"
+#include "murvex/viewbanner.h"
+#include "murvex/viewexit.h"
+
+namespace murvex {
+
+bool startview(int attr, const char* word, char (&name)[13], con::ffblk& found) {
+    if (filetab[0][0] == 0) return false;
+    std::memcpy(name, filetab[cur], sizeof name);
+    viewbanner(attr, word);
+    if (con::dirfirst(name, &found, con::attr_normal) != 0) {
+        exitprotocol(nullptr);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace murvex
