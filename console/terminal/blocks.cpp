@@ -1,5 +1,7 @@
 #include "console/terminal/blocks.h"
 
+#include "console/terminal/decimal.h"
+
 namespace con {
 
 namespace {
@@ -7,15 +9,6 @@ namespace {
 // Code page 437's blocks, sent as the terminal takes glyphs.
 constexpr uint8_t upper_half = 0xDF, lower_half = 0xDC, full_block = 0xDB;
 
-void put_num(std::string& out, int v) {
-    char d[12];
-    int k = 0;
-    do {
-        d[k++] = static_cast<char>('0' + v % 10);
-        v /= 10;
-    } while (v);
-    while (k) out += d[--k];
-}
 
 // Writes cells, tracking the cursor and the colours set, so that each costs
 // bytes only when it changes.
@@ -60,12 +53,12 @@ private:
         if (row_ == row && col_ == col) return;
         out_ += "\x1b[";
         if (row_ == row) {
-            put_num(out_, col + 1);
+            put_decimal(out_, col + 1);
             out_ += 'G';
         } else {
-            put_num(out_, row + 1);
+            put_decimal(out_, row + 1);
             out_ += ';';
-            put_num(out_, col + 1);
+            put_decimal(out_, col + 1);
             out_ += 'H';
         }
         row_ = row;

@@ -6,6 +6,7 @@
 
 #include "console/pc/cp437.h"
 #include "console/pc/palette.h"
+#include "console/terminal/decimal.h"
 #include "console/terminal/moves.h"
 
 namespace con {
@@ -25,14 +26,9 @@ struct Bytes {
         s[n++] = c;
         return *this;
     }
+    constexpr void push_back(char c) { s[n++] = c; }
     constexpr Bytes& num(int v) {
-        char d[4] = {};
-        int k = 0;
-        do {
-            d[k++] = static_cast<char>('0' + v % 10);
-            v /= 10;
-        } while (v);
-        while (k) s[n++] = d[--k];
+        put_decimal(*this, static_cast<unsigned>(v));
         return *this;
     }
     constexpr std::string_view view() const { return {s, n}; }
@@ -157,15 +153,6 @@ constexpr std::array<Bytes, 256> glyphs_raw = make_glyphs(false);
 
 // --- output -------------------------------------------------------------
 
-void put_num(std::string& out, int v) {
-    char d[8];
-    int k = 0;
-    do {
-        d[k++] = static_cast<char>('0' + v % 10);
-        v /= 10;
-    } while (v);
-    while (k) out += d[--k];
-}
 
 // What a cell is sent as where the terminal draws its glyph two columns wide,
 // which no cell can hold: a one-column look-alike in ASCII, and for the full
@@ -259,14 +246,14 @@ public:
     void erase(TermCell blank, int n) {
         colours(blank, -1);
         out_ += "\x1b[";
-        if (n > 1) put_num(out_, n);
+        if (n > 1) put_decimal(out_, n);
         out_ += 'X';
         last_ = no_cell;
     }
 
     void repeat(int n) {
         out_ += "\x1b[";
-        if (n > 1) put_num(out_, n);
+        if (n > 1) put_decimal(out_, n);
         out_ += 'b';
         advance(n);
         last_ = no_cell;
@@ -379,13 +366,13 @@ int emit_scroll(const Scroll& s, std::string& out, bool& open) {
     // The rows a scroll brings in are blank in the current colours, right
     // across the terminal: in the default ones, like all around the page.
     out += "\x1b[m\x1b[";
-    put_num(out, s.top + 1);
+    put_decimal(out, s.top + 1);
     out += ';';
-    put_num(out, s.bottom + 1);
+    put_decimal(out, s.bottom + 1);
     out += 'r';
     out += "\x1b[";
     const int row = s.by > 0 ? s.bottom : s.top;
-    if (row > 0) put_num(out, row + 1);
+    if (row > 0) put_decimal(out, row + 1);
     out += 'H';
     if (s.by > 0)
         out.append(static_cast<std::size_t>(s.by), '\n');

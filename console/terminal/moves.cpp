@@ -1,5 +1,7 @@
 #include "console/terminal/moves.h"
 
+#include "console/terminal/decimal.h"
+
 namespace con {
 
 namespace {
@@ -10,15 +12,8 @@ int digits(int v) { return v >= 100 ? 3 : v >= 10 ? 2 : 1; }
 struct Piece {
     CursorMove& m;
     void put(char c) { m.s[m.n++] = c; }
-    void num(int v) {
-        char d[4];
-        int k = 0;
-        do {
-            d[k++] = static_cast<char>('0' + v % 10);
-            v /= 10;
-        } while (v);
-        while (k) put(d[--k]);
-    }
+    void push_back(char c) { put(c); }
+    void num(int v) { put_decimal(*this, static_cast<unsigned>(v)); }
     // CSI n final, with n left out where it is 1 (the default).
     void csi(int n, char final) {
         put('\x1b');
