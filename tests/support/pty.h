@@ -30,6 +30,7 @@ public:
 
     // Reads the program's output until it holds `text`; false after `timeout`.
     bool read_until(const std::string& text, std::chrono::milliseconds timeout);
+    const std::string& output() const { return seen_; }
     // Fills the terminal's output buffer, as a terminal that stops reading
     // leaves it: from now on the program cannot write a byte.
     void fill_output();
