@@ -139,6 +139,7 @@ const std::string* DosDirectory::given(const std::string& dosname) {
 }
 
 std::string DosDirectory::resolve(std::string_view dosname) {
+    if (dosname.find('/') != std::string_view::npos) return std::string(dosname);  // a path, no DOS name
     const std::string* realname = given(upper(dosname));
     return realname ? *realname : std::string(dosname);
 }

@@ -29,9 +29,9 @@ public:
     // The ordinary files of the current directory, by DOS name.
     std::vector<DosEntry> list();
     // The name on disk behind a DOS name of the current directory (case
-    // ignored), or the name as given when no listing has given it out. A
-    // name given out before is looked up, not searched for again: the
-    // directory is listed only for a name never seen.
+    // ignored), or the name as given when no listing has given it out (a
+    // path is taken as it stands). A name given out before is looked up, not
+    // searched for again: the directory is listed only for a name never seen.
     std::string resolve(std::string_view dosname);
     // The file that holds a DOS name of the current directory, as a listing
     // now would show it: its size is looked at afresh, and nothing when it
