@@ -29,7 +29,8 @@ int dirfirst(const char* pattern, ffblk* blk, int /*attrib: ordinary files are a
     blk->next = 0;
     if (!pattern) return -1;
     if (std::optional<std::string> name = dos_exact(pattern)) {
-        if (std::optional<DosEntry> e = Session::get().dos.find(*name)) blk->matches->push_back(std::move(*e));
+        if (std::optional<DosEntry> e = Session::get().dos.find(*name))
+            blk->matches->push_back(std::move(*e));
         return deliver(blk);
     }
     for (DosEntry& e : list_directory())

@@ -139,7 +139,8 @@ const std::string* DosDirectory::given(const std::string& dosname) {
 }
 
 std::string DosDirectory::resolve(std::string_view dosname) {
-    if (dosname.find('/') != std::string_view::npos) return std::string(dosname);  // a path, no DOS name
+    if (dosname.find('/') != std::string_view::npos)
+        return std::string(dosname);  // a path, no DOS name
     const std::string* realname = given(upper(dosname));
     return realname ? *realname : std::string(dosname);
 }
@@ -147,7 +148,8 @@ std::string DosDirectory::resolve(std::string_view dosname) {
 std::optional<DosEntry> DosDirectory::find(const std::string& dosname) {
     const std::string* realname = given(dosname);
     struct stat st;  // through a symbolic link, as the listing looks
-    if (!realname || ::stat(realname->c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    if (!realname || ::stat(realname->c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
     return DosEntry{dosname, *realname, dos_size(st)};
 }
 

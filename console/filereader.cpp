@@ -52,7 +52,8 @@ FileReader::Result read_once(int fd, uint8_t* buf, bool skip_holes) {
 
 }  // namespace
 
-FileReader::FileReader(int fd, std::chrono::milliseconds deadline, std::function<void()> before_read)
+FileReader::FileReader(int fd, std::chrono::milliseconds deadline,
+                       std::function<void()> before_read)
     : shared_(std::make_shared<Shared>()), deadline_(deadline) {
     shared_->fd = fd;
     shared_->before_read = std::move(before_read);

@@ -88,7 +88,8 @@ bool write_until(int fd, const char* p, std::size_t n, const timespec& until) {
         if (k == 0 || errno != EAGAIN) return false;
         timespec now;
         clock_gettime(CLOCK_MONOTONIC, &now);
-        const long left = (until.tv_sec - now.tv_sec) * 1000 + (until.tv_nsec - now.tv_nsec) / 1'000'000;
+        const long left =
+            (until.tv_sec - now.tv_sec) * 1000 + (until.tv_nsec - now.tv_nsec) / 1'000'000;
         if (left <= 0) return false;
         pollfd out{fd, POLLOUT, 0};
         poll(&out, 1, static_cast<int>(left));

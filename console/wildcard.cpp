@@ -51,7 +51,8 @@ bool dos_match(std::string_view pattern, std::string_view dosname) {
 }
 
 std::optional<std::string> dos_exact(std::string_view pattern) {
-    if (!usable(pattern) || pattern.find_first_of("*?") != std::string_view::npos) return std::nullopt;
+    if (!usable(pattern) || pattern.find_first_of("*?") != std::string_view::npos)
+        return std::nullopt;
     const Template t = cells(pattern);
     auto part = [&](std::size_t at, std::size_t width) {
         std::string_view v(t.data() + at, width);

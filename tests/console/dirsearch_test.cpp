@@ -165,7 +165,8 @@ TEST(DirSearch, ANameGivenOutIsLookedUpNotSearchedFor) {
     // (as nobody, should the tests run as root, for whom nothing is refused).
     EXPECT_EXIT(
         {
-            fs::permissions(d, fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec);
+            fs::permissions(d,
+                            fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec);
             if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) std::_Exit(2);
             con::ffblk blk;
             if (con::dirfirst("pic.vrk", &blk, con::attr_normal) != 0 || blk.ff_fsize != 7) {
@@ -175,7 +176,8 @@ TEST(DirSearch, ANameGivenOutIsLookedUpNotSearchedFor) {
             con::File* f = con::fopen("PIC.VRK", "rb");
             if (!f || con::readbyte(f) != '1') std::_Exit(1);
             if (con::dirfirst("GONE.VRK", &blk, con::attr_normal) == 0) std::_Exit(1);
-            if (con::dirfirst("LONGPI~1.VRK", &blk, con::attr_normal) == 0 || con::fopen("LONGPI~1.VRK", "rb"))
+            if (con::dirfirst("LONGPI~1.VRK", &blk, con::attr_normal) == 0 ||
+                con::fopen("LONGPI~1.VRK", "rb"))
                 std::_Exit(1);
             std::_Exit(0);
         },

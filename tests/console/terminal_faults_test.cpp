@@ -1,8 +1,8 @@
-// murvex in a real terminal (tmux) when things go wrong around it: names
-// made of terminal commands, the terminal closed under it, standard output
-// closed, gone or full at its last write.
+// murvex in a real terminal (tmux, or a pseudo-terminal the test holds) when
+// things go wrong around it: names made of terminal commands, the terminal
+// closed under it or no longer reading, standard output closed, gone or full
+// at its last write.
 #include <gtest/gtest.h>
-
 #include <termios.h>
 
 #include <chrono>
@@ -144,7 +144,8 @@ TEST(TerminalFaults, ASignalEndsTheProgramWhenTheTerminalStopsReading) {
         EXPECT_EQ(now.c_oflag, before.c_oflag);
         EXPECT_EQ(now.c_lflag, before.c_lflag);
         EXPECT_EQ(now.c_cflag, before.c_cflag);
-        EXPECT_EQ(std::string(now.c_cc, now.c_cc + NCCS), std::string(before.c_cc, before.c_cc + NCCS));
+        EXPECT_EQ(std::string(now.c_cc, now.c_cc + NCCS),
+                  std::string(before.c_cc, before.c_cc + NCCS));
     }
 }
 

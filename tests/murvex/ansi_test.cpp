@@ -226,12 +226,17 @@ TEST(AnsiPrescan, BlocksHolesAndEarlyStopsAnswerAsEveryByteRead) {
     for (char& b : sparse_noise)
         if ((b == '\x1b' || b == '\n') && random() % 200 != 0) b = 'x';
     const Case cases[] = {
-        {"LFs on both sides of a block edge, ESC in the third", 3 * block,
+        {"LFs on both sides of a block edge, ESC in the third",
+         3 * block,
          {{block - 1, "\n\n"}, {2 * block + 5, E}}},
         {"nothing but a hole", 10 * block, {}},
         {"an ESC at the very end, after a hole", 40 * block + 7, {{40 * block + 6, E}}},
-        {"LFs after a hole, then an ESC", 20 * block, {{9 * block, std::string(400, '\n')}, {19 * block, E}}},
-        {"an ESC, then 400 LFs after a hole", 20 * block, {{0, E}, {9 * block, std::string(400, '\n')}}},
+        {"LFs after a hole, then an ESC",
+         20 * block,
+         {{9 * block, std::string(400, '\n')}, {19 * block, E}}},
+        {"an ESC, then 400 LFs after a hole",
+         20 * block,
+         {{0, E}, {9 * block, std::string(400, '\n')}}},
         {"a file ending in a hole", 5 * block, {{3, "\n\n\n" + E + "\n"}}},
         {"noise across blocks", noise.size(), {{0, noise}}},
         {"sparse noise across blocks", sparse_noise.size(), {{0, sparse_noise}}},
@@ -270,7 +275,8 @@ TEST(AnsiPrescan, BlocksHolesAndEarlyStopsAnswerAsEveryByteRead) {
                 prescan(f, how, got_esc, lines, enough);
                 EXPECT_EQ(con::ferror(f), 0);
                 con::fclose(f);
-                EXPECT_EQ(got_esc, hasesc) << (how == Prescan::toesc ? "toesc" : "whole") << ", " << enough;
+                EXPECT_EQ(got_esc, hasesc)
+                    << (how == Prescan::toesc ? "toesc" : "whole") << ", " << enough;
                 EXPECT_EQ(lines, std::min<uint64_t>(n, enough))
                     << (how == Prescan::toesc ? "toesc" : "whole") << ", " << enough;
             }

@@ -31,8 +31,9 @@ struct Viewer {
     const char* banner;
     int (*view)();
 };
-const Viewer viewers[] = {
-    {"", "Loading file", viewtext}, {"v", "Thinking!", view320}, {"v v", "<Insert Quarter>", view640}};
+const Viewer viewers[] = {{"", "Loading file", viewtext},
+                          {"v", "Thinking!", view320},
+                          {"v v", "<Insert Quarter>", view640}};
 
 TEST(UnreadablePicture, AFileThatMayNotBeReadSaysWhyOnStandardError) {
     for (const Viewer& v : viewers) {
@@ -98,7 +99,8 @@ TEST_F(BlockedReads, AReadThatNeverComesBackEndsTheProgramWithinTheDeadline) {
         scanfiles();
         s.read_deadline = c.deadline;
         s.before_open = [&s, &c, opens = 0](const char*) mutable {
-            if (++opens == c.pass) s.before_read = [] { std::this_thread::sleep_for(std::chrono::hours(1)); };
+            if (++opens == c.pass)
+                s.before_read = [] { std::this_thread::sleep_for(std::chrono::hours(1)); };
         };
 
         const auto start = Clock::now();
@@ -112,7 +114,8 @@ TEST_F(BlockedReads, AReadThatNeverComesBackEndsTheProgramWithinTheDeadline) {
         const vtest::Snapshot final = vtest::snapshot(r, "final");
         ASSERT_TRUE(final.exists);
         EXPECT_EQ(final.number("mode"), 3);
-        EXPECT_EQ(final.text(2, 3, 2 + static_cast<int>(std::strlen(c.viewer.banner))), c.viewer.banner);
+        EXPECT_EQ(final.text(2, 3, 2 + static_cast<int>(std::strlen(c.viewer.banner))),
+                  c.viewer.banner);
         EXPECT_EQ(final.text(3, 1, 14), "File not found");
     }
 }

@@ -69,8 +69,8 @@ termios PtyRun::modes_now() const {
 bool PtyRun::read_until(const std::string& text, std::chrono::milliseconds timeout) {
     const auto until = std::chrono::steady_clock::now() + timeout;
     while (seen_.find(text) == std::string::npos) {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            until - std::chrono::steady_clock::now());
         if (left.count() <= 0) return false;
         pollfd in{master_, POLLIN, 0};
         if (poll(&in, 1, static_cast<int>(left.count())) <= 0) continue;
