@@ -62,24 +62,30 @@ FileReader::FileReader(int fd, std::chrono::milliseconds deadline,
     sigset_t all, old;
     sigfillset(&all);
     pthread_sigmask(SIG_BLOCK, &all, &old);
-    thread_ = std::thread([s = shared_] {
-        std::unique_lock lock(s->m);
-        for (;;) {
-            s->cv.wait(lock, [&] { return s->job != Shared::Job::none; });
-            if (s->job == Shared::Job::quit) break;
-            const bool skip = s->skip_holes;
+    try {
+        thread_ = std::thread([s = shared_] {
+            std::unique_lock lock(s->m);
+            for (;;) {
+                s->cv.wait(lock, [&] { return s->job != Shared::Job::none; });
+                if (s->job == Shared::Job::quit) break;
+                const bool skip = s->skip_holes;
+                lock.unlock();
+                if (s->before_read) s->before_read();
+                const Result r = read_once(s->fd, s->buf.get(), skip);
+                lock.lock();
+                s->result = r;
+                s->job = Shared::Job::none;
+                if (s->abandoned) break;
+                s->cv.notify_all();
+            }
             lock.unlock();
-            if (s->before_read) s->before_read();
-            const Result r = read_once(s->fd, s->buf.get(), skip);
-            lock.lock();
-            s->result = r;
-            s->job = Shared::Job::none;
-            if (s->abandoned) break;
-            s->cv.notify_all();
-        }
-        lock.unlock();
-        ::close(s->fd);
-    });
+            ::close(s->fd);
+        });
+    } catch (...) {  // no thread to be had: the file is not opened
+        pthread_sigmask(SIG_SETMASK, &old, nullptr);
+        ::close(fd);
+        throw;
+    }
     pthread_sigmask(SIG_SETMASK, &old, nullptr);
 }
 

@@ -23,7 +23,8 @@ public:
 
     // Takes over `fd`; each read waits at most `deadline`. `before_read` (may
     // be empty) runs on the reading thread before each read: a test's way of
-    // making reads block.
+    // making reads block. Throws std::system_error, the file closed, when no
+    // thread can be started.
     FileReader(int fd, std::chrono::milliseconds deadline, std::function<void()> before_read);
     // Closes the file, or leaves that to a thread still in its read.
     ~FileReader();

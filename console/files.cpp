@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <system_error>
 
 #include "console/console.h"
 #include "console/dosdir.h"
@@ -58,9 +59,14 @@ File* open_read(const std::string& path, Session& s) {
         return nullptr;
     }
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    auto* f = new File;
-    f->reader = std::make_unique<FileReader>(fd, s.read_deadline, s.before_read);
-    return f;
+    auto f = std::make_unique<File>();
+    try {
+        f->reader = std::make_unique<FileReader>(fd, s.read_deadline, s.before_read);
+    } catch (const std::system_error& e) {
+        errno = e.code().value();
+        return nullptr;
+    }
+    return f.release();
 }
 
 File* open_write(const std::string& path) {
