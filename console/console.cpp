@@ -2,6 +2,7 @@
 // display told when a frame may be due.
 #include "console/console.h"
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -101,6 +102,18 @@ void outprintf(const char* fmt, ...) {
     std::vector<char> text = format(fmt, ap);
     va_end(ap);
     Session::get().out.append(text.data(), text.size());
+}
+
+void errline(const char* fmt, ...) {
+    va_list ap;
+    va_start(ap, fmt);
+    std::vector<char> text = format(fmt, ap);
+    va_end(ap);
+    std::string& err = Session::get().err;
+    err += program_invocation_short_name;
+    err += ": ";
+    err.append(text.data(), text.size());
+    err += '\n';
 }
 
 void exit(int code) { Session::get().end(code); }

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "console/pc/pckeys.h"
@@ -71,6 +72,22 @@ struct File;
 File* fopen(const char* name, const char* mode);  // "rb" or "wt"; null on failure
 int readbyte(File* f);                            // 0-255, or -1 with the end flag set
 bool atend(const File* f);
+// The next bytes of a file opened "rb", as many as come at once, for a pass
+// that looks at many bytes together. `data` null with `size` above 0 is a
+// run of zero bytes the disk does not hold (a hole in a sparse file). Size 0
+// at the end, with the end flag set as by readbyte.
+struct Block {
+    const uint8_t* data = nullptr;
+    uint64_t size = 0;
+};
+Block readblock(File* f);
+// Nonzero once a read has failed; the end flag is then set too. A read the
+// disk does not answer within a few seconds fails, so no file holds the
+// program for ever.
+int ferror(const File* f);
+// Why the last fopen that failed, or the last read that failed, did, in a
+// few words for standard error ("Permission denied").
+const std::string& filefault();
 int fputc(int c, File* f);           // the byte, or -1 on failure
 int fputs(const char* s, File* f);   // >= 0, or -1 on failure
 int fclose(File* f);                 // 0, or -1 when data could not be written
@@ -83,6 +100,10 @@ int fcommit(File* f);
 // handed the device back, so they follow the last screen.
 void outbyte(int b);
 void outprintf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+// A line for standard error, after the program's name and ": ": it leaves
+// once the display has handed the device back, so it stands below the last
+// screen instead of in the middle of it.
+void errline(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 [[noreturn]] void exit(int code);
 
 }  // namespace con

@@ -1,26 +1,31 @@
-// Byte files: "rb" reads through a buffer one byte at a time; "wt" writes
-// straight through, each LF stored as CR LF, so what was written is on disk.
+// Byte files: "rb" reads through a reader of its own (console/filereader.h),
+// a byte or a block at a time; "wt" writes straight through, each LF stored
+// as CR LF, so what was written is on disk.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <system_error>
 
 #include "console/console.h"
 #include "console/dos/dosdir.h"
+#include "console/filereader.h"
 #include "console/run/session.h"
 
 namespace con {
 
 struct File {
-    int fd = -1;
+    int fd = -1;  // written files; a file being read belongs to its reader
     bool writing = false;
     bool ended = false;
     bool failed = false;
-    std::size_t pos = 0, len = 0;
-    uint8_t buf[64 * 1024];
+    std::unique_ptr<FileReader> reader;
+    std::size_t pos = 0, len = 0;  // the bytes of the reader's last read not yet taken
 };
 
 namespace {
@@ -36,13 +41,13 @@ bool write_all(int fd, const char* p, std::size_t n) {
     return true;
 }
 
-File* open_read(const std::string& path) {
+File* open_read(const std::string& path, Session& s) {
     // Only ordinary files: a device is not even opened, and the open is
     // non-blocking so a FIFO put in a file's place meanwhile cannot hang it.
     struct stat before;
     if (::stat(path.c_str(), &before) != 0) return nullptr;
     if (!S_ISREG(before.st_mode)) {
-        errno = EISDIR;
+        s.file_fault = "Not an ordinary file";
         return nullptr;
     }
     int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -50,13 +55,18 @@ File* open_read(const std::string& path) {
     struct stat st;
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        errno = EISDIR;
+        s.file_fault = "Not an ordinary file";
         return nullptr;
     }
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    auto* f = new File;
-    f->fd = fd;
-    return f;
+    auto f = std::make_unique<File>();
+    try {
+        f->reader = std::make_unique<FileReader>(fd, s.read_deadline, s.before_read);
+    } catch (const std::system_error& e) {
+        errno = e.code().value();
+        return nullptr;
+    }
+    return f.release();
 }
 
 File* open_write(const std::string& path) {
@@ -84,38 +94,76 @@ File* open_file(const char* name, const char* mode) {
     if (left > 0) --left;
     std::string m = mode;
     std::string path = Session::get().dos.resolve(name);
-    if (m == "rb" || m == "r" || m == "rt") return open_read(path);
+    if (m == "rb" || m == "r" || m == "rt") return open_read(path, s);
     if (m == "wt" || m == "w") return open_write(path);
     errno = EINVAL;
     return nullptr;
 }
 
+// Why a read gave up, in words.
+std::string late_fault(std::chrono::milliseconds deadline) {
+    const long long ms = deadline.count();
+    return "No answer to a read within " +
+           (ms % 1000 == 0 ? std::to_string(ms / 1000) + " seconds" : std::to_string(ms) + " ms");
+}
+
+// The reader's next bytes for the file; false at the end, and after a failed
+// read, which ends the file too. With `hole`, a hole of a sparse file is told
+// there instead of being read.
+bool refill(File* f, uint64_t* hole) {
+    if (f->ended) return false;
+    const FileReader::Result r = f->reader->read(hole != nullptr);
+    if (r.late || r.error) {
+        Session& s = Session::get();
+        s.file_fault = r.late ? late_fault(s.read_deadline) : std::strerror(r.error);
+        f->failed = f->ended = true;
+        return false;
+    }
+    f->pos = 0;
+    f->len = r.got;
+    if (hole) *hole = r.hole;
+    if (r.got == 0 && r.hole == 0) {
+        f->ended = true;
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 File* fopen(const char* name, const char* mode) {
+    Session& s = Session::get();
+    s.file_fault.clear();
+    errno = 0;
     File* f = open_file(name, mode);
-    if (f) Session::get().open_files.insert(f);
+    if (f)
+        s.open_files.insert(f);
+    else if (s.file_fault.empty())
+        s.file_fault = std::strerror(errno != 0 ? errno : EIO);
     return f;
 }
 
 int readbyte(File* f) {
     if (!f || f->writing) return -1;
-    if (f->pos == f->len) {
-        if (f->ended) return -1;
-        ssize_t n;
-        do n = ::read(f->fd, f->buf, sizeof f->buf);
-        while (n < 0 && errno == EINTR);
-        if (n <= 0) {
-            f->ended = true;
-            return -1;
-        }
-        f->pos = 0;
-        f->len = static_cast<std::size_t>(n);
-    }
-    return f->buf[f->pos++];
+    if (f->pos == f->len && !refill(f, nullptr)) return -1;
+    return f->reader->data()[f->pos++];
+}
+
+Block readblock(File* f) {
+    if (!f || f->writing) return {};
+    uint64_t hole = 0;
+    if (f->pos == f->len && !refill(f, &hole)) return {};
+    if (hole > 0) return {nullptr, hole};  // the bytes after it come next
+    Block b{f->reader->data() + f->pos, f->len - f->pos};
+    f->pos = f->len;
+    return b;
 }
 
 bool atend(const File* f) { return !f || f->ended; }
+
+int ferror(const File* f) { return f && f->failed ? 1 : 0; }
+
+const std::string& filefault() { return Session::get().file_fault; }
 
 int fputc(int c, File* f) {
     if (!f || !f->writing) return -1;
@@ -164,7 +212,10 @@ int fclose(File* f) {
     Session::get().open_files.erase(f);
     bool ok = !f->failed;
     if (f->writing && !synced(f->fd)) ok = false;
-    if (::close(f->fd) != 0) ok = false;
+    if (f->reader)
+        f->reader.reset();  // closes the file
+    else if (::close(f->fd) != 0)
+        ok = false;
     delete f;
     return ok ? 0 : -1;
 }

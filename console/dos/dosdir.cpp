@@ -38,13 +38,23 @@ bool never_listed(const dirent& e) {
 
 // Name for the directory's table: its path and inode, so that a directory
 // made later in the place of a removed one does not inherit its names.
-std::string identity(DIR* d) {
-    struct stat st {};
-    fstat(dirfd(d), &st);
+std::string identity(const struct stat& st) {
     char path[PATH_MAX];
     std::string id = getcwd(path, sizeof path) ? path : "";
     id += '\0' + std::to_string(st.st_dev) + ':' + std::to_string(st.st_ino);
     return id;
+}
+
+// The size DOS shows: 4 GiB - 1 at most.
+uint32_t dos_size(const struct stat& st) {
+    return st.st_size > 0xFFFFFFFFLL ? 0xFFFFFFFFu : static_cast<uint32_t>(st.st_size);
+}
+
+std::string upper(std::string_view name) {
+    std::string s(name);
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return s;
 }
 
 // Name, then extension, as DOS keeps them apart.
@@ -67,22 +77,23 @@ std::vector<DosEntry> DosDirectory::list() {
         if (never_listed(*e)) continue;
         struct stat st;  // through a symbolic link, to what it points to
         if (fstatat(dirfd(d.get()), e->d_name, &st, 0) != 0 || !S_ISREG(st.st_mode)) continue;
-        uint32_t size = st.st_size > 0xFFFFFFFFLL ? 0xFFFFFFFFu : static_cast<uint32_t>(st.st_size);
-        found.push_back({e->d_name, size});
+        found.push_back({e->d_name, dos_size(st)});
     }
     // Names are given in one fixed order, whatever order the disk keeps.
     std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.name < b.name; });
 
-    Names& names = dirs_[identity(d.get())];
+    struct stat self {};
+    fstat(dirfd(d.get()), &self);
+    Names& names = dirs_[identity(self)];
     auto give = [&](const std::string& name, const std::string& dosname) {
         names.dosname_of[name] = dosname;
-        names.taken.insert(dosname);
+        names.realname_of[dosname] = name;
     };
     // Files whose names fit 8.3 keep them, so no alias takes a file's own name.
     for (const Found& f : found) {
         if (names.dosname_of.count(f.name)) continue;
         std::optional<std::string> dos = fit_83(f.name);
-        if (dos && !names.taken.count(*dos)) give(f.name, *dos);
+        if (dos && !names.realname_of.count(*dos)) give(f.name, *dos);
     }
     for (const Found& f : found) {
         if (names.dosname_of.count(f.name)) continue;
@@ -95,7 +106,7 @@ std::vector<DosEntry> DosDirectory::list() {
         if (n == 0) n = 1;
         for (;; ++n) {
             std::string alias = make_alias(basis, n);
-            if (!names.taken.count(alias)) {
+            if (!names.realname_of.count(alias)) {
                 give(f.name, alias);
                 break;
             }
@@ -109,13 +120,36 @@ std::vector<DosEntry> DosDirectory::list() {
     return out;
 }
 
+const std::string* DosDirectory::given(const std::string& dosname) {
+    // A name once given stays with its file, so the table answers for every
+    // name a listing gave out; only a name never seen needs a listing, which
+    // may give it to a file that came meanwhile.
+    for (bool listed = false;; listed = true) {
+        struct stat self {};
+        if (::stat(".", &self) != 0) return nullptr;
+        auto dir = dirs_.find(identity(self));
+        if (dir != dirs_.end()) {
+            auto it = dir->second.realname_of.find(dosname);
+            if (it != dir->second.realname_of.end()) return &it->second;
+        }
+        if (listed) return nullptr;
+        list();
+    }
+}
+
 std::string DosDirectory::resolve(std::string_view dosname) {
-    std::string upper(dosname);
-    for (char& c : upper)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    for (DosEntry& e : list())
-        if (e.dosname == upper) return std::move(e.realname);
-    return std::string(dosname);
+    if (dosname.find('/') != std::string_view::npos)
+        return std::string(dosname);  // a path, no DOS name
+    const std::string* realname = given(upper(dosname));
+    return realname ? *realname : std::string(dosname);
+}
+
+std::optional<DosEntry> DosDirectory::find(const std::string& dosname) {
+    const std::string* realname = given(dosname);
+    struct stat st;  // through a symbolic link, as the listing looks
+    if (!realname || ::stat(realname->c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    return DosEntry{dosname, *realname, dos_size(st)};
 }
 
 }  // namespace con

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 #include <map>
-#include <set>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,16 +29,27 @@ public:
     // The ordinary files of the current directory, by DOS name.
     std::vector<DosEntry> list();
     // The name on disk behind a DOS name of the current directory (case
-    // ignored), or the name as given when no listed file has it.
+    // ignored), or the name as given when no listing has given it out (a
+    // path is taken as it stands). A name given out before is looked up, not
+    // searched for again: the directory is listed only for a name never seen.
     std::string resolve(std::string_view dosname);
+    // The file that holds a DOS name of the current directory, as a listing
+    // now would show it: its size is looked at afresh, and nothing when it
+    // is gone or no longer an ordinary file. The directory is listed only
+    // when no listing has given the name out yet.
+    std::optional<DosEntry> find(const std::string& dosname);
 
 private:
     struct Names {
         std::map<std::string, std::string> dosname_of;  // name on disk -> DOS name
-        std::set<std::string> taken;                     // every DOS name given out
+        std::map<std::string, std::string> realname_of;  // every DOS name given out -> name on disk
         // Per alias family, the number below which every alias is taken.
         std::map<std::string, unsigned> next_alias;
     };
+    // The name on disk a DOS name of the current directory was given to,
+    // listing the directory first when none of its listings gave it out.
+    const std::string* given(const std::string& dosname);
+
     std::map<std::string, Names> dirs_;  // by the directory's identity
 };
 

@@ -50,4 +50,18 @@ bool dos_match(std::string_view pattern, std::string_view dosname) {
     return true;
 }
 
+std::optional<std::string> dos_exact(std::string_view pattern) {
+    if (!usable(pattern) || pattern.find_first_of("*?") != std::string_view::npos)
+        return std::nullopt;
+    const Template t = cells(pattern);
+    auto part = [&](std::size_t at, std::size_t width) {
+        std::string_view v(t.data() + at, width);
+        return std::string(v.substr(0, v.find_last_not_of(' ') + 1));
+    };
+    std::string name = part(0, 8), ext = part(8, 3);
+    if (name.empty()) return std::nullopt;
+    if (!ext.empty()) name += '.' + ext;
+    return name;
+}
+
 }  // namespace con

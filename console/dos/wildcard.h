@@ -2,6 +2,8 @@
 // extension, as DOS's own directory search reads it.
 #pragma once
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace con {
@@ -11,5 +13,10 @@ namespace con {
 // character or the blank padding. Case is ignored. An empty pattern, one that
 // names a path, and one with more than one dot match nothing.
 bool dos_match(std::string_view pattern, std::string_view dosname);
+
+// The one DOS name a pattern without wildcards matches ("art.vrk" gives
+// "ART.VRK", "TOOLONGNAME.TEXT" gives "TOOLONGN.TEX"); nothing for a pattern
+// with wildcards or one that matches no name at all.
+std::optional<std::string> dos_exact(std::string_view pattern);
 
 }  // namespace con

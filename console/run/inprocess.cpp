@@ -29,6 +29,7 @@ InProcessRun run_in_process(int (*entry)(), InProcessSetup setup) {
     }
     s.in_process = false;
     r.out = std::move(s.out);
+    r.err = std::move(s.err);
     r.far_blocks = s.far_blocks.size();
     r.open_files = s.open_files.size();
     s.reclaim();
@@ -37,6 +38,7 @@ InProcessRun run_in_process(int (*entry)(), InProcessSetup setup) {
     s.script = KeyScript{};  // headless, as at the start: no keys at all
     s.dos = DosDirectory{};
     s.before_open = nullptr;
+    s.file_fault = std::string{};
     return r;
 }
 

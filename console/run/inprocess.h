@@ -30,6 +30,7 @@ struct InProcessSetup {
 struct InProcessRun {
     int code = 0;             // main's return, con::exit's code, or keys_ran_out
     std::string out;          // the program's standard output
+    std::string err;          // its lines for standard error
     std::size_t far_blocks = 0;  // far blocks still allocated when it ended
     std::size_t open_files = 0;  // files still open when it ended
 };

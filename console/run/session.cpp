@@ -151,7 +151,9 @@ void Session::shutdown() {
     finished_ = true;
     snapshot("final");
     display->finish(machine);
-    if (in_process) return;  // the caller takes `out`
+    if (in_process) return;  // the caller takes `out` and `err`
+    write_all(STDERR_FILENO, err);
+    err.clear();
     std::fflush(stdout);
     write_all(STDOUT_FILENO, out);
     out.clear();
@@ -170,8 +172,12 @@ void Session::restart(KeyScript keys) {
     dos = DosDirectory{};
     opens_before_failure = -1;
     before_open = nullptr;
+    read_deadline = default_read_deadline;
+    before_read = nullptr;
+    file_fault.clear();
     pending_scan = -1;
     out.clear();
+    err.clear();
     lookahead_.reset();
     nokey_answers_ = 0;
     snapshot_count_ = 0;

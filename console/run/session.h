@@ -51,6 +51,15 @@ public:
     // For tests of files that change under the program: called with the name
     // at the start of every fopen.
     std::function<void(const char* name)> before_open;
+    // How long a read of a file may take before the file is given up: long
+    // enough for a slow disk or network, short enough for a person waiting.
+    static constexpr std::chrono::milliseconds default_read_deadline{5000};
+    std::chrono::milliseconds read_deadline = default_read_deadline;
+    // For tests of files whose reads block: called on the reading thread
+    // before every read of a file opened after it is set.
+    std::function<void()> before_read;
+    // Why the last fopen or read failed (con::filefault).
+    std::string file_fault;
 
     // What the program holds of the PC: far blocks not yet freed, files not
     // yet closed. The process's end takes them back; a run in process
@@ -69,6 +78,7 @@ public:
 
     int pending_scan = -1;  // the second code of an extended key not yet read
     std::string out;        // the program's standard output, written at the end
+    std::string err;        // lines for standard error, written at the end before `out`
 
 private:
     Session() = default;

@@ -1,7 +1,9 @@
 #include "console/terminal/device.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/ioctl.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -43,18 +45,56 @@ public:
     SignalHold(const SignalHold&) = delete;
     SignalHold& operator=(const SignalHold&) = delete;
 
+    // What a wait for the terminal inside the hold lets through: the signals
+    // that end the program, which hand the terminal back and drop the rest.
+    sigset_t waiting() const {
+        sigset_t s = old_;
+        for (int sig : {SIGTSTP, SIGCONT, SIGWINCH}) sigaddset(&s, sig);
+        return s;
+    }
+
 private:
     sigset_t old_;
 };
 
-void write_all(int fd, const char* p, std::size_t n) {
-    while (n > 0) {
-        ssize_t k = ::write(fd, p, n);
-        if (k < 0 && errno == EINTR) continue;
-        if (k <= 0) return;  // the terminal is gone: nothing more to show
-        p += k;
-        n -= static_cast<std::size_t>(k);
+// How long the way out waits for a terminal that takes no more bytes: then
+// the terminal's modes are restored and the program ends all the same.
+constexpr long hand_back_ms = 200;
+
+timespec deadline_in(long ms) {
+    timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    t.tv_sec += ms / 1000;
+    t.tv_nsec += (ms % 1000) * 1'000'000;
+    if (t.tv_nsec >= 1'000'000'000) {
+        ++t.tv_sec;
+        t.tv_nsec -= 1'000'000'000;
     }
+    return t;
+}
+
+// Writes what the terminal takes before `until`; false when the time ran out
+// or the terminal is gone. Async-signal-safe: the terminal is non-blocking,
+// and the waits are polls.
+bool write_until(int fd, const char* p, std::size_t n, const timespec& until) {
+    while (n > 0) {
+        const ssize_t k = ::write(fd, p, n);
+        if (k > 0) {
+            p += k;
+            n -= static_cast<std::size_t>(k);
+            continue;
+        }
+        if (k < 0 && errno == EINTR) continue;
+        if (k == 0 || errno != EAGAIN) return false;
+        timespec now;
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        const long left =
+            (until.tv_sec - now.tv_sec) * 1000 + (until.tv_nsec - now.tv_nsec) / 1'000'000;
+        if (left <= 0) return false;
+        pollfd out{fd, POLLOUT, 0};
+        poll(&out, 1, static_cast<int>(left));
+    }
+    return true;
 }
 
 void set_modes(int fd, const termios& t) {
@@ -70,7 +110,10 @@ constexpr std::size_t signal_stack_size = 64 * 1024;
 std::atomic<TerminalDevice*> TerminalDevice::active{nullptr};
 
 std::unique_ptr<TerminalDevice> TerminalDevice::open() {
-    int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    // Non-blocking, so no write can hold the program once the terminal
+    // stops reading (this open of /dev/tty is the program's own: standard
+    // input and output keep their modes).
+    int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return nullptr;
     termios t;
     int p[2];
@@ -114,7 +157,7 @@ void TerminalDevice::start(const TermCaps& caps, bool alt_screen, std::string_vi
     install_handlers();
     started_ = true;
     enter();
-    write_all(fd_, hello.data(), hello.size());
+    put(hello, hold.waiting());
 }
 
 void TerminalDevice::set_caps(const TermCaps& caps) {
@@ -168,7 +211,7 @@ void TerminalDevice::remove_handlers() {
 void TerminalDevice::enter() {
     set_modes(fd_, raw_);
     const char* seq = alt_screen_ ? "\x1b[?1049h\x1b[?7l\x1b[?25l" : "\x1b[?7l\x1b[?25l";
-    write_all(fd_, seq, std::strlen(seq));
+    write_until(fd_, seq, std::strlen(seq), deadline_in(hand_back_ms));
 }
 
 void TerminalDevice::leave() {
@@ -185,10 +228,15 @@ void TerminalDevice::leave() {
 
 void TerminalDevice::hand_back(bool print_page) {
     if (!started_ || handed_back_.exchange(true)) return;
+    const timespec until = deadline_in(hand_back_ms);
+    // A frame cut off by a signal may have left a sequence or a string
+    // open: cancelled, and any string ended, before the terminal reads on.
+    constexpr char cancel[] = "\x18\x1b\\";
+    if (partial_) write_until(fd_, cancel, sizeof cancel - 1, until);
     leave();
     if (print_page && page_valid_) encode_printback(page_.data(), caps_, scratch_);
     scratch_ += "\x1b[0m";
-    write_all(fd_, scratch_.data(), scratch_.size());
+    write_until(fd_, scratch_.data(), scratch_.size(), until);
     set_modes(fd_, saved_);
 }
 
@@ -221,12 +269,34 @@ void TerminalDevice::show(const uint8_t* page, std::string_view bytes) {
     SignalHold hold;
     page_valid_ = page != nullptr;
     if (page) std::memcpy(page_.data(), page, page_.size());
-    if (!handed_back_) write_all(fd_, bytes.data(), bytes.size());
+    put(bytes, hold.waiting());
 }
 
 void TerminalDevice::write(std::string_view bytes) {
     SignalHold hold;
-    if (!handed_back_) write_all(fd_, bytes.data(), bytes.size());
+    put(bytes, hold.waiting());
+}
+
+void TerminalDevice::put(std::string_view bytes, const sigset_t& waiting) {
+    const char* p = bytes.data();
+    std::size_t n = bytes.size();
+    while (n > 0 && !handed_back_) {
+        const ssize_t k = ::write(fd_, p, n);
+        if (k > 0) {
+            p += k;
+            n -= static_cast<std::size_t>(k);
+            partial_ = n > 0;
+            continue;
+        }
+        if (k < 0 && errno == EINTR) continue;
+        if (k == 0 || errno != EAGAIN) break;  // the terminal is gone: nothing more to show
+        // The terminal takes no more for now. The wait lets the signals
+        // that end the program in; one of them hands the terminal back, and
+        // what is left of the bytes is dropped.
+        pollfd out{fd_, POLLOUT, 0};
+        ppoll(&out, 1, nullptr, &waiting);
+    }
+    partial_ = false;
 }
 
 void TerminalDevice::finish(const uint8_t* page) {
@@ -258,7 +328,7 @@ void TerminalDevice::on_stop(int) {
     const bool ours = d && !d->handed_back_;
     if (ours) {
         d->leave();
-        write_all(d->fd_, d->scratch_.data(), d->scratch_.size());
+        write_until(d->fd_, d->scratch_.data(), d->scratch_.size(), deadline_in(hand_back_ms));
         set_modes(d->fd_, d->saved_);
     }
     struct sigaction dfl{}, mine{};

@@ -43,13 +43,17 @@ public:
     Size size() const;
 
     // Writes bytes whole, with the signals that hand the terminal back held
-    // off, so none of them cuts a sequence in two. `page` is the text page now
-    // shown (null in a graphics mode): it is what the way out prints.
+    // off, so none of them cuts a sequence in two; only while the terminal
+    // takes no more are the ones that end the program let in. `page` is the
+    // text page now shown (null in a graphics mode): it is what the way out
+    // prints.
     void show(const uint8_t* page, std::string_view bytes);
     void write(std::string_view bytes);
 
     // Hands the terminal back with `page` (a text page, or null) printed on the
-    // main screen. Runs once, whichever way out comes first.
+    // main screen. Runs once, whichever way out comes first. A terminal that
+    // takes no more bytes gets what it takes within a moment; its modes are
+    // restored in any case.
     void finish(const uint8_t* page);
 
 private:
@@ -62,6 +66,7 @@ private:
     static void on_resize(int sig);
     static std::atomic<TerminalDevice*> active;
 
+    void put(std::string_view bytes, const sigset_t& waiting);  // waits with `waiting` as the mask
     void hand_back(bool print_page);  // async-signal-safe
     void leave();                     // async-signal-safe: modes off, main screen
     void enter();                     // async-signal-safe: raw mode, alternate screen
@@ -78,6 +83,7 @@ private:
     bool started_ = false;
     std::atomic<bool> handed_back_{false};
     std::atomic<bool> suspended_{false};  // stopped by Ctrl-Z, terminal handed back
+    std::atomic<bool> partial_{false};    // bytes of a frame are out, the rest not yet
     std::atomic<unsigned> events_{0};
     std::array<uint8_t, 4000> page_{};
     bool page_valid_ = false;

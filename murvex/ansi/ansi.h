@@ -34,11 +34,14 @@ struct AnsiTarget {
 
 enum class Prescan {
     toesc,  // stop at the first ESC: the text viewer only needs to know there is one
-    whole,  // read the whole file: every LF counts
+    whole,  // an ESC anywhere counts, and every LF wherever it stands
 };
 
-// First pass: whether the file holds an ESC and how many LFs it holds.
-void prescan(con::File* f, Prescan how, bool& hasesc, uint32_t& lines);
+// First pass: whether the file holds an ESC and how many LFs it holds. The
+// LFs are counted up to `enough`, a count past which the caller's answer no
+// longer changes: with an ESC seen and that many LFs the pass stops there.
+void prescan(con::File* f, Prescan how, bool& hasesc, uint32_t& lines,
+             uint32_t enough = UINT32_MAX);
 
 // Second pass: draws the picture into the target and returns the row the
 // cursor stood on when reading ended. Afterwards every byte of the block up

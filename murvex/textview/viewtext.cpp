@@ -94,7 +94,7 @@ int viewtext() {
     uint32_t lines = 0;
     con::File* f = openpicture(name);
     prescan(f, hasesc, lines);
-    con::fclose(f);
+    closepicture(f, name);
 
     const uint32_t bufsize = picturearea(hasesc, size, lines);
     for (uint32_t i = 0; i < bufsize; i += 2) {
@@ -103,7 +103,7 @@ int viewtext() {
     }
     f = openpicture(name);
     const uint32_t lastrow = renderansi(f, cellbuf, bufsize, hasesc);
-    con::fclose(f);
+    closepicture(f, name);
 
     const int16_t maxtop = lastrow > 24 ? static_cast<int16_t>(lastrow - 24) : 0;
     uint32_t toprow = 0;

@@ -43,7 +43,7 @@ AnsiTarget grid320(uint8_t* pix, uint32_t cleared) {
 }
 
 uint32_t rasterize320(const char* name) {
-    return rasterload(name, pix320, RasterKind{clear320bytes, grid320});
+    return rasterload(name, pix320, RasterKind{clear320bytes, grid320, lastlf + 1});
 }
 
 }  // namespace murvex

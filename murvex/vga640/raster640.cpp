@@ -42,7 +42,7 @@ AnsiTarget grid640(uint8_t* pix, uint32_t cleared) {
 }
 
 uint32_t rasterize640(const char* name) {
-    return rasterload(name, pix640, RasterKind{clear640bytes, grid640});
+    return rasterload(name, pix640, RasterKind{clear640bytes, grid640, rows - extrarows});
 }
 
 }  // namespace murvex

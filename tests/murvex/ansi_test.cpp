@@ -1,13 +1,22 @@
 // The interpreter's rules on the text grid: colours, moves, wraps, sequence
 // limits, Ctrl-Z and the row limit.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <random>
+
+#include "console/filereader.h"
 #include "picture_fixture.h"
 
 namespace {
 
 using vtest::E;
 using vtest::repeat;
+using murvex::Prescan;
+using murvex::prescan;
 
 // Where the one X of a picture landed, or -1, -1.
 std::pair<int, int> findx(const vtest::TextPicture& t) {
@@ -192,6 +201,87 @@ TEST(AnsiPrescan, FindsEscAndCountsLineEnds) {
         con::fclose(f);
         EXPECT_EQ(hasesc, c.hasesc) << c.bytes;
         EXPECT_EQ(lines, c.lines) << c.bytes;
+    }
+}
+
+// The pre-scan reads blocks and passes over holes; it must answer as a read
+// of every byte does, wherever the ESCs and LFs fall: on the edges of the
+// blocks it reads, after holes, after the count that settles the answer.
+TEST(AnsiPrescan, BlocksHolesAndEarlyStopsAnswerAsEveryByteRead) {
+    constexpr uint64_t block = con::FileReader::block;
+    struct Piece {
+        uint64_t at;
+        std::string bytes;
+    };
+    struct Case {
+        const char* what;
+        uint64_t size;  // the rest is a hole
+        std::vector<Piece> pieces;
+    };
+    std::mt19937 random(15);
+    std::string noise(3 * block + 1234, '\0');
+    for (char& b : noise) {
+        const uint32_t r = random() % 64;
+        b = r == 0 ? '\x1b' : r < 9 ? '\n' : static_cast<char>(random());
+    }
+    std::string sparse_noise = noise;  // few ESCs and LFs: the count runs on
+    for (char& b : sparse_noise)
+        if ((b == '\x1b' || b == '\n') && random() % 200 != 0) b = 'x';
+    const Case cases[] = {
+        {"LFs on both sides of a block edge, ESC in the third",
+         3 * block,
+         {{block - 1, "\n\n"}, {2 * block + 5, E}}},
+        {"nothing but a hole", 10 * block, {}},
+        {"an ESC at the very end, after a hole", 40 * block + 7, {{40 * block + 6, E}}},
+        {"LFs after a hole, then an ESC",
+         20 * block,
+         {{9 * block, std::string(400, '\n')}, {19 * block, E}}},
+        {"an ESC, then 400 LFs after a hole",
+         20 * block,
+         {{0, E}, {9 * block, std::string(400, '\n')}}},
+        {"a file ending in a hole", 5 * block, {{3, "\n\n\n" + E + "\n"}}},
+        {"noise across blocks", noise.size(), {{0, noise}}},
+        {"sparse noise across blocks", sparse_noise.size(), {{0, sparse_noise}}},
+        {"sparse noise after a hole", 7 * block + sparse_noise.size(), {{7 * block, sparse_noise}}},
+    };
+    vtest::TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = (dir.path() / "PIC.VRK").string();
+        std::string bytes(c.size, '\0');  // what a read of every byte sees
+        int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(ftruncate(fd, static_cast<off_t>(c.size)), 0);
+        for (const Piece& p : c.pieces) {
+            ASSERT_EQ(pwrite(fd, p.bytes.data(), p.bytes.size(), static_cast<off_t>(p.at)),
+                      static_cast<ssize_t>(p.bytes.size()));
+            bytes.replace(p.at, p.bytes.size(), p.bytes);
+        }
+        ::close(fd);
+        for (Prescan how : {Prescan::toesc, Prescan::whole})
+            for (uint32_t enough : {UINT32_MAX, 375u, 342u, 1u, 0u}) {
+                bool hasesc = false;
+                uint64_t n = 0;
+                for (char b : bytes) {
+                    if (b == 27) {
+                        hasesc = true;
+                        if (how == Prescan::toesc) break;
+                    } else if (b == 10) {
+                        ++n;
+                    }
+                }
+                con::File* f = con::fopen(path.c_str(), "rb");
+                ASSERT_NE(f, nullptr);
+                bool got_esc = !hasesc;
+                uint32_t lines = 12345;
+                prescan(f, how, got_esc, lines, enough);
+                EXPECT_EQ(con::ferror(f), 0);
+                con::fclose(f);
+                EXPECT_EQ(got_esc, hasesc)
+                    << (how == Prescan::toesc ? "toesc" : "whole") << ", " << enough;
+                EXPECT_EQ(lines, std::min<uint64_t>(n, enough))
+                    << (how == Prescan::toesc ? "toesc" : "whole") << ", " << enough;
+            }
     }
 }
 

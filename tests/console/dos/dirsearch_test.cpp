@@ -4,6 +4,8 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -137,6 +139,49 @@ TEST(DirSearch, AnAliasOpensItsOwnFile) {
     EXPECT_EQ(read("PIC.ANS"), "upper");
     EXPECT_EQ(read("pic~1.ans"), "lower");
     EXPECT_EQ(read("FIRSTL~3.ANS"), "(not opened)");
+}
+
+// Opening a file by a DOS name a listing gave out looks the name up instead
+// of listing the directory again (in a directory of thousands, every picture
+// opened would list them all), and still looks at the file afresh.
+TEST(DirSearch, ANameGivenOutIsLookedUpNotSearchedFor) {
+    TempDir dir;
+    const fs::path& d = dir.path();
+    dir.write("PIC.VRK", "12345");
+    dir.write("long picture name.vrk", "long");
+    dir.write("GONE.VRK", "x");
+    CurrentDir here(d);
+    ASSERT_EQ(search("*.VRK"), "GONE.VRK LONGPI~1.VRK PIC.VRK");
+
+    // After the listing: one file grows, one goes, and the file that had an
+    // alias goes while a file of the alias's very name comes. A listing now
+    // would give it another alias; the name on the menu still stands for the
+    // file it was shown for, so it opens nothing.
+    dir.write("PIC.VRK", "1234567");
+    fs::remove(d / "GONE.VRK");
+    fs::remove(d / "long picture name.vrk");
+    dir.write("LONGPI~1.VRK", "not the one listed");
+    // The directory can no longer be listed, only its files reached by name
+    // (as nobody, should the tests run as root, for whom nothing is refused).
+    EXPECT_EXIT(
+        {
+            fs::permissions(d,
+                            fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec);
+            if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) std::_Exit(2);
+            con::ffblk blk;
+            if (con::dirfirst("pic.vrk", &blk, con::attr_normal) != 0 || blk.ff_fsize != 7) {
+                std::fputs("PIC.VRK not found with its new size\n", stderr);
+                std::_Exit(1);
+            }
+            con::File* f = con::fopen("PIC.VRK", "rb");
+            if (!f || con::readbyte(f) != '1') std::_Exit(1);
+            if (con::dirfirst("GONE.VRK", &blk, con::attr_normal) == 0) std::_Exit(1);
+            if (con::dirfirst("LONGPI~1.VRK", &blk, con::attr_normal) == 0 ||
+                con::fopen("LONGPI~1.VRK", "rb"))
+                std::_Exit(1);
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

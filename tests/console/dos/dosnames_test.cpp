@@ -93,7 +93,11 @@ TEST(DosNames, AliasesStayWithTheirFilesForTheRun) {
     dir.write("long name new.vrk", "3");
     EXPECT_EQ(names(dos), (std::map<std::string, std::string>{{"LONGNA~2.VRK", "long name aaa.vrk"},
                                                                {"LONGNA~3.VRK", "long name new.vrk"}}));
-    EXPECT_EQ(dos.resolve("LONGNA~1.VRK"), "LONGNA~1.VRK");  // nothing behind it: the name as given
+    // Still its own file's name, the file gone: a newcomer named
+    // "LONGNA~1.VRK" on disk (whose DOS name is another) is not opened in
+    // its place.
+    EXPECT_EQ(dos.resolve("LONGNA~1.VRK"), "long name one.vrk");
+    EXPECT_EQ(dos.resolve("LONGNA~9.VRK"), "LONGNA~9.VRK");  // never given out: the name as given
     dir.write("long name one.vrk", "1");
     EXPECT_EQ(dos.resolve("longna~1.vrk"), "long name one.vrk");
 

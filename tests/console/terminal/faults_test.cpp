@@ -1,12 +1,17 @@
-// murvex in a real terminal (tmux) when things go wrong around it: names
-// made of terminal commands, the terminal closed under it, standard output
-// closed, gone or full at its last write.
+// murvex in a real terminal (tmux, or a pseudo-terminal the test holds) when
+// things go wrong around it: names made of terminal commands, the terminal
+// closed under it or no longer reading, standard output closed, gone or full
+// at its last write.
 #include <gtest/gtest.h>
+#include <termios.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <string>
+#include <thread>
 
+#include "support/pty.h"
 #include "support/run.h"
 #include "support/shell.h"
 #include "support/tmux.h"
@@ -101,6 +106,46 @@ TEST(TerminalFaults, ATerminalClosedUnderTheProgramEndsIt) {
         EXPECT_EQ(std::stoi(vtest::read_file(exit_file)), c.status);
         EXPECT_FALSE(fs::exists("/proc/" + pid));
         EXPECT_EQ(vtest::read_file(dir.path() / "err.txt"), "");
+    }
+}
+
+// The terminal stops reading (a frozen ssh session, a paused pane) and its
+// buffer fills: a signal that ends the program still ends it at once, with
+// the terminal's modes restored, whether the program was waiting for a key or
+// in the middle of drawing. What the terminal never took is dropped.
+TEST(TerminalFaults, ASignalEndsTheProgramWhenTheTerminalStopsReading) {
+    struct Case {
+        const char* what;
+        std::string keys;  // typed once the buffer is full: the menu draws again
+        int signal;        // sent by kill, or 0 when the keys raise it
+        int status;
+    } cases[] = {
+        {"waiting for a key, SIGTERM", "", SIGTERM, 128 + SIGTERM},
+        {"drawing, SIGTERM", "+", SIGTERM, 128 + SIGTERM},
+        {"drawing, SIGHUP", "+", SIGHUP, 128 + SIGHUP},
+        {"drawing, Ctrl-C", "+\x03", 0, 128 + SIGINT},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        dir.write("ONE.VRK", "one");
+        vtest::PtyRun run(MURVEX_BIN, dir.path());
+        ASSERT_TRUE(run.read_until("ONE.VRK", std::chrono::seconds(10)));  // the menu stands
+        run.fill_output();
+        if (!c.keys.empty()) run.type(c.keys);
+        // Time to take the keys and get stuck on the full terminal.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        if (c.signal) kill(run.pid(), c.signal);
+        const int status = run.wait(std::chrono::seconds(1));
+        EXPECT_EQ(status, c.status) << "-1: still running a second after the signal";
+        if (status < 0) continue;
+        const termios before = run.modes_before(), now = run.modes_now();
+        EXPECT_EQ(now.c_iflag, before.c_iflag);
+        EXPECT_EQ(now.c_oflag, before.c_oflag);
+        EXPECT_EQ(now.c_lflag, before.c_lflag);
+        EXPECT_EQ(now.c_cflag, before.c_cflag);
+        EXPECT_EQ(std::string(now.c_cc, now.c_cc + NCCS),
+                  std::string(before.c_cc, before.c_cc + NCCS));
     }
 }
 

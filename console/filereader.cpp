@@ -1,0 +1,135 @@
+#include "console/filereader.h"
+
+#include <pthread.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <condition_variable>
+#include <mutex>
+
+namespace con {
+
+using Clock = std::chrono::steady_clock;
+
+struct FileReader::Shared {
+    std::mutex m;
+    std::condition_variable cv;
+    enum class Job { none, read, quit } job = Job::none;
+    bool skip_holes = false;
+    Result result;
+    bool abandoned = false;  // the program has given the file up
+    int fd = -1;
+    std::function<void()> before_read;
+    std::unique_ptr<uint8_t[]> buf{new uint8_t[block]};
+};
+
+namespace {
+
+FileReader::Result read_once(int fd, uint8_t* buf, bool skip_holes) {
+    FileReader::Result r;
+    if (skip_holes) {
+        const off_t at = lseek(fd, 0, SEEK_CUR);
+        const off_t data = at < 0 ? -1 : lseek(fd, at, SEEK_DATA);
+        if (data > at) {
+            r.hole = static_cast<uint64_t>(data - at);
+        } else if (data < 0 && errno == ENXIO) {  // nothing but a hole up to the end
+            const off_t end = lseek(fd, 0, SEEK_END);
+            if (end > at) r.hole = static_cast<uint64_t>(end - at);
+        }
+        // Where the file system cannot tell, everything is read.
+    }
+    ssize_t n;
+    do n = ::read(fd, buf, FileReader::block);
+    while (n < 0 && errno == EINTR);
+    if (n < 0)
+        r.error = errno;
+    else
+        r.got = static_cast<std::size_t>(n);
+    return r;
+}
+
+}  // namespace
+
+FileReader::FileReader(int fd, std::chrono::milliseconds deadline,
+                       std::function<void()> before_read)
+    : shared_(std::make_shared<Shared>()), deadline_(deadline) {
+    shared_->fd = fd;
+    shared_->before_read = std::move(before_read);
+    // The thread takes no signal: each goes to the program's thread, whose
+    // handlers hand the terminal back.
+    sigset_t all, old;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, &old);
+    try {
+        thread_ = std::thread([s = shared_] {
+            std::unique_lock lock(s->m);
+            for (;;) {
+                s->cv.wait(lock, [&] { return s->job != Shared::Job::none; });
+                if (s->job == Shared::Job::quit) break;
+                const bool skip = s->skip_holes;
+                lock.unlock();
+                if (s->before_read) s->before_read();
+                const Result r = read_once(s->fd, s->buf.get(), skip);
+                lock.lock();
+                s->result = r;
+                s->job = Shared::Job::none;
+                if (s->abandoned) break;
+                s->cv.notify_all();
+            }
+            lock.unlock();
+            ::close(s->fd);
+        });
+    } catch (...) {  // no thread to be had: the file is not opened
+        pthread_sigmask(SIG_SETMASK, &old, nullptr);
+        ::close(fd);
+        throw;
+    }
+    pthread_sigmask(SIG_SETMASK, &old, nullptr);
+}
+
+FileReader::~FileReader() {
+    {
+        std::lock_guard lock(shared_->m);
+        if (lost_) {
+            // Still in its read: it closes the file when the read comes back.
+            thread_.detach();
+            return;
+        }
+        shared_->job = Shared::Job::quit;
+    }
+    shared_->cv.notify_all();
+    thread_.join();
+}
+
+FileReader::Result FileReader::read(bool skip_holes) {
+    Result late;
+    late.late = true;
+    if (lost_) return late;
+    Shared& s = *shared_;
+    std::unique_lock lock(s.m);
+    s.skip_holes = skip_holes;
+    s.job = Shared::Job::read;
+    s.cv.notify_all();
+    // Counted in slices, each at most as long as it was meant to be: while
+    // the program is stopped (Ctrl-Z) the clock runs on, the read does not.
+    constexpr auto slice = std::chrono::milliseconds(100);
+    auto left = std::chrono::duration_cast<Clock::duration>(deadline_);
+    while (s.job != Shared::Job::none) {
+        if (left <= Clock::duration::zero()) {
+            s.abandoned = true;
+            lost_ = true;
+            return late;
+        }
+        const auto wait = std::min<Clock::duration>(left, slice);
+        const auto start = Clock::now();
+        s.cv.wait_for(lock, wait, [&] { return s.job == Shared::Job::none; });
+        left -= std::min<Clock::duration>(Clock::now() - start, wait);
+    }
+    return s.result;
+}
+
+const uint8_t* FileReader::data() const { return shared_->buf.get(); }
+
+}  // namespace con
