@@ -13,12 +13,13 @@
 #include <vector>
 
 #include "console/session.h"
+#include "console/terminal_addressing.h"
 #include "console/terminal_caps.h"
 #include "console/terminal_device.h"
 #include "console/terminal_frame.h"
 #include "console/terminal_graphics.h"
-#include "console/terminal_sixel.h"
 #include "console/terminal_keys.h"
+#include "console/terminal_sixel.h"
 
 namespace con {
 
@@ -275,6 +276,11 @@ std::unique_ptr<Display> make_terminal_display(const Settings& s) {
                                " needs a terminal; set VORK_DISPLAY=headless for scripted runs",
                            1};
     const TermEnv env = term_env();
+    // Refused before a byte is sent: such a terminal would print every frame.
+    if (const std::string why = cursor_refusal(env.term, terminfo_dirs()); !why.empty())
+        throw DisplayError{std::string(program_invocation_short_name) + ": " + why +
+                               "; use another terminal, or set VORK_DISPLAY=window",
+                           1};
     TermCaps caps = detect_caps(s.colours, env);
     caps.graphics = detect_graphics(s.graphics, env, sixel_built());
     const bool linux_console = is_linux_console(env);

@@ -2,10 +2,12 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -86,9 +88,18 @@ RunResult run(const std::string& program, const fs::path& cwd, const RunOptions&
         dup2(e, 2);
         if (opts.headless) setenv("VORK_DISPLAY", "headless", 1);
         setenv("VORK_KEYS", (work / "keys").c_str(), 1);
-        setenv("VORK_SNAPSHOTS", r.snapshots.c_str(), 1);
+        if (opts.snapshots)
+            setenv("VORK_SNAPSHOTS", r.snapshots.c_str(), 1);
+        else
+            unsetenv("VORK_SNAPSHOTS");
         unsetenv("VORK_MEMORY");
         for (const auto& [k, v] : opts.env) setenv(k.c_str(), v.c_str(), 1);
+        if (opts.file_size_limit >= 0) {
+            const rlimit limit{static_cast<rlim_t>(opts.file_size_limit),
+                               static_cast<rlim_t>(opts.file_size_limit)};
+            signal(SIGXFSZ, SIG_IGN);  // kept across exec
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
+        }
         const gid_t nobody = 65534;
         if (opts.unprivileged && geteuid() == 0 &&
             (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0))

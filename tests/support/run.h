@@ -42,6 +42,11 @@ struct RunOptions {
     // tests run as root): a copy of the program runs, from the directory,
     // which is opened to that user, with a snapshot directory it may write.
     bool unprivileged = false;
+    bool snapshots = true;  // false: no VORK_SNAPSHOTS at all
+    // When 0 or more: the largest file the program may write, as on a disk
+    // that fills there (writes past it fail with EFBIG, no signal). Its
+    // standard output and error are files too.
+    long file_size_limit = -1;
 };
 
 // Runs `program` in `cwd` with VORK_DISPLAY=headless, the key script and a
