@@ -80,7 +80,8 @@ RunResult run(const std::string& program, const fs::path& cwd, const RunOptions&
     if (pid == 0) {
         if (opts.no_terminal) setsid();
         if (chdir(cwd.c_str()) != 0) _exit(126);
-        int o = open(outp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int o = opts.output.empty() ? open(outp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644)
+                                    : open(opts.output.c_str(), O_WRONLY);
         int e = open(errp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         int n = open("/dev/null", O_RDONLY);
         dup2(n, 0);
@@ -113,7 +114,7 @@ RunResult run(const std::string& program, const fs::path& cwd, const RunOptions&
     int status = 0;
     waitpid(pid, &status, 0);
     r.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    r.out = read_file(outp);
+    if (opts.output.empty()) r.out = read_file(outp);
     r.err = read_file(errp);
     return r;
 }
