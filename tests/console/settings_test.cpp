@@ -174,7 +174,9 @@ TEST(Settings, SnapshotsThatCannotBeWrittenStopTheRun) {
             if (e.path().extension() == ".json" && e.is_regular_file())
                 written.push_back(e.path().stem().string());
         std::sort(written.begin(), written.end());
-        if (snaps != "/dev/full") EXPECT_EQ(written, c.written);
+        if (snaps != "/dev/full") {
+            EXPECT_EQ(written, c.written);
+        }
     }
 }
 

@@ -43,7 +43,7 @@ struct RunOptions {
     // which is opened to that user, with a snapshot directory it may write.
     bool unprivileged = false;
     bool snapshots = true;  // false: no VORK_SNAPSHOTS at all
-    std::string output;     // a file for standard output ("/dev/full"), else `out`
+    std::string output = {};  // a file for standard output ("/dev/full"), else `out`
     // When 0 or more: the largest file the program may write, as on a disk
     // that fills there (writes past it fail with EFBIG, no signal). Its
     // standard output and error are files too.
