@@ -39,8 +39,8 @@ void at_exit(int status, void*) {
 void fill_standard_descriptors() {
     for (int fd = 0; fd <= 2; ++fd)
         if (fcntl(fd, F_GETFD) < 0 && errno == EBADF) {
-            int n =
-                ::open("/dev/null", fd == 0 ? O_WRONLY : O_RDONLY);  // the lowest number free: fd
+            // The lowest number free: fd.
+            int n = ::open("/dev/null", fd == 0 ? O_WRONLY : O_RDONLY);
             if (n > fd) {
                 dup2(n, fd);
                 ::close(n);

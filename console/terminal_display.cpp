@@ -18,8 +18,8 @@
 #include "console/terminal_device.h"
 #include "console/terminal_frame.h"
 #include "console/terminal_graphics.h"
-#include "console/terminal_keys.h"
 #include "console/terminal_sixel.h"
+#include "console/terminal_keys.h"
 
 namespace con {
 

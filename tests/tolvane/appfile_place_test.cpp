@@ -149,6 +149,7 @@ TEST(TolvaneAppFilePlace, WhatIsNotTheApplicantsOwnFileIsRefusedAndLeftAlone) {
         EXPECT_EQ(end.text(24), shown.text(24));
         EXPECT_EQ(end.list("cursor"), (std::vector<long>{1, 25}));
         EXPECT_TRUE(end.flag("cursor_visible"));
+        EXPECT_EQ(end.number("attr"), 0x07);
     }
 }
 
