@@ -202,9 +202,10 @@ int fputs(const char* s, File* f) {
 namespace {
 
 // fsync. A file written is always an ordinary file (open_write), so EINVAL
-// and EROFS can only mean a file system that has no sync to offer: the bytes
-// are in the file. Any other failure is a failed write.
-bool synced(int fd) { return ::fsync(fd) == 0 || errno == EINVAL || errno == EROFS; }
+// can only mean a file system that has no sync to offer: the bytes are in
+// the file. Any other failure is a failed write, EROFS too: a file system
+// that turned read-only after an error gives it, and the bytes may be lost.
+bool synced(int fd) { return ::fsync(fd) == 0 || errno == EINVAL; }
 
 }  // namespace
 
