@@ -92,8 +92,14 @@ int fputc(int c, File* f);           // the byte, or -1 on failure
 int fputs(const char* s, File* f);   // >= 0, or -1 on failure
 int fclose(File* f);                 // 0, or -1 when data could not be written
 // DOS's commit: what was written is forced onto the disk, so a power cut
-// cannot take it. 0, or -1 on failure; a device or pipe has nothing to commit.
+// cannot take it. 0, or -1 on failure.
 int fcommit(File* f);
+// "wt" writes only an ordinary file of one name: an old one is emptied, a new
+// one made. Whatever else stands at the name is left as it is, and fopen
+// fails with ELOOP (a symbolic link), EISDIR, ENXIO (a FIFO, socket or
+// device) or EMLINK (a file with other names). The words for errno as fopen
+// and the writes leave it: those, or the system's own.
+const char* file_error(int err);
 
 // --- standard output and the end -----------------------------------------
 // Bytes for the program's standard output. They leave after the display has

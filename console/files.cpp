@@ -14,6 +14,7 @@
 
 #include "console/console.h"
 #include "console/dos/dosdir.h"
+#include "console/os/io.h"
 #include "console/filereader.h"
 #include "console/run/session.h"
 
@@ -29,17 +30,6 @@ struct File {
 };
 
 namespace {
-
-bool write_all(int fd, const char* p, std::size_t n) {
-    while (n > 0) {
-        ssize_t w = ::write(fd, p, n);
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) return false;
-        p += w;
-        n -= static_cast<std::size_t>(w);
-    }
-    return true;
-}
 
 File* open_read(const std::string& path, Session& s) {
     // Only ordinary files: a device is not even opened, and the open is
@@ -69,17 +59,73 @@ File* open_read(const std::string& path, Session& s) {
     return f.release();
 }
 
+// Why a file that stands at the name must not be written: a link would be
+// written through to whatever it names, a FIFO to whoever reads it, a device
+// or socket is no file, and emptying a file with other names would empty
+// them too. 0 for an ordinary file of one name, which may be replaced.
+int refusal(const struct stat& st) {
+    if (S_ISLNK(st.st_mode)) return ELOOP;
+    if (S_ISDIR(st.st_mode)) return EISDIR;
+    if (!S_ISREG(st.st_mode)) return ENXIO;
+    if (st.st_nlink != 1) return EMLINK;
+    return 0;
+}
+
+// The ordinary file at `path`, emptied, or -1 with errno. ENOENT: nothing
+// there. The look before the open keeps FIFOs and devices from being opened
+// at all; the look after it catches whatever was put there in between (the
+// open follows no link and waits for no reader).
+int open_existing(const std::string& path) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0) return -1;
+    if (int why = refusal(st)) {
+        errno = why;
+        return -1;
+    }
+    int fd = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    int why = ::fstat(fd, &st) != 0 ? errno : refusal(st);
+    // Emptied only now that it is known to be the applicant's own file.
+    if (why == 0 && ::ftruncate(fd, 0) != 0) why = errno;
+    if (why != 0) {
+        ::close(fd);
+        errno = why;
+        return -1;
+    }
+    return fd;
+}
+
+// An existing ordinary file of one name is replaced; where nothing stands, a
+// new file is made, exclusively, so nothing put there meanwhile is taken
+// over: then what was put there is looked at once more. Anything else is
+// refused with its reason (see file_error).
 File* open_write(const std::string& path) {
-    // Non-blocking, so a FIFO in the file's place fails at once instead of
-    // waiting for a reader forever.
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC | O_NONBLOCK,
+    int fd = -1;
+    for (int attempt = 0; attempt < 2 && fd < 0; ++attempt) {
+        fd = open_existing(path);
+        if (fd >= 0 || errno != ENOENT) break;
+        fd = ::open(path.c_str(),
+                    O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
                     0644);
+        if (fd < 0 && errno != EEXIST) break;
+    }
     if (fd < 0) return nullptr;
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     auto* f = new File;
     f->fd = fd;
     f->writing = true;
     return f;
+}
+
+// A write to the file, unless a test has made the disk fill up first.
+bool store(File* f, const char* p, std::size_t n) {
+    int& left = Session::get().writes_before_failure;
+    if (left == 0) {
+        errno = ENOSPC;
+        return false;
+    }
+    if (left > 0) --left;
+    return write_all(f->fd, std::string_view(p, n));
 }
 
 File* open_file(const char* name, const char* mode) {
@@ -169,7 +215,7 @@ int fputc(int c, File* f) {
     if (!f || !f->writing) return -1;
     const char crlf[2] = {'\r', '\n'};
     char b = static_cast<char>(c);
-    bool ok = (b == '\n') ? write_all(f->fd, crlf, 2) : write_all(f->fd, &b, 1);
+    bool ok = (b == '\n') ? store(f, crlf, 2) : store(f, &b, 1);
     if (!ok) {
         f->failed = true;
         return -1;
@@ -184,7 +230,7 @@ int fputs(const char* s, File* f) {
         if (*s == '\n') text += '\r';
         text += *s;
     }
-    if (!write_all(f->fd, text.data(), text.size())) {
+    if (!store(f, text.data(), text.size())) {
         f->failed = true;
         return -1;
     }
@@ -193,8 +239,11 @@ int fputs(const char* s, File* f) {
 
 namespace {
 
-// fsync, where EINVAL and EROFS only say that the file cannot be synced.
-bool synced(int fd) { return ::fsync(fd) == 0 || errno == EINVAL || errno == EROFS; }
+// fsync. A file written is always an ordinary file (open_write), so EINVAL
+// can only mean a file system that has no sync to offer: the bytes are in
+// the file. Any other failure is a failed write, EROFS too: a file system
+// that turned read-only after an error gives it, and the bytes may be lost.
+bool synced(int fd) { return ::fsync(fd) == 0 || errno == EINVAL; }
 
 }  // namespace
 
@@ -205,6 +254,19 @@ int fcommit(File* f) {
         return -1;
     }
     return 0;
+}
+
+const char* file_error(int err) {
+    switch (err) {
+        case ELOOP:
+            return "Is a symbolic link";
+        case ENXIO:
+            return "Is a named pipe, socket or device";
+        case EMLINK:
+            return "Has other names (hard links)";
+        default:
+            return std::strerror(err ? err : EIO);
+    }
 }
 
 int fclose(File* f) {

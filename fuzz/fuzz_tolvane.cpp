@@ -1,10 +1,12 @@
 // tolvane as a whole: a fuzzer-made keyboard through the title, the form and
 // the closing screen, with the application file on a good disk, in the place
-// of a directory, on a full disk or over an old application. Besides what the
-// sanitizers catch, every run must end one of the program's own ways: a
-// finished application with the closing screen standing, or a failed file
-// reported on the form, its file closed either way and nothing on the screen
-// a terminal would take for a command.
+// of a directory or of a link planted to /dev/null, or over an old
+// application, on a disk that may fill after any number of writes. Besides
+// what the sanitizers catch, every run must end one of the program's own
+// ways: a finished application with the closing screen standing, or a failed
+// file reported on the form, its file closed either way, nothing planted
+// written through, and nothing on the screen a terminal would take for a
+// command.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -30,7 +32,7 @@ namespace {
 
 using wholerun::require;
 
-enum class AppFile { fresh, directory, full_disk, old_application };
+enum class AppFile { fresh, directory, planted_link, old_application };
 
 // What static initialisation does before main, then main.
 int tolvane_run() {
@@ -75,35 +77,38 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     case AppFile::directory:
         require(::mkdirat(dir.fd(), "VORKAAPP.TXT", 0755) == 0);
         break;
-    case AppFile::full_disk:
-        require(::symlinkat("/dev/full", dir.fd(), "VORKAAPP.TXT") == 0);
+    case AppFile::planted_link:
+        require(::symlinkat("/dev/null", dir.fd(), "VORKAAPP.TXT") == 0);
         break;
     case AppFile::old_application:
         dir.fill({{"VORKAAPP.TXT", "handle: an older applicant\r\r\n"}});
         break;
     }
 
+    // Bit 2: the disk is full after as many writes as bits 3-7 say.
+    const bool disk_fills = in.settings & 4;
     con::InProcessSetup setup;
     setup.keys = wholerun::keys_from_bytes(in.keys);
+    if (disk_fills) setup.writes_before_failure = in.settings >> 3;
     dir.enter();
     const con::InProcessRun r = con::run_in_process(tolvane_run, std::move(setup));
     dir.leave();
     const con::Machine& m = con::Session::get().machine;
 
     require(r.far_blocks == 0 && r.out.empty());
-    const bool file_fails = app == AppFile::directory || app == AppFile::full_disk;
+    const bool refused = app == AppFile::directory || app == AppFile::planted_link;
     switch (r.code) {
     case 0: {  // the closing screen stands, the cursor below it
-        require(!file_fails && r.open_files == 0);
+        require(!refused && r.open_files == 0);
         require(m.cursor_visible() && m.cursor_row() == 23 && m.cursor_col() == 0 && m.attr() == 7);
         const std::string written = read_app(dir);
         require(written.rfind("handle: ", 0) == 0 && written.find("sysop: ") != std::string::npos);
         break;
     }
     case 1:  // the reason on the form
-        require(file_fails && r.open_files == 0);
-        require(row_starts(m, 23, app == AppFile::directory ? "Cannot create VORKAAPP.TXT: "
-                                                            : "Could not write VORKAAPP.TXT: "));
+        require((refused || disk_fills) && r.open_files == 0);
+        require(row_starts(
+            m, 23, refused ? "Cannot create VORKAAPP.TXT: " : "Could not write VORKAAPP.TXT: "));
         require(m.cursor_visible() && m.attr() == 7);
         break;
     case con::keys_ran_out:  // stopped wherever it was
@@ -112,9 +117,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     default:
         require(false);
     }
-    if (app == AppFile::directory) {
+    if (refused) {  // left as it was
         struct stat st;
-        require(::fstatat(dir.fd(), "VORKAAPP.TXT", &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode));
+        require(::fstatat(dir.fd(), "VORKAAPP.TXT", &st, AT_SYMLINK_NOFOLLOW) == 0);
+        require(app == AppFile::directory ? S_ISDIR(st.st_mode) : S_ISLNK(st.st_mode));
     }
     require(wholerun::page_safe_for_terminal(m.textpage()));
     return 0;

@@ -7,7 +7,8 @@ extern const con::ProgramInfo vork_program = {
     "Usage: tolvane\n"
     "The Vorkadelic membership application generator. Takes the applicant\n"
     "through the group's form and writes the answers, key by key as they are\n"
-    "typed, to VORKAAPP.TXT in the current directory (an old one is replaced).\n"
+    "typed, to VORKAAPP.TXT in the current directory (an old one is replaced;\n"
+    "a link, a FIFO or anything else but an ordinary file there is left alone).\n"
     "\n"
     "Keys:\n"
     "  Enter        leave the title screen; end a text field\n"
@@ -24,6 +25,6 @@ extern const con::ProgramInfo vork_program = {
     "  VORK_COLORS=24bit|256|16   the terminal's colours, if detection is wrong\n"
     "\n"
     "Exit status: 0 when the application was written, 1 when VORKAAPP.TXT could\n"
-    "not be created or written (the form says why).\n"
+    "not be created or written (the form says why) or standard output failed.\n"
     "tolvane takes no arguments besides --help and --version.\n",
 };

@@ -1,7 +1,6 @@
 #include "tolvane/appfile.h"
 
 #include <cerrno>
-#include <cstring>
 #include <string>
 
 namespace tolvane {
@@ -21,7 +20,7 @@ void record(con::File* Out, const char* text) { committed(Out, con::fputs(text, 
 void recordkey(con::File* Out, int key) { committed(Out, con::fputc(key, Out)); }
 
 void complain(const char* what, int err) {
-    std::string line = std::string(what) + std::strerror(err ? err : EIO);
+    std::string line = std::string(what) + con::file_error(err);
     // One row only: a longer message would wrap and scroll the form away.
     if (line.size() > 80) line.resize(80);
     con::textattr(0x0C);

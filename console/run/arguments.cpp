@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "console/os/report.h"
 #include "console/run/program.h"
 
 namespace con {
@@ -36,14 +37,10 @@ void check_arguments() {
     const std::vector<std::string> args = arguments();
     if (args.empty()) return;
     const ProgramInfo& p = vork_program;
-    if (args.size() == 1 && args[0] == "--help") {
-        std::fputs(p.usage, stdout);
-        std::exit(0);
-    }
-    if (args.size() == 1 && args[0] == "--version") {
-        std::printf("%s %s\n", p.name, p.version);
-        std::exit(0);
-    }
+    if (args.size() == 1 && args[0] == "--help")
+        std::exit(write_output(p.usage) ? 0 : output_failed);
+    if (args.size() == 1 && args[0] == "--version")
+        std::exit(write_output(std::string(p.name) + " " + p.version + "\n") ? 0 : output_failed);
     std::fprintf(stderr, "%s takes no arguments; see --help\n", p.name);
     std::exit(2);
 }

@@ -14,12 +14,12 @@ InProcessRun run_in_process(int (*entry)(), InProcessSetup setup) {
     s.restart(std::move(setup.keys));
     s.settings.memory = setup.memory;
     s.opens_before_failure = setup.opens_before_failure;
+    s.writes_before_failure = setup.writes_before_failure;
     s.in_process = true;
 
     InProcessRun r;
     try {
-        r.code = entry();
-        s.shutdown();  // what the process's end would do after main returns
+        r.code = s.shutdown(entry());  // what the process's end does after main returns
     } catch (const ProgramEnd& e) {
         r.code = e.code;
     } catch (...) {

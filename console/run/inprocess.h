@@ -25,6 +25,7 @@ struct InProcessSetup {
     KeyScript keys;
     std::optional<uint64_t> memory;  // as VORK_MEMORY: the largest far block granted
     int opens_before_failure = -1;   // as Session::opens_before_failure
+    int writes_before_failure = -1;  // as Session::writes_before_failure
 };
 
 struct InProcessRun {

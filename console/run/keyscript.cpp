@@ -1,12 +1,17 @@
 #include "console/run/keyscript.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cctype>
-#include <fstream>
-#include <sstream>
+#include <cerrno>
+#include <cstring>
 #include <string_view>
 
 #include "console/pc/cp437.h"
 #include "console/pc/pckeys.h"
+#include "console/pc/printable.h"
 
 namespace con {
 
@@ -152,7 +157,7 @@ private:
             push(static_cast<uint8_t>(w[0]), false);
             return;
         }
-        fail("unknown key '" + std::string(w) + "'");
+        fail("unknown key '" + printable(w, 40) + "'");
     }
 
     const std::string& s_;
@@ -161,6 +166,14 @@ private:
     int pending_after_ = -1;
     std::deque<ScriptKey> keys_;
 };
+
+// Why a key script's file is not read: errno, or 0 for a file that is no
+// ordinary file.
+[[noreturn]] void refuse(int err) {
+    throw KeyScriptError(err == EISDIR ? "is a directory, not a key script"
+                         : err != 0    ? std::strerror(err)
+                                       : "is not an ordinary file");
+}
 
 }  // namespace
 
@@ -171,11 +184,32 @@ KeyScript KeyScript::parse(const std::string& text) {
 }
 
 KeyScript KeyScript::load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw KeyScriptError("cannot read " + path);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return parse(ss.str());
+    // Only an ordinary file is read: a device such as /dev/zero never ends,
+    // a FIFO may never answer, and a directory has no text. The open waits
+    // for no writer; the look after it sees what was really opened.
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) refuse(errno);
+    if (!S_ISREG(st.st_mode)) refuse(S_ISDIR(st.st_mode) ? EISDIR : 0);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) refuse(errno);
+    std::string text;
+    int err = ::fstat(fd, &st) != 0 ? errno : S_ISREG(st.st_mode) ? 0 : -1;
+    // One byte past the limit tells a file that is too big, even one that
+    // grows while it is read.
+    char buf[64 * 1024];
+    while (err == 0 && text.size() <= max_script_bytes) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) err = errno;
+        if (n <= 0) break;
+        text.append(buf, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    if (err != 0) refuse(err > 0 ? err : 0);
+    if (text.size() > max_script_bytes)
+        throw KeyScriptError("is larger than " + std::to_string(max_script_bytes >> 20) +
+                             " MB, the most a key script may hold");
+    return parse(text);
 }
 
 }  // namespace con

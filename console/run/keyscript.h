@@ -18,6 +18,9 @@ struct ScriptKey {
 // The exit code of a run whose program asked for a key the script did not have.
 inline constexpr int keys_ran_out = 3;
 
+// The largest key script a run takes: far more keys than any run types.
+inline constexpr std::size_t max_script_bytes = 4 << 20;
+
 struct KeyScriptError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
@@ -26,6 +29,8 @@ class KeyScript {
 public:
     // Throws KeyScriptError naming the line of the first malformed token.
     static KeyScript parse(const std::string& text);
+    // The script in an ordinary file of at most max_script_bytes; throws
+    // KeyScriptError saying why another is not read.
     static KeyScript load(const std::string& path);
 
     bool empty() const { return keys_.empty(); }

@@ -12,7 +12,8 @@ struct ProgramInfo {
 };
 
 // Looks at the command line: --help and --version print and end the program
-// with exit code 0; any other argument is refused with exit code 2.
+// with exit code 0 (1 when standard output would not take them); any other
+// argument is refused with exit code 2.
 void check_arguments();
 
 }  // namespace con

@@ -8,9 +8,13 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 #include "console/console.h"
+#include "console/os/io.h"
+#include "console/os/report.h"
+#include "console/pc/printable.h"
 #include "console/run/inprocess.h"
 #include "console/run/program.h"
 #include "console/run/snapshot.h"
@@ -19,18 +23,25 @@ namespace con {
 
 namespace {
 
-const char* program_name() { return program_invocation_short_name; }
-
-void at_exit() { Session::get().shutdown(); }
+// At the process's end, by exit or a return from main: the end of the run,
+// whose failures may change an exit code of 0.
+void at_exit(int status, void*) {
+    const int code = Session::get().shutdown(status);
+    if (code != status) std::_Exit(code);
+}
 
 // A standard descriptor the program was started without is opened on
 // /dev/null: otherwise the terminal or a file opened later takes its number
 // and receives what was meant for it, such as murvex's colour reset when its
-// standard output was closed.
+// standard output was closed. It is opened the other way round (standard
+// input for writing, the outputs for reading), so that using it fails with
+// EBADF as the closed descriptor would have: a write to a standard output
+// that was closed is a failed write.
 void fill_standard_descriptors() {
     for (int fd = 0; fd <= 2; ++fd)
         if (fcntl(fd, F_GETFD) < 0 && errno == EBADF) {
-            int n = ::open("/dev/null", O_RDWR);  // the lowest number free: fd
+            // The lowest number free: fd.
+            int n = ::open("/dev/null", fd == 0 ? O_WRONLY : O_RDONLY);
             if (n > fd) {
                 dup2(n, fd);
                 ::close(n);
@@ -38,14 +49,18 @@ void fill_standard_descriptors() {
         }
 }
 
-void write_all(int fd, const std::string& data) {
-    std::size_t done = 0;
-    while (done < data.size()) {
-        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;  // a closed or full output loses the bytes, not the exit code
-        done += static_cast<std::size_t>(n);
-    }
+// Snapshots go to a directory, made if need be, that this run can write to;
+// any other is refused before the display starts.
+void check_snapshot_directory(const std::string& dir) {
+    ::mkdir(dir.c_str(), 0777);
+    struct stat st;
+    int err = ::stat(dir.c_str(), &st) != 0             ? errno
+              : !S_ISDIR(st.st_mode)                    ? ENOTDIR
+              : ::access(dir.c_str(), W_OK | X_OK) != 0 ? errno
+                                                        : 0;
+    if (err == 0) return;
+    report("cannot write snapshots to " + printable(dir) + ": " + std::strerror(err));
+    std::_Exit(snapshots_failed);
 }
 
 }  // namespace
@@ -69,21 +84,20 @@ Session* Session::create() {
         else if (s->settings.display == DisplayKind::headless)
             s->script = KeyScript{};
     } catch (const SettingsError& e) {
-        std::fprintf(stderr, "%s: %s\n", program_name(), e.message.c_str());
+        report(e.message);
         std::_Exit(2);
     } catch (const KeyScriptError& e) {
-        std::fprintf(stderr, "%s: key script %s: %s\n", program_name(), s->settings.keys.c_str(),
-                     e.what());
+        report("key script " + printable(s->settings.keys) + ": " + e.what());
         std::_Exit(2);
     }
-    if (!s->settings.snapshots.empty()) ::mkdir(s->settings.snapshots.c_str(), 0777);
+    if (!s->settings.snapshots.empty()) check_snapshot_directory(s->settings.snapshots);
     try {
         s->display = open_display(s->settings);
     } catch (const DisplayError& e) {
         std::fprintf(stderr, "%s\n", e.message.c_str());
         std::_Exit(e.exit_code);
     }
-    std::atexit(at_exit);
+    on_exit(at_exit, nullptr);
     return s;
 }
 
@@ -95,20 +109,20 @@ void Session::frame(bool force) {
     display->present(machine);
 }
 
-void Session::snapshot(const std::string& name) {
-    if (settings.snapshots.empty()) return;
-    if (!write_snapshot(settings.snapshots, name, machine) && !snapshot_failed_) {
-        snapshot_failed_ = true;
-        std::fprintf(stderr, "%s: cannot write snapshots to %s\n", program_name(),
-                     settings.snapshots.c_str());
-    }
+bool Session::snapshot(const std::string& name) {
+    if (settings.snapshots.empty() || !snapshot_error_.empty()) return snapshot_error_.empty();
+    if (write_snapshot(settings.snapshots, name, machine)) return true;
+    snapshot_error_ = "cannot write snapshot " + printable(settings.snapshots + "/" + name) + ": " +
+                      std::strerror(errno);
+    return false;
 }
 
 void Session::snapshot_before_key() {
     if (settings.snapshots.empty()) return;
     char name[16];
     std::snprintf(name, sizeof name, "%04u", ++snapshot_count_);
-    snapshot(name);
+    // A run whose snapshots are missing shows nothing of what it did.
+    if (!snapshot(name)) end(snapshots_failed);
 }
 
 bool Session::key_waiting() {
@@ -130,10 +144,10 @@ KeyPress Session::next_key() {
     KeyPress k;
     if (script) {
         if (script->empty()) {
-            shutdown();
-            if (in_process) throw ProgramEnd{keys_ran_out};
+            const int code = shutdown(keys_ran_out);
+            if (in_process) throw ProgramEnd{code};
             std::fputs("key script ended\n", stderr);
-            std::exit(keys_ran_out);
+            std::exit(code);
         }
         ScriptKey sk = script->take();
         k = sk.count == 2 ? KeyPress{0, sk.codes[1]} : KeyPress{sk.codes[0], 0};
@@ -146,21 +160,30 @@ KeyPress Session::next_key() {
     return k;
 }
 
-void Session::shutdown() {
-    if (finished_) return;
+int Session::shutdown(int code) {
+    if (finished_) return code;
     finished_ = true;
     snapshot("final");
     display->finish(machine);
-    if (in_process) return;  // the caller takes `out` and `err`
+    // Told once the terminal is the shell's again; the program's own failure
+    // keeps its code.
+    if (!snapshot_error_.empty()) {
+        if (in_process)
+            err += snapshot_error_ + "\n";
+        else
+            report(snapshot_error_);
+        if (code == 0) code = snapshots_failed;
+    }
+    if (in_process) return code;  // the caller takes `out` and `err`
     write_all(STDERR_FILENO, err);
     err.clear();
-    std::fflush(stdout);
-    write_all(STDOUT_FILENO, out);
+    if (!write_output(out) && code == 0) code = output_failed;
     out.clear();
+    return code;
 }
 
 void Session::end(int code) {
-    shutdown();
+    code = shutdown(code);
     if (in_process) throw ProgramEnd{code};
     std::exit(code);
 }
@@ -171,6 +194,7 @@ void Session::restart(KeyScript keys) {
     script = std::move(keys);
     dos = DosDirectory{};
     opens_before_failure = -1;
+    writes_before_failure = -1;
     before_open = nullptr;
     read_deadline = default_read_deadline;
     before_read = nullptr;
@@ -181,7 +205,7 @@ void Session::restart(KeyScript keys) {
     lookahead_.reset();
     nokey_answers_ = 0;
     snapshot_count_ = 0;
-    snapshot_failed_ = false;
+    snapshot_error_.clear();
     finished_ = false;
     last_frame_ = {};
 }

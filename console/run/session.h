@@ -19,6 +19,9 @@ namespace con {
 
 struct File;
 
+// The exit code of a run whose snapshots could not be written.
+inline constexpr int snapshots_failed = 4;
+
 // Opens the display the settings name; throws DisplayError when it cannot.
 std::unique_ptr<Display> open_display(const Settings& s);
 
@@ -39,15 +42,23 @@ public:
     bool key_waiting();
     // Both codes of a key have been read: the after:N count starts again.
     void key_finished() { nokey_answers_ = 0; }
-    void snapshot(const std::string& name);
+    // Writes a snapshot; false, with the reason kept for the end, when it
+    // could not be written. After one failure no more are written.
+    bool snapshot(const std::string& name);
+    // The next numbered snapshot; a failure ends the run (snapshots_failed).
     void snapshot_before_key();
-    // Final snapshot, display handed back, standard output written. Runs once.
-    void shutdown();
+    // Final snapshot, display handed back, standard output written. Runs
+    // once. Gives the exit code for a run that ends with `code`: when that is
+    // 0, a snapshot or the standard output that could not be written makes it
+    // snapshots_failed or output_failed, told on standard error.
+    int shutdown(int code);
     [[noreturn]] void end(int code);
 
     // For tests of failing disks: when 0 or more, that many more fopen calls
     // succeed and every one after them fails.
     int opens_before_failure = -1;
+    // The same for writes to files: after that many, the disk is full.
+    int writes_before_failure = -1;
     // For tests of files that change under the program: called with the name
     // at the start of every fopen.
     std::function<void(const char* name)> before_open;
@@ -87,7 +98,7 @@ private:
     std::optional<KeyPress> lookahead_;  // a display key that kbhit has seen
     uint64_t nokey_answers_ = 0;         // kbhit "no key" answers since the last key
     unsigned snapshot_count_ = 0;
-    bool snapshot_failed_ = false;
+    std::string snapshot_error_;  // why a snapshot could not be written, if one could not
     bool finished_ = false;
     std::chrono::steady_clock::time_point last_frame_{};
 };

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "console/pc/printable.h"
 #include "console/terminal/sixel.h"
 
 namespace con {
@@ -13,6 +14,9 @@ std::string env(const char* name) {
     const char* v = std::getenv(name);
     return v ? v : "";
 }
+
+// A value as a message quotes it.
+std::string quoted(const std::string& value) { return "'" + printable(value, 40) + "'"; }
 
 }  // namespace
 
@@ -26,7 +30,7 @@ Settings read_settings() {
     else if (d == "headless")
         s.display = DisplayKind::headless;
     else
-        throw SettingsError{"VORK_DISPLAY must be terminal, window or headless, not '" + d + "'"};
+        throw SettingsError{"VORK_DISPLAY must be terminal, window or headless, not " + quoted(d)};
 
     s.keys = env("VORK_KEYS");
     s.snapshots = env("VORK_SNAPSHOTS");
@@ -36,7 +40,7 @@ Settings read_settings() {
         uint64_t v = 0;
         for (char c : m) {
             if (c < '0' || c > '9' || v > 1'000'000'000'000ULL)
-                throw SettingsError{"VORK_MEMORY must be a number of bytes, not '" + m + "'"};
+                throw SettingsError{"VORK_MEMORY must be a number of bytes, not " + quoted(m)};
             v = v * 10 + static_cast<uint64_t>(c - '0');
         }
         s.memory = v;
@@ -52,7 +56,7 @@ Settings read_settings() {
     else if (c == "16")
         s.colours = ColourDepth::ansi16;
     else
-        throw SettingsError{"VORK_COLORS must be 24bit, 256 or 16, not '" + c + "'"};
+        throw SettingsError{"VORK_COLORS must be 24bit, 256 or 16, not " + quoted(c)};
 
     std::string g = env("VORK_GRAPHICS");
     if (g.empty())
@@ -64,7 +68,7 @@ Settings read_settings() {
     else if (g == "sixel")
         s.graphics = GraphicsSetting::sixel;
     else
-        throw SettingsError{"VORK_GRAPHICS must be blocks, kitty or sixel, not '" + g + "'"};
+        throw SettingsError{"VORK_GRAPHICS must be blocks, kitty or sixel, not " + quoted(g)};
     if (s.graphics == GraphicsSetting::sixel && !sixel_built())
         throw SettingsError{"VORK_GRAPHICS=sixel needs libchafa, which this build lacks"};
     return s;

@@ -1,5 +1,9 @@
 #include "console/run/snapshot.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <string_view>
 
@@ -12,11 +16,25 @@ namespace con {
 
 namespace {
 
+// The file whole, or false with errno. What stands in the directory under the
+// name is replaced only when it is an ordinary file: the open follows no
+// link and waits for no reader.
 bool write_file(const std::string& path, std::string_view data) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    bool ok = std::fwrite(data.data(), 1, data.size(), f) == data.size();
-    return (std::fclose(f) == 0) && ok;
+    const int fd = ::open(path.c_str(),
+                          O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    int err = 0;
+    while (err == 0 && !data.empty()) {
+        const ssize_t n = ::write(fd, data.data(), data.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0)
+            err = n < 0 ? errno : EIO;
+        else
+            data.remove_prefix(static_cast<std::size_t>(n));
+    }
+    if (::close(fd) != 0 && err == 0) err = errno;
+    errno = err;
+    return err == 0;
 }
 
 std::string json(const Machine& m) {
@@ -65,20 +83,24 @@ std::string page_text(const Machine& m) {
 
 bool write_snapshot(const std::string& dir, const std::string& name, const Machine& m) {
     const std::string base = dir + "/" + name;
-    bool ok = write_file(base + ".json", json(m));
+    if (!write_file(base + ".json", json(m))) return false;
     if (m.mode() == mode_text) {
-        ok = write_file(base + ".vram",
-                        std::string_view(reinterpret_cast<const char*>(m.textpage()), 4000)) &&
-             ok;
-        ok = write_file(base + ".txt", page_text(m)) && ok;
-    } else {
-        ok = write_file(base + ".pgm", screen_pgm(m)) && ok;
+        if (!write_file(base + ".vram",
+                        std::string_view(reinterpret_cast<const char*>(m.textpage()), 4000)) ||
+            !write_file(base + ".txt", page_text(m)))
+            return false;
+    } else if (!write_file(base + ".pgm", screen_pgm(m))) {
+        return false;
     }
 #ifdef VORK_HAVE_FONT
     const std::string png = encode_png(render(m));
-    ok = !png.empty() && write_file(base + ".png", png) && ok;
+    if (png.empty()) {
+        errno = ENOMEM;
+        return false;
+    }
+    if (!write_file(base + ".png", png)) return false;
 #endif
-    return ok;
+    return true;
 }
 
 }  // namespace con

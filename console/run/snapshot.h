@@ -16,7 +16,7 @@ std::string screen_pgm(const Machine& m);
 
 // Writes DIR/NAME.json and, in text mode, NAME.vram and NAME.txt, in the
 // graphics modes NAME.pgm; NAME.png as well when the font was built. Returns
-// false when a file could not be written.
+// false, with errno, at the first file that could not be written.
 bool write_snapshot(const std::string& dir, const std::string& name, const Machine& m);
 
 }  // namespace con

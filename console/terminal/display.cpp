@@ -13,13 +13,14 @@
 #include <string>
 #include <vector>
 
+#include "console/terminal/addressing.h"
 #include "console/terminal/caps.h"
 #include "console/terminal/device.h"
 #include "console/terminal/frame.h"
 #include "console/terminal/graphics.h"
-#include "console/terminal/sixel.h"
 #include "console/terminal/keys.h"
 #include "console/terminal/probe.h"
+#include "console/terminal/sixel.h"
 
 namespace con {
 
@@ -297,6 +298,11 @@ std::unique_ptr<Display> make_terminal_display(const TerminalOptions& s) {
                                " needs a terminal; set VORK_DISPLAY=headless for scripted runs",
                            1};
     const TermEnv env = term_env();
+    // Refused before a byte is sent: such a terminal would print every frame.
+    if (const std::string why = cursor_refusal(env.term, terminfo_dirs()); !why.empty())
+        throw DisplayError{std::string(program_invocation_short_name) + ": " + why +
+                               "; use another terminal, or set VORK_DISPLAY=window",
+                           1};
     TermCaps caps = detect_caps(s.colours, env);
     caps.graphics = detect_graphics(s.graphics, env, sixel_built());
     const bool linux_console = is_linux_console(env);

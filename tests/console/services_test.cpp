@@ -46,11 +46,18 @@ TEST_F(ConsoleTest, ByteReaderGivesEveryByteThenTheEnd) {
 }
 
 TEST_F(ConsoleTest, WriteFailuresAreReported) {
-    con::File* f = con::fopen("/dev/full", "wt");
+    vtest::TempDir dir;
+    CurrentDir here(dir.path());
+    con::File* f = con::fopen("OUT.TXT", "wt");
     ASSERT_NE(f, nullptr);
+    con::Session::get().writes_before_failure = 1;  // the disk is full after one write
+    EXPECT_EQ(con::fputs("kept", f), 0);
+    errno = 0;
     EXPECT_EQ(con::fputs("lost", f), -1);
+    EXPECT_EQ(errno, ENOSPC);
     EXPECT_EQ(con::fputc('x', f), -1);
     EXPECT_EQ(con::fclose(f), -1);
+    EXPECT_EQ(vtest::read_file(dir.path() / "OUT.TXT"), "kept");
 }
 
 TEST_F(ConsoleTest, AFifoInAFilesPlaceNeverHangsAnOpen) {

@@ -2,10 +2,12 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -78,7 +80,8 @@ RunResult run(const std::string& program, const fs::path& cwd, const RunOptions&
     if (pid == 0) {
         if (opts.no_terminal) setsid();
         if (chdir(cwd.c_str()) != 0) _exit(126);
-        int o = open(outp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int o = opts.output.empty() ? open(outp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644)
+                                    : open(opts.output.c_str(), O_WRONLY);
         int e = open(errp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         int n = open("/dev/null", O_RDONLY);
         dup2(n, 0);
@@ -86,9 +89,18 @@ RunResult run(const std::string& program, const fs::path& cwd, const RunOptions&
         dup2(e, 2);
         if (opts.headless) setenv("VORK_DISPLAY", "headless", 1);
         setenv("VORK_KEYS", (work / "keys").c_str(), 1);
-        setenv("VORK_SNAPSHOTS", r.snapshots.c_str(), 1);
+        if (opts.snapshots)
+            setenv("VORK_SNAPSHOTS", r.snapshots.c_str(), 1);
+        else
+            unsetenv("VORK_SNAPSHOTS");
         unsetenv("VORK_MEMORY");
         for (const auto& [k, v] : opts.env) setenv(k.c_str(), v.c_str(), 1);
+        if (opts.file_size_limit >= 0) {
+            const rlimit limit{static_cast<rlim_t>(opts.file_size_limit),
+                               static_cast<rlim_t>(opts.file_size_limit)};
+            signal(SIGXFSZ, SIG_IGN);  // kept across exec
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
+        }
         const gid_t nobody = 65534;
         if (opts.unprivileged && geteuid() == 0 &&
             (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0))
@@ -102,7 +114,7 @@ RunResult run(const std::string& program, const fs::path& cwd, const RunOptions&
     int status = 0;
     waitpid(pid, &status, 0);
     r.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    r.out = read_file(outp);
+    if (opts.output.empty()) r.out = read_file(outp);
     r.err = read_file(errp);
     return r;
 }

@@ -28,7 +28,7 @@ private:
 
 struct RunResult {
     int exit_code = -1;      // the exit status, or 128 + signal
-    std::string out, err;    // standard output and standard error
+    std::string out, err;    // standard output (unless sent elsewhere) and standard error
     fs::path snapshots;      // the snapshot directory
 };
 
@@ -42,6 +42,12 @@ struct RunOptions {
     // tests run as root): a copy of the program runs, from the directory,
     // which is opened to that user, with a snapshot directory it may write.
     bool unprivileged = false;
+    bool snapshots = true;  // false: no VORK_SNAPSHOTS at all
+    std::string output = {};  // a file for standard output ("/dev/full"), else `out`
+    // When 0 or more: the largest file the program may write, as on a disk
+    // that fills there (writes past it fail with EFBIG, no signal). Its
+    // standard output and error are files too.
+    long file_size_limit = -1;
 };
 
 // Runs `program` in `cwd` with VORK_DISPLAY=headless, the key script and a

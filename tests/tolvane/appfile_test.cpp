@@ -26,8 +26,10 @@ TEST_F(AppFile, KeysReachTheFileAsTypedInTextMode) {
 }
 
 TEST_F(AppFile, AFullDiskIsReportedNotIgnored) {
-    con::File* out = con::fopen("/dev/full", "wt");
+    vtest::TempDir dir;
+    con::File* out = con::fopen((dir.path() / "app.txt").c_str(), "wt");
     ASSERT_NE(out, nullptr);
+    con::Session::get().writes_before_failure = 0;
     for (int attempt = 0; attempt < 2; ++attempt) {
         try {
             if (attempt == 0)

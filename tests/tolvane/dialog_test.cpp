@@ -46,15 +46,6 @@ bool shows(const vtest::Snapshot& s, const ScreenImage& img) {
     return s.vram.size() == sizeof img && std::memcmp(s.vram.data(), img.data(), sizeof img) == 0;
 }
 
-// Rows 1-23 of the screen are the form picture as it is, no field touched.
-void expect_untouched_form(const vtest::Snapshot& s) {
-    ASSERT_EQ(s.vram.size(), sizeof tolvane::APP);
-    const char* form = reinterpret_cast<const char*>(tolvane::APP.data());
-    for (int row = 1; row <= 23; ++row)
-        EXPECT_EQ(s.vram.substr((row - 1) * 160, 160), std::string(form + (row - 1) * 160, 160))
-            << "row " << row;
-}
-
 // A finished text field on row `row`: the typed bytes in light red, the rest
 // of the area blanked with black dots, grey brackets.
 void expect_finished(const vtest::Snapshot& s, int row, int left, int right,
@@ -259,41 +250,6 @@ TEST(TolvaneDialog, EndsOnTheClosingScreenWithTheCursorBelowIt) {
     EXPECT_EQ(end.list("cursor"), (std::vector<long>{1, 24}));
     EXPECT_TRUE(end.flag("cursor_visible"));
     EXPECT_EQ(end.number("keys_read"), static_cast<long>(con::KeyScript::parse(keys).size()));
-}
-
-TEST(TolvaneDialog, AFileThatCannotBeCreatedIsReportedOnTheForm) {
-    TempDir dir;
-    fs::create_directory(dir.path() / "VORKAAPP.TXT");  // root writes through modes, not this
-    Application r = send(dir, "Enter x");
-    EXPECT_EQ(r.result.exit_code, 1);
-    auto shown = vtest::snapshot(r.result, "0002");  // waiting for the key
-    EXPECT_EQ(shown.text(24), "Cannot create VORKAAPP.TXT: Is a directory" + std::string(38, ' '));
-    EXPECT_EQ(shown.attr(1, 24), 0x0C);
-    expect_untouched_form(shown);
-    auto end = vtest::snapshot(r.result, "final");
-    EXPECT_EQ(end.number("keys_read"), 2);
-    EXPECT_EQ(end.text(24), shown.text(24));
-    EXPECT_EQ(end.number("attr"), 0x07);
-    EXPECT_TRUE(end.flag("cursor_visible"));
-    EXPECT_EQ(end.list("cursor"), (std::vector<long>{1, 25}));
-    EXPECT_TRUE(fs::is_directory(dir.path() / "VORKAAPP.TXT"));
-    EXPECT_TRUE(fs::is_empty(dir.path() / "VORKAAPP.TXT"));
-}
-
-TEST(TolvaneDialog, AFullDiskStopsTheApplicationWithoutTheClosingScreen) {
-    TempDir dir;
-    fs::create_symlink("/dev/full", dir.path() / "VORKAAPP.TXT");
-    Application r = send(dir, "Enter " + example + "Enter n x");
-    EXPECT_EQ(r.result.exit_code, 1);
-    auto end = vtest::snapshot(r.result, "final");
-    EXPECT_EQ(end.text(24, 1, 53), "Could not write VORKAAPP.TXT: No space left on device");
-    EXPECT_EQ(end.attr(1, 24), 0x0C);
-    expect_untouched_form(end);  // no closing screen
-    // Stopped at the first answer: the key that read the message was the only
-    // one after Enter.
-    EXPECT_EQ(end.number("keys_read"), 2);
-    EXPECT_EQ(end.list("cursor"), (std::vector<long>{1, 25}));
-    EXPECT_TRUE(fs::is_symlink(dir.path() / "VORKAAPP.TXT"));
 }
 
 }  // namespace

@@ -150,8 +150,9 @@ TEST(TerminalFaults, ASignalEndsTheProgramWhenTheTerminalStopsReading) {
 }
 
 // The colour reset is the program's last write, after the terminal is handed
-// back: whatever becomes of it, the program ends with its own exit code 0,
-// its farewell on the restored terminal.
+// back, with its farewell on the restored terminal. When it cannot be written
+// the program says so, as coreutils do, and ends with exit code 1; a full pipe
+// only holds it up.
 TEST(TerminalFaults, StandardOutputClosedGoneOrFullAtTheLastWrite) {
     NEED_TMUX();
     const std::string murvex = quoted(MURVEX_BIN);
@@ -159,13 +160,17 @@ TEST(TerminalFaults, StandardOutputClosedGoneOrFullAtTheLastWrite) {
         const char* what;
         std::string line;  // leaves murvex's exit code in exit.txt
         bool full;         // the reader waits for go.txt before it reads
+        std::string error;  // what standard error says, on the terminal
     } cases[] = {
-        {"closed", murvex + " >&-; echo $? > exit.txt", false},
-        {"reader gone", "(" + murvex + "; echo $? > exit.txt) | true", false},
+        {"closed", murvex + " >&-; echo $? > exit.txt", false,
+         "murvex: write error: Bad file descriptor"},
+        {"reader gone", "(" + murvex + "; echo $? > exit.txt) | true", false,
+         "murvex: write error: Broken pipe"},
         {"full pipe",
-         "(head -c 65536 /dev/zero; " + murvex + "; echo $? > exit.txt) | "
-         "(while [ ! -e go.txt ]; do sleep 0.05; done; wc -c > read.txt)",
-         true},
+         "(head -c 65536 /dev/zero; " + murvex +
+             "; echo $? > exit.txt) | "
+             "(while [ ! -e go.txt ]; do sleep 0.05; done; wc -c > read.txt)",
+         true, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -185,7 +190,7 @@ TEST(TerminalFaults, StandardOutputClosedGoneOrFullAtTheLastWrite) {
             dir.write("go.txt", "");
         }
         ASSERT_EQ(sh.status(), 0) << t.screen();
-        EXPECT_EQ(vtest::read_file(exit_file), "0\n");
+        EXPECT_EQ(vtest::read_file(exit_file), c.error.empty() ? "0\n" : "1\n");
         if (c.full) {
             EXPECT_EQ(vtest::read_file(dir.path() / "read.txt"), "65547\n");
         }
@@ -193,7 +198,60 @@ TEST(TerminalFaults, StandardOutputClosedGoneOrFullAtTheLastWrite) {
         EXPECT_EQ(t.property("#{cursor_flag}"), "1");
         EXPECT_EQ(t.row(0), "Vorkadelic");
         EXPECT_EQ(t.row(1), "murvex vers 4.0");
-        EXPECT_TRUE(vtest::is_prompt(t.row(2))) << "nothing of the reset on the terminal\n" << t.screen();
+        const int prompt = c.error.empty() ? 2 : 3;
+        if (!c.error.empty()) {
+            EXPECT_EQ(t.row(2), c.error);
+        }
+        EXPECT_TRUE(vtest::is_prompt(t.row(prompt))) << "nothing of the reset on the terminal\n"
+                                                     << t.screen();
+        sh.expect_modes_restored();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A terminal that cannot place the cursor gets one line naming VORK_DISPLAY
+// and exit code 1: nothing else reaches it between the program's start and
+// its end, and its modes stay as they were.
+TEST(TerminalFaults, ATerminalWithoutCursorAddressingGetsOneLine) {
+    NEED_TMUX();
+    const struct Case {
+        std::string program, term, line;
+    } cases[] = {
+        {MURVEX_BIN, "dumb",
+         "murvex: TERM=dumb cannot move the cursor; use another terminal, or set "
+         "VORK_DISPLAY=window"},
+#ifdef TOLVANE_BIN
+        {TOLVANE_BIN, "unknown",
+         "tolvane: TERM=unknown cannot move the cursor; use another terminal, or set "
+         "VORK_DISPLAY=window"},
+#endif
+        {MURVEX_BIN, "no-such-terminal",
+         "murvex: TERM=no-such-terminal is a terminal unknown here (no terminfo entry); use "
+         "another "
+         "terminal, or set VORK_DISPLAY=window"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.term);
+        TempDir dir;
+        dir.write("ONE.VRK", "one");
+        Shell sh(dir);
+        const Tmux& t = sh.tmux();
+        const fs::path raw = dir.path() / "raw.bin";
+        record_output(t, raw);
+        // The markers as typed differ from what they print.
+        sh.run("printf '\\102EGIN\\n'; TERM=" + c.term + " " + quoted(c.program) +
+               "; echo \"E\"ND=$?");
+        ASSERT_EQ(sh.status(), 0) << t.screen();
+        ASSERT_TRUE(
+            t.wait([&] { return vtest::read_file(raw).find("END=") != std::string::npos; }));
+        const std::string out = vtest::read_file(raw);
+        const std::size_t begin = out.find("BEGIN\r\n"), end = out.find("END=");
+        ASSERT_NE(begin, std::string::npos) << out;
+        EXPECT_EQ(out.substr(begin + 7, end - begin - 7), c.line + "\r\n");
+        EXPECT_EQ(out.substr(end, 6), "END=1\r");
         sh.expect_modes_restored();
     }
 }
