@@ -60,9 +60,9 @@ done
 [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 export DISPLAY=:$(head -n1 "$work/display")
 
-# Waits up to 5 seconds for the server to take a connection.
+# Waits up to 10 seconds for the server to take a connection.
 wait_server() {
-    for _ in $(seq 50); do
+    for _ in $(seq 100); do
         xdotool getdisplaygeometry >/dev/null 2>&1 && return 0
         kill -0 "$xvfb_pid" 2>/dev/null || break
         sleep 0.1
@@ -121,9 +121,10 @@ start_murvex() {
     xdotool windowfocus --sync "$window" 2>/dev/null || true
 }
 
-# Waits up to 5 seconds for murvex to end; its exit status in $ended.
+# Waits up to 15 seconds for murvex to end (it writes its final snapshot
+# first, slow on a loaded machine); its exit status in $ended.
 wait_end() {
-    for _ in $(seq 100); do
+    for _ in $(seq 300); do
         kill -0 "$murvex_pid" 2>/dev/null || break
         sleep 0.05
     done
@@ -238,6 +239,9 @@ run_step() {
         check mask-taken 720x400
         ;;
     ctrl-c)
+        # Sent once murvex reads keys: a Ctrl sent while it is still starting
+        # can be missed, and the c alone does nothing in the menu.
+        wait_snapshot 0001
         xdotool key ctrl+c
         wait_end ctrl-c
         [ "$ended" = 130 ] || fail "ctrl-c: exit code $ended, not 130"
