@@ -121,8 +121,7 @@ start_murvex() {
     xdotool windowfocus --sync "$window" 2>/dev/null || true
 }
 
-# Waits up to 15 seconds for murvex to end (it writes its final snapshot
-# first, slow on a loaded machine); its exit status in $ended.
+# Waits up to 15 seconds for murvex to end; its exit status in $ended.
 wait_end() {
     for _ in $(seq 300); do
         kill -0 "$murvex_pid" 2>/dev/null || break
@@ -239,8 +238,8 @@ run_step() {
         check mask-taken 720x400
         ;;
     ctrl-c)
-        # Sent once murvex reads keys: a Ctrl sent while it is still starting
-        # can be missed, and the c alone does nothing in the menu.
+        # Sent once murvex reads keys, as after the steps before it; sent
+        # while it was still starting, it was now and then not seen.
         wait_snapshot 0001
         xdotool key ctrl+c
         wait_end ctrl-c
