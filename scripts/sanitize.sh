@@ -15,7 +15,8 @@ mkdir -p "$reports"
 export ASAN_OPTIONS="log_path=$reports/asan"
 export UBSAN_OPTIONS="log_path=$reports/ubsan:print_stacktrace=1"
 status=0
-ctest --test-dir "$build" --output-on-failure -j2 || status=1
+# The log is kept for scripts/test.sh, which counts the skipped tests.
+ctest --test-dir "$build" --output-on-failure -j2 | tee "$build/ctest.log" || status=1
 
 # One test kills murvex with SIGSEGV on purpose: its terminal handler hands the
 # terminal back and raises the signal again, and the sanitizer reports it. A

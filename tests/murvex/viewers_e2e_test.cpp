@@ -9,10 +9,10 @@
 #include <thread>
 #include <vector>
 
-#include "console/terminal/frame.h"
 #include "support/emulator.h"
 #include "support/run.h"
 #include "support/tmux.h"
+#include "support/vga_colours.h"
 
 namespace {
 
@@ -32,13 +32,13 @@ std::vector<std::string> lines(const std::string& screen) {
     return out;
 }
 
-// The row of the pane that begins with `text`; -1 if none does.
-int row_of(const Tmux& t, const std::string& text) {
-    const auto ls = lines(t.screen());
+// The row of the pane's lines that begins with `text`; -1 if none does.
+int row_of(const std::vector<std::string>& ls, const std::string& text) {
     for (std::size_t r = 0; r < ls.size(); ++r)
         if (ls[r].starts_with(text)) return static_cast<int>(r);
     return -1;
 }
+int row_of(const Tmux& t, const std::string& text) { return row_of(lines(t.screen()), text); }
 
 // The picture as a person sees it: each cell's upper and lower colour, which
 // either half block can show; read by feeding the pane with its colours into
@@ -120,15 +120,23 @@ TEST(ViewersEndToEnd, TextViewerScrollsInAndBrowses) {
     t.keys("Enter");
 
     // The first line comes in at the foot and rises: seen on several rows on
-    // its way up, at the speed of 10 (80 ms every second step).
+    // its way up, at the speed of 10 (80 ms every second step, about a
+    // second for the rise). One look at the pane per sample.
     std::set<int> seen;
+    int looks = 0;
     ASSERT_TRUE(t.wait([&] {
-        const int r = row_of(t, "LINE 01");
+        const auto ls = lines(t.screen());
+        ++looks;
+        const int r = row_of(ls, "LINE 01");
         if (r >= 0) seen.insert(r);
-        return row_of(t, "LINE 60") == 23;
+        return row_of(ls, "LINE 60") == 23;
     })) << t.screen();
-    EXPECT_GE(seen.size(), 3u) << "the picture scrolls in rather than appearing";
-    EXPECT_GE(*seen.rbegin(), 12) << "coming in from the foot";
+    std::string rows_seen;
+    for (int r : seen) rows_seen += " " + std::to_string(r);
+    ASSERT_GE(seen.size(), 3u) << "the picture scrolls in rather than appearing: its first line "
+                               << "was seen on " << seen.size() << " rows (" << rows_seen
+                               << " ) in " << looks << " looks at the pane";
+    EXPECT_GE(*seen.rbegin(), 12) << "coming in from the foot: rows" << rows_seen;
     EXPECT_EQ(row_of(t, "LINE 37"), 0) << "the last screenful stands\n" << t.screen();
 
     struct Step {
@@ -180,9 +188,9 @@ std::vector<std::pair<uint32_t, uint32_t>> bars_seen(int toprow) {
     auto pixel = [&](int x, int line) -> uint32_t {
         const int l = toprow * 3 + line, row = l / 3;
         const int cell = (x - 80) / 2;
-        if (x < 80 || cell >= 79 || row >= bars_lastrow) return con::vga_rgb[0];
+        if (x < 80 || cell >= 79 || row >= bars_lastrow) return vtest::vga_colours[0];
         const bool full = cell < 40;
-        return con::vga_rgb[full || l % 3 == 0 ? bar_colour(row) : 0];
+        return vtest::vga_colours[full || l % 3 == 0 ? bar_colour(row) : 0];
     };
     std::vector<std::pair<uint32_t, uint32_t>> out;
     for (int r = 0; r < rows; ++r)

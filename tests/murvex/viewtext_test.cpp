@@ -83,6 +83,9 @@ TEST(TextViewer, AKeyStopsTheScrollInAndIsThenRead) {
         {"Enter after:4 Esc Esc", 4, 12 * 80 + 2 * 80},  // stopped at step k = 4
         {"Enter after:0 Esc Esc", 0, 12 * 80},            // pressed during the rise
         {"Enter after:4 Down Esc Esc", 5, 12 * 80 + 2 * 80},
+        // On an odd step the wait comes before the look at the keyboard.
+        {"Enter after:3 Esc Esc", 3, 12 * 80 + 2 * 80},
+        {"Enter after:5 Esc Esc", 5, 12 * 80 + 3 * 80},
     };
     for (const auto& c : cases) {
         auto r = view(dir, c.keys);

@@ -10,6 +10,8 @@
 #include "console/terminal/keys.h"
 #include "console/terminal/probe.h"
 
+#include "support/vga_colours.h"
+
 namespace vtest {
 
 namespace {
@@ -79,7 +81,7 @@ Emulator::Emulator(int rows, int cols, bool ambiguous_wide) : ambiguous_wide_(am
     // The palette is in ANSI order (red before blue), the VGA's the other way.
     const int vga_of_ansi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
     for (int i = 0; i < 16; ++i) {
-        VTermColor c = rgb(con::vga_rgb[(i & 8) | vga_of_ansi[i & 7]]);
+        VTermColor c = rgb(vga_colours[(i & 8) | vga_of_ansi[i & 7]]);
         vterm_state_set_palette_color(state_, i, &c);
     }
     VTermColor fg = rgb(default_fg), bg = rgb(default_bg);

@@ -12,6 +12,7 @@
 #include "console/monitor/font.h"
 #include "console/pc/palette.h"
 #include "console/pc/vga.h"
+#include "support/vga_colours.h"
 
 namespace {
 
@@ -247,11 +248,9 @@ TEST(Monitor, BlinkFollowsTheSeventyHertzRefresh) {
 }
 
 TEST(Monitor, StandardVgaColours) {
-    const uint32_t text[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
-                               0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
-                               0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
     auto rgb = [](con::Rgb c) { return uint32_t(c.r) << 16 | c.g << 8 | c.b; };
-    for (int i = 0; i < 16; ++i) EXPECT_EQ(rgb(con::vga_palette[i]), text[i]) << "colour " << i;
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(rgb(con::vga_palette[i]), vtest::vga_colours[i]) << "colour " << i;
     // Mode 13h's other entries: grey ramp, hue rings, the black tail.
     const std::pair<int, uint32_t> more[] = {
         {16, 0x000000},  {23, 0x616161},  {31, 0xFFFFFF},  {32, 0x0000FF},

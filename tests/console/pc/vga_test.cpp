@@ -86,7 +86,6 @@ TEST(Vga, TheOtherControllerFunctions) {
         {"mode 0, data to every plane", 0, 0, 0, 0, 0xFF, 0x3C, {0x3C, 0x3C, 0x3C, 0x3C}},
         {"mode 0 through the mask", 0, 0, 0, 0, 0x0F, 0x00, {0xA0, 0x60, 0x10, 0x00}},
         {"mode 0, set/reset on planes 0 and 3", 0x09, 0x0F, 0, 0, 0xFF, 0x00, {0xFF, 0x00, 0x00, 0xFF}},
-        {"mode 0, rotate 4 then XOR", 0, 0, 0x18 | 4, 0, 0xFF, 0x0F, {0x5A, 0x96, 0xEE, 0xF1}},
         {"mode 0, AND", 0, 0, 0x08, 0, 0xFF, 0x0F, {0x0A, 0x06, 0x0E, 0x01}},
         {"mode 2, OR", 0, 0, 0x10, 2, 0xFF, 0x05, {0xFF, 0x66, 0xFF, 0x01}},
         {"mode 3, data masks the set/reset colour", 0x06, 0, 0, 3, 0xF0, 0x3C, {0x8A, 0x76, 0x3E, 0x01}},
@@ -111,6 +110,43 @@ TEST(Vga, TheOtherControllerFunctions) {
     EXPECT_EQ(v.read(0), 0x08);  // pixel 4 has colour 5
     gc(v, con::gc_colour_care, 0x01);
     EXPECT_EQ(v.read(0), 0xAA);  // every odd colour
+}
+
+TEST(Vga, WriteModes0And3RotateTheDataRightByTheCount) {
+    Vga v;
+    v.setmode(con::mode_vga640);
+    draw_colours_1_to_8(v, 0);  // planes AA 66 1E 01 at offset 0
+    gc(v, con::gc_bit_mask, 0xFF);
+    // Mode 0: 0x0F rotated, then XORed into the latches. Mode 3: 0x3C rotated
+    // masks set/reset colour 6 over the latches. Only the count 4 reads the
+    // same rotated left, so every other count tells the direction.
+    struct Case {
+        uint8_t count;
+        Planes xored, masked;
+    } cases[] = {
+        {1, {0x2D, 0xE1, 0x99, 0x86}, {0xA0, 0x7E, 0x1E, 0x01}},
+        {2, {0x69, 0xA5, 0xDD, 0xC2}, {0xA0, 0x6F, 0x1F, 0x00}},
+        {3, {0x4B, 0x87, 0xFF, 0xE0}, {0x28, 0xE7, 0x9F, 0x00}},
+        {4, {0x5A, 0x96, 0xEE, 0xF1}, {0x28, 0xE7, 0xDF, 0x00}},
+        {5, {0xD2, 0x1E, 0x66, 0x79}, {0x0A, 0xE7, 0xFF, 0x00}},
+        {6, {0x96, 0x5A, 0x22, 0x3D}, {0x0A, 0xF6, 0xFE, 0x01}},
+        {7, {0xB4, 0x78, 0x00, 0x1F}, {0x82, 0x7E, 0x7E, 0x01}},
+    };
+    for (const auto& c : cases) {
+        Vga w = v;
+        gc(w, con::gc_rotate, 0x18 | c.count);
+        gc(w, con::gc_mode, 0);
+        w.read(0);
+        w.write(0, 0x0F);
+        EXPECT_EQ(planes(w, 0), c.xored) << "mode 0, rotate " << int(c.count) << " then XOR";
+        w = v;
+        gc(w, con::gc_setreset, 0x06);
+        gc(w, con::gc_rotate, c.count);
+        gc(w, con::gc_mode, 3);
+        w.read(0);
+        w.write(0, 0x3C);
+        EXPECT_EQ(planes(w, 0), c.masked) << "mode 3, rotate " << int(c.count);
+    }
 }
 
 TEST(Vga, ModeSetClearsMemoryAndTheControllerAndReportsTheMode) {

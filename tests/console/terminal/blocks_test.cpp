@@ -8,6 +8,7 @@
 #include <string>
 
 #include "support/emulator.h"
+#include "support/vga_colours.h"
 #include "support/vga_paint.h"
 
 namespace {
@@ -23,8 +24,8 @@ const TermColours depths[] = {TermColours::truecolour, TermColours::palette256,
                               TermColours::ansi16};
 
 uint32_t expected_rgb(const Emulator& e, TermColours depth, int colour) {
-    if (depth == TermColours::palette256) return e.palette(con::vga_palette256[colour]);
-    return con::vga_rgb[colour];
+    if (depth == TermColours::palette256) return e.palette(vtest::vga_nearest_xterm256[colour]);
+    return vtest::vga_colours[colour];
 }
 
 // Every cell of the emulator against the screen scaled to the fit's samples;

@@ -13,6 +13,7 @@
 #include "console/pc/cp437.h"
 #include "murvex/menuscreen.h"
 #include "support/emulator.h"
+#include "support/vga_colours.h"
 
 namespace {
 
@@ -81,8 +82,8 @@ Vram busy(unsigned variant) {
 // 24-bit colours exactly; 16 through the VGA palette; 256 as the entry chosen,
 // in whatever colour the emulator's own palette gives it.
 uint32_t expected_rgb(const Emulator& e, TermColours depth, int colour) {
-    if (depth == TermColours::palette256) return e.palette(con::vga_palette256[colour]);
-    return con::vga_rgb[colour];
+    if (depth == TermColours::palette256) return e.palette(vtest::vga_nearest_xterm256[colour]);
+    return vtest::vga_colours[colour];
 }
 
 TermPage page(const Vram& v, bool blink_visible = true, int cursor_col = -1, int cursor_row = 0) {

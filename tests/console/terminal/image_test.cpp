@@ -10,6 +10,7 @@
 #include "console/terminal/frame.h"
 #include "console/terminal/kitty.h"
 #include "console/terminal/sixel.h"
+#include "support/vga_colours.h"
 #include "support/vga_paint.h"
 
 namespace {
@@ -210,7 +211,7 @@ TEST(TerminalImage, KittyImageIsThePicturePixelForPixel) {
             for (int x = 0; x < 602; ++x) {
                 const auto* px = reinterpret_cast<const uint8_t*>(&k.pixels[(y * 602 + x) * 3]);
                 const bool inside = x >= 1 && x < 601;
-                const uint32_t want = inside ? con::vga_rgb[p.samples[y * 600 + x - 1]] : 0;
+                const uint32_t want = inside ? vtest::vga_colours[p.samples[y * 600 + x - 1]] : 0;
                 const uint32_t got = uint32_t(px[0]) << 16 | uint32_t(px[1]) << 8 | px[2];
                 wrong += got != want;
             }
@@ -245,7 +246,7 @@ TEST(TerminalImage, SixelImageIsThePictureInTheVgaColours) {
                 ++wrong;
                 continue;
             }
-            const uint32_t want = con::vga_rgb[p.samples[i]];
+            const uint32_t want = vtest::vga_colours[p.samples[i]];
             for (int k = 0; k < 3; ++k) {
                 const int exact = (want >> (16 - 8 * k)) & 0xFF;
                 wrong += std::abs(reg->second[k] * 255 / 100 - exact) > 3;

@@ -61,6 +61,17 @@ done
 [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 export DISPLAY=:$(head -n1 "$work/display")
 
+# Waits up to 10 seconds for the server to take a connection.
+wait_server() {
+    for _ in $(seq 100); do
+        xdotool getdisplaygeometry >/dev/null 2>&1 && return 0
+        kill -0 "$xvfb_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    fail "the display server takes no connections: $(cat "$work/xvfb.log")"
+}
+wait_server
+
 # --- a picture of our own -----------------------------------------------------
 # A framed title in bright colours over a shaded band; the frame's line-drawing
 # characters are where the ninth column of the cells shows.
@@ -84,24 +95,36 @@ e=$'\e'
 
 # --- murvex in the window -----------------------------------------------------
 snaps=$work/snap
+# Starts murvex and waits up to 15 seconds for its window. A murvex the
+# server turned away (it says so and ends) is started again, three times at
+# most.
 start_murvex() {
-    rm -rf "$snaps"
-    (cd "$work" && VORK_DISPLAY=window VORK_SNAPSHOTS="$snaps" exec "$murvex" >"$work/out" 2>"$work/err") &
-    murvex_pid=$!
     window=""
-    for _ in $(seq 150); do
-        window=$(xdotool search --name '^murvex$' 2>/dev/null | head -n1)
+    for _ in 1 2 3; do
+        wait_server
+        rm -rf "$snaps"
+        (cd "$work" && VORK_DISPLAY=window VORK_SNAPSHOTS="$snaps" exec "$murvex" >"$work/out" 2>"$work/err") &
+        murvex_pid=$!
+        for _ in $(seq 150); do
+            window=$(xdotool search --name '^murvex$' 2>/dev/null | head -n1)
+            [ -n "$window" ] && break
+            kill -0 "$murvex_pid" 2>/dev/null || break
+            sleep 0.1
+        done
         [ -n "$window" ] && break
-        kill -0 "$murvex_pid" 2>/dev/null || break
-        sleep 0.1
+        kill -0 "$murvex_pid" 2>/dev/null && break
+        wait "$murvex_pid"
+        murvex_pid=""
+        grep -q "no display server" "$work/err" || break
+        sleep 0.2
     done
     [ -n "$window" ] || fail "no murvex window: $(cat "$work/err")"
     xdotool windowfocus --sync "$window" 2>/dev/null || true
 }
 
-# Waits up to 5 seconds for murvex to end; its exit status in $ended.
+# Waits up to 15 seconds for murvex to end; its exit status in $ended.
 wait_end() {
-    for _ in $(seq 100); do
+    for _ in $(seq 300); do
         kill -0 "$murvex_pid" 2>/dev/null || break
         sleep 0.05
     done
@@ -216,6 +239,9 @@ run_step() {
         check mask-taken 720x400
         ;;
     ctrl-c)
+        # Sent once murvex reads keys, as after the steps before it; sent
+        # while it was still starting, it was now and then not seen.
+        wait_snapshot 0001
         xdotool key ctrl+c
         wait_end ctrl-c
         [ "$ended" = 130 ] || fail "ctrl-c: exit code $ended, not 130"
