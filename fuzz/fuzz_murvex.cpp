@@ -82,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         require(m.mode() == 3 && row_starts(m, 2, "File not found"));
         require(r.far_blocks <= 1 && r.out.empty());
         break;
-    case con::keys_ran_out:  // stopped wherever it was
+    case con::exit_keys_ended:  // stopped wherever it was
         require(r.far_blocks <= 1 && r.out.empty());
         break;
     default:

@@ -111,7 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
             m, 23, refused ? "Cannot create VORKAAPP.TXT: " : "Could not write VORKAAPP.TXT: "));
         require(m.cursor_visible() && m.attr() == 7);
         break;
-    case con::keys_ran_out:  // stopped wherever it was
+    case con::exit_keys_ended:  // stopped wherever it was
         require(r.open_files <= 1);
         break;
     default:

@@ -9,8 +9,6 @@
 
 namespace con {
 
-// The exit code of a run whose standard output could not be written.
-inline constexpr int output_failed = exit_failure;
 
 
 // "NAME: message" and a newline on standard error.

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "console/os/exitcodes.h"
 #include "console/os/report.h"
 #include "console/run/program.h"
 
@@ -38,11 +39,11 @@ void check_arguments() {
     if (args.empty()) return;
     const ProgramInfo& p = vork_program;
     if (args.size() == 1 && args[0] == "--help")
-        std::exit(write_output(p.usage) ? 0 : output_failed);
+        std::exit(write_output(p.usage) ? exit_ok : exit_failure);
     if (args.size() == 1 && args[0] == "--version")
-        std::exit(write_output(std::string(p.name) + " " + p.version + "\n") ? 0 : output_failed);
+        std::exit(write_output(std::string(p.name) + " " + p.version + "\n") ? exit_ok : exit_failure);
     std::fprintf(stderr, "%s takes no arguments; see --help\n", p.name);
-    std::exit(2);
+    std::exit(exit_bad_setting);
 }
 
 }  // namespace con

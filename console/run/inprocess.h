@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "console/os/exitcodes.h"
 #include "console/run/keyscript.h"
 
 namespace con {
@@ -29,7 +30,7 @@ struct InProcessSetup {
 };
 
 struct InProcessRun {
-    int code = 0;             // main's return, con::exit's code, or keys_ran_out
+    int code = 0;             // main's return, con::exit's code, or exit_keys_ended
     std::string out;          // the program's standard output
     std::string err;          // its lines for standard error
     std::size_t far_blocks = 0;  // far blocks still allocated when it ended

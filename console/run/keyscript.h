@@ -16,7 +16,6 @@ struct ScriptKey {
 };
 
 // The exit code of a run whose program asked for a key the script did not have.
-inline constexpr int keys_ran_out = 3;
 
 // The largest key script a run takes: far more keys than any run types.
 inline constexpr std::size_t max_script_bytes = 4 << 20;

@@ -60,7 +60,7 @@ void check_snapshot_directory(const std::string& dir) {
                                                         : 0;
     if (err == 0) return;
     report("cannot write snapshots to " + printable(dir) + ": " + std::strerror(err));
-    std::_Exit(snapshots_failed);
+    std::_Exit(exit_snapshots_failed);
 }
 
 }  // namespace
@@ -85,10 +85,10 @@ Session* Session::create() {
             s->script = KeyScript{};
     } catch (const SettingsError& e) {
         report(e.message);
-        std::_Exit(2);
+        std::_Exit(exit_bad_setting);
     } catch (const KeyScriptError& e) {
         report("key script " + printable(s->settings.keys) + ": " + e.what());
-        std::_Exit(2);
+        std::_Exit(exit_bad_setting);
     }
     if (!s->settings.snapshots.empty()) check_snapshot_directory(s->settings.snapshots);
     try {
@@ -122,7 +122,7 @@ void Session::snapshot_before_key() {
     char name[16];
     std::snprintf(name, sizeof name, "%04u", ++snapshot_count_);
     // A run whose snapshots are missing shows nothing of what it did.
-    if (!snapshot(name)) end(snapshots_failed);
+    if (!snapshot(name)) end(exit_snapshots_failed);
 }
 
 bool Session::key_waiting() {
@@ -144,7 +144,7 @@ KeyPress Session::next_key() {
     KeyPress k;
     if (script) {
         if (script->empty()) {
-            const int code = shutdown(keys_ran_out);
+            const int code = shutdown(exit_keys_ended);
             if (in_process) throw ProgramEnd{code};
             std::fputs("key script ended\n", stderr);
             std::exit(code);
@@ -172,12 +172,12 @@ int Session::shutdown(int code) {
             err += snapshot_error_ + "\n";
         else
             report(snapshot_error_);
-        if (code == 0) code = snapshots_failed;
+        if (code == 0) code = exit_snapshots_failed;
     }
     if (in_process) return code;  // the caller takes `out` and `err`
     write_all(STDERR_FILENO, err);
     err.clear();
-    if (!write_output(out) && code == 0) code = output_failed;
+    if (!write_output(out) && code == 0) code = exit_failure;
     out.clear();
     return code;
 }

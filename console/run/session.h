@@ -20,7 +20,6 @@ namespace con {
 struct File;
 
 // The exit code of a run whose snapshots could not be written.
-inline constexpr int snapshots_failed = 4;
 
 // Opens the display the settings name; throws DisplayError when it cannot.
 std::unique_ptr<Display> open_display(const Settings& s);
@@ -45,12 +44,12 @@ public:
     // Writes a snapshot; false, with the reason kept for the end, when it
     // could not be written. After one failure no more are written.
     bool snapshot(const std::string& name);
-    // The next numbered snapshot; a failure ends the run (snapshots_failed).
+    // The next numbered snapshot; a failure ends the run (exit_snapshots_failed).
     void snapshot_before_key();
     // Final snapshot, display handed back, standard output written. Runs
     // once. Gives the exit code for a run that ends with `code`: when that is
     // 0, a snapshot or the standard output that could not be written makes it
-    // snapshots_failed or output_failed, told on standard error.
+    // exit_snapshots_failed or exit_failure, told on standard error.
     int shutdown(int code);
     [[noreturn]] void end(int code);
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "console/os/exitcodes.h"
 #include "console/terminal/addressing.h"
 #include "console/terminal/caps.h"
 #include "console/terminal/device.h"
@@ -152,7 +153,7 @@ private:
     // was told to ignore hangups (it could never read a key again).
     [[noreturn]] void hung_up() {
         ::raise(SIGHUP);
-        std::exit(1);
+        std::exit(exit_failure);
     }
 
     void read_input() {

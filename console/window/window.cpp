@@ -2,6 +2,8 @@
 // scaled by whole factors on a black 4:3 screen area.
 #include "console/window/window.h"
 
+#include "console/os/exitcodes.h"
+
 #include <SDL2/SDL.h>
 
 #include <algorithm>
@@ -29,7 +31,6 @@ using Clock = std::chrono::steady_clock;
 constexpr auto frame_time = std::chrono::microseconds(1'000'000 / vga_hz);
 constexpr int base_w = 720, base_h = 540;    // 4:3 and room for every mode at scale 1
 constexpr std::size_t keyboard_buffer = 15;  // as many keys as the BIOS holds
-constexpr int interrupted = 130;             // the exit code of a Ctrl-C
 
 class WindowDisplay final : public Display {
    public:
@@ -181,7 +182,7 @@ void WindowDisplay::handle(const SDL_Event& e) {
         case SDL_QUIT:
             // The window closed, or the program was interrupted: ends it as Ctrl-C
             // in a terminal does; the session's exit handler hands everything back.
-            std::exit(interrupted);
+            std::exit(exit_interrupted);
         case SDL_KEYDOWN: {
             const KeyAction a =
                 key_action(e.key.keysym.scancode, e.key.keysym.sym, e.key.keysym.mod);
@@ -190,7 +191,7 @@ void WindowDisplay::handle(const SDL_Event& e) {
             else if (a.kind == KeyAction::fullscreen && !e.key.repeat)
                 toggle_fullscreen();
             else if (a.kind == KeyAction::interrupt)
-                std::exit(interrupted);
+                std::exit(exit_interrupted);
             break;
         }
         case SDL_TEXTINPUT:

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "console/os/exitcodes.h"
+
 namespace con {
 
 namespace {
@@ -22,7 +24,7 @@ int on_io_error(void*) {
     std::fprintf(stderr, "%s: the connection to the display server was lost\n",
                  program_invocation_short_name);
     ::raise(SIGHUP);
-    std::exit(1);  // hangups ignored: the exit handlers run, leaving the window alone
+    std::exit(exit_failure);  // hangups ignored: the exit handlers run, leaving the window alone
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ TEST_F(InProcess, EveryWayOutBecomesTheExitCode) {
              con::exit(1);
          },
          "", 1, 1, 1, "bye"},
-        {"keys run out", []() -> int { for (;;) con::getch(); }, "Enter x Up", con::keys_ran_out, 0, 0, ""},
+        {"keys run out", []() -> int { for (;;) con::getch(); }, "Enter x Up", con::exit_keys_ended, 0, 0, ""},
     };
     const int descriptors = open_descriptors();
     for (const auto& c : cases) {
