@@ -51,7 +51,7 @@ File* open_read(const std::string& path, Session& s) {
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     auto f = std::make_unique<File>();
     try {
-        f->reader = std::make_unique<FileReader>(fd, s.read_deadline, s.before_read);
+        f->reader = std::make_unique<FileReader>(fd, test_hooks().read_deadline, test_hooks().before_read);
     } catch (const std::system_error& e) {
         errno = e.code().value();
         return nullptr;
@@ -119,7 +119,7 @@ File* open_write(const std::string& path) {
 
 // A write to the file, unless a test has made the disk fill up first.
 bool store(File* f, const char* p, std::size_t n) {
-    int& left = Session::get().writes_before_failure;
+    int& left = test_hooks().writes_before_failure;
     if (left == 0) {
         errno = ENOSPC;
         return false;
@@ -131,8 +131,8 @@ bool store(File* f, const char* p, std::size_t n) {
 File* open_file(const char* name, const char* mode) {
     if (!name || !mode) return nullptr;
     Session& s = Session::get();
-    if (s.before_open) s.before_open(name);
-    int& left = s.opens_before_failure;
+    if (test_hooks().before_open) test_hooks().before_open(name);
+    int& left = test_hooks().opens_before_failure;
     if (left == 0) {
         errno = EIO;
         return nullptr;
@@ -161,7 +161,7 @@ bool refill(File* f, uint64_t* hole) {
     const FileReader::Result r = f->reader->read(hole != nullptr);
     if (r.late || r.error) {
         Session& s = Session::get();
-        s.file_fault = r.late ? late_fault(s.read_deadline) : std::strerror(r.error);
+        s.file_fault = r.late ? late_fault(test_hooks().read_deadline) : std::strerror(r.error);
         f->failed = f->ended = true;
         return false;
     }

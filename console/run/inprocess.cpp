@@ -13,8 +13,8 @@ InProcessRun run_in_process(int (*entry)(), InProcessSetup setup) {
         throw std::logic_error("programs run in process only on the headless display");
     s.restart(std::move(setup.keys));
     s.settings.memory = setup.memory;
-    s.opens_before_failure = setup.opens_before_failure;
-    s.writes_before_failure = setup.writes_before_failure;
+    test_hooks().opens_before_failure = setup.opens_before_failure;
+    test_hooks().writes_before_failure = setup.writes_before_failure;
     s.in_process = true;
 
     InProcessRun r;
@@ -37,7 +37,7 @@ InProcessRun run_in_process(int (*entry)(), InProcessSetup setup) {
     // heap it took: libFuzzer takes any difference for a possible leak.
     s.script = KeyScript{};  // headless, as at the start: no keys at all
     s.dos = DosDirectory{};
-    s.before_open = nullptr;
+    test_hooks().before_open = nullptr;
     s.file_fault = std::string{};
     return r;
 }

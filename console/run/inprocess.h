@@ -25,8 +25,8 @@ struct ProgramEnd {
 struct InProcessSetup {
     KeyScript keys;
     std::optional<uint64_t> memory;  // as VORK_MEMORY: the largest far block granted
-    int opens_before_failure = -1;   // as Session::opens_before_failure
-    int writes_before_failure = -1;  // as Session::writes_before_failure
+    int opens_before_failure = -1;   // as TestHooks::opens_before_failure
+    int writes_before_failure = -1;  // as TestHooks::writes_before_failure
 };
 
 struct InProcessRun {

@@ -65,6 +65,8 @@ void check_snapshot_directory(const std::string& dir) {
 
 }  // namespace
 
+TestHooks& test_hooks() { return Session::get().hooks_; }
+
 Session& Session::get() {
     static Session* session = create();
     return *session;
@@ -193,11 +195,7 @@ void Session::restart(KeyScript keys) {
     machine = Machine{};
     script = std::move(keys);
     dos = DosDirectory{};
-    opens_before_failure = -1;
-    writes_before_failure = -1;
-    before_open = nullptr;
-    read_deadline = default_read_deadline;
-    before_read = nullptr;
+    hooks_ = TestHooks{};
     file_fault.clear();
     pending_scan = -1;
     out.clear();

@@ -14,12 +14,11 @@
 #include "console/run/keyscript.h"
 #include "console/pc/machine.h"
 #include "console/run/settings.h"
+#include "console/run/testhooks.h"
 
 namespace con {
 
 struct File;
-
-// The exit code of a run whose snapshots could not be written.
 
 // Opens the display the settings name; throws DisplayError when it cannot.
 std::unique_ptr<Display> open_display(const Settings& s);
@@ -53,21 +52,6 @@ public:
     int shutdown(int code);
     [[noreturn]] void end(int code);
 
-    // For tests of failing disks: when 0 or more, that many more fopen calls
-    // succeed and every one after them fails.
-    int opens_before_failure = -1;
-    // The same for writes to files: after that many, the disk is full.
-    int writes_before_failure = -1;
-    // For tests of files that change under the program: called with the name
-    // at the start of every fopen.
-    std::function<void(const char* name)> before_open;
-    // How long a read of a file may take before the file is given up: long
-    // enough for a slow disk or network, short enough for a person waiting.
-    static constexpr std::chrono::milliseconds default_read_deadline{5000};
-    std::chrono::milliseconds read_deadline = default_read_deadline;
-    // For tests of files whose reads block: called on the reading thread
-    // before every read of a file opened after it is set.
-    std::function<void()> before_read;
     // Why the last fopen or read failed (con::filefault).
     std::string file_fault;
 
@@ -93,6 +77,9 @@ public:
 private:
     Session() = default;
     static Session* create();
+    friend TestHooks& test_hooks();
+
+    TestHooks hooks_;
 
     std::optional<KeyPress> lookahead_;  // a display key that kbhit has seen
     uint64_t nokey_answers_ = 0;         // kbhit "no key" answers since the last key

@@ -50,7 +50,7 @@ TEST_F(ConsoleTest, WriteFailuresAreReported) {
     CurrentDir here(dir.path());
     con::File* f = con::fopen("OUT.TXT", "wt");
     ASSERT_NE(f, nullptr);
-    con::Session::get().writes_before_failure = 1;  // the disk is full after one write
+    con::test_hooks().writes_before_failure = 1;  // the disk is full after one write
     EXPECT_EQ(con::fputs("kept", f), 0);
     errno = 0;
     EXPECT_EQ(con::fputs("lost", f), -1);

@@ -82,7 +82,7 @@ protected:
     void SetUp() override { murvex::resetsettings(); }
     void TearDown() override {
         con::Session& s = con::Session::get();
-        s.before_open = nullptr;
+        con::test_hooks().before_open = nullptr;
         s.settings.snapshots.clear();
         s.restart(con::KeyScript{});
         murvex::resetsettings();
@@ -106,7 +106,7 @@ protected:
             c.change(pic_);
             return;
         }
-        con::Session::get().before_open = [this, &c, opens = 0](const char*) mutable {
+        con::test_hooks().before_open = [this, &c, opens = 0](const char*) mutable {
             if (++opens == c.at) c.change(pic_);
         };
     }
@@ -202,7 +202,7 @@ TEST_F(ChangingFile, EachViewerReadsThePictureAsItIsThenOrSaysItIsGone) {
                 EXPECT_EQ(s.text(3, 1, 14), "File not found");
                 break;
             }
-            con::Session::get().before_open = nullptr;
+            con::test_hooks().before_open = nullptr;
         }
 }
 

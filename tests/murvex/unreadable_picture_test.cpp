@@ -54,7 +54,7 @@ TEST(UnreadablePicture, AFileThatMayNotBeReadSaysWhyOnStandardError) {
 }
 
 class BlockedReads : public ::testing::Test {
-protected:
+   protected:
     void SetUp() override { murvex::resetsettings(); }
     void TearDown() override {
         con::Session& s = con::Session::get();
@@ -85,7 +85,7 @@ TEST_F(BlockedReads, AReadThatNeverComesBackEndsTheProgramWithinTheDeadline) {
         {viewers[2], 1, milliseconds(300), "PIC.VRK: No answer to a read within 300 ms"},
         {viewers[2], 2, milliseconds(300), "PIC.VRK: No answer to a read within 300 ms"},
         // The deadline a run has.
-        {viewers[1], 1, con::Session::default_read_deadline,
+        {viewers[1], 1, con::TestHooks::default_read_deadline,
          "PIC.VRK: No answer to a read within 5 seconds"},
     };
     for (const Case& c : cases) {
@@ -97,10 +97,12 @@ TEST_F(BlockedReads, AReadThatNeverComesBackEndsTheProgramWithinTheDeadline) {
         s.settings.snapshots = snaps_.string();
         dir_.write("PIC.VRK", "\x1b[1;33mA picture\r\nof two lines\r\n");
         murvex::scanfiles();
-        s.read_deadline = c.deadline;
-        s.before_open = [&s, &c, opens = 0](const char*) mutable {
+        con::test_hooks().read_deadline = c.deadline;
+        con::test_hooks().before_open = [&c, opens = 0](const char*) mutable {
             if (++opens == c.pass)
-                s.before_read = [] { std::this_thread::sleep_for(std::chrono::hours(1)); };
+                con::test_hooks().before_read = [] {
+                    std::this_thread::sleep_for(std::chrono::hours(1));
+                };
         };
 
         const auto start = Clock::now();

@@ -255,7 +255,7 @@ protected:
     }
     void TearDown() override {
         std::filesystem::current_path(old_);
-        con::Session::get().opens_before_failure = -1;
+        con::test_hooks().opens_before_failure = -1;
         con::Session::get().settings.snapshots.clear();
         murvex::resetsettings();
     }
@@ -290,7 +290,7 @@ TEST_P(VgaViewerInProcess, AFileThatCannotBeOpenedEndsTheProgramBeforeAnyModeSet
     murvex::scanfiles();
     con::Session::get().settings.snapshots = (dir_.path() / "snap").string();
     std::filesystem::create_directory(con::Session::get().settings.snapshots);
-    con::Session::get().opens_before_failure = 0;
+    con::test_hooks().opens_before_failure = 0;
     EXPECT_EXIT(view(), ::testing::ExitedWithCode(1), "");
     vtest::RunResult r;
     r.snapshots = con::Session::get().settings.snapshots;

@@ -208,7 +208,7 @@ protected:
     }
     void TearDown() override {
         std::filesystem::current_path(old_);
-        con::Session::get().opens_before_failure = -1;
+        con::test_hooks().opens_before_failure = -1;
         con::Session::get().settings.snapshots.clear();
         murvex::resetsettings();
     }
@@ -239,7 +239,7 @@ TEST_F(TextViewerInProcess, AFileThatCannotBeOpenedEndsTheProgram) {
     for (int opens : {0, 1}) {  // fails at the first pass, then at the second
         con::Session::get().settings.snapshots = (dir_.path() / ("snap" + std::to_string(opens))).string();
         std::filesystem::create_directory(con::Session::get().settings.snapshots);
-        con::Session::get().opens_before_failure = opens;
+        con::test_hooks().opens_before_failure = opens;
         EXPECT_EXIT(murvex::viewtext(), ::testing::ExitedWithCode(1), "");
         vtest::RunResult r;
         r.snapshots = con::Session::get().settings.snapshots;

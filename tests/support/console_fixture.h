@@ -23,8 +23,8 @@ protected:
         s.pending_scan = -1;
         s.key_finished();
         s.settings.memory.reset();
-        s.opens_before_failure = -1;
-        s.writes_before_failure = -1;
+        con::test_hooks().opens_before_failure = -1;
+        con::test_hooks().writes_before_failure = -1;
     }
     static con::Machine& machine() { return con::Session::get().machine; }
     static Cell cell(int col, int row) { return machine().cell(col - 1, row - 1); }

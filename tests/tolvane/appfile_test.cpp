@@ -29,7 +29,7 @@ TEST_F(AppFile, AFullDiskIsReportedNotIgnored) {
     vtest::TempDir dir;
     con::File* out = con::fopen((dir.path() / "app.txt").c_str(), "wt");
     ASSERT_NE(out, nullptr);
-    con::Session::get().writes_before_failure = 0;
+    con::test_hooks().writes_before_failure = 0;
     for (int attempt = 0; attempt < 2; ++attempt) {
         try {
             if (attempt == 0)

@@ -1,0 +1,32 @@
+// Seams for tests of what the real world does rarely: disks that fail or fill
+// up, files that change under the program or whose reads never come back.
+// A program never sets them; they start as a real PC behaves and go back to
+// that for each run in process.
+#pragma once
+
+#include <chrono>
+#include <functional>
+
+namespace con {
+
+struct TestHooks {
+    // When 0 or more, that many more fopen calls succeed and every one after
+    // them fails.
+    int opens_before_failure = -1;
+    // The same for writes to files: after that many, the disk is full.
+    int writes_before_failure = -1;
+    // Called with the name at the start of every fopen.
+    std::function<void(const char* name)> before_open;
+    // How long a read of a file may take before the file is given up: long
+    // enough for a slow disk or network, short enough for a person waiting.
+    static constexpr std::chrono::milliseconds default_read_deadline{5000};
+    std::chrono::milliseconds read_deadline = default_read_deadline;
+    // Called on the reading thread before every read of a file opened after
+    // it is set.
+    std::function<void()> before_read;
+};
+
+// The running PC's hooks.
+TestHooks& test_hooks();
+
+}  // namespace con
