@@ -4,7 +4,6 @@
 #
 # A layer is a folder; each may include its own headers and those of the
 # layers listed for it. The programs see only the program-facing headers.
-cmake_policy(SET CMP0057 NEW)  # IN_LIST
 
 set(stands_on_os "")
 set(stands_on_pc os)
@@ -15,9 +14,6 @@ set(stands_on_window monitor pc os)
 set(stands_on_run terminal window monitor dos pc os)
 set(stands_on_api run dos pc os)
 set(program_headers console/console.h console/screenart.h console/pc/screen.h console/run/program.h)
-# Until files and far memory move down into dos/, the session reclaims what a
-# program left through the console's own calls.
-set(exceptions "console/run/session.cpp:console/console.h")
 
 # The layer of a path below the source root, or "" for none of the console's.
 function(layer_of path out)
@@ -47,7 +43,7 @@ foreach(source ${sources})
       if(found EQUAL -1)
         list(APPEND faults "${source}: includes ${header}; programs see only ${program_headers}")
       endif()
-    elseif(NOT from STREQUAL to AND NOT "${source}:${header}" IN_LIST exceptions)
+    elseif(NOT from STREQUAL to)
       list(FIND stands_on_${from} ${to} found)
       if(found EQUAL -1)
         list(APPEND faults "${source}: includes ${header}, but ${from}/ does not stand on ${to}/")

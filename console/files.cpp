@@ -183,7 +183,7 @@ File* fopen(const char* name, const char* mode) {
     errno = 0;
     File* f = open_file(name, mode);
     if (f)
-        s.open_files.insert(f);
+        s.open_files.hold(f, [](void* held) { fclose(static_cast<File*>(held)); });
     else if (s.file_fault.empty())
         s.file_fault = std::strerror(errno != 0 ? errno : EIO);
     return f;
@@ -271,7 +271,7 @@ const char* file_error(int err) {
 
 int fclose(File* f) {
     if (!f) return -1;
-    Session::get().open_files.erase(f);
+    Session::get().open_files.drop(f);
     bool ok = !f->failed;
     if (f->writing && !synced(f->fd)) ok = false;
     if (f->reader)

@@ -11,13 +11,13 @@ void* farmalloc(uint32_t n) {
     Session& s = Session::get();
     if (s.settings.memory && n > *s.settings.memory) return nullptr;
     void* p = std::malloc(n ? n : 1);
-    if (p) s.far_blocks.insert(p);
+    if (p) s.far_blocks.hold(p, farfree);
     return p;
 }
 
 void farfree(void* p) {
     if (!p) return;
-    Session::get().far_blocks.erase(p);
+    Session::get().far_blocks.drop(p);
     std::free(p);
 }
 

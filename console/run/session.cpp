@@ -11,7 +11,6 @@
 #include <cstring>
 #include <utility>
 
-#include "console/console.h"
 #include "console/os/io.h"
 #include "console/os/report.h"
 #include "console/pc/printable.h"
@@ -209,8 +208,8 @@ void Session::restart(KeyScript keys) {
 }
 
 void Session::reclaim() {
-    for (File* f : std::exchange(open_files, {})) fclose(f);
-    for (void* p : std::exchange(far_blocks, {})) farfree(p);
+    open_files.release_all();
+    far_blocks.release_all();
 }
 
 }  // namespace con

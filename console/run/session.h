@@ -11,14 +11,13 @@
 
 #include "console/pc/display.h"
 #include "console/dos/dosdir.h"
+#include "console/run/held.h"
 #include "console/run/keyscript.h"
 #include "console/pc/machine.h"
 #include "console/run/settings.h"
 #include "console/run/testhooks.h"
 
 namespace con {
-
-struct File;
 
 // Opens the display the settings name; throws DisplayError when it cannot.
 std::unique_ptr<Display> open_display(const Settings& s);
@@ -58,8 +57,8 @@ public:
     // What the program holds of the PC: far blocks not yet freed, files not
     // yet closed. The process's end takes them back; a run in process
     // (console/run/inprocess.h) takes them back itself.
-    std::set<void*> far_blocks;
-    std::set<File*> open_files;
+    Held far_blocks;
+    Held open_files;
 
     // Set while a program runs inside this process: its end comes back to the
     // caller as ProgramEnd, and its standard output stays in `out`.

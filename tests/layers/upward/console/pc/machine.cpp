@@ -1,0 +1,2 @@
+// The machine reaching up into a run: refused.
+#include "console/run/session.h"
