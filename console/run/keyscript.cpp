@@ -77,7 +77,7 @@ public:
 
 private:
     [[noreturn]] void fail(const std::string& what) const {
-        throw KeyScriptError("line " + std::to_string(line_) + ": " + what);
+        throw RunError{"line " + std::to_string(line_) + ": " + what};
     }
 
     void skip_space() {
@@ -170,9 +170,9 @@ private:
 // Why a key script's file is not read: errno, or 0 for a file that is no
 // ordinary file.
 [[noreturn]] void refuse(int err) {
-    throw KeyScriptError(err == EISDIR ? "is a directory, not a key script"
-                         : err != 0    ? std::strerror(err)
-                                       : "is not an ordinary file");
+    throw RunError{err == EISDIR ? "is a directory, not a key script"
+                   : err != 0    ? std::strerror(err)
+                                 : "is not an ordinary file"};
 }
 
 }  // namespace
@@ -184,6 +184,15 @@ KeyScript KeyScript::parse(const std::string& text) {
 }
 
 KeyScript KeyScript::load(const std::string& path) {
+    try {
+        return read(path);
+    } catch (RunError& e) {
+        e.message = "key script " + printable(path) + ": " + e.message;
+        throw;
+    }
+}
+
+KeyScript KeyScript::read(const std::string& path) {
     // Only an ordinary file is read: a device such as /dev/zero never ends,
     // a FIFO may never answer, and a directory has no text. The open waits
     // for no writer; the look after it sees what was really opened.
@@ -207,8 +216,8 @@ KeyScript KeyScript::load(const std::string& path) {
     ::close(fd);
     if (err != 0) refuse(err > 0 ? err : 0);
     if (text.size() > max_script_bytes)
-        throw KeyScriptError("is larger than " + std::to_string(max_script_bytes >> 20) +
-                             " MB, the most a key script may hold");
+        throw RunError{"is larger than " + std::to_string(max_script_bytes >> 20) +
+                             " MB, the most a key script may hold"};
     return parse(text);
 }
 

@@ -4,8 +4,9 @@
 
 #include <cstdint>
 #include <deque>
-#include <stdexcept>
 #include <string>
+
+#include "console/run/runerror.h"
 
 namespace con {
 
@@ -20,16 +21,13 @@ struct ScriptKey {
 // The largest key script a run takes: far more keys than any run types.
 inline constexpr std::size_t max_script_bytes = 4 << 20;
 
-struct KeyScriptError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
 
 class KeyScript {
 public:
-    // Throws KeyScriptError naming the line of the first malformed token.
+    // Throws RunError naming the line of the first malformed token.
     static KeyScript parse(const std::string& text);
     // The script in an ordinary file of at most max_script_bytes; throws
-    // KeyScriptError saying why another is not read.
+    // RunError saying why another is not read.
     static KeyScript load(const std::string& path);
 
     bool empty() const { return keys_.empty(); }
@@ -42,6 +40,8 @@ public:
     std::size_t size() const { return keys_.size(); }
 
 private:
+    // The file as it is, without the name in its errors.
+    static KeyScript read(const std::string& path);
     std::deque<ScriptKey> keys_;
 };
 

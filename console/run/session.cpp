@@ -84,12 +84,9 @@ Session* Session::create() {
             s->script = KeyScript::load(s->settings.keys);
         else if (s->settings.display == DisplayKind::headless)
             s->script = KeyScript{};
-    } catch (const SettingsError& e) {
+    } catch (const RunError& e) {
         report(e.message);
-        std::_Exit(exit_bad_setting);
-    } catch (const KeyScriptError& e) {
-        report("key script " + printable(s->settings.keys) + ": " + e.what());
-        std::_Exit(exit_bad_setting);
+        std::_Exit(e.exit_code);
     }
     if (!s->settings.snapshots.empty()) check_snapshot_directory(s->settings.snapshots);
     try {

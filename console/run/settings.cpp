@@ -30,7 +30,7 @@ Settings read_settings() {
     else if (d == "headless")
         s.display = DisplayKind::headless;
     else
-        throw SettingsError{"VORK_DISPLAY must be terminal, window or headless, not " + quoted(d)};
+        throw RunError{"VORK_DISPLAY must be terminal, window or headless, not " + quoted(d)};
 
     s.keys = env("VORK_KEYS");
     s.snapshots = env("VORK_SNAPSHOTS");
@@ -40,7 +40,7 @@ Settings read_settings() {
         uint64_t v = 0;
         for (char c : m) {
             if (c < '0' || c > '9' || v > 1'000'000'000'000ULL)
-                throw SettingsError{"VORK_MEMORY must be a number of bytes, not " + quoted(m)};
+                throw RunError{"VORK_MEMORY must be a number of bytes, not " + quoted(m)};
             v = v * 10 + static_cast<uint64_t>(c - '0');
         }
         s.memory = v;
@@ -56,7 +56,7 @@ Settings read_settings() {
     else if (c == "16")
         s.colours = ColourDepth::ansi16;
     else
-        throw SettingsError{"VORK_COLORS must be 24bit, 256 or 16, not " + quoted(c)};
+        throw RunError{"VORK_COLORS must be 24bit, 256 or 16, not " + quoted(c)};
 
     std::string g = env("VORK_GRAPHICS");
     if (g.empty())
@@ -68,9 +68,9 @@ Settings read_settings() {
     else if (g == "sixel")
         s.graphics = GraphicsSetting::sixel;
     else
-        throw SettingsError{"VORK_GRAPHICS must be blocks, kitty or sixel, not " + quoted(g)};
+        throw RunError{"VORK_GRAPHICS must be blocks, kitty or sixel, not " + quoted(g)};
     if (s.graphics == GraphicsSetting::sixel && !sixel_built())
-        throw SettingsError{"VORK_GRAPHICS=sixel needs libchafa, which this build lacks"};
+        throw RunError{"VORK_GRAPHICS=sixel needs libchafa, which this build lacks"};
     return s;
 }
 

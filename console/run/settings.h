@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "console/run/runerror.h"
 #include "console/terminal/options.h"
 
 namespace con {
@@ -22,9 +23,6 @@ struct Settings {
 
 // Reads the VORK_* variables. A value that makes no sense is an error whose
 // message names the variable; the run then cannot start.
-struct SettingsError {
-    std::string message;
-};
-Settings read_settings();  // throws SettingsError
+Settings read_settings();  // throws RunError
 
 }  // namespace con

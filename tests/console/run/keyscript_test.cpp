@@ -60,8 +60,8 @@ TEST(KeyScript, MalformedScriptsNameTheLine) {
         try {
             KeyScript::parse(c.script);
             ADD_FAILURE() << "accepted: " << c.script;
-        } catch (const con::KeyScriptError& e) {
-            EXPECT_STREQ(e.what(), c.message) << c.script;
+        } catch (const con::RunError& e) {
+            EXPECT_EQ(e.message, c.message) << c.script;
         }
     }
 }
