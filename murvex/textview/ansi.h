@@ -42,6 +42,9 @@ void prescan(con::File* f, Prescan how, bool& hasesc, uint32_t& lines);
 // to `showbelow` past the lowest row reached holds either a drawn cell or
 // the blank, whatever the input.
 uint32_t renderansi(con::File* f, const AnsiTarget& t, bool hasesc);
+// The same, also giving the lowest row the cursor reached: the picture may
+// have drawn there before it moved back up.
+uint32_t renderansi(con::File* f, const AnsiTarget& t, bool hasesc, uint32_t& deepest);
 
 // The text viewer's grid: 80 cells of character and attribute per row, rows
 // 0 to 2499, 400,000 bytes.
