@@ -8,9 +8,9 @@ namespace {
 bool shows(const uint8_t* cell) { return !glyph_blank(cell[0]) || (cell[1] & 0x70) != 0; }
 
 // One row's cells, each colour set only where it changes. The row starts
-// after a reset, so nothing is known to be set.
+// after a reset: no blink, and colours other than any of the VGA's.
 void encode_row(const uint8_t* row, int last, const TermCaps& caps, std::string& out) {
-    int fg = -1, bg = -1, blink = -1;
+    int fg = -1, bg = -1, blink = 0;
     for (int c = 0; c <= last; ++c) {
         const uint8_t ch = row[2 * c], a = row[2 * c + 1];
         const TermCell cell = term_cell(ch, a & 15, (a >> 4) & 7);
@@ -48,6 +48,8 @@ void encode_lines(const uint8_t* cells, uint32_t rows, const TermCaps& caps, std
     for (uint32_t r = 0; r < rows; ++r)
         for (int c = 0; c < screen_cols; ++c)
             if (shows(cells + r * rowbytes + 2 * c)) used = r + 1;
+    // Whatever the terminal was left with before, the first row starts reset too.
+    if (used > 0) out += "\x1b[0m";
     for (uint32_t r = 0; r < used; ++r) {
         const uint8_t* row = cells + r * rowbytes;
         int last = -1;
