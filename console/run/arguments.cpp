@@ -31,10 +31,10 @@ std::vector<std::string> arguments() {
 
 }  // namespace
 
-void check_arguments() {
-    if (!&vork_program) return;  // not one of the programs (a test binary)
+Invocation check_arguments() {
+    if (!&vork_program) return {};  // not one of the programs (a test binary)
     const std::vector<std::string> args = arguments();
-    if (args.empty()) return;
+    if (args.empty()) return {};
     const ProgramInfo& p = vork_program;
     if (args.size() == 1 && args[0] == "--help") {
         std::fputs(p.usage, stdout);
@@ -44,7 +44,12 @@ void check_arguments() {
         std::printf("%s %s\n", p.name, p.version);
         std::exit(0);
     }
-    std::fprintf(stderr, "%s takes no arguments; see --help\n", p.name);
+    for (const ProgramCommand* c = p.commands; c && c->option; ++c)
+        if (args[0] == c->option) return Invocation{c, {args.begin() + 1, args.end()}};
+    if (p.commands)
+        std::fprintf(stderr, "%s takes no arguments besides its options; see --help\n", p.name);
+    else
+        std::fprintf(stderr, "%s takes no arguments; see --help\n", p.name);
     std::exit(2);
 }
 

@@ -12,6 +12,7 @@
 #include "console/pc/display.h"
 #include "console/dos/dosdir.h"
 #include "console/run/keyscript.h"
+#include "console/run/program.h"
 #include "console/pc/machine.h"
 #include "console/run/settings.h"
 
@@ -73,6 +74,10 @@ public:
 private:
     Session() = default;
     static Session* create();
+    // Runs the command the command line asked for and ends the program.
+    [[noreturn]] void run_command();
+
+    Invocation command_;  // a program's command still to run
 
     std::optional<KeyPress> lookahead_;  // a display key that kbhit has seen
     uint64_t nokey_answers_ = 0;         // kbhit "no key" answers since the last key
