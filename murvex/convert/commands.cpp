@@ -66,7 +66,9 @@ bool readscale(const std::string& s, int& scale) {
 
 bool load(const std::string& path, Viewer viewer, LoadedPicture& pic, int& code) {
     if (loadpicture(path.c_str(), viewer, pic)) return true;
-    code = failed(path, std::strerror(errno));
+    // The console opens ordinary files only: a pipe, a device or a directory
+    // is refused as a directory would be.
+    code = failed(path, errno == EISDIR ? "not an ordinary file" : std::strerror(errno));
     return false;
 }
 

@@ -11,8 +11,10 @@
 #include "console/terminal/frame.h"
 #include "murvex/convert/picture.h"
 #include "support/emulator.h"
-#include "support/png_read.h"
 #include "support/run.h"
+#ifdef VORK_HAVE_FONT
+#include "support/png_read.h"
+#endif
 
 namespace {
 
@@ -110,6 +112,7 @@ TEST(MurvexCommands, CatInALocaleThatIsNotUtf8SendsTheCodePagesOwnBytes) {
     EXPECT_EQ(r.out, "\x1b[0m\x1b[93;40m\xB0\xB1\xB2\xDB o^c\x1b[0m\n");
 }
 
+#ifdef VORK_HAVE_FONT
 TEST(MurvexCommands, ExportNeedsNoTerminalAndWritesTheFileOnly) {
     TempDir dir;
     dir.write("PIC.VRK", "\x1b[1;5;31mX");
@@ -124,6 +127,17 @@ TEST(MurvexCommands, ExportNeedsNoTerminalAndWritesTheFileOnly) {
     ASSERT_EQ(piped.exit_code, 0) << piped.err;
     EXPECT_EQ(vtest::read_png(piped.out).frame.width, 160) << "- is standard output";
 }
+#else
+TEST(MurvexCommands, ExportSaysThisBuildWritesNoPng) {
+    TempDir dir;
+    dir.write("PIC.VRK", "X");
+    const auto r = murvex(dir, {"--export", "OUT.PNG", "PIC.VRK"});
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.err,
+              "murvex: OUT.PNG: this build writes no PNG files (it was built without a text-mode "
+              "font or zlib)\n");
+}
+#endif
 
 TEST(MurvexCommands, AMissingPictureEndsWithAMessageAndCode1) {
     TempDir dir;

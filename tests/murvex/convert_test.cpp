@@ -185,8 +185,9 @@ TEST(MurvexExport, BlinkingCellsMakeAnAnimationOfTheTwoPhases) {
                 }
             EXPECT_EQ(differ > 0, blinking.count({row, col}) == 1)
                 << "row " << row << " col " << col;
-            if (differ > 0)
+            if (differ > 0) {
                 EXPECT_EQ(hiddencolours.size(), 1u) << "a hidden cell shows its background only";
+            }
         }
 }
 
@@ -219,7 +220,10 @@ TEST(MurvexExport, RefusesWhatItCannotReadOrMakeSenseOf) {
     };
     const Case cases[] = {
         {{out, missing}, 1, "murvex: " + missing + ": No such file or directory\n"},
-        {{out, dir.path().string()}, 1, "murvex: " + dir.path().string() + ": Is a directory\n"},
+        {{out, dir.path().string()},
+         1,
+         "murvex: " + dir.path().string() + ": not an ordinary file\n"},
+        {{out, "/dev/null"}, 1, "murvex: /dev/null: not an ordinary file\n"},
         {{dir.path().string(), pic}, 1, "murvex: " + dir.path().string() + ": Is a directory\n"},
         {{out, "--mode", "80", pic},
          2,

@@ -60,8 +60,9 @@ TEST(PictureOut, TakesTheOldFilesPlaceWithoutWritingThroughIt) {
             EXPECT_EQ(vtest::read_file(out), "new") << c.what;
             EXPECT_FALSE(fs::is_symlink(out)) << c.what;
         }
-        if (fs::exists(dir.path() / "TARGET"))
+        if (fs::exists(dir.path() / "TARGET")) {
             EXPECT_EQ(vtest::read_file(dir.path() / "TARGET"), "keep") << c.what;
+        }
     }
 }
 

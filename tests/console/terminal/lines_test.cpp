@@ -79,10 +79,8 @@ TEST(TerminalLines, EmulatorShowsEveryCellInEachColourDepth) {
                     continue;
                 }
                 const bool blank = con::glyph_blank(ch);
-                if (blank)
-                    ASSERT_TRUE(got.glyph == U' ' || got.glyph == 0) << r << "," << c;
-                else
-                    ASSERT_EQ(got.glyph, con::cp437_shown(ch)) << r << "," << c;
+                const char32_t want = blank ? U' ' : con::cp437_shown(ch);
+                ASSERT_TRUE(got.glyph == want || (blank && got.glyph == 0)) << r << "," << c;
                 ASSERT_EQ(got.bg, expected_rgb(e, depth, (a >> 4) & 7)) << r << "," << c;
                 if (!blank) {
                     ASSERT_EQ(got.fg, expected_rgb(e, depth, a & 15)) << r << "," << c;
@@ -123,7 +121,9 @@ TEST(TerminalLines, NothingButColoursGlyphsAndLineEnds) {
             } else {
                 ASSERT_GE(b, 32) << "a control byte at " << i;
                 ASSERT_NE(b, 127) << "DEL at " << i;
-                if (!utf8) ASSERT_FALSE(b >= 0x80 && b < 0xA0) << "a C1 control at " << i;
+                if (!utf8) {
+                    ASSERT_FALSE(b >= 0x80 && b < 0xA0) << "a C1 control at " << i;
+                }
             }
         }
         EXPECT_EQ(lines, 24u);
