@@ -101,6 +101,27 @@ int fcommit(File* f);
 // and the writes leave it: those, or the system's own.
 const char* file_error(int err);
 
+// --- pictures handed out ------------------------------------------------
+// For a program's one-shot commands (console/run/program.h): a picture the
+// program drew into a block of its own, written out of the PC without any
+// display. Each returns why it failed, or nothing when done; a path of "-"
+// is standard output, unless that is a terminal.
+//
+// `rows` rows of 80 text cells (character and attribute, as in text video
+// memory) as a PNG file, drawn as the monitor shows text mode: 720 pixels
+// wide and 16 lines a row in the VGA's typeface and colours, every pixel
+// `scale` times larger. When blinking changes what the cells show, an
+// animated PNG of the blink's two phases at the VGA's pace.
+std::string writetextpng(const char* path, const uint8_t* cells, uint32_t rows, int scale);
+// `lines` lines of `width` colour indices 0-15 as a PNG file in the VGA's
+// colours, every pixel `scale` times larger.
+std::string writerasterpng(const char* path, const uint8_t* pix, uint32_t width, uint32_t lines,
+                           int scale);
+// The text cells printed on standard output for a terminal to show later: in
+// the terminal display's colours and glyphs, each row ending with a colour
+// reset and a newline, blinking cells blinking, no control byte from a cell.
+std::string printtext(const uint8_t* cells, uint32_t rows);
+
 // --- standard output and the end -----------------------------------------
 // Bytes for the program's standard output. They leave after the display has
 // handed the device back, so they follow the last screen.

@@ -1,13 +1,42 @@
-// What `murvex --help` and `murvex --version` say.
+// What `murvex --help` and `murvex --version` say, and the commands murvex
+// runs instead of the viewer.
 #include "console/run/program.h"
+#include "murvex/convert/commands.h"
+
+namespace {
+
+constexpr con::ProgramCommand commands[] = {
+    {"--export", murvex::exportcommand},
+    {"--cat", murvex::catcommand},
+    {nullptr, nullptr},
+};
+
+}  // namespace
 
 extern const con::ProgramInfo vork_program = {
     "murvex",
     VORK_VERSION,
     "Usage: murvex\n"
+    "       murvex --export OUT.png [--mode text|320|640] [--scale N] PICTURE\n"
+    "       murvex --cat PICTURE\n"
     "The Vorkadelic art-pack viewer. Lists the ANSI art files of the current\n"
     "directory that match a DOS wildcard mask (*.VRK at start) and shows the\n"
     "chosen one in 80x25 colour text mode or in the VGA 320x200 or 640x480 views.\n"
+    "\n"
+    "As a converter, with no terminal or display needed:\n"
+    "  --export OUT.png PICTURE   the picture as a PNG image, as a viewer shows it\n"
+    "      --mode text   (default) the text view: 720 pixels wide, 16 a row, every\n"
+    "                    row the picture reaches; blinking as an animated PNG\n"
+    "      --mode 320    the 320x200 view's picture, 160 pixels wide, 3 a row\n"
+    "      --mode 640    the 640x480 view's picture, 240 pixels wide, 5 a row\n"
+    "      --scale N     every pixel N times larger, 1 to 8\n"
+    "    OUT.png - writes to standard output when that is no terminal.\n"
+    "  --cat PICTURE   the picture on standard output for a terminal to show, in\n"
+    "                  its colours (VORK_COLORS below) and glyphs, row by row\n"
+    "  An unreadable picture or output ends it with exit code 1.\n"
+    "  Examples:\n"
+    "    murvex --export journey.png --mode 640 --scale 2 JOURNEY.VRK\n"
+    "    murvex --cat WELCOME.VRK > banner.txt\n"
     "\n"
     "Menu keys:\n"
     "  + -      scroll-in speed of the text view (0 slowest .. 20 fastest)\n"
@@ -24,5 +53,6 @@ extern const con::ProgramInfo vork_program = {
     "  VORK_MEMORY=BYTES     refuse larger memory requests, as on a small PC\n"
     "  VORK_COLORS=24bit|256|16   the terminal's colours, if detection is wrong\n"
     "\n"
-    "murvex takes no arguments besides --help and --version.\n",
+    "murvex takes no arguments besides these and --help and --version.\n",
+    commands,
 };

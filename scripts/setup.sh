@@ -14,6 +14,7 @@ packages=(
   console-data unifont          # its font: the VGA's own, unifont the fallback
   zlib1g-dev                    # PNG snapshots
   tmux xvfb xdotool imagemagick # end-to-end runs in a terminal and in a window
+  ansilove                      # bench only: the converter murvex --export is measured beside
 )
 
 missing=()

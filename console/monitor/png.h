@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "console/monitor/render.h"
 
@@ -10,5 +11,20 @@ namespace con {
 
 // The whole file; empty when memory ran out.
 std::string encode_png(const Frame& f);
+
+// A later frame of an animated PNG: whole lines from line `y` down, drawn in
+// place of what the frame before showed there (both before any scaling).
+struct PngBand {
+    int y = 0;
+    Frame lines;  // as wide as the picture
+};
+
+// A picture for keeping: `first` drawn `scale` times larger each way, packed
+// harder than a snapshot. Without bands a plain PNG. With them an animated PNG
+// that shows `first`, then each band over it in turn, each for delay_num /
+// delay_den seconds, round and round; a viewer without animation shows
+// `first`. Empty when memory ran out or the picture is too large for a PNG.
+std::string encode_picture(const Frame& first, int scale, const std::vector<PngBand>& bands = {},
+                           int delay_num = 0, int delay_den = 1);
 
 }  // namespace con

@@ -1,5 +1,7 @@
 #include "console/monitor/render.h"
 
+#include <algorithm>
+
 #include "console/monitor/font.h"
 
 namespace con {
@@ -9,7 +11,7 @@ namespace {
 using std::chrono::nanoseconds;
 
 constexpr int screen_w = screen_cols * cell_width, screen_h = screen_rows * cell_height;
-constexpr int cursor_frames = 8, char_frames = 16;  // half periods, in refreshes
+constexpr int cursor_frames = 8, char_frames = char_blink_frames;  // half periods, in refreshes
 
 // The lines of the cell the cursor covers: the BIOS's underline sits on lines
 // 13 and 14 of a 16-line cell; type 1 is the solid block.
@@ -26,30 +28,33 @@ uint64_t refreshes(nanoseconds t) {
     return t.count() <= 0 ? 0 : static_cast<uint64_t>(t.count()) * vga_hz / 1'000'000'000u;
 }
 
+// One cell at `out`, whose lines lie `stride` pixels apart.
+void draw_cell(uint8_t ch, uint8_t attr, bool chars_on, uint8_t* out, std::size_t stride) {
+    const uint8_t bg = (attr >> 4) & 7;
+    const uint8_t fg = (attr & 0x80) && !chars_on ? bg : attr & 15;
+    const uint8_t* glyph = font8x16[ch];
+    for (int line = 0; line < cell_height; ++line, out += stride) {
+        const unsigned bits = glyph[line];
+        for (int x = 0; x < 8; ++x) out[x] = (bits << x) & 0x80 ? fg : bg;
+        out[8] = line_graphic(ch) && (bits & 1) ? fg : bg;
+    }
+}
+
 void render_text(const Machine& m, BlinkPhase phase, Frame& f) {
-    const bool cursor = m.cursor_visible() && phase.cursor_on;
+    render_cells(m.textpage(), screen_rows, phase.chars_on, f);
+    if (!m.cursor_visible() || !phase.cursor_on) return;
+    // The cursor's lines in the character's own foreground: it does not blink
+    // with the character.
     const CursorLines cl = cursor_lines(m.cursor_type());
-    for (int row = 0; row < screen_rows; ++row)
-        for (int col = 0; col < screen_cols; ++col) {
-            const Cell c = m.cell(col, row);
-            const uint8_t bg = (c.attr >> 4) & 7;
-            const uint8_t fg = (c.attr & 0x80) && !phase.chars_on ? bg : c.attr & 15;
-            const bool here = cursor && col == m.cursor_col() && row == m.cursor_row();
-            const uint8_t* glyph = font8x16[c.ch];
-            uint8_t* out = f.pixels.data() +
-                           static_cast<std::size_t>(row) * cell_height * screen_w +
-                           col * cell_width;
-            for (int line = 0; line < cell_height; ++line, out += screen_w) {
-                unsigned bits = glyph[line];
-                uint8_t line_fg = fg;
-                if (here && line >= cl.first && line <= cl.last) {
-                    bits = 0xFF;
-                    line_fg = c.attr & 15;  // the cursor does not blink with the character
-                }
-                for (int x = 0; x < 8; ++x) out[x] = (bits << x) & 0x80 ? line_fg : bg;
-                out[8] = line_graphic(c.ch) && (bits & 1) ? line_fg : bg;
-            }
-        }
+    const Cell c = m.cell(m.cursor_col(), m.cursor_row());
+    const uint8_t fg = c.attr & 15, bg = (c.attr >> 4) & 7;
+    for (int line = cl.first; line <= cl.last; ++line) {
+        uint8_t* out = f.pixels.data() +
+                       static_cast<std::size_t>(m.cursor_row() * cell_height + line) * screen_w +
+                       m.cursor_col() * cell_width;
+        std::fill(out, out + 8, fg);
+        out[8] = line_graphic(c.ch) ? fg : bg;  // as a full line of dots would
+    }
 }
 
 }  // namespace
@@ -73,6 +78,27 @@ bool has_blink(const Machine& m) {
     const uint8_t* p = m.textpage();
     for (int i = 0; i < screen_cols * screen_rows; ++i)
         if (p[2 * i + 1] & 0x80) return true;
+    return false;
+}
+
+void render_cells(const uint8_t* cells, int rows, bool chars_on, Frame& f) {
+    f.width = screen_w;
+    f.height = rows * cell_height;
+    f.pixels.resize(static_cast<std::size_t>(f.width) * f.height);
+    for (int row = 0; row < rows; ++row)
+        for (int col = 0; col < screen_cols; ++col) {
+            const uint8_t* c = cells + (static_cast<std::size_t>(row) * screen_cols + col) * 2;
+            draw_cell(c[0], c[1], chars_on,
+                      f.pixels.data() + static_cast<std::size_t>(row) * cell_height * screen_w +
+                          col * cell_width,
+                      screen_w);
+        }
+}
+
+bool blink_shows(uint8_t ch, uint8_t attr) {
+    if (!(attr & 0x80) || (attr & 15) == ((attr >> 4) & 7)) return false;
+    for (uint8_t bits : font8x16[ch])
+        if (bits) return true;
     return false;
 }
 

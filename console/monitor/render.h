@@ -29,6 +29,8 @@ struct BlinkPhase {
     bool operator==(const BlinkPhase&) const = default;
 };
 inline constexpr int vga_hz = 70;
+// Refreshes a blinking character stays in each of its two phases.
+inline constexpr int char_blink_frames = 16;
 BlinkPhase blink_phase(std::chrono::nanoseconds since_start);
 // How long until the phase next changes.
 std::chrono::nanoseconds until_next_blink(std::chrono::nanoseconds since_start);
@@ -40,6 +42,15 @@ inline Frame render(const Machine& m, BlinkPhase phase = {}) {
     render(m, phase, f);
     return f;
 }
+
+// Text cells of any number of rows (80 a row, character and attribute as in
+// text video memory) as text mode draws them, without a cursor: 720 pixels
+// wide, 16 lines a row; blinking characters shown or hidden by `chars_on`.
+void render_cells(const uint8_t* cells, int rows, bool chars_on, Frame& f);
+
+// Whether a cell looks different in the two phases of the blink: it blinks,
+// and its glyph has dots in a colour other than its background.
+bool blink_shows(uint8_t ch, uint8_t attr);
 
 // Whether anything on screen would change with the blink phase.
 bool has_blink(const Machine& m);

@@ -33,16 +33,21 @@ std::vector<std::string> arguments() {
 
 }  // namespace
 
-void check_arguments() {
-    if (!&vork_program) return;  // not one of the programs (a test binary)
+Invocation check_arguments() {
+    if (!&vork_program) return {};  // not one of the programs (a test binary)
     const std::vector<std::string> args = arguments();
-    if (args.empty()) return;
+    if (args.empty()) return {};
     const ProgramInfo& p = vork_program;
     if (args.size() == 1 && args[0] == "--help")
         std::exit(write_output(p.usage) ? exit_ok : exit_failure);
     if (args.size() == 1 && args[0] == "--version")
         std::exit(write_output(std::string(p.name) + " " + p.version + "\n") ? exit_ok : exit_failure);
-    std::fprintf(stderr, "%s takes no arguments; see --help\n", p.name);
+    for (const ProgramCommand* c = p.commands; c && c->option; ++c)
+        if (args[0] == c->option) return Invocation{c, {args.begin() + 1, args.end()}};
+    if (p.commands)
+        std::fprintf(stderr, "%s takes no arguments besides its options; see --help\n", p.name);
+    else
+        std::fprintf(stderr, "%s takes no arguments; see --help\n", p.name);
     std::exit(exit_bad_setting);
 }
 

@@ -68,18 +68,33 @@ TestHooks& test_hooks() { return Session::get().hooks_; }
 
 Session& Session::get() {
     static Session* session = create();
+    // A command runs in place of the program, once the PC exists to run it on.
+    if (session->command_.command) [[unlikely]]
+        session->run_command();
     return *session;
+}
+
+void Session::run_command() {
+    const Invocation c = std::exchange(command_, {});
+    end(c.command->run(c.args));
 }
 
 Session* Session::create() {
     fill_standard_descriptors();
-    check_arguments();
+    Invocation invocation = check_arguments();
     // A write to a closed pipe must not kill the program before it restores
     // the terminal and returns its own exit code.
     std::signal(SIGPIPE, SIG_IGN);
     auto* s = new Session;
     try {
         s->settings = read_settings();
+        if (invocation.command) {
+            // A command works on files alone: nothing to show, no keys to read.
+            s->settings.display = DisplayKind::headless;
+            s->settings.keys.clear();
+            s->settings.snapshots.clear();
+            s->command_ = std::move(invocation);
+        }
         if (!s->settings.keys.empty())
             s->script = KeyScript::load(s->settings.keys);
         else if (s->settings.display == DisplayKind::headless)

@@ -13,6 +13,7 @@
 #include "console/dos/dosdir.h"
 #include "console/run/held.h"
 #include "console/run/keyscript.h"
+#include "console/run/program.h"
 #include "console/pc/machine.h"
 #include "console/run/settings.h"
 #include "console/run/testhooks.h"
@@ -79,6 +80,11 @@ private:
     friend TestHooks& test_hooks();
 
     TestHooks hooks_;
+
+    // Runs the command the command line asked for and ends the program.
+    [[noreturn]] void run_command();
+
+    Invocation command_;  // a program's command still to run
 
     std::optional<KeyPress> lookahead_;  // a display key that kbhit has seen
     uint64_t nokey_answers_ = 0;         // kbhit "no key" answers since the last key

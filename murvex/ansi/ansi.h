@@ -48,6 +48,9 @@ void prescan(con::File* f, Prescan how, bool& hasesc, uint32_t& lines,
 // to `showbelow` past the lowest row reached holds either a drawn cell or
 // the blank, whatever the input.
 uint32_t renderansi(con::File* f, const AnsiTarget& t, bool hasesc);
+// The same, also giving the lowest row the cursor reached: the picture may
+// have drawn there before it moved back up.
+uint32_t renderansi(con::File* f, const AnsiTarget& t, bool hasesc, uint32_t& deepest);
 
 // The pre-scan the text viewer makes: it stops at the first ESC.
 void prescan(con::File* f, bool& hasesc, uint32_t& lines);

@@ -79,6 +79,8 @@ public:
           showbelow_(std::max(t.showbelow, t.rowbytes)),
           clean_(std::min(t.blanked, t.size)) {}
 
+    uint32_t deepest() const { return deepest_; }
+
     uint32_t run(con::File* f) {
         reached();
         for (;;) {
@@ -123,6 +125,7 @@ private:
     // The cursor stands on a row it may not have been on before: make sure
     // everything a viewer can show from there on reads as blank or drawn.
     void reached() {
+        deepest_ = std::max(deepest_, row_);
         uint64_t need = uint64_t{row_} * t_.rowbytes + showbelow_;
         if (need > t_.size) need = t_.size;
         if (need <= clean_) return;
@@ -248,7 +251,8 @@ private:
     const AnsiTarget& t_;
     const bool hasesc_;
     const uint32_t lastgridrow_, lfstop_, wrapstop_, downbound_, showbelow_;
-    uint32_t clean_;  // bytes from the start holding drawn cells or blanks
+    uint32_t clean_;        // bytes from the start holding drawn cells or blanks
+    uint32_t deepest_ = 0;  // the lowest row the cursor has stood on
 
     uint32_t row_ = 0, col_ = 0;
     uint16_t fg_ = 15, bg_ = 0, bold_ = 0;
@@ -268,8 +272,17 @@ bool usable(const AnsiTarget& t) {
 }  // namespace
 
 uint32_t renderansi(con::File* f, const AnsiTarget& t, bool hasesc) {
+    uint32_t deepest = 0;
+    return renderansi(f, t, hasesc, deepest);
+}
+
+uint32_t renderansi(con::File* f, const AnsiTarget& t, bool hasesc, uint32_t& deepest) {
+    deepest = 0;
     if (!usable(t)) return 0;
-    return Interpreter(t, hasesc).run(f);
+    Interpreter in(t, hasesc);
+    const uint32_t lastrow = in.run(f);
+    deepest = in.deepest();
+    return lastrow;
 }
 
 }  // namespace murvex

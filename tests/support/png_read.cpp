@@ -14,13 +14,48 @@ uint32_t get32(const std::string& s, std::size_t at) {
     return b(0) << 24 | b(1) << 16 | b(2) << 8 | b(3);
 }
 
+uint16_t get16(const std::string& s, std::size_t at) {
+    return static_cast<uint16_t>(get32(s, at) >> 16);
+}
+
+// Image data deflated with a filter byte before each line, which must be
+// "none", every pixel inside the palette.
+con::Frame inflate_frame(const std::string& data, uint32_t width, uint32_t height,
+                         std::size_t colours) {
+    const std::size_t w = width, h = height;
+    std::string raw((w + 1) * h, '\0');
+    uLongf raw_size = raw.size();
+    if (uncompress(reinterpret_cast<Bytef*>(raw.data()), &raw_size,
+                   reinterpret_cast<const Bytef*>(data.data()), data.size()) != Z_OK ||
+        raw_size != raw.size())
+        throw std::runtime_error("bad image data");
+    con::Frame f{static_cast<int>(width), static_cast<int>(height), {}};
+    f.pixels.resize(w * h);
+    for (std::size_t y = 0; y < h; ++y) {
+        if (raw[y * (w + 1)] != 0) throw std::runtime_error("a line with a filter other than none");
+        for (std::size_t x = 0; x < w; ++x) {
+            const auto v = static_cast<uint8_t>(raw[y * (w + 1) + 1 + x]);
+            if (v >= colours) throw std::runtime_error("a pixel outside the palette");
+            f.pixels[y * w + x] = v;
+        }
+    }
+    return f;
+}
+
 }  // namespace
 
-PngImage read_png(const std::string& bytes) {
+Apng read_apng(const std::string& bytes) {
     if (bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0) throw std::runtime_error("no PNG signature");
-    PngImage img;
+    Apng a;
+    PngImage& img = a.image;
+    uint32_t width = 0, height = 0, frames_said = 0, next_seq = 0;
     std::string idat;
-    bool ended = false;
+    std::vector<std::string> frame_data;  // per fcTL, its fdAT chunks (or the IDAT's)
+    bool ended = false, seen_idat = false, idat_in_animation = false;
+    auto sequence = [&](const std::string& data) {
+        if (get32(data, 0) != next_seq++)
+            throw std::runtime_error("animation chunk out of sequence");
+    };
     for (std::size_t at = 8; !ended;) {
         const uint32_t len = get32(bytes, at);
         if (at + 12 + len > bytes.size()) throw std::runtime_error("PNG chunk cut short");
@@ -29,8 +64,8 @@ PngImage read_png(const std::string& bytes) {
         if (crc32(0, p, len + 4) != get32(bytes, at + 8 + len))
             throw std::runtime_error("bad CRC in " + type);
         if (type == "IHDR") {
-            img.frame.width = static_cast<int>(get32(data, 0));
-            img.frame.height = static_cast<int>(get32(data, 4));
+            width = get32(data, 0);
+            height = get32(data, 4);
             if (data.substr(8) != std::string("\x08\x03\0\0\0", 5))
                 throw std::runtime_error("not 8-bit indexed colour");
         } else if (type == "PLTE") {
@@ -38,31 +73,60 @@ PngImage read_png(const std::string& bytes) {
                 img.palette.push_back(con::Rgb{static_cast<uint8_t>(data[i]),
                                                static_cast<uint8_t>(data[i + 1]),
                                                static_cast<uint8_t>(data[i + 2])});
+        } else if (type == "acTL") {
+            if (seen_idat) throw std::runtime_error("acTL after the image data");
+            a.animated = true;
+            frames_said = get32(data, 0);
+            a.plays = get32(data, 4);
+        } else if (type == "fcTL") {
+            if (!a.animated) throw std::runtime_error("fcTL without acTL");
+            sequence(data);
+            ApngFrame f;
+            f.pixels.width = static_cast<int>(get32(data, 4));
+            f.pixels.height = static_cast<int>(get32(data, 8));
+            f.x = get32(data, 12);
+            f.y = get32(data, 16);
+            f.delay_num = get16(data, 20);
+            f.delay_den = get16(data, 22);
+            f.dispose = static_cast<uint8_t>(data.at(24));
+            f.blend = static_cast<uint8_t>(data.at(25));
+            if (f.pixels.width == 0 || f.pixels.height == 0 ||
+                f.x + static_cast<uint32_t>(f.pixels.width) > width ||
+                f.y + static_cast<uint32_t>(f.pixels.height) > height)
+                throw std::runtime_error("a frame outside the image");
+            if (!seen_idat) idat_in_animation = true;
+            a.frames.push_back(f);
+            frame_data.emplace_back();
         } else if (type == "IDAT") {
+            seen_idat = true;
             idat += data;
+        } else if (type == "fdAT") {
+            if (frame_data.empty() || !seen_idat) throw std::runtime_error("fdAT without its fcTL");
+            sequence(data);
+            frame_data.back() += data.substr(4);
         } else if (type == "IEND") {
             ended = true;
         }
         at += 12 + len;
     }
-    const auto w = static_cast<std::size_t>(img.frame.width),
-               h = static_cast<std::size_t>(img.frame.height);
-    std::string raw((w + 1) * h, '\0');
-    uLongf raw_size = raw.size();
-    if (uncompress(reinterpret_cast<Bytef*>(raw.data()), &raw_size,
-                   reinterpret_cast<const Bytef*>(idat.data()), idat.size()) != Z_OK ||
-        raw_size != raw.size())
-        throw std::runtime_error("bad image data");
-    img.frame.pixels.resize(w * h);
-    for (std::size_t y = 0; y < h; ++y) {
-        if (raw[y * (w + 1)] != 0) throw std::runtime_error("a line with a filter other than none");
-        for (std::size_t x = 0; x < w; ++x) {
-            const auto v = static_cast<uint8_t>(raw[y * (w + 1) + 1 + x]);
-            if (v >= img.palette.size()) throw std::runtime_error("a pixel outside the palette");
-            img.frame.pixels[y * w + x] = v;
+    img.frame = inflate_frame(idat, width, height, img.palette.size());
+    if (a.animated && frames_said != a.frames.size())
+        throw std::runtime_error("acTL counts another number of frames");
+    for (std::size_t i = 0; i < a.frames.size(); ++i) {
+        ApngFrame& f = a.frames[i];
+        if (i == 0 && idat_in_animation) {
+            if (f.x != 0 || f.y != 0 || f.pixels.width != img.frame.width ||
+                f.pixels.height != img.frame.height)
+                throw std::runtime_error("the first frame is not the whole image");
+            f.pixels = img.frame;
+        } else {
+            f.pixels = inflate_frame(frame_data[i], static_cast<uint32_t>(f.pixels.width),
+                                     static_cast<uint32_t>(f.pixels.height), img.palette.size());
         }
     }
-    return img;
+    return a;
 }
+
+PngImage read_png(const std::string& bytes) { return read_apng(bytes).image; }
 
 }  // namespace vtest

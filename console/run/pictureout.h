@@ -1,0 +1,37 @@
+// Pictures handed out of the PC by a program's one-shot commands: a grid of
+// text cells or a raster of colours that the program drew into a block of its
+// own, written as a PNG file as the monitor shows it, or printed on standard
+// output as the terminal display shows it. No display is used: these work on
+// the headless PC, with no terminal and no display server.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace con {
+
+// Each returns why it failed, or nothing when done. A path of "-" is standard
+// output, unless that is a terminal.
+
+// `rows` rows of 80 cells (character and attribute, as in text video memory)
+// drawn as the monitor shows text mode, each pixel `scale` times larger; an
+// animated PNG of the blink's two phases at the VGA's pace when blinking
+// changes what the cells show.
+std::string write_text_png(const std::string& path, const uint8_t* cells, uint32_t rows, int scale);
+
+// `lines` lines of `width` colour indices 0-15, each pixel `scale` times larger.
+std::string write_raster_png(const std::string& path, const uint8_t* pix, uint32_t width,
+                             uint32_t lines, int scale);
+
+// The cells as lines for a terminal (console/terminal/lines.h) on standard
+// output, in the colours the terminal display would use here (VORK_COLORS,
+// else detection from the environment) and the locale's character set.
+std::string print_text(const uint8_t* cells, uint32_t rows);
+
+// Puts `bytes` at `path` whole or not at all: written to a new file beside it
+// that then takes its place, so a failure leaves what was there, and nothing
+// in its place (a link, a FIFO, a device) is written through. Anything there
+// but an ordinary file or a symbolic link is refused.
+std::string write_whole_file(const std::string& path, const std::string& bytes);
+
+}  // namespace con

@@ -1,0 +1,63 @@
+#include "console/terminal/lines.h"
+
+namespace con {
+
+namespace {
+
+// A cell that is more than black empty space.
+bool shows(const uint8_t* cell) { return !glyph_blank(cell[0]) || (cell[1] & 0x70) != 0; }
+
+// One row's cells, each colour set only where it changes. The row starts
+// after a reset: no blink, and colours other than any of the VGA's.
+void encode_row(const uint8_t* row, int last, const TermCaps& caps, std::string& out) {
+    int fg = -1, bg = -1, blink = 0;
+    for (int c = 0; c <= last; ++c) {
+        const uint8_t ch = row[2 * c], a = row[2 * c + 1];
+        const TermCell cell = term_cell(ch, a & 15, (a >> 4) & 7);
+        // A blank shows neither its foreground nor the blink.
+        const bool blank = glyph_blank(ch);
+        const int want_blink = a >> 7;
+        bool open = false;  // a colour sequence begun for this cell
+        auto add = [&](std::string_view p) {
+            out += open ? ";" : "\x1b[";
+            out += p;
+            open = true;
+        };
+        if (!blank && want_blink != blink) {
+            add(want_blink ? "5" : "25");
+            blink = want_blink;
+        }
+        if (!blank && cell_fg(cell) != fg) {
+            add(colour_sgr(caps.colours, true, cell_fg(cell)));
+            fg = cell_fg(cell);
+        }
+        if (cell_bg(cell) != bg) {
+            add(colour_sgr(caps.colours, false, cell_bg(cell)));
+            bg = cell_bg(cell);
+        }
+        if (open) out += 'm';
+        out += glyph_bytes(cell_glyph(cell), caps.utf8);
+    }
+}
+
+}  // namespace
+
+void encode_lines(const uint8_t* cells, uint32_t rows, const TermCaps& caps, std::string& out) {
+    constexpr uint32_t rowbytes = screen_cols * 2;
+    uint32_t used = 0;  // rows up to the last that shows anything
+    for (uint32_t r = 0; r < rows; ++r)
+        for (int c = 0; c < screen_cols; ++c)
+            if (shows(cells + r * rowbytes + 2 * c)) used = r + 1;
+    // Whatever the terminal was left with before, the first row starts reset too.
+    if (used > 0) out += "\x1b[0m";
+    for (uint32_t r = 0; r < used; ++r) {
+        const uint8_t* row = cells + r * rowbytes;
+        int last = -1;
+        for (int c = 0; c < screen_cols; ++c)
+            if (shows(row + 2 * c)) last = c;
+        encode_row(row, last, caps, out);
+        out += "\x1b[0m\n";
+    }
+}
+
+}  // namespace con

@@ -1,0 +1,20 @@
+// murvex's one-shot commands, run instead of the viewer on the headless PC:
+// a picture written to a PNG file as one of the viewers shows it, or printed
+// for a terminal. Each takes the arguments after its option and returns the
+// exit code: 0 done, 1 when the picture cannot be read or the output not
+// written, 2 for arguments that make no sense; the reason goes to standard
+// error.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace murvex {
+
+// --export OUT.png [--mode text|320|640] [--scale N] PICTURE
+int exportcommand(const std::vector<std::string>& args);
+
+// --cat PICTURE
+int catcommand(const std::vector<std::string>& args);
+
+}  // namespace murvex

@@ -1,0 +1,97 @@
+#include "murvex/convert/picture.h"
+
+#include <algorithm>
+#include <cerrno>
+
+#include "console/console.h"
+#include "murvex/ansi/ansi.h"
+#include "murvex/textview/textgrid.h"
+#include "murvex/textview/viewtext.h"
+#include "murvex/vga320/patterns320.h"
+#include "murvex/vga320/raster320.h"
+#include "murvex/vga640/patterns640.h"
+#include "murvex/vga640/raster640.h"
+
+namespace murvex {
+
+namespace {
+
+// The largest file the text viewer takes; above it, the picture area is the
+// whole grid whatever the size.
+constexpr uint32_t textfilelimit = (textgridbytes - 4000) / 2;
+
+// Runs one pass over the file; false when it cannot be opened.
+template <typename Pass>
+bool pass(const char* path, Pass&& body) {
+    con::File* f = con::fopen(path, "rb");
+    if (!f) return false;
+    body(f);
+    const int saved = errno;
+    con::fclose(f);
+    errno = saved;
+    return true;
+}
+
+bool loadtext(const char* path, LoadedPicture& pic) {
+    bool hasesc = false;
+    uint32_t lines = 0, size = 0;
+    // The size as the directory gives it, counted only as far as it matters.
+    if (!pass(path, [&](con::File* f) {
+            while (size <= textfilelimit && con::readbyte(f) >= 0) ++size;
+        }))
+        return false;
+    if (!pass(path, [&](con::File* f) { prescan(f, hasesc, lines); })) return false;
+    const uint32_t bufsize = std::min(picturearea(hasesc, size, lines), textgridbytes);
+    pic.block.assign(textgridbytes, 0);
+    for (uint32_t i = 0; i < bufsize; i += 2) {
+        pic.block[i] = 32;
+        pic.block[i + 1] = 15;
+    }
+    uint32_t deepest = 0;
+    if (!pass(path, [&](con::File* f) {
+            renderansi(f, textgrid(pic.block.data(), bufsize), hasesc, deepest);
+        }))
+        return false;
+    pic.rows = std::max<uint32_t>(deepest + 1, 25);
+    pic.width = pic.lines = 0;
+    return true;
+}
+
+bool loadraster(const char* path, uint32_t blockbytes, uint32_t (*clearbytes)(uint32_t),
+                AnsiTarget (*grid)(uint8_t*, uint32_t), uint32_t width, uint32_t cellheight,
+                LoadedPicture& pic) {
+    bool hasesc = false;
+    uint32_t lines = 0;
+    if (!pass(path, [&](con::File* f) { prescan(f, Prescan::whole, hasesc, lines); })) return false;
+    // The viewer clears the first `cleared` bytes; the interpreter blanks any
+    // row beyond as the cursor first reaches it. The rest stays black here.
+    const uint32_t cleared = clearbytes(lines);
+    pic.block.assign(blockbytes, 0);
+    uint32_t deepest = 0;
+    if (!pass(path, [&](con::File* f) {
+            renderansi(f, grid(pic.block.data(), cleared), hasesc, deepest);
+        }))
+        return false;
+    pic.rows = deepest + 1;
+    pic.width = width;
+    pic.lines = pic.rows * cellheight;
+    return true;
+}
+
+}  // namespace
+
+bool loadpicture(const char* path, Viewer viewer, LoadedPicture& pic) {
+    switch (viewer) {
+        case Viewer::text:
+            return loadtext(path, pic);
+        case Viewer::vga320:
+            return loadraster(path, pix320bytes, clear320bytes, grid320, raster320linebytes,
+                              cell320height, pic);
+        case Viewer::vga640:
+            return loadraster(path, pix640bytes, clear640bytes, grid640, raster640linebytes,
+                              cell640height, pic);
+    }
+    return false;
+}
+
+}  // namespace murvex

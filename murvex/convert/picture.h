@@ -1,0 +1,27 @@
+// Pictures loaded for murvex's commands: a file read by one viewer's rules
+// (the interpreter, that viewer's grid and bounds) into a block of its own,
+// every row the picture reaches, ready to be handed out of the PC.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace murvex {
+
+enum class Viewer { text, vga320, vga640 };
+
+struct LoadedPicture {
+    std::vector<uint8_t> block;  // the viewer's cell grid or raster, whole
+    uint32_t rows = 0;           // text rows from row 0 that the picture holds
+    // The raster's pixels a line and the lines of those rows; 0 for text.
+    uint32_t width = 0, lines = 0;
+};
+
+// Reads the file at `path` as the viewer does: the text viewer's grid of 2500
+// rows, without its limit on the file's size, or a VGA viewer's raster of 375
+// rows. The rows run from 0 to the lowest the cursor reached, at least a
+// screen (25) in text mode. False when the file cannot be opened, errno
+// telling why.
+bool loadpicture(const char* path, Viewer viewer, LoadedPicture& pic);
+
+}  // namespace murvex

@@ -1,0 +1,137 @@
+// Text cells as lines for a terminal, fed into a real terminal emulator: it
+// must show every cell in its glyph, colours and blink, in each colour depth,
+// and the bytes must hold nothing a terminal would act on but colours.
+#include "console/terminal/lines.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "console/pc/cp437.h"
+#include "support/emulator.h"
+
+namespace {
+
+using con::TermCaps;
+using con::TermColours;
+using vtest::Emulator;
+
+constexpr int rows = 30;
+
+// Every code on every colour pair, some blinking; a row of coloured blanks
+// ending early, a black row in the middle, and black rows at the foot.
+std::vector<uint8_t> grid() {
+    std::vector<uint8_t> g(rows * 160);
+    for (int i = 0; i < rows * 80; ++i) {
+        g[2 * i] = static_cast<uint8_t>(i * 7);
+        g[2 * i + 1] = static_cast<uint8_t>((i % 128) | (i % 11 == 0 ? 0x80 : 0));
+    }
+    for (int c = 0; c < 80; ++c) {
+        g[2 * (10 * 80 + c)] = ' ';
+        g[2 * (10 * 80 + c) + 1] = c < 30 ? 0x40 : 0x0F;  // red blanks, then black ones
+        g[2 * (11 * 80 + c)] = c % 2 ? 0 : 255;           // blank glyphs, black
+        g[2 * (11 * 80 + c) + 1] = 0x8E;
+    }
+    for (int i = 24 * 80; i < rows * 80; ++i) g[2 * i] = ' ', g[2 * i + 1] = 0x07;
+    return g;
+}
+
+// The last column of a row that is more than black empty space, or -1.
+int last_shown(const std::vector<uint8_t>& g, int r) {
+    int last = -1;
+    for (int c = 0; c < 80; ++c) {
+        const uint8_t ch = g[2 * (r * 80 + c)], a = g[2 * (r * 80 + c) + 1];
+        if (!con::glyph_blank(ch) || (a & 0x70)) last = c;
+    }
+    return last;
+}
+
+// As the terminal's line discipline passes output on: LF as CR LF.
+std::string through_tty(const std::string& s) {
+    std::string out;
+    for (char c : s) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return out;
+}
+
+uint32_t expected_rgb(const Emulator& e, TermColours depth, int colour) {
+    if (depth == TermColours::palette256) return e.palette(con::vga_palette256[colour]);
+    return con::vga_rgb[colour];
+}
+
+TEST(TerminalLines, EmulatorShowsEveryCellInEachColourDepth) {
+    const std::vector<uint8_t> g = grid();
+    for (TermColours depth :
+         {TermColours::truecolour, TermColours::palette256, TermColours::ansi16}) {
+        SCOPED_TRACE(static_cast<int>(depth));
+        std::string out;
+        con::encode_lines(g.data(), rows, TermCaps{depth, true, false}, out);
+        Emulator e(rows + 2, 100);
+        e.feed(through_tty(out));
+        for (int r = 0; r < 24; ++r)
+            for (int c = 0; c < 80; ++c) {
+                const uint8_t ch = g[2 * (r * 80 + c)], a = g[2 * (r * 80 + c) + 1];
+                const Emulator::Cell got = e.at(r, c);
+                if (c > last_shown(g, r)) {  // black blanks at a row's end: left out
+                    ASSERT_EQ(got.glyph, 0u) << r << "," << c;
+                    ASSERT_EQ(got.bg, Emulator::default_bg) << r << "," << c;
+                    continue;
+                }
+                const bool blank = con::glyph_blank(ch);
+                const char32_t want = blank ? U' ' : con::cp437_shown(ch);
+                ASSERT_TRUE(got.glyph == want || (blank && got.glyph == 0)) << r << "," << c;
+                ASSERT_EQ(got.bg, expected_rgb(e, depth, (a >> 4) & 7)) << r << "," << c;
+                if (!blank) {
+                    ASSERT_EQ(got.fg, expected_rgb(e, depth, a & 15)) << r << "," << c;
+                    ASSERT_EQ(got.blink, (a & 0x80) != 0) << r << "," << c;
+                }
+                ASSERT_EQ(got.width, 1);
+            }
+        EXPECT_EQ(last_shown(g, 10), 29);
+        EXPECT_EQ(last_shown(g, 11), -1);
+        EXPECT_EQ(e.cursor_row(), 24) << "the black rows at the foot are left out";
+        EXPECT_EQ(e.cursor_col(), 0);
+        for (int c = 80; c < 100; ++c)
+            EXPECT_EQ(e.at(0, c).glyph, 0u) << "nothing past the picture";
+    }
+}
+
+TEST(TerminalLines, NothingButColoursGlyphsAndLineEnds) {
+    const std::vector<uint8_t> g = grid();
+    for (bool utf8 : {true, false}) {
+        std::string out;
+        con::encode_lines(g.data(), rows, TermCaps{TermColours::ansi16, utf8, false}, out);
+        std::size_t lines = 0;
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            const auto b = static_cast<unsigned char>(out[i]);
+            if (b == '\n') {
+                ASSERT_EQ(out.compare(i - 4, 4, "\x1b[0m"), 0) << "a row without its reset";
+                ++lines;
+            } else if (b == 27) {
+                // A colour sequence: ESC [ digits and semicolons m.
+                std::size_t j = i + 1;
+                ASSERT_EQ(out[j], '[') << "at " << i;
+                while (++j < out.size() &&
+                       (std::isdigit(static_cast<unsigned char>(out[j])) || out[j] == ';')) {
+                }
+                ASSERT_LT(j, out.size());
+                ASSERT_EQ(out[j], 'm') << "a sequence other than colours at " << i;
+                i = j;
+            } else {
+                ASSERT_GE(b, 32) << "a control byte at " << i;
+                ASSERT_NE(b, 127) << "DEL at " << i;
+                if (!utf8) {
+                    ASSERT_FALSE(b >= 0x80 && b < 0xA0) << "a C1 control at " << i;
+                }
+            }
+        }
+        EXPECT_EQ(lines, 24u);
+    }
+    std::string raw;
+    con::encode_lines(g.data(), 1, TermCaps{TermColours::ansi16, false, false}, raw);
+    EXPECT_NE(raw.find('\xD2'), std::string::npos) << "code page 437's own byte for cell 30";
+    EXPECT_EQ(raw.find("\u2565"), std::string::npos) << "not its UTF-8";
+}
+
+}  // namespace

@@ -1,0 +1,158 @@
+// murvex --export and --cat as a user runs them: no terminal, no display, the
+// output on a pipe or in a file; --cat's output shown by a real terminal
+// emulator in each colour depth.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "console/pc/cp437.h"
+#include "console/terminal/frame.h"
+#include "murvex/convert/picture.h"
+#include "support/emulator.h"
+#include "support/run.h"
+#ifdef VORK_HAVE_FONT
+#include "support/png_read.h"
+#endif
+
+namespace {
+
+using murvex::LoadedPicture;
+using murvex::loadpicture;
+using murvex::Viewer;
+
+using vtest::Emulator;
+using vtest::TempDir;
+
+// Rows of every glyph (control-code glyphs and DEL among them) in changing
+// colours, every seventh cell blinking; a line of black blanks after them.
+std::string picture() {
+    constexpr char digit[8] = {'0', '4', '2', '6', '1', '5', '3', '7'};
+    std::string out;
+    int code = 0;
+    for (int i = 0; i < 12 * 80; ++i) {
+        do code = (code + 1) % 256;
+        while (code == 10 || code == 13 || code == 26 || code == 27);
+        const int fg = i % 16, bg = i / 3 % 8;
+        out += "\x1b[0;";
+        if (fg & 8) out += "1;";
+        if (i % 7 == 0) out += "5;";
+        out += {'3', digit[fg & 7], ';', '4', digit[bg], 'm', static_cast<char>(code)};
+    }
+    return out + "\x1b[0m" + std::string(80, ' ') + "\r\n";
+}
+
+vtest::RunResult murvex(const TempDir& dir, std::vector<std::string> args,
+                        std::map<std::string, std::string> env = {}) {
+    vtest::RunOptions opts;
+    opts.args = std::move(args);
+    opts.env = std::move(env);
+    opts.no_terminal = true;
+    return vtest::run(MURVEX_BIN, dir.path(), opts);
+}
+
+// Through a pipe, as `murvex --cat PIC.VRK | cat` in a shell.
+vtest::RunResult piped(const TempDir& dir, const std::string& colours) {
+    vtest::RunOptions opts;
+    opts.args = {"-c", std::string(MURVEX_BIN) + " --cat PIC.VRK | cat"};
+    opts.env = {{"VORK_COLORS", colours}, {"LANG", "C.UTF-8"}, {"LC_ALL", "C.UTF-8"}};
+    opts.no_terminal = true;
+    return vtest::run("/bin/sh", dir.path(), opts);
+}
+
+std::string through_tty(const std::string& s) {
+    std::string out;
+    for (char c : s) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return out;
+}
+
+TEST(MurvexCommands, CatShowsThePictureInEachColourDepth) {
+    TempDir dir;
+    dir.write("PIC.VRK", picture());
+    LoadedPicture pic;
+    ASSERT_TRUE(loadpicture((dir.path() / "PIC.VRK").c_str(), Viewer::text, pic));
+    struct Depth {
+        const char* setting;
+        con::TermColours depth;
+    };
+    for (const Depth d :
+         {Depth{"24bit", con::TermColours::truecolour}, Depth{"256", con::TermColours::palette256},
+          Depth{"16", con::TermColours::ansi16}}) {
+        SCOPED_TRACE(d.setting);
+        const auto r = piped(dir, d.setting);
+        ASSERT_EQ(r.exit_code, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        Emulator e(16, 100);
+        e.feed(through_tty(r.out));
+        auto rgb = [&](int colour) {
+            return d.depth == con::TermColours::palette256 ? e.palette(con::vga_palette256[colour])
+                                                           : con::vga_rgb[colour];
+        };
+        for (int row = 0; row < 12; ++row)
+            for (int col = 0; col < 80; ++col) {
+                const uint8_t ch = pic.block[row * 160 + 2 * col],
+                              a = pic.block[row * 160 + 2 * col + 1];
+                const Emulator::Cell got = e.at(row, col);
+                ASSERT_EQ(got.bg, rgb((a >> 4) & 7)) << row << "," << col;
+                if (con::glyph_blank(ch)) continue;
+                ASSERT_EQ(got.glyph, con::cp437_shown(ch)) << row << "," << col;
+                ASSERT_EQ(got.fg, rgb(a & 15)) << row << "," << col;
+                ASSERT_EQ(got.blink, (a & 0x80) != 0) << row << "," << col;
+            }
+        EXPECT_EQ(e.cursor_row(), 12) << "the black row at the foot is left out";
+        EXPECT_EQ(e.cursor_col(), 0);
+    }
+}
+
+TEST(MurvexCommands, CatInALocaleThatIsNotUtf8SendsTheCodePagesOwnBytes) {
+    TempDir dir;
+    dir.write("PIC.VRK", "\x1b[1;33m\xB0\xB1\xB2\xDB \x01\x7F\x9B");
+    const auto r = murvex(dir, {"--cat", "PIC.VRK"},
+                          {{"LANG", "de_DE.ISO-8859-1"}, {"LC_ALL", ""}, {"VORK_COLORS", "16"}});
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    // The control codes' own glyphs as look-alikes: ^A, DEL and CSI never reach
+    // the terminal.
+    EXPECT_EQ(r.out, "\x1b[0m\x1b[93;40m\xB0\xB1\xB2\xDB o^c\x1b[0m\n");
+}
+
+#ifdef VORK_HAVE_FONT
+TEST(MurvexCommands, ExportNeedsNoTerminalAndWritesTheFileOnly) {
+    TempDir dir;
+    dir.write("PIC.VRK", "\x1b[1;5;31mX");
+    const auto r = murvex(dir, {"--export", "OUT.PNG", "--mode", "text", "PIC.VRK"});
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "");
+    EXPECT_TRUE(vtest::read_apng(vtest::read_file(dir.path() / "OUT.PNG")).animated);
+    EXPECT_FALSE(std::filesystem::exists(r.snapshots)) << "a command takes no snapshots";
+
+    const auto piped = murvex(dir, {"--export", "-", "--mode", "320", "PIC.VRK"});
+    ASSERT_EQ(piped.exit_code, 0) << piped.err;
+    EXPECT_EQ(vtest::read_png(piped.out).frame.width, 160) << "- is standard output";
+}
+#else
+TEST(MurvexCommands, ExportSaysThisBuildWritesNoPng) {
+    TempDir dir;
+    dir.write("PIC.VRK", "X");
+    const auto r = murvex(dir, {"--export", "OUT.PNG", "PIC.VRK"});
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.err,
+              "murvex: OUT.PNG: this build writes no PNG files (it was built without a text-mode "
+              "font or zlib)\n");
+}
+#endif
+
+TEST(MurvexCommands, AMissingPictureEndsWithAMessageAndCode1) {
+    TempDir dir;
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"--cat", "NONE.VRK"}, {"--export", "OUT.PNG", "NONE.VRK"}}) {
+        const auto r = murvex(dir, args);
+        EXPECT_EQ(r.exit_code, 1) << args[0];
+        EXPECT_EQ(r.err, "murvex: NONE.VRK: No such file or directory\n");
+        EXPECT_EQ(r.out, "");
+        EXPECT_FALSE(std::filesystem::exists(dir.path() / "OUT.PNG"));
+    }
+}
+
+}  // namespace

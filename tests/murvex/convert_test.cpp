@@ -1,0 +1,257 @@
+// murvex's converter: a picture exported in each mode must be what the viewer
+// of that mode shows of it, pixel for pixel, and a blinking picture an
+// animated PNG whose two frames differ exactly in its blinking cells.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "console/monitor/render.h"
+#include "murvex/convert/commands.h"
+#include "murvex/vgapicture.h"
+#include "support/png_read.h"
+#include "support/run.h"
+
+namespace {
+
+using murvex::catcommand;
+using murvex::exportcommand;
+
+using vtest::TempDir;
+
+// PC colour to its ANSI digit.
+constexpr char ansidigit[8] = {'0', '4', '2', '6', '1', '5', '3', '7'};
+
+std::string sgr(int fg, int bg, bool blink = false) {
+    std::string s = "\x1b[0;";
+    if (fg & 8) s += "1;";
+    if (blink) s += "5;";
+    return s + "3" + ansidigit[fg & 7] + ";4" + ansidigit[bg & 7] + "m";
+}
+
+// `rows` full rows of 80 cells, each its own glyph and colours: every code
+// that draws (the box-drawing range for the ninth dot, the shades, letters,
+// the control-code glyphs), with no line ends, so each row wraps into the
+// next and the picture ends on an empty row `rows`.
+std::string busy_picture(int rows) {
+    std::string out;
+    int code = 0;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < 80; ++c) {
+            do code = (code + 1) % 256;
+            while (code == 10 || code == 13 || code == 26 || code == 27);
+            out += sgr((r + c) % 16, (r * 3 + c / 2) % 8) + static_cast<char>(code);
+        }
+    return out;
+}
+
+// The export written by the command, read back.
+vtest::Apng exported(const TempDir& dir, std::vector<std::string> options) {
+    const std::string out = (dir.path() / "OUT.PNG").string();
+    std::vector<std::string> args{out};
+    args.insert(args.end(), options.begin(), options.end());
+    args.push_back((dir.path() / "PIC.VRK").string());
+    EXPECT_EQ(exportcommand(args), 0);
+    return vtest::read_apng(vtest::read_file(out));
+}
+
+vtest::RunResult view(const TempDir& dir, const std::string& keys) {
+    auto r = vtest::run(MURVEX_BIN, dir.path(), {keys});
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    return r;
+}
+
+TEST(MurvexExport, TextModeIsTheTextViewersScreenThenTheRestOfThePicture) {
+    TempDir dir;
+    dir.write("PIC.VRK", busy_picture(40));
+    // Browse on, so the picture's first screen stands at once.
+    const auto r = view(dir, "b Enter Esc Esc");
+    const vtest::PngImage screen = vtest::read_png(vtest::read_file(r.snapshots / "0003.png"));
+    ASSERT_EQ(vtest::snapshot(r, "0003").ch(1, 1), 1) << "not the picture's first screen";
+
+    const vtest::Apng png = exported(dir, {});
+    const con::Frame& f = png.image.frame;
+    EXPECT_FALSE(png.animated);
+    ASSERT_EQ(f.width, 720);
+    ASSERT_EQ(f.height, 41 * 16) << "rows 0 to 40, the empty row the last wrap reached";
+    for (int y = 0; y < 400; ++y)
+        for (int x = 0; x < 720; ++x)
+            ASSERT_EQ(f.at(x, y), screen.frame.at(x, y)) << "pixel " << x << "," << y;
+    for (std::size_t i = 0; i < png.image.palette.size(); ++i)
+        EXPECT_EQ(png.image.palette[i], con::vga_palette[i]);
+
+    // The rest: row 30 as the viewer shows it after scrolling down to it.
+    const auto down = view(dir, "b Enter End Esc Esc");
+    const vtest::PngImage last = vtest::read_png(vtest::read_file(down.snapshots / "0004.png"));
+    for (int y = 0; y < 400; ++y)
+        for (int x = 0; x < 720; ++x)
+            ASSERT_EQ(f.at(x, 16 * 16 + y), last.frame.at(x, y)) << "pixel " << x << "," << y;
+}
+
+// The VGA viewers after Home and after End, against the exported raster: the
+// raster's columns of the screen show its lines from the top row on screen.
+struct RasterCase {
+    const char* mode;
+    const char* keys;       // to the viewer, Home, End
+    int home, end;          // the snapshots after Home and after End
+    int left, width, cell;  // the raster's first screen column, its width, lines a row
+    int screenrows, screenlines, endtop;  // rows an End shows from (R - endtop)
+};
+
+TEST(MurvexExport, VgaModesAreTheRastersTheViewersShow) {
+    constexpr int lastrow = 150;
+    TempDir dir;
+    dir.write("PIC.VRK", busy_picture(lastrow));
+    for (const RasterCase c :
+         {RasterCase{"320", "v Enter Home End Esc Esc", 4, 5, 80, 160, 3, 66, 200, 65},
+          RasterCase{"640", "v v Enter Home End Esc Esc", 5, 6, 200, 240, 5, 96, 480, 95}}) {
+        SCOPED_TRACE(c.mode);
+        const vtest::Apng png = exported(dir, {"--mode", c.mode});
+        const con::Frame& f = png.image.frame;
+        ASSERT_EQ(f.width, c.width);
+        ASSERT_EQ(f.height, (lastrow + 1) * c.cell);
+        const auto r = view(dir, c.keys);
+        for (auto [snap, top] : {std::pair{c.home, 0}, std::pair{c.end, lastrow - c.endtop}}) {
+            const vtest::Snapshot s = vtest::snapshot(r, vtest::numbered(snap));
+            ASSERT_EQ(s.height, c.screenlines);
+            for (int y = 0; y < s.height; ++y)
+                for (int x = 0; x < c.width; ++x) {
+                    const int line = top * c.cell + y;
+                    const int want = line < f.height ? f.at(x, line) : 0;
+                    ASSERT_EQ(s.pixel(c.left + x, y), want)
+                        << "snapshot " << snap << " pixel " << c.left + x << "," << y;
+                }
+        }
+    }
+}
+
+TEST(MurvexExport, ScaleDrawsEachPixelAsASquare) {
+    TempDir dir;
+    dir.write("PIC.VRK", busy_picture(3));
+    for (const char* mode : {"text", "320", "640"}) {
+        const con::Frame one = exported(dir, {"--mode", mode}).image.frame;
+        const con::Frame three = exported(dir, {"--mode", mode, "--scale=3"}).image.frame;
+        ASSERT_EQ(three.width, 3 * one.width) << mode;
+        ASSERT_EQ(three.height, 3 * one.height) << mode;
+        for (int y = 0; y < three.height; ++y)
+            for (int x = 0; x < three.width; ++x)
+                ASSERT_EQ(three.at(x, y), one.at(x / 3, y / 3)) << mode << " " << x << "," << y;
+    }
+}
+
+TEST(MurvexExport, BlinkingCellsMakeAnAnimationOfTheTwoPhases) {
+    TempDir dir;
+    // Row 3: a blinking word (its space shows no change); row 5: blinking
+    // blanks and a blinking glyph in its background's colour, which look
+    // alike in both phases; row 30, below the first screen: blinking blocks.
+    std::string pic =
+        "\r\n\r\n\r\n          " + sgr(14, 1, true) + "BLINK ME" + sgr(7, 0) + " still";
+    pic += "\r\n\r\n" + sgr(7, 4, true) + "    " + sgr(2, 2, true) + "X" + sgr(7, 0);
+    for (int i = 0; i < 25; ++i) pic += "\r\n";
+    pic += "     " + sgr(12, 0, true) + "\xDB\xDB" + sgr(7, 0) + "\xDB\r\n";
+    dir.write("PIC.VRK", pic);
+    const std::set<std::pair<int, int>> blinking = {{3, 10}, {3, 11}, {3, 12}, {3, 13}, {3, 14},
+                                                    {3, 16}, {3, 17}, {30, 5}, {30, 6}};
+
+    const vtest::Apng png = exported(dir, {});
+    ASSERT_TRUE(png.animated);
+    EXPECT_EQ(png.plays, 0u) << "blinks for ever";
+    ASSERT_EQ(png.frames.size(), 2u);
+    const con::Frame& shown = png.frames[0].pixels;
+    EXPECT_EQ(shown, png.image.frame) << "a viewer without animation shows the first phase";
+    for (const vtest::ApngFrame& f : png.frames) {
+        // 16 of the VGA's 70 refreshes a second each.
+        EXPECT_EQ(f.delay_num, 16);
+        EXPECT_EQ(f.delay_den, 70);
+        EXPECT_EQ(f.dispose, 0);
+        EXPECT_EQ(f.blend, 0);
+        EXPECT_EQ(f.x, 0u);
+    }
+    // The second phase, drawn over the first where its frame lies.
+    con::Frame hidden = shown;
+    const vtest::ApngFrame& band = png.frames[1];
+    ASSERT_EQ(band.pixels.width, 720);
+    for (int y = 0; y < band.pixels.height; ++y)
+        for (int x = 0; x < 720; ++x) hidden.pixels[(band.y + y) * 720 + x] = band.pixels.at(x, y);
+
+    ASSERT_EQ(shown.height, 32 * 16);
+    for (int row = 0; row < 32; ++row)
+        for (int col = 0; col < 80; ++col) {
+            int differ = 0;
+            std::set<int> hiddencolours;
+            for (int y = row * 16; y < row * 16 + 16; ++y)
+                for (int x = col * 9; x < col * 9 + 9; ++x) {
+                    differ += shown.at(x, y) != hidden.at(x, y);
+                    hiddencolours.insert(hidden.at(x, y));
+                }
+            EXPECT_EQ(differ > 0, blinking.count({row, col}) == 1)
+                << "row " << row << " col " << col;
+            if (differ > 0) {
+                EXPECT_EQ(hiddencolours.size(), 1u) << "a hidden cell shows its background only";
+            }
+        }
+}
+
+TEST(MurvexExport, TheWholePictureEvenWhereTheCursorEndsHigher) {
+    TempDir dir;
+    // 40 rows drawn, then back to the top: the export keeps every row the
+    // picture reached; without a size limit, a file past the text viewer's.
+    std::string pic;
+    for (int i = 0; i < 40; ++i) pic += sgr(i % 15 + 1, 0) + "row\r\n";
+    pic += "\x1b[1;1H" + std::string(200000, 'x');
+    dir.write("PIC.VRK", pic);
+    EXPECT_EQ(exported(dir, {}).image.frame.height, 2500 * 16)
+        << "200,000 letters reach the grid's last row";
+    dir.write("PIC.VRK", pic.substr(0, pic.size() - 200000));
+    EXPECT_EQ(exported(dir, {}).image.frame.height, 41 * 16);
+    EXPECT_EQ(exported(dir, {"--mode", "320"}).image.frame.height, 41 * 3);
+    EXPECT_EQ(exported(dir, {"--mode", "640"}).image.frame.height, 41 * 5);
+}
+
+TEST(MurvexExport, RefusesWhatItCannotReadOrMakeSenseOf) {
+    TempDir dir;
+    dir.write("PIC.VRK", "hello");
+    const std::string pic = (dir.path() / "PIC.VRK").string(),
+                      out = (dir.path() / "O.PNG").string();
+    const std::string missing = (dir.path() / "NONE.VRK").string();
+    struct Case {
+        std::vector<std::string> args;
+        int code;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{out, missing}, 1, "murvex: " + missing + ": No such file or directory\n"},
+        {{out, dir.path().string()},
+         1,
+         "murvex: " + dir.path().string() + ": Not an ordinary file\n"},
+        {{out, "/dev/null"}, 1, "murvex: /dev/null: Not an ordinary file\n"},
+        {{dir.path().string(), pic}, 1, "murvex: " + dir.path().string() + ": Is a directory\n"},
+        {{out, "--mode", "80", pic},
+         2,
+         "murvex: --mode takes text, 320 or 640; see murvex --help\n"},
+        {{out, "--scale", "0", pic},
+         2,
+         "murvex: --scale takes a whole number from 1 to 8; see murvex --help\n"},
+        {{out, "--scale", "9", pic},
+         2,
+         "murvex: --scale takes a whole number from 1 to 8; see murvex --help\n"},
+        {{out, "--scale", pic},
+         2,
+         "murvex: --scale takes a whole number from 1 to 8; see murvex --help\n"},
+        {{out, pic, pic}, 2, "murvex: --export takes one picture; see murvex --help\n"},
+        {{out}, 2, "murvex: --export needs the picture to read; see murvex --help\n"},
+        {{out, "-x", pic}, 2, "murvex: no such option for --export: -x; see murvex --help\n"},
+    };
+    for (const Case& c : cases) {
+        std::string shown;
+        for (const auto& a : c.args) shown += " " + a;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(exportcommand(c.args), c.code) << shown;
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.message) << shown;
+        EXPECT_FALSE(std::filesystem::exists(out)) << shown;
+    }
+}
+
+}  // namespace
