@@ -9,6 +9,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/dos/archive.h"
 #include "console/dos/dosdir.h"
 #include "console/run/session.h"
 
@@ -72,6 +73,19 @@ File* open_write(const std::string& path) {
     return f;
 }
 
+// A file of the archive the PC runs in: read from memory, never written.
+File* open_packed(const Archive& a, const std::string& name, const std::string& mode) {
+    if (mode != "rb" && mode != "r" && mode != "rt") {
+        errno = EROFS;
+        return nullptr;
+    }
+    int fd = a.open(name);
+    if (fd < 0) return nullptr;
+    auto* f = new File;
+    f->fd = fd;
+    return f;
+}
+
 File* open_file(const char* name, const char* mode) {
     if (!name || !mode) return nullptr;
     Session& s = Session::get();
@@ -84,6 +98,7 @@ File* open_file(const char* name, const char* mode) {
     if (left > 0) --left;
     std::string m = mode;
     std::string path = Session::get().dos.resolve(name);
+    if (const Archive* a = Session::get().dos.archive()) return open_packed(*a, path, m);
     if (m == "rb" || m == "r" || m == "rt") return open_read(path);
     if (m == "wt" || m == "w") return open_write(path);
     errno = EINVAL;

@@ -9,16 +9,12 @@
 #include <climits>
 #include <memory>
 
+#include "console/dos/archive.h"
 #include "console/dos/dosname.h"
 
 namespace con {
 
 namespace {
-
-struct Found {
-    std::string name;
-    uint32_t size;
-};
 
 struct DirCloser {
     void operator()(DIR* d) const { closedir(d); }
@@ -57,36 +53,48 @@ bool dos_order(const DosEntry& a, const DosEntry& b) {
     return xe < ye;
 }
 
+uint32_t dos_size(uint64_t bytes) {
+    return bytes > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<uint32_t>(bytes);
+}
+
 }  // namespace
 
 std::vector<DosEntry> DosDirectory::list() {
+    if (archive_) {
+        std::vector<DosEntry> files;
+        for (const PackedFile& f : archive_->files)  // a leading dot hides a name, as on disk
+            if (f.name[0] != '.') files.push_back({"", f.name, dos_size(f.bytes.size())});
+        return named(std::move(files), dirs_["archive"]);  // no directory's identity is that
+    }
     std::unique_ptr<DIR, DirCloser> d(opendir("."));
     if (!d) return {};
-    std::vector<Found> found;
+    std::vector<DosEntry> found;
     while (dirent* e = readdir(d.get())) {
         if (never_listed(*e)) continue;
         struct stat st;  // through a symbolic link, to what it points to
         if (fstatat(dirfd(d.get()), e->d_name, &st, 0) != 0 || !S_ISREG(st.st_mode)) continue;
-        uint32_t size = st.st_size > 0xFFFFFFFFLL ? 0xFFFFFFFFu : static_cast<uint32_t>(st.st_size);
-        found.push_back({e->d_name, size});
+        found.push_back({"", e->d_name, dos_size(static_cast<uint64_t>(st.st_size))});
     }
-    // Names are given in one fixed order, whatever order the disk keeps.
-    std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.name < b.name; });
+    return named(std::move(found), dirs_[identity(d.get())]);
+}
 
-    Names& names = dirs_[identity(d.get())];
+std::vector<DosEntry> DosDirectory::named(std::vector<DosEntry> found, Names& names) {
+    // Names are given in one fixed order, whatever order the disk keeps.
+    std::sort(found.begin(), found.end(),
+              [](const DosEntry& a, const DosEntry& b) { return a.realname < b.realname; });
     auto give = [&](const std::string& name, const std::string& dosname) {
         names.dosname_of[name] = dosname;
         names.taken.insert(dosname);
     };
     // Files whose names fit 8.3 keep them, so no alias takes a file's own name.
-    for (const Found& f : found) {
-        if (names.dosname_of.count(f.name)) continue;
-        std::optional<std::string> dos = fit_83(f.name);
-        if (dos && !names.taken.count(*dos)) give(f.name, *dos);
+    for (const DosEntry& f : found) {
+        if (names.dosname_of.count(f.realname)) continue;
+        std::optional<std::string> dos = fit_83(f.realname);
+        if (dos && !names.taken.count(*dos)) give(f.realname, *dos);
     }
-    for (const Found& f : found) {
-        if (names.dosname_of.count(f.name)) continue;
-        AliasBasis basis = alias_basis(f.name);
+    for (const DosEntry& f : found) {
+        if (names.dosname_of.count(f.realname)) continue;
+        AliasBasis basis = alias_basis(f.realname);
         // An alias keeps at most six characters of the base, so bases that
         // agree on those have the same aliases: the search for a free one
         // goes on where the last one of the family stopped, or thousands of
@@ -96,17 +104,15 @@ std::vector<DosEntry> DosDirectory::list() {
         for (;; ++n) {
             std::string alias = make_alias(basis, n);
             if (!names.taken.count(alias)) {
-                give(f.name, alias);
+                give(f.realname, alias);
                 break;
             }
         }
     }
 
-    std::vector<DosEntry> out;
-    out.reserve(found.size());
-    for (Found& f : found) out.push_back({names.dosname_of[f.name], std::move(f.name), f.size});
-    std::sort(out.begin(), out.end(), dos_order);
-    return out;
+    for (DosEntry& f : found) f.dosname = names.dosname_of[f.realname];
+    std::sort(found.begin(), found.end(), dos_order);
+    return found;
 }
 
 std::string DosDirectory::resolve(std::string_view dosname) {

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,10 +32,10 @@ std::vector<std::string> arguments() {
 
 }  // namespace
 
-void check_arguments() {
-    if (!&vork_program) return;  // not one of the programs (a test binary)
-    const std::vector<std::string> args = arguments();
-    if (args.empty()) return;
+std::optional<std::string> check_arguments() {
+    if (!&vork_program) return std::nullopt;  // not one of the programs (a test binary)
+    std::vector<std::string> args = arguments();
+    if (args.empty()) return std::nullopt;
     const ProgramInfo& p = vork_program;
     if (args.size() == 1 && args[0] == "--help") {
         std::fputs(p.usage, stdout);
@@ -43,6 +44,18 @@ void check_arguments() {
     if (args.size() == 1 && args[0] == "--version") {
         std::printf("%s %s\n", p.name, p.version);
         std::exit(0);
+    }
+    if (p.takes_directory) {
+        // "--" first lets a name that begins with a dash through.
+        const bool named_after_dashes = args.size() == 2 && args[0] == "--";
+        if (named_after_dashes) args.erase(args.begin());
+        if (args.size() != 1)
+            std::fprintf(stderr, "%s takes one directory or archive at most; see --help\n", p.name);
+        else if (!named_after_dashes && args[0].size() > 1 && args[0][0] == '-')
+            std::fprintf(stderr, "%s: unknown option %s; see --help\n", p.name, args[0].c_str());
+        else
+            return args[0];
+        std::exit(2);
     }
     std::fprintf(stderr, "%s takes no arguments; see --help\n", p.name);
     std::exit(2);

@@ -1,9 +1,12 @@
 #include "console/run/inprocess.h"
 
+#include <cerrno>
 #include <stdexcept>
 #include <utility>
 
+#include "console/os/exitcodes.h"
 #include "console/run/session.h"
+#include "console/run/startdir.h"
 
 namespace con {
 
@@ -18,10 +21,16 @@ InProcessRun run_in_process(int (*entry)(), InProcessSetup setup) {
 
     InProcessRun r;
     try {
+        // A start directory that cannot be entered ends the run before the
+        // program starts, as it ends the process.
+        if (setup.start_dir) enter_start_dir(s, *setup.start_dir);
         r.code = entry();
         s.shutdown();  // what the process's end would do after main returns
     } catch (const ProgramEnd& e) {
         r.code = e.code;
+    } catch (const StartDirError& e) {
+        r.code = exit_bad_setting;
+        r.err = std::string(program_invocation_short_name) + ": " + e.message + "\n";
     } catch (...) {
         s.in_process = false;
         s.reclaim();
@@ -29,6 +38,7 @@ InProcessRun run_in_process(int (*entry)(), InProcessSetup setup) {
     }
     s.in_process = false;
     r.out = std::move(s.out);
+    if (s.dos.archive()) r.err = left_out_report(program_invocation_short_name, *s.dos.archive());
     r.far_blocks = s.far_blocks.size();
     r.open_files = s.open_files.size();
     s.reclaim();

@@ -1,7 +1,10 @@
-// What a program tells about itself for --help and --version. Each program
-// defines `vork_program`; the programs themselves take no arguments, so the
-// console answers these before the PC starts.
+// What a program tells about itself for --help and --version, and whether it
+// takes a directory to run in. Each program defines `vork_program`; the
+// console answers the command line before the PC starts.
 #pragma once
+
+#include <optional>
+#include <string>
 
 namespace con {
 
@@ -9,11 +12,16 @@ struct ProgramInfo {
     const char* name;
     const char* version;
     const char* usage;  // the text --help prints
+    // Whether the program takes one optional argument: a directory to run in
+    // as if started there, or an archive whose files become the PC's current
+    // directory, read-only. Without it the program takes no arguments.
+    bool takes_directory = false;
 };
 
 // Looks at the command line: --help and --version print and end the program
-// with exit code 0; any other argument is refused with exit code 2.
-void check_arguments();
+// with exit code 0; the directory argument, where the program takes one, is
+// returned; anything else is refused with exit code 2.
+std::optional<std::string> check_arguments();
 
 }  // namespace con
 

@@ -14,6 +14,7 @@
 #include "console/run/inprocess.h"
 #include "console/run/program.h"
 #include "console/run/snapshot.h"
+#include "console/run/startdir.h"
 
 namespace con {
 
@@ -57,7 +58,7 @@ Session& Session::get() {
 
 Session* Session::create() {
     fill_standard_descriptors();
-    check_arguments();
+    const std::optional<std::string> start_dir = check_arguments();
     // A write to a closed pipe must not kill the program before it restores
     // the terminal and returns its own exit code.
     std::signal(SIGPIPE, SIG_IGN);
@@ -77,6 +78,7 @@ Session* Session::create() {
         std::_Exit(2);
     }
     if (!s->settings.snapshots.empty()) ::mkdir(s->settings.snapshots.c_str(), 0777);
+    if (start_dir) start_in(*s, *start_dir);
     try {
         s->display = open_display(s->settings);
     } catch (const DisplayError& e) {
