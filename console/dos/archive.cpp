@@ -75,7 +75,10 @@ std::string error_of(archive* a, const char* otherwise) {
     return e && *e ? e : otherwise;
 }
 
-std::string mib(std::size_t bytes) { return std::to_string(bytes >> 20) + " MiB"; }
+std::string amount(std::size_t bytes) {
+    if (bytes >= 1u << 20 && bytes % (1u << 20) == 0) return std::to_string(bytes >> 20) + " MiB";
+    return std::to_string(bytes) + " bytes";
+}
 
 // A name too long for a Linux file, or none at all: the entry is unusable.
 const char* bad_name(const char* path) {
@@ -167,7 +170,7 @@ Archive read_archive(const std::string& path, const ArchiveLimits& limits) {
             e.problem = "it is encrypted";
         else if (archive_entry_size_is_set(header) && archive_entry_size(header) > 0 &&
                  static_cast<uint64_t>(archive_entry_size(header)) > limits.file_bytes)
-            e.problem = "it unpacks to more than " + mib(limits.file_bytes);
+            e.problem = "it unpacks to more than " + amount(limits.file_bytes);
 
         // Every entry is read through, whatever becomes of it: skipping
         // would unpack it just the same in most formats, but out of sight
@@ -191,14 +194,14 @@ Archive read_archive(const std::string& path, const ArchiveLimits& limits) {
                 }
                 if (!e.problem.empty() || e.kind != ArchiveEntry::Kind::file) continue;
                 if (e.bytes.size() + static_cast<std::size_t>(n) > limits.file_bytes) {
-                    e.problem = "it unpacks to more than " + mib(limits.file_bytes);
+                    e.problem = "it unpacks to more than " + amount(limits.file_bytes);
                     e.bytes = std::string();
                     continue;
                 }
                 e.bytes.append(buf, static_cast<std::size_t>(n));
             }
         }
-        const std::string too_much = "the archive unpacks to more than " + mib(limits.total_bytes);
+        const std::string too_much = "the archive unpacks to more than " + amount(limits.total_bytes);
         if (over_total && e.problem.empty()) e.problem = too_much;
         if (!e.problem.empty()) e.bytes = std::string();
         entries.push_back(std::move(e));
