@@ -1,5 +1,7 @@
 // read_archive over libarchive: every entry read once, in the archive's
 // order, its bytes kept in memory within the limits.
+#include "console/dos/archive.h"
+
 #include <archive.h>
 #include <archive_entry.h>
 #include <fcntl.h>
@@ -11,7 +13,6 @@
 #include <cstring>
 #include <memory>
 
-#include "console/dos/archive.h"
 #include "console/dos/archivetree.h"
 
 namespace con {
@@ -111,26 +112,20 @@ Archive read_archive(const std::string& path, const ArchiveLimits& limits) {
     // meanwhile cannot hang the start.
     int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) throw ArchiveError(std::strerror(errno));
-    struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        throw ArchiveError("neither a directory nor an archive");
-    }
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-
-    Utf8Names names;
-    std::unique_ptr<archive, ArchiveFree> a(archive_read_new());
-    if (!a) {
-        ::close(fd);
-        throw ArchiveError("out of memory");
-    }
-    support_formats(a.get());
-    // The descriptor stays ours: libarchive reads and seeks it, closing is
-    // left to the guard below whatever happens.
+    // Closed on every way out, after the library is done with it.
     struct FdClose {
         int fd;
         ~FdClose() { ::close(fd); }
     } closer{fd};
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        throw ArchiveError("neither a directory nor an archive");
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+
+    Utf8Names names;
+    std::unique_ptr<archive, ArchiveFree> a(archive_read_new());
+    if (!a) throw ArchiveError("out of memory");
+    support_formats(a.get());
     if (archive_read_open_fd(a.get(), fd, 64 * 1024) != ARCHIVE_OK)
         throw ArchiveError("not an archive murvex can read (" +
                            error_of(a.get(), "unknown format") + ")");
@@ -139,9 +134,9 @@ Archive read_archive(const std::string& path, const ArchiveLimits& limits) {
     std::vector<LeftOut> stops;
     std::size_t unpacked = 0;
     auto stop_after = [&](const std::string& why) {
-        stops.push_back(
-            {entries.empty() ? "every entry" : "the rest of the archive after " + entries.back().path,
-             why});
+        stops.push_back({entries.empty() ? "every entry"
+                                         : "the rest of the archive after " + entries.back().path,
+                         why});
     };
     char buf[64 * 1024];
     for (;;) {
@@ -201,7 +196,8 @@ Archive read_archive(const std::string& path, const ArchiveLimits& limits) {
                 e.bytes.append(buf, static_cast<std::size_t>(n));
             }
         }
-        const std::string too_much = "the archive unpacks to more than " + amount(limits.total_bytes);
+        const std::string too_much =
+            "the archive unpacks to more than " + amount(limits.total_bytes);
         if (over_total && e.problem.empty()) e.problem = too_much;
         if (!e.problem.empty()) e.bytes = std::string();
         entries.push_back(std::move(e));

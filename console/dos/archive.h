@@ -18,9 +18,9 @@ namespace con {
 // reading unpacks counts towards the total, kept or not, so a bomb costs
 // at most that much work.
 struct ArchiveLimits {
-    std::size_t entries = 65536;              // a FAT directory's most
-    std::size_t file_bytes = 1u << 20;        // one file, unpacked: 1 MiB
-    std::size_t total_bytes = 32u << 20;      // all the reading unpacks: 32 MiB
+    std::size_t entries = 65536;          // a FAT directory's most
+    std::size_t file_bytes = 1u << 20;    // one file, unpacked: 1 MiB
+    std::size_t total_bytes = 32u << 20;  // all the reading unpacks: 32 MiB
 };
 
 // An archive that cannot be opened at all; what() says why.

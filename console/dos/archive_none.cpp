@@ -6,7 +6,8 @@ namespace con {
 const bool archives_supported = false;
 
 Archive read_archive(const std::string&, const ArchiveLimits&) {
-    throw ArchiveError("not a directory, and this murvex was built without libarchive to open archives");
+    throw ArchiveError(
+        "not a directory, and this murvex was built without libarchive to open archives");
 }
 
 }  // namespace con

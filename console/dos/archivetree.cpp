@@ -75,7 +75,8 @@ Archive arrange(std::vector<ArchiveEntry> entries, std::vector<LeftOut> stops) {
     }
     for (auto& [name, i] : in_root) {
         ArchiveEntry& e = entries[i];
-        if (e.kind != ArchiveEntry::Kind::file) continue;  // folders, links, devices: not listed, as on disk
+        if (e.kind != ArchiveEntry::Kind::file)
+            continue;  // folders, links, devices: not listed, as on disk
         if (e.problem.empty())
             out.files.push_back({name, std::move(e.bytes)});
         else

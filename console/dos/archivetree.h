@@ -15,7 +15,7 @@ struct ArchiveEntry {
     enum class Kind { file, folder, other };
     std::string path;  // as the archive names it
     Kind kind = Kind::file;
-    std::string bytes;  // a file's contents, when it could be read
+    std::string bytes;    // a file's contents, when it could be read
     std::string problem;  // why a file cannot be read; empty when it can
 };
 

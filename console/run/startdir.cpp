@@ -22,7 +22,10 @@ namespace {
 // character a terminal only shows (not a C1 control); 0 otherwise.
 std::size_t shown_sequence(const std::string& s, std::size_t i) {
     const auto b = static_cast<unsigned char>(s[i]);
-    const std::size_t len = b >= 0xF0 && b < 0xF5 ? 4 : b >= 0xE0 ? 3 : b >= 0xC2 && b < 0xE0 ? 2 : 0;
+    const std::size_t len = b >= 0xF0 && b < 0xF5   ? 4
+                            : b >= 0xE0             ? 3
+                            : b >= 0xC2 && b < 0xE0 ? 2
+                                                    : 0;
     if (len == 0 || i + len > s.size()) return 0;
     for (std::size_t k = 1; k < len; ++k)
         if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return 0;

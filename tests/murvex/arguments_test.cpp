@@ -42,7 +42,8 @@ TEST(MurvexArguments, WhatIsNeitherADirectoryNorAnArchiveIsRefused) {
     std::ofstream(dir.path() / "cut.zip", std::ios::binary)
         << vtest::read_file(dir.path() / "whole.zip").substr(0, 20);
     const bool archives = con::archives_supported;
-    const std::string without = "not a directory, and this murvex was built without libarchive to open archives";
+    const std::string without =
+        "not a directory, and this murvex was built without libarchive to open archives";
     struct Case {
         std::vector<std::string> args;
         std::string err;
@@ -55,10 +56,12 @@ TEST(MurvexArguments, WhatIsNeitherADirectoryNorAnArchiveIsRefused) {
         {{"--", "-x"}, "murvex: -x: No such file or directory"},
         {{"\x1b[2J\x07gone"}, "murvex: ?[2J?gone: No such file or directory"},
         {{"fifo.zip"}, "murvex: fifo.zip: neither a directory nor an archive"},
-        {{"notes.txt"}, "murvex: notes.txt: " +
-                            (archives ? "not an archive murvex can read (Unrecognized archive format)" : without)},
-        {{"empty.zip"}, "murvex: empty.zip: " +
-                            (archives ? "not an archive murvex can read (Unrecognized archive format)" : without)},
+        {{"notes.txt"},
+         "murvex: notes.txt: " +
+             (archives ? "not an archive murvex can read (Unrecognized archive format)" : without)},
+        {{"empty.zip"},
+         "murvex: empty.zip: " +
+             (archives ? "not an archive murvex can read (Unrecognized archive format)" : without)},
         {{"cut.zip"},
          "murvex: cut.zip: " + (archives ? "cannot be read (Truncated ZIP file header)" : without)},
     };

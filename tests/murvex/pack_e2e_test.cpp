@@ -60,8 +60,9 @@ TEST(PackEndToEnd, BrowsingAPackInEveryViewAndBack) {
     ASSERT_TRUE(t.wait(showing("█"))) << t.screen();
     t.keys("x");
     t.keys("Home");
-    ASSERT_TRUE(t.wait([&] { return t.row(0).starts_with("████") && t.row(24).starts_with("████"); }))
-        << t.screen();
+    ASSERT_TRUE(t.wait([&] {
+        return t.row(0).starts_with("████") && t.row(24).starts_with("████");
+    })) << t.screen();
     t.keys("Escape");
     ASSERT_TRUE(t.wait(in_menu)) << t.screen();
 
@@ -74,7 +75,8 @@ TEST(PackEndToEnd, BrowsingAPackInEveryViewAndBack) {
         ASSERT_TRUE(t.wait([&] { return showing("▀")() || showing("▄")(); })) << t.screen();
         t.keys("x");
         t.keys("Escape");
-        ASSERT_TRUE(t.wait([&] { return t.screen().find(mode) != std::string::npos; })) << t.screen();
+        ASSERT_TRUE(t.wait([&] { return t.screen().find(mode) != std::string::npos; }))
+            << t.screen();
     }
 
     t.keys("Escape");
@@ -82,7 +84,8 @@ TEST(PackEndToEnd, BrowsingAPackInEveryViewAndBack) {
     EXPECT_EQ(t.row(0), "Vorkadelic");
     EXPECT_EQ(t.row(1), "murvex vers 4.0");
     EXPECT_EQ(t.row(2), "") << "murvex's own line feed on standard output";
-    EXPECT_EQ(t.row(3).rfind("murvex: pack.zip: VRK-PACK/OLD.VRK left out: Unsupported ZIP compression", 0),
+    EXPECT_EQ(t.row(3).rfind(
+                  "murvex: pack.zip: VRK-PACK/OLD.VRK left out: Unsupported ZIP compression", 0),
               0u)
         << t.screen();
     EXPECT_TRUE(is_prompt(t.row(4))) << t.screen();

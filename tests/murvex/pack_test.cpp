@@ -50,7 +50,8 @@ std::string sunrise() {
     return out;
 }
 
-const std::string goodbye = "\x1b[1;35mthe long goodbye\r\n\x1b[0;36m\xC9\xCD\xCD\xBB\r\n\xC8\xCD\xCD\xBC\r\n";
+const std::string goodbye =
+    "\x1b[1;35mthe long goodbye\r\n\x1b[0;36m\xC9\xCD\xCD\xBB\r\n\xC8\xCD\xCD\xBC\r\n";
 
 TEST(Pack, EachViewerShowsAPackedPictureAsItShowsTheSameFileFromADirectory) {
     NEED_ARCHIVES();
@@ -84,11 +85,13 @@ TEST(Pack, EachViewerShowsAPackedPictureAsItShowsTheSameFileFromADirectory) {
     for (std::size_t vga : {5u, 9u}) {
         const vtest::Snapshot s = vtest::snapshot(packed, names[vga]);
         EXPECT_EQ(s.width, vga == 5 ? 320 : 640);
-        EXPECT_NE(s.pixels.find_first_not_of('\0'), std::string::npos) << "a picture, not a black screen";
+        EXPECT_NE(s.pixels.find_first_not_of('\0'), std::string::npos)
+            << "a picture, not a black screen";
     }
     EXPECT_EQ(vtest::snapshot(packed, names[14]).text(1, 1, 16), "the long goodbye");
     for (std::size_t i = 0; i < names.size(); ++i) {
-        const vtest::Snapshot a = vtest::snapshot(packed, names[i]), b = vtest::snapshot(unpacked, names[i]);
+        const vtest::Snapshot a = vtest::snapshot(packed, names[i]),
+                              b = vtest::snapshot(unpacked, names[i]);
         EXPECT_TRUE(a.vram == b.vram && a.pixels == b.pixels) << "snapshot " << names[i];
     }
     EXPECT_EQ(vtest::snapshot(packed, "final").lines, vtest::snapshot(unpacked, "final").lines);
@@ -118,14 +121,19 @@ TEST(Pack, AHostilePackOpensWithWhatCanBeReadAndNamesTheRest) {
         const char* listed;
         std::string err;
     } cases[] = {
-        {"names out of place", {{"../../etc/UP.VRK", "up"}, {"/ABS.VRK", "abs"}, {"OK.VRK", "ok"}},
+        {"names out of place",
+         {{"../../etc/UP.VRK", "up"}, {"/ABS.VRK", "abs"}, {"OK.VRK", "ok"}},
          "ABS.VRK OK.VRK",
          "murvex: pack.zip: ../../etc/UP.VRK left out: its name leads out of the archive (..)\n"},
         // Names that would be terminal commands (an OSC title and a screen
         // clear; a C1 CSI in UTF-8) reach standard error as '?'s: the
         // files are too big to keep, so that they are named.
         {"names with terminal commands",
-         {{"\x1b]0;owned\x07\x1b[2J.VRK", big}, {"\xc2\x9b" "31m.VRK", big}, {"OK.VRK", "ok"}},
+         {{"\x1b]0;owned\x07\x1b[2J.VRK", big},
+          {"\xc2\x9b"
+           "31m.VRK",
+           big},
+          {"OK.VRK", "ok"}},
          "OK.VRK",
          "murvex: pack.zip: ?]0;owned??[2J.VRK left out: it unpacks to more than 1 MiB\n"
          "murvex: pack.zip: ??31m.VRK left out: it unpacks to more than 1 MiB\n"},
@@ -164,7 +172,8 @@ with zipfile.ZipFile('many.zip', 'w') as z:
     for i in range(10000):
         z.writestr('P%04d.VRK' % i, 'picture %04d' % i)
 )");
-    const vtest::RunResult r = murvex(dir.path(), repeat("Down", 250) + "Enter Esc Esc", {"many.zip"});
+    const vtest::RunResult r =
+        murvex(dir.path(), repeat("Down", 250) + "Enter Esc Esc", {"many.zip"});
     ASSERT_EQ(r.exit_code, 0) << r.err;
     const std::vector<std::string> names = vtest::snapshot_names(r);
     ASSERT_EQ(names.size(), 253u);

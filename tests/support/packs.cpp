@@ -32,7 +32,8 @@ void python(const fs::path& dir, const std::string& script) {
 }
 
 int shell(const fs::path& dir, const std::string& command) {
-    const std::string line = "cd '" + dir.string() + "' && { " + command + " ; } >/dev/null 2>&1 </dev/null";
+    const std::string line =
+        "cd '" + dir.string() + "' && { " + command + " ; } >/dev/null 2>&1 </dev/null";
     const int status = std::system(line.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -48,7 +49,8 @@ void make_zip(const fs::path& zip, const std::vector<PackFile>& files) {
     script += "with zipfile.ZipFile(" + path + ", 'w') as z:\n    pass\n";
     for (std::size_t i = 0; i < files.size(); ++i) {
         const PackFile& f = files[i];
-        script += "    i = zipfile.ZipInfo(" + py_bytes(f.name) + ".decode('utf-8', 'surrogateescape'))\n";
+        script += "    i = zipfile.ZipInfo(" + py_bytes(f.name) +
+                  ".decode('utf-8', 'surrogateescape'))\n";
         script += std::string("    i.compress_type = zipfile.") +
                   (f.method == 8 ? "ZIP_DEFLATED" : "ZIP_STORED") + "\n";
         script += "    z.writestr(i, " + py_bytes(f.bytes) + ")\n";
@@ -58,8 +60,10 @@ void make_zip(const fs::path& zip, const std::vector<PackFile>& files) {
     // The method field of the local header (offset 8) and of the central
     // directory's record (offset 10) of each relabelled file.
     script += R"(
-data = bytearray(open()" + path + R"(, 'rb').read())
-infos = zipfile.ZipFile()" + path + R"().infolist()
+data = bytearray(open()" +
+              path + R"(, 'rb').read())
+infos = zipfile.ZipFile()" +
+              path + R"().infolist()
 end = data.rfind(b'PK\x05\x06')
 at = struct.unpack('<I', data[end + 16:end + 20])[0]
 for n, info in enumerate(infos):
@@ -68,7 +72,8 @@ for n, info in enumerate(infos):
         data[at + 10:at + 12] = struct.pack('<H', relabel[n])
     name, extra, comment = struct.unpack('<HHH', data[at + 28:at + 34])
     at += 46 + name + extra + comment
-open()" + path + R"(, 'wb').write(data)
+open()" + path +
+              R"(, 'wb').write(data)
 )";
     python(zip.parent_path(), script);
 }
@@ -78,9 +83,11 @@ void make_zip_bomb(const fs::path& zip, const std::string& name, unsigned mib, u
 import struct, zlib
 c = zlib.compressobj(9, zlib.DEFLATED, -15)
 block = c.compress(bytes(1 << 20)) + c.flush(zlib.Z_FULL_FLUSH)
-data = block * )" + std::to_string(mib) + R"( + b'\x03\x00'
+data = block * )" + std::to_string(mib) +
+                                  R"( + b'\x03\x00'
 name = )" + py_bytes(name) + R"(
-declared = )" + std::to_string(declared) + R"(
+declared = )" + std::to_string(declared) +
+                                  R"(
 local = struct.pack('<IHHHIIIIHH', 0x04034b50, 20, 0, 8, 0, 0, len(data), declared, len(name), 0) + name
 central = struct.pack('<IHHHHIIIIHHHHHII', 0x02014b50, 20, 20, 0, 8, 0, 0, len(data), declared,
                       len(name), 0, 0, 0, 0, 0, 0) + name

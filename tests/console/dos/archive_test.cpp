@@ -1,19 +1,20 @@
 // Archives as DOS directories: packs made in the test by other tools, read
 // into memory, listed under the names a directory of the same files gets,
 // and hostile ones kept within their limits.
+#include "console/dos/archive.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <fstream>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "console/console.h"
-#include "console/dos/archive.h"
 #include "console/dos/dosdir.h"
 #include "console/run/session.h"
 #include "support/current_dir.h"
@@ -38,7 +39,8 @@ std::string listing(const con::Archive& a) {
     for (const con::DosEntry& e : dos.list()) {
         const std::string& bytes = a.find(e.realname)->bytes;
         if (!out.empty()) out += ' ';
-        out += e.dosname + '=' + (bytes.size() <= 20 ? bytes : std::to_string(bytes.size()) + " bytes");
+        out += e.dosname + '=' +
+               (bytes.size() <= 20 ? bytes : std::to_string(bytes.size()) + " bytes");
     }
     return out;
 }
@@ -80,21 +82,31 @@ TEST(Archive, TheTopLevelOrTheOneTopFolderIsTheDirectory) {
         {"flat, stored and deflated",
          {{"A.ANS", "stored", 0}, {"b.ans", std::string(300, 'd')}, {"FILE_ID.DIZ", "about"}},
          "A.ANS=stored B.ANS=300 bytes FILE_ID.DIZ=about"},
-        {"one top folder", {{"PACK/", ""}, {"PACK/A.ANS", "a"}, {"PACK/B.ANS", "b"}}, "A.ANS=a B.ANS=b"},
+        {"one top folder",
+         {{"PACK/", ""}, {"PACK/A.ANS", "a"}, {"PACK/B.ANS", "b"}},
+         "A.ANS=a B.ANS=b"},
         {"one top folder without its own entry, and a Mac's forks beside it",
-         {{"PACK/A.ANS", "a"}, {"__MACOSX/PACK/._A.ANS", "fork"}}, "A.ANS=a"},
+         {{"PACK/A.ANS", "a"}, {"__MACOSX/PACK/._A.ANS", "fork"}},
+         "A.ANS=a"},
         {"nested folders: only the directory's own files",
-         {{"PACK/A.ANS", "a"}, {"PACK/SUB/B.ANS", "b"}, {"PACK/SUB/DEEP/C.ANS", "c"}}, "A.ANS=a"},
-        {"a folder beside a file: the top level", {{"README.TXT", "r"}, {"ART/A.ANS", "a"}}, "README.TXT=r"},
+         {{"PACK/A.ANS", "a"}, {"PACK/SUB/B.ANS", "b"}, {"PACK/SUB/DEEP/C.ANS", "c"}},
+         "A.ANS=a"},
+        {"a folder beside a file: the top level",
+         {{"README.TXT", "r"}, {"ART/A.ANS", "a"}},
+         "README.TXT=r"},
         {"two top folders: nothing at the top", {{"ONE/A.ANS", "a"}, {"TWO/B.ANS", "b"}}, ""},
         {"names out of place",
-         {{"../UP.ANS", "up"}, {"/ABS.ANS", "abs"}, {"./DOT.ANS", "dot"}, {"A/../B.ANS", "b"},
+         {{"../UP.ANS", "up"},
+          {"/ABS.ANS", "abs"},
+          {"./DOT.ANS", "dot"},
+          {"A/../B.ANS", "b"},
           {"//TWO.ANS", "two"}},
          "ABS.ANS=abs DOT.ANS=dot TWO.ANS=two",
          "../UP.ANS: its name leads out of the archive (..)\n"
          "A/../B.ANS: its name leads out of the archive (..)\n"},
         {"a name twice: the later entry, as unpacking leaves it",
-         {{"DUP.ANS", "first"}, {"X.ANS", "x"}, {"DUP.ANS", "second"}}, "DUP.ANS=second X.ANS=x"},
+         {{"DUP.ANS", "first"}, {"X.ANS", "x"}, {"DUP.ANS", "second"}},
+         "DUP.ANS=second X.ANS=x"},
         {"a hidden name", {{".hidden.ans", "h"}, {"SEEN.ANS", "s"}}, "SEEN.ANS=s"},
     };
     for (const auto& c : cases) {
@@ -107,10 +119,20 @@ TEST(Archive, TheTopLevelOrTheOneTopFolderIsTheDirectory) {
 
 TEST(Archive, NamesAndOrderAreThoseOfADirectoryOfTheSameFiles) {
     NEED_ARCHIVES();
-    std::vector<std::string> names = {
-        "Long picture name.ans", "long picture NAME.ans", "LONGPI~1.ANS", "pic.ans", "PIC.ANS",
-        "Pic.Ans", "my.best.art.ansi", "x y.v r", "caf\xc3\xa9.vrk", "\x1b[2J\x07.ans", "noext",
-        "a+b=c.vrk", "Z.VRK", "0.VRK"};
+    std::vector<std::string> names = {"Long picture name.ans",
+                                      "long picture NAME.ans",
+                                      "LONGPI~1.ANS",
+                                      "pic.ans",
+                                      "PIC.ANS",
+                                      "Pic.Ans",
+                                      "my.best.art.ansi",
+                                      "x y.v r",
+                                      "caf\xc3\xa9.vrk",
+                                      "\x1b[2J\x07.ans",
+                                      "noext",
+                                      "a+b=c.vrk",
+                                      "Z.VRK",
+                                      "0.VRK"};
     for (char c = 'a'; c <= 'l'; ++c) names.push_back("longname " + std::string(1, c) + ".vrk");
 
     TempDir files, packdir;
@@ -144,7 +166,8 @@ TEST(Archive, EntriesThatCannotBeReadAreLeftOutAndNamed) {
     for (int method : {6, 1}) {
         const con::Archive a = zip_of(dir, {{"OLD.ANS", picture, method}, {"OK.ANS", "ok"}});
         EXPECT_EQ(listing(a), "OK.ANS=ok") << method;
-        EXPECT_EQ(left_out(a).rfind("OLD.ANS: Unsupported ZIP compression method (" + std::to_string(method), 0),
+        EXPECT_EQ(left_out(a).rfind(
+                      "OLD.ANS: Unsupported ZIP compression method (" + std::to_string(method), 0),
                   0u)
             << left_out(a);
     }
@@ -173,7 +196,9 @@ TEST(Archive, AnEncryptedEntryIsLeftOut) {
     TempDir dir;
     dir.write("OPEN.ANS", "open");
     dir.write("SECRET.ANS", std::string(500, 's'));
-    ASSERT_EQ(vtest::shell(dir.path(), "zip -q pack.zip OPEN.ANS && zip -q -P word pack.zip SECRET.ANS"), 0);
+    ASSERT_EQ(
+        vtest::shell(dir.path(), "zip -q pack.zip OPEN.ANS && zip -q -P word pack.zip SECRET.ANS"),
+        0);
     const con::Archive a = con::read_archive(dir.path() / "pack.zip");
     EXPECT_EQ(listing(a), "OPEN.ANS=open");
     EXPECT_EQ(left_out(a), "SECRET.ANS: it is encrypted\n");
@@ -183,7 +208,8 @@ TEST(Archive, ATruncatedArchiveGivesWhatCameBeforeTheCut) {
     NEED_ARCHIVES();
     TempDir dir;
     const fs::path zip = dir.path() / "pack.zip";
-    vtest::make_zip(zip, {{"A.ANS", "first"}, {"B.ANS", "second"}, {"C.ANS", std::string(5000, 'c'), 0}});
+    vtest::make_zip(
+        zip, {{"A.ANS", "first"}, {"B.ANS", "second"}, {"C.ANS", std::string(5000, 'c'), 0}});
     const std::string whole = vtest::read_file(zip);
     std::ofstream(zip, std::ios::binary) << whole.substr(0, whole.find("C.ANS") + 1000);
     const con::Archive a = con::read_archive(zip);
@@ -222,17 +248,24 @@ TEST(Archive, LimitsStopAHostileArchive) {
         const char* listed;
         const char* left;
     } cases[] = {
-        {"entries", {3, 1000, 10000}, "A.ANS=aaaa B.ANS=bbbbb C.ANS=cccccc",
+        {"entries",
+         {3, 1000, 10000},
+         "A.ANS=aaaa B.ANS=bbbbb C.ANS=cccccc",
          "the rest of the archive after C.ANS: more than 3 entries\n"},
-        {"a file", {100, 5, 10000}, "A.ANS=aaaa B.ANS=bbbbb",
+        {"a file",
+         {100, 5, 10000},
+         "A.ANS=aaaa B.ANS=bbbbb",
          "C.ANS: it unpacks to more than 5 bytes\nD.ANS: it unpacks to more than 5 bytes\n"},
-        {"all", {100, 1000, 15}, "A.ANS=aaaa B.ANS=bbbbb C.ANS=cccccc",
+        {"all",
+         {100, 1000, 15},
+         "A.ANS=aaaa B.ANS=bbbbb C.ANS=cccccc",
          "D.ANS: the archive unpacks to more than 15 bytes\n"
          "the rest of the archive after D.ANS: the archive unpacks to more than 15 bytes\n"},
     };
     for (const auto& c : cases) {
-        a = zip_of(dir, {{"A.ANS", "aaaa"}, {"B.ANS", "bbbbb"}, {"C.ANS", "cccccc"}, {"D.ANS", "ddddddd"}},
-                   c.limits);
+        a = zip_of(
+            dir, {{"A.ANS", "aaaa"}, {"B.ANS", "bbbbb"}, {"C.ANS", "cccccc"}, {"D.ANS", "ddddddd"}},
+            c.limits);
         EXPECT_EQ(listing(a), c.listed) << c.limit;
         EXPECT_EQ(left_out(a), c.left) << c.limit;
     }
