@@ -144,7 +144,8 @@ Archive read_archive(const std::string& path, const ArchiveLimits& limits) {
         int r = archive_read_next_header(a.get(), &header);
         if (r == ARCHIVE_EOF) break;
         if (r < ARCHIVE_WARN) {
-            // Nothing after a header that cannot be read is found again.
+            // A header that cannot be read ends the reading: where the next
+            // one starts is not known.
             const std::string why = error_of(a.get(), "the archive is damaged");
             if (entries.empty()) throw ArchiveError("cannot be read (" + why + ")");
             stop_after(why);
@@ -167,9 +168,9 @@ Archive read_archive(const std::string& path, const ArchiveLimits& limits) {
                  static_cast<uint64_t>(archive_entry_size(header)) > limits.file_bytes)
             e.problem = "it unpacks to more than " + amount(limits.file_bytes);
 
-        // Every entry is read through, whatever becomes of it: skipping
-        // would unpack it just the same in most formats, but out of sight
-        // of the limit.
+        // Every entry is read through, whatever becomes of it: skipping it
+        // unpacks it just the same in a compressed tar or a solid 7z or RAR,
+        // but out of sight of the limit.
         bool over_total = false;
         if (!(e.kind == ArchiveEntry::Kind::file && archive_entry_is_encrypted(header))) {
             for (;;) {

@@ -13,10 +13,10 @@
 namespace con {
 
 // How much of an archive is read. A pack is a few MB; the text viewer takes
-// files up to 198,000 bytes and the VGA views stop at their last text row, so
-// a file five times that size is more than any viewer shows. Every byte the
-// reading unpacks counts towards the total, kept or not, so a bomb costs
-// at most that much work.
+// files up to 198,000 bytes and a VGA view stops reading at its last text
+// row, so 1 MiB, five times the first, leaves room for any picture a pack
+// holds. Every byte the reading unpacks counts towards the total, kept or
+// not, so a bomb costs at most that much work.
 struct ArchiveLimits {
     std::size_t entries = 65536;          // a FAT directory's most
     std::size_t file_bytes = 1u << 20;    // one file, unpacked: 1 MiB
@@ -54,8 +54,8 @@ struct Archive {
 
 // Reads the archive at `path`. Entries that cannot be read (encrypted, a
 // method the library lacks, corrupt, too big, a name leading out of the
-// archive) are left out and named; the archive is refused only when it
-// cannot be opened or not one entry of it can be read: ArchiveError.
+// archive) are left out and named; the archive is refused, ArchiveError, only
+// when it cannot be opened or its first entry cannot be found.
 Archive read_archive(const std::string& path, const ArchiveLimits& limits = {});
 
 // False when this build has no archive library: read_archive then refuses
