@@ -33,5 +33,5 @@ extern const con::ProgramInfo vork_program = {
     "\n"
     "Exit status: 0 after Esc in the menu, 1 when a picture cannot be opened,\n"
     "2 for a path that is neither a directory nor an archive murvex can read.\n",
-    true,
+    true,  // takes a directory or an archive to run in
 };
