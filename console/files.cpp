@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "console/console.h"
+#include "console/dos/archive.h"
 #include "console/dos/dosdir.h"
 #include "console/os/io.h"
 #include "console/filereader.h"
@@ -128,6 +129,25 @@ bool store(File* f, const char* p, std::size_t n) {
     return write_all(f->fd, std::string_view(p, n));
 }
 
+// A file of the archive the PC runs in: read from memory (the archive hands
+// it out as a descriptor of its own), never written.
+File* open_packed(const Archive& a, const std::string& name, const std::string& mode) {
+    if (mode != "rb" && mode != "r" && mode != "rt") {
+        errno = EROFS;
+        return nullptr;
+    }
+    int fd = a.open(name);
+    if (fd < 0) return nullptr;
+    auto f = std::make_unique<File>();
+    try {
+        f->reader = std::make_unique<FileReader>(fd, test_hooks().read_deadline, test_hooks().before_read);
+    } catch (const std::system_error& e) {
+        errno = e.code().value();
+        return nullptr;
+    }
+    return f.release();
+}
+
 File* open_file(const char* name, const char* mode) {
     if (!name || !mode) return nullptr;
     Session& s = Session::get();
@@ -140,6 +160,7 @@ File* open_file(const char* name, const char* mode) {
     if (left > 0) --left;
     std::string m = mode;
     std::string path = Session::get().dos.resolve(name);
+    if (const Archive* a = Session::get().dos.archive()) return open_packed(*a, path, m);
     if (m == "rb" || m == "r" || m == "rt") return open_read(path, s);
     if (m == "wt" || m == "w") return open_write(path);
     errno = EINVAL;

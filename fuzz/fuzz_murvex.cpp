@@ -1,14 +1,18 @@
-// murvex as a whole: a directory of fuzzer-made files and a fuzzer-made
-// keyboard (mask edits, every viewer, every scroll key, any code), on a PC
-// that may be short of memory or whose disk may fail. Besides what the
+// murvex as a whole: a directory of fuzzer-made files, or a pack of them,
+// and a fuzzer-made keyboard (mask edits, every viewer, every scroll key, any
+// code), on a PC that may be short of memory or whose disk may fail. Besides what the
 // sanitizers catch, every run must end one of the program's own ways, with
 // its buffers freed, its files closed, its settings in range and nothing on
 // the screen a terminal would take for a command.
 #include <cstdlib>
 #include <cstring>
 
+#include "console/os/exitcodes.h"
 #include "console/run/session.h"
 #include "fuzz/wholerun.h"
+#ifdef VORK_FUZZ_ARCHIVES
+#include "fuzz/packed.h"
+#endif
 #include "murvex/globals.h"
 #include "murvex/vga320/raster320.h"
 #include "murvex/vga640/raster640.h"
@@ -46,12 +50,29 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     static wholerun::FileDir dir;
     const wholerun::Input in = wholerun::split(data, size);
-    dir.fill(in.files);
 
-    // The settings byte: bits 0-1 the far memory there is (all, too little
-    // for the VGA viewers, too little for any viewer); bits 2-3 the opens
-    // after which the disk fails (never, 0, 1, 2).
+    // Bits 4-5 of the settings byte: the files as a directory, or packed as
+    // the program's argument (a deflated ZIP, a stored ZIP, a tar.gz); bit 6
+    // puts them in one top folder of the pack, bit 7 cuts the pack short.
     con::InProcessSetup setup;
+    const int packing = (in.settings >> 4) & 3;
+    bool cut = false;
+    (void)packing;  // a build without libarchive takes every input's files as a directory
+#ifdef VORK_FUZZ_ARCHIVES
+    if (packing != 0) {
+        std::string bytes = wholerun::pack(in.files, static_cast<wholerun::PackKind>(packing - 1),
+                                           (in.settings & 0x40) != 0);
+        cut = (in.settings & 0x80) != 0;
+        if (cut) bytes.resize(bytes.size() * 2 / 3);
+        dir.fill({{"PACK.ZIP", bytes}});
+        setup.start_dir = "PACK.ZIP";
+    } else
+#endif
+        dir.fill(in.files);
+
+    // Bits 0-1: the far memory there is (all, too little for the VGA
+    // viewers, too little for any viewer); bits 2-3 the opens after which
+    // the disk fails (never, 0, 1, 2).
     // Under the sanitizers a VGA viewing of a tall picture takes most of a
     // second: the keys stop before the seventh Enter.
     setup.keys = wholerun::keys_from_bytes(in.keys, 6);
@@ -84,6 +105,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         break;
     case con::exit_keys_ended:  // stopped wherever it was
         require(r.far_blocks <= 1 && r.out.empty());
+        break;
+    case con::exit_bad_setting:  // only a pack cut short, refused before the program ran
+        require(cut && r.out.empty() && !r.err.empty());
         break;
     default:
         require(false);

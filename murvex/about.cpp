@@ -16,12 +16,19 @@ constexpr con::ProgramCommand commands[] = {
 extern const con::ProgramInfo vork_program = {
     "murvex",
     VORK_VERSION,
-    "Usage: murvex\n"
+    "Usage: murvex [DIRECTORY | ARCHIVE]\n"
     "       murvex --export OUT.png [--mode text|320|640] [--scale N] PICTURE\n"
     "       murvex --cat PICTURE\n"
     "The Vorkadelic art-pack viewer. Lists the ANSI art files of the current\n"
     "directory that match a DOS wildcard mask (*.VRK at start) and shows the\n"
     "chosen one in 80x25 colour text mode or in the VGA 320x200 or 640x480 views.\n"
+    "\n"
+    "  DIRECTORY   run in it, as if started there\n"
+    "  ARCHIVE     a ZIP, 7z, RAR, LHA, tar.gz... pack: its files are the current\n"
+    "              directory, read-only (its one top folder, if it holds nothing\n"
+    "              else). Nothing is unpacked to disk. Files that cannot be read\n"
+    "              are named on standard error at the end; at most 65,536\n"
+    "              entries, 1 MiB a file and 32 MiB in all are read.\n"
     "\n"
     "As a converter, with no terminal or display needed:\n"
     "  --export OUT.png PICTURE   the picture as a PNG image, as a viewer shows it\n"
@@ -53,6 +60,9 @@ extern const con::ProgramInfo vork_program = {
     "  VORK_MEMORY=BYTES     refuse larger memory requests, as on a small PC\n"
     "  VORK_COLORS=24bit|256|16   the terminal's colours, if detection is wrong\n"
     "\n"
-    "murvex takes no arguments besides these and --help and --version.\n",
+    "Exit status: 0 after Esc in the menu or a command done, 1 when a picture\n"
+    "cannot be opened or read, 2 for a path that is neither a directory nor an\n"
+    "archive murvex can read.\n",
     commands,
+    true,  // takes a directory or an archive to run in
 };

@@ -17,3 +17,11 @@ DESTDIR="$root" cmake --install "$build" --prefix /usr >/dev/null
 for program in murvex tolvane; do
   "$root/usr/bin/$program" --version
 done
+# Without libarchive (hidden too) murvex refuses an archive, saying why: here
+# an empty ZIP, its end record alone.
+pack="$root/empty.zip"
+printf 'PK\005\006%018d' 0 | tr 0 '\000' >"$pack"
+code=0
+message="$("$root/usr/bin/murvex" "$pack" 2>&1 </dev/null)" || code=$?
+echo "$message"
+[ "$code" -eq 2 ] && [[ "$message" == *"without libarchive"* ]]

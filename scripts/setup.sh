@@ -13,6 +13,8 @@ packages=(
   libsdl2-dev                   # window display
   console-data unifont          # its font: the VGA's own, unifont the fallback
   zlib1g-dev                    # PNG snapshots
+  libarchive-dev                # murvex opens art packs' archives
+  python3 zip p7zip-full        # archives made by the tests (zipfile, encrypted ZIP, 7z)
   tmux xvfb xdotool imagemagick # end-to-end runs in a terminal and in a window
   ansilove                      # bench only: the converter murvex --export is measured beside
 )

@@ -9,16 +9,12 @@
 #include <climits>
 #include <memory>
 
+#include "console/dos/archive.h"
 #include "console/dos/dosname.h"
 
 namespace con {
 
 namespace {
-
-struct Found {
-    std::string name;
-    uint32_t size;
-};
 
 struct DirCloser {
     void operator()(DIR* d) const { closedir(d); }
@@ -46,9 +42,12 @@ std::string identity(const struct stat& st) {
 }
 
 // The size DOS shows: 4 GiB - 1 at most.
-uint32_t dos_size(const struct stat& st) {
-    return st.st_size > 0xFFFFFFFFLL ? 0xFFFFFFFFu : static_cast<uint32_t>(st.st_size);
+uint32_t dos_size(uint64_t size) {
+    return size > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<uint32_t>(size);
 }
+
+// The table of an archive: no directory's identity is that.
+const std::string archive_table = "archive";
 
 std::string upper(std::string_view name) {
     std::string s(name);
@@ -70,34 +69,43 @@ bool dos_order(const DosEntry& a, const DosEntry& b) {
 }  // namespace
 
 std::vector<DosEntry> DosDirectory::list() {
+    if (archive_) {
+        std::vector<DosEntry> files;
+        for (const PackedFile& f : archive_->files)  // a leading dot hides a name, as on disk
+            if (f.name[0] != '.') files.push_back({"", f.name, dos_size(f.bytes.size())});
+        return named(std::move(files), dirs_[archive_table]);
+    }
     std::unique_ptr<DIR, DirCloser> d(opendir("."));
     if (!d) return {};
-    std::vector<Found> found;
+    std::vector<DosEntry> found;
     while (dirent* e = readdir(d.get())) {
         if (never_listed(*e)) continue;
         struct stat st;  // through a symbolic link, to what it points to
         if (fstatat(dirfd(d.get()), e->d_name, &st, 0) != 0 || !S_ISREG(st.st_mode)) continue;
-        found.push_back({e->d_name, dos_size(st)});
+        found.push_back({"", e->d_name, dos_size(static_cast<uint64_t>(st.st_size))});
     }
-    // Names are given in one fixed order, whatever order the disk keeps.
-    std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.name < b.name; });
-
     struct stat self {};
     fstat(dirfd(d.get()), &self);
-    Names& names = dirs_[identity(self)];
+    return named(std::move(found), dirs_[identity(self)]);
+}
+
+std::vector<DosEntry> DosDirectory::named(std::vector<DosEntry> found, Names& names) {
+    // Names are given in one fixed order, whatever order the disk keeps.
+    std::sort(found.begin(), found.end(),
+              [](const DosEntry& a, const DosEntry& b) { return a.realname < b.realname; });
     auto give = [&](const std::string& name, const std::string& dosname) {
         names.dosname_of[name] = dosname;
         names.realname_of[dosname] = name;
     };
     // Files whose names fit 8.3 keep them, so no alias takes a file's own name.
-    for (const Found& f : found) {
-        if (names.dosname_of.count(f.name)) continue;
-        std::optional<std::string> dos = fit_83(f.name);
-        if (dos && !names.realname_of.count(*dos)) give(f.name, *dos);
+    for (const DosEntry& f : found) {
+        if (names.dosname_of.count(f.realname)) continue;
+        std::optional<std::string> dos = fit_83(f.realname);
+        if (dos && !names.realname_of.count(*dos)) give(f.realname, *dos);
     }
-    for (const Found& f : found) {
-        if (names.dosname_of.count(f.name)) continue;
-        AliasBasis basis = alias_basis(f.name);
+    for (const DosEntry& f : found) {
+        if (names.dosname_of.count(f.realname)) continue;
+        AliasBasis basis = alias_basis(f.realname);
         // An alias keeps at most six characters of the base, so bases that
         // agree on those have the same aliases: the search for a free one
         // goes on where the last one of the family stopped, or thousands of
@@ -107,17 +115,15 @@ std::vector<DosEntry> DosDirectory::list() {
         for (;; ++n) {
             std::string alias = make_alias(basis, n);
             if (!names.realname_of.count(alias)) {
-                give(f.name, alias);
+                give(f.realname, alias);
                 break;
             }
         }
     }
 
-    std::vector<DosEntry> out;
-    out.reserve(found.size());
-    for (Found& f : found) out.push_back({names.dosname_of[f.name], std::move(f.name), f.size});
-    std::sort(out.begin(), out.end(), dos_order);
-    return out;
+    for (DosEntry& f : found) f.dosname = names.dosname_of[f.realname];
+    std::sort(found.begin(), found.end(), dos_order);
+    return found;
 }
 
 const std::string* DosDirectory::given(const std::string& dosname) {
@@ -125,9 +131,13 @@ const std::string* DosDirectory::given(const std::string& dosname) {
     // name a listing gave out; only a name never seen needs a listing, which
     // may give it to a file that came meanwhile.
     for (bool listed = false;; listed = true) {
-        struct stat self {};
-        if (::stat(".", &self) != 0) return nullptr;
-        auto dir = dirs_.find(identity(self));
+        std::string key = archive_table;
+        if (!archive_) {
+            struct stat self {};
+            if (::stat(".", &self) != 0) return nullptr;
+            key = identity(self);
+        }
+        auto dir = dirs_.find(key);
         if (dir != dirs_.end()) {
             auto it = dir->second.realname_of.find(dosname);
             if (it != dir->second.realname_of.end()) return &it->second;
@@ -146,10 +156,15 @@ std::string DosDirectory::resolve(std::string_view dosname) {
 
 std::optional<DosEntry> DosDirectory::find(const std::string& dosname) {
     const std::string* realname = given(dosname);
+    if (realname && archive_) {  // an archive's files do not change
+        for (const PackedFile& f : archive_->files)
+            if (f.name == *realname) return DosEntry{dosname, f.name, dos_size(f.bytes.size())};
+        return std::nullopt;
+    }
     struct stat st;  // through a symbolic link, as the listing looks
     if (!realname || ::stat(realname->c_str(), &st) != 0 || !S_ISREG(st.st_mode))
         return std::nullopt;
-    return DosEntry{dosname, *realname, dos_size(st)};
+    return DosEntry{dosname, *realname, dos_size(static_cast<uint64_t>(st.st_size))};
 }
 
 }  // namespace con

@@ -1,10 +1,11 @@
-// The DOS directory service over the current Linux directory: ordinary files
-// only, under 8.3 names (aliases for the names that do not fit), in a stable
-// order.
+// The DOS directory service over the current Linux directory, or over an
+// archive read into memory: ordinary files only, under 8.3 names (aliases for
+// the names that do not fit), in a stable order.
 #pragma once
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,6 +14,8 @@
 #include "console/dos/wildcard.h"
 
 namespace con {
+
+struct Archive;
 
 // One file as DOS shows it.
 struct DosEntry {
@@ -39,6 +42,12 @@ public:
     // when no listing has given the name out yet.
     std::optional<DosEntry> find(const std::string& dosname);
 
+    // From now on the directory is the archive's: its files are listed and
+    // read from memory, and nothing can be written. The Linux directory
+    // when null.
+    void use_archive(std::shared_ptr<const Archive> archive) { archive_ = std::move(archive); }
+    const Archive* archive() const { return archive_.get(); }
+
 private:
     struct Names {
         std::map<std::string, std::string> dosname_of;  // name on disk -> DOS name
@@ -50,7 +59,12 @@ private:
     // listing the directory first when none of its listings gave it out.
     const std::string* given(const std::string& dosname);
 
+    // Files (with their names on disk and sizes) under the DOS names of a
+    // directory's table, in DOS order.
+    static std::vector<DosEntry> named(std::vector<DosEntry> files, Names& names);
+
     std::map<std::string, Names> dirs_;  // by the directory's identity
+    std::shared_ptr<const Archive> archive_;
 };
 
 }  // namespace con

@@ -3,11 +3,13 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "console/os/exitcodes.h"
 #include "console/os/report.h"
+#include "console/pc/printable.h"
 #include "console/run/program.h"
 
 namespace con {
@@ -35,7 +37,7 @@ std::vector<std::string> arguments() {
 
 Invocation check_arguments() {
     if (!&vork_program) return {};  // not one of the programs (a test binary)
-    const std::vector<std::string> args = arguments();
+    std::vector<std::string> args = arguments();
     if (args.empty()) return {};
     const ProgramInfo& p = vork_program;
     if (args.size() == 1 && args[0] == "--help")
@@ -43,7 +45,20 @@ Invocation check_arguments() {
     if (args.size() == 1 && args[0] == "--version")
         std::exit(write_output(std::string(p.name) + " " + p.version + "\n") ? exit_ok : exit_failure);
     for (const ProgramCommand* c = p.commands; c && c->option; ++c)
-        if (args[0] == c->option) return Invocation{c, {args.begin() + 1, args.end()}};
+        if (args[0] == c->option) return Invocation{c, {args.begin() + 1, args.end()}, {}};
+    if (p.takes_directory) {
+        // "--" first lets a name that begins with a dash through.
+        const bool named_after_dashes = args.size() == 2 && args[0] == "--";
+        if (named_after_dashes) args.erase(args.begin());
+        if (args.size() != 1)
+            std::fprintf(stderr, "%s takes one directory or archive at most; see --help\n", p.name);
+        else if (!named_after_dashes && args[0].size() > 1 && args[0][0] == '-')
+            std::fprintf(stderr, "%s: unknown option %s; see --help\n", p.name,
+                         printable(args[0]).c_str());
+        else
+            return Invocation{nullptr, {}, args[0]};
+        std::exit(exit_bad_setting);
+    }
     if (p.commands)
         std::fprintf(stderr, "%s takes no arguments besides its options; see --help\n", p.name);
     else

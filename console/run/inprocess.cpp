@@ -1,9 +1,12 @@
 #include "console/run/inprocess.h"
 
+#include <cerrno>
 #include <stdexcept>
 #include <utility>
 
+#include "console/os/exitcodes.h"
 #include "console/run/session.h"
+#include "console/run/startdir.h"
 
 namespace con {
 
@@ -19,9 +22,15 @@ InProcessRun run_in_process(int (*entry)(), InProcessSetup setup) {
 
     InProcessRun r;
     try {
+        // A start directory that cannot be entered ends the run before the
+        // program starts, as it ends the process.
+        if (setup.start_dir) enter_start_dir(s, *setup.start_dir);
         r.code = s.shutdown(entry());  // what the process's end does after main returns
     } catch (const ProgramEnd& e) {
         r.code = e.code;
+    } catch (const RunError& e) {
+        r.code = e.exit_code;
+        r.err = std::string(program_invocation_short_name) + ": " + e.message + "\n";
     } catch (...) {
         s.in_process = false;
         s.reclaim();
@@ -29,7 +38,9 @@ InProcessRun run_in_process(int (*entry)(), InProcessSetup setup) {
     }
     s.in_process = false;
     r.out = std::move(s.out);
-    r.err = std::move(s.err);
+    r.err.insert(0, s.err);  // what the program said before its start directory's refusal
+    s.err.clear();
+    if (s.dos.archive()) r.err += left_out_report(program_invocation_short_name, *s.dos.archive());
     r.far_blocks = s.far_blocks.size();
     r.open_files = s.open_files.size();
     s.reclaim();

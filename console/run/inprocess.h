@@ -27,12 +27,15 @@ struct InProcessSetup {
     std::optional<uint64_t> memory;  // as VORK_MEMORY: the largest far block granted
     int opens_before_failure = -1;   // as TestHooks::opens_before_failure
     int writes_before_failure = -1;  // as TestHooks::writes_before_failure
+    // As the program's argument: a directory to run in, or an archive whose
+    // files are the PC's current directory.
+    std::optional<std::string> start_dir;
 };
 
 struct InProcessRun {
     int code = 0;             // main's return, con::exit's code, or exit_keys_ended
     std::string out;          // the program's standard output
-    std::string err;          // its lines for standard error
+    std::string err;          // its lines for standard error, its start directory's report among them
     std::size_t far_blocks = 0;  // far blocks still allocated when it ended
     std::size_t open_files = 0;  // files still open when it ended
 };

@@ -17,6 +17,7 @@
 #include "console/run/inprocess.h"
 #include "console/run/program.h"
 #include "console/run/snapshot.h"
+#include "console/run/startdir.h"
 
 namespace con {
 
@@ -104,6 +105,7 @@ Session* Session::create() {
         std::_Exit(e.exit_code);
     }
     if (!s->settings.snapshots.empty()) check_snapshot_directory(s->settings.snapshots);
+    if (invocation.start_dir) start_in(*s, *invocation.start_dir);
     try {
         s->display = open_display(s->settings);
     } catch (const DisplayError& e) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "console/dos/dosname.h"
+#include "panel.h"
 #include "support/run.h"
 
 namespace {
@@ -27,30 +28,8 @@ vtest::RunResult murvex(const TempDir& dir, const std::string& keys, vtest::RunO
     return vtest::run(MURVEX_BIN, dir.path(), opts);
 }
 
-// The file panel's slots, column by column: the slots that hold a name
-// (in the panel's colours, 40, or 46 for the selection) as the screen bytes
-// have it, and which of them is selected.
-struct Panel {
-    std::vector<std::string> names;
-    std::string selected;
-};
-Panel panel_of(const vtest::Snapshot& s) {
-    static const int panelx[4] = {7, 26, 45, 63};
-    Panel p;
-    for (int x : panelx)
-        for (int row = 16; row <= 21; ++row) {
-            const int attr = s.attr(x, row);
-            if (attr != 40 && attr != 46) continue;
-            std::string name;
-            for (int c = x; c < x + 12; ++c) name += static_cast<char>(s.ch(c, row));
-            name.erase(name.find_last_not_of(' ') + 1);
-            p.names.push_back(name);
-            if (attr == 46) p.selected = name;
-        }
-    return p;
-}
-std::vector<std::string> panel(const vtest::Snapshot& s) { return panel_of(s).names; }
-std::string selected(const vtest::Snapshot& s) { return panel_of(s).selected; }
+using vtest::panel;
+using vtest::selected;
 
 std::string repeat(const std::string& key, int n) {
     std::string keys;

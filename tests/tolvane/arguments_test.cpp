@@ -6,7 +6,7 @@ namespace {
 
 TEST(TolvaneArguments, HelpAndVersionAnswerWithoutTouchingTheApplication) {
     vtest::TempDir dir;
-    for (const char* arg : {"--help", "--version", "--bogus"}) {
+    for (const char* arg : {"--help", "--version", "--bogus", "."}) {
         SCOPED_TRACE(arg);
         vtest::RunOptions opts;
         opts.keys = "Enter";

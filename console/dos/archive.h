@@ -1,0 +1,65 @@
+// An art pack's archive (ZIP, 7z, RAR, LHA, tar.gz...) read into memory as a
+// DOS directory: the ordinary files of its top level, or of its one top
+// folder, with their bytes, and what was left out and why. Nothing is ever
+// written to disk, and the limits below keep a hostile archive harmless.
+#pragma once
+
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace con {
+
+// How much of an archive is read. A pack is a few MB; the text viewer takes
+// files up to 198,000 bytes and a VGA view stops reading at its last text
+// row, so 1 MiB, five times the first, leaves room for any picture a pack
+// holds. Every byte the reading unpacks counts towards the total, kept or
+// not, so a bomb costs at most that much work.
+struct ArchiveLimits {
+    std::size_t entries = 65536;          // a FAT directory's most
+    std::size_t file_bytes = 1u << 20;    // one file, unpacked: 1 MiB
+    std::size_t total_bytes = 32u << 20;  // all the reading unpacks: 32 MiB
+};
+
+// An archive that cannot be opened at all; what() says why.
+class ArchiveError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct PackedFile {
+    std::string name;   // one path component, as the archive names it
+    std::string bytes;  // the whole file
+};
+
+// Something the directory lacks: "pack/BAD.ANS" with "it is encrypted", or
+// "the entries after pack/LAST.ANS" with the reason the reading stopped.
+struct LeftOut {
+    std::string what;
+    std::string why;
+};
+
+struct Archive {
+    std::string path;               // where it was read from, as given
+    std::vector<PackedFile> files;  // sorted by name, no two alike
+    std::vector<LeftOut> left_out;  // in the archive's order
+
+    const PackedFile* find(std::string_view name) const;
+    // A descriptor that reads the file from its first byte, as a file on
+    // disk reads (an anonymous file in memory); -1 with errno set on failure.
+    int open(std::string_view name) const;
+};
+
+// Reads the archive at `path`. Entries that cannot be read (encrypted, a
+// method the library lacks, corrupt, too big, a name leading out of the
+// archive) are left out and named; the archive is refused, ArchiveError, only
+// when it cannot be opened or its first entry cannot be found.
+Archive read_archive(const std::string& path, const ArchiveLimits& limits = {});
+
+// False when this build has no archive library: read_archive then refuses
+// every archive, saying so.
+extern const bool archives_supported;
+
+}  // namespace con

@@ -1,0 +1,13 @@
+// read_archive in a build without libarchive: every archive refused, saying why.
+#include "console/dos/archive.h"
+
+namespace con {
+
+const bool archives_supported = false;
+
+Archive read_archive(const std::string&, const ArchiveLimits&) {
+    throw ArchiveError(
+        "not a directory, and this murvex was built without libarchive to open archives");
+}
+
+}  // namespace con

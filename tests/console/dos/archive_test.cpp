@@ -1,0 +1,394 @@
+// Archives as DOS directories: packs made in the test by other tools, read
+// into memory, listed under the names a directory of the same files gets,
+// and hostile ones kept within their limits.
+#include "console/dos/archive.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "console/dos/dosdir.h"
+#include "console/run/session.h"
+#include "support/current_dir.h"
+#include "support/packs.h"
+#include "support/run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using vtest::PackFile;
+using vtest::TempDir;
+
+#define NEED_ARCHIVES() \
+    if (!con::archives_supported) GTEST_SKIP() << "built without libarchive"
+
+// "DOSNAME=bytes" for every file the directory service lists, in its order;
+// a long file as its size.
+std::string listing(const con::Archive& a) {
+    con::DosDirectory dos;
+    dos.use_archive(std::make_shared<const con::Archive>(a));
+    std::string out;
+    for (const con::DosEntry& e : dos.list()) {
+        const std::string& bytes = a.find(e.realname)->bytes;
+        if (!out.empty()) out += ' ';
+        out += e.dosname + '=' +
+               (bytes.size() <= 20 ? bytes : std::to_string(bytes.size()) + " bytes");
+    }
+    return out;
+}
+
+// Bytes that do not compress, so that a place in the packed data is a
+// place in the file.
+std::string noise(std::size_t n) {
+    std::string out;
+    uint32_t x = 12345;
+    for (std::size_t i = 0; i < n; ++i) {
+        x = x * 1103515245 + 12345;
+        out += static_cast<char>(x >> 24);
+    }
+    return out;
+}
+
+// "WHAT: WHY" for everything left out, one a line.
+std::string left_out(const con::Archive& a) {
+    std::string out;
+    for (const con::LeftOut& l : a.left_out) out += l.what + ": " + l.why + "\n";
+    return out;
+}
+
+con::Archive zip_of(const TempDir& dir, const std::vector<PackFile>& files,
+                    const con::ArchiveLimits& limits = {}) {
+    const fs::path zip = dir.path() / "pack.zip";
+    vtest::make_zip(zip, files);
+    return con::read_archive(zip, limits);
+}
+
+TEST(Archive, TheTopLevelOrTheOneTopFolderIsTheDirectory) {
+    NEED_ARCHIVES();
+    struct Case {
+        const char* shape;
+        std::vector<PackFile> files;
+        const char* listed;
+        const char* left = "";
+    } cases[] = {
+        {"flat, stored and deflated",
+         {{"A.ANS", "stored", 0}, {"b.ans", std::string(300, 'd')}, {"FILE_ID.DIZ", "about"}},
+         "A.ANS=stored B.ANS=300 bytes FILE_ID.DIZ=about"},
+        {"one top folder",
+         {{"PACK/", ""}, {"PACK/A.ANS", "a"}, {"PACK/B.ANS", "b"}},
+         "A.ANS=a B.ANS=b"},
+        {"one top folder without its own entry, and a Mac's forks beside it",
+         {{"PACK/A.ANS", "a"}, {"__MACOSX/PACK/._A.ANS", "fork"}},
+         "A.ANS=a"},
+        {"nested folders: only the directory's own files",
+         {{"PACK/A.ANS", "a"}, {"PACK/SUB/B.ANS", "b"}, {"PACK/SUB/DEEP/C.ANS", "c"}},
+         "A.ANS=a"},
+        {"a folder beside a file: the top level",
+         {{"README.TXT", "r"}, {"ART/A.ANS", "a"}},
+         "README.TXT=r"},
+        {"two top folders: nothing at the top", {{"ONE/A.ANS", "a"}, {"TWO/B.ANS", "b"}}, ""},
+        {"names out of place",
+         {{"../UP.ANS", "up"},
+          {"/ABS.ANS", "abs"},
+          {"./DOT.ANS", "dot"},
+          {"A/../B.ANS", "b"},
+          {"//TWO.ANS", "two"}},
+         "ABS.ANS=abs DOT.ANS=dot TWO.ANS=two",
+         "../UP.ANS: its name leads out of the archive (..)\n"
+         "A/../B.ANS: its name leads out of the archive (..)\n"},
+        {"a name twice: the later entry, as unpacking leaves it",
+         {{"DUP.ANS", "first"}, {"X.ANS", "x"}, {"DUP.ANS", "second"}},
+         "DUP.ANS=second X.ANS=x"},
+        {"a hidden name", {{".hidden.ans", "h"}, {"SEEN.ANS", "s"}}, "SEEN.ANS=s"},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        const con::Archive a = zip_of(dir, c.files);
+        EXPECT_EQ(listing(a), c.listed) << c.shape;
+        EXPECT_EQ(left_out(a), c.left) << c.shape;
+    }
+}
+
+TEST(Archive, NamesAndOrderAreThoseOfADirectoryOfTheSameFiles) {
+    NEED_ARCHIVES();
+    std::vector<std::string> names = {"Long picture name.ans",
+                                      "long picture NAME.ans",
+                                      "LONGPI~1.ANS",
+                                      "pic.ans",
+                                      "PIC.ANS",
+                                      "Pic.Ans",
+                                      "my.best.art.ansi",
+                                      "x y.v r",
+                                      "caf\xc3\xa9.vrk",
+                                      "\x1b[2J\x07.ans",
+                                      "noext",
+                                      "a+b=c.vrk",
+                                      "Z.VRK",
+                                      "0.VRK"};
+    for (char c = 'a'; c <= 'l'; ++c) names.push_back("longname " + std::string(1, c) + ".vrk");
+
+    TempDir files, packdir;
+    std::vector<PackFile> pack;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::string bytes(i + 1, 'x');
+        files.write(names[i], bytes);
+        pack.push_back({"PACK/" + names[i], bytes});
+    }
+    const con::Archive a = zip_of(packdir, pack);
+
+    vtest::CurrentDir here(files.path());
+    con::DosDirectory on_disk, in_archive;
+    in_archive.use_archive(std::make_shared<const con::Archive>(a));
+    auto shown = [](con::DosDirectory& d) {
+        std::string out;
+        for (const con::DosEntry& e : d.list())
+            out += e.dosname + " " + e.realname + " " + std::to_string(e.size) + "\n";
+        return out;
+    };
+    const std::string disk = shown(on_disk);
+    EXPECT_EQ(shown(in_archive), disk);
+    EXPECT_NE(disk.find("LONGN~10.VRK longname j.vrk"), std::string::npos) << disk;
+}
+
+TEST(Archive, EntriesThatCannotBeReadAreLeftOutAndNamed) {
+    NEED_ARCHIVES();
+    TempDir dir;
+    const std::string picture = noise(3000);
+    // The old methods of the first ZIP programs: implode and shrink.
+    for (int method : {6, 1}) {
+        const con::Archive a = zip_of(dir, {{"OLD.ANS", picture, method}, {"OK.ANS", "ok"}});
+        EXPECT_EQ(listing(a), "OK.ANS=ok") << method;
+        EXPECT_EQ(left_out(a).rfind(
+                      "OLD.ANS: Unsupported ZIP compression method (" + std::to_string(method), 0),
+                  0u)
+            << left_out(a);
+    }
+
+    // Damaged data, deflated and stored: the entry is left out for the
+    // library's reason, the entries around it are read.
+    for (int method : {8, 0}) {
+        SCOPED_TRACE(method);
+        const fs::path zip = dir.path() / "pack.zip";
+        vtest::make_zip(zip, {{"A.ANS", "first"}, {"BAD.ANS", picture, method}, {"C.ANS", "last"}});
+        std::string bytes = vtest::read_file(zip);
+        const std::size_t at = bytes.find("BAD.ANS") + 7 + 40;
+        for (std::size_t i = at; i < at + 8; ++i) bytes[i] ^= 0x55;
+        std::ofstream(zip, std::ios::binary) << bytes;
+        const con::Archive a = con::read_archive(zip);
+        EXPECT_EQ(listing(a), "A.ANS=first C.ANS=last");
+        ASSERT_EQ(a.left_out.size(), 1u) << left_out(a);
+        EXPECT_EQ(a.left_out[0].what, "BAD.ANS");
+        EXPECT_FALSE(a.left_out[0].why.empty());
+    }
+}
+
+TEST(Archive, AnEncryptedEntryIsLeftOut) {
+    NEED_ARCHIVES();
+    if (!vtest::have_command("zip")) GTEST_SKIP() << "zip is not installed";
+    TempDir dir;
+    dir.write("OPEN.ANS", "open");
+    dir.write("SECRET.ANS", std::string(500, 's'));
+    ASSERT_EQ(
+        vtest::shell(dir.path(), "zip -q pack.zip OPEN.ANS && zip -q -P word pack.zip SECRET.ANS"),
+        0);
+    const con::Archive a = con::read_archive(dir.path() / "pack.zip");
+    EXPECT_EQ(listing(a), "OPEN.ANS=open");
+    EXPECT_EQ(left_out(a), "SECRET.ANS: it is encrypted\n");
+}
+
+TEST(Archive, ATruncatedArchiveGivesWhatCameBeforeTheCut) {
+    NEED_ARCHIVES();
+    TempDir dir;
+    const fs::path zip = dir.path() / "pack.zip";
+    vtest::make_zip(
+        zip, {{"A.ANS", "first"}, {"B.ANS", "second"}, {"C.ANS", std::string(5000, 'c'), 0}});
+    const std::string whole = vtest::read_file(zip);
+    std::ofstream(zip, std::ios::binary) << whole.substr(0, whole.find("C.ANS") + 1000);
+    const con::Archive a = con::read_archive(zip);
+    EXPECT_EQ(listing(a), "A.ANS=first B.ANS=second");
+    ASSERT_FALSE(a.left_out.empty());
+    EXPECT_EQ(a.left_out[0].what, "C.ANS") << left_out(a);
+
+    // Cut inside the first entry's header, nothing can be read at all.
+    std::ofstream(zip, std::ios::binary) << whole.substr(0, 20);
+    try {
+        con::read_archive(zip);
+        ADD_FAILURE() << "read";
+    } catch (const con::ArchiveError& e) {
+        EXPECT_EQ(std::string(e.what()), "cannot be read (Truncated ZIP file header)");
+    }
+}
+
+TEST(Archive, LimitsStopAHostileArchive) {
+    NEED_ARCHIVES();
+    TempDir dir;
+    // A bomb: a small entry that declares 1,000 bytes and unpacks to 2 GiB.
+    // It is read up to the total limit, then the reading stops.
+    const fs::path bomb = dir.path() / "bomb.zip";
+    vtest::make_zip_bomb(bomb, "BOMB.ANS", 2048, 1000);
+    EXPECT_LT(fs::file_size(bomb), 3u << 20);
+    con::Archive a = con::read_archive(bomb);
+    EXPECT_EQ(listing(a), "");
+    EXPECT_EQ(left_out(a),
+              "BOMB.ANS: it unpacks to more than 1 MiB\n"
+              "the rest of the archive after BOMB.ANS: the archive unpacks to more than 32 MiB\n");
+
+    // Each limit at its edge, made small.
+    struct Case {
+        const char* limit;
+        con::ArchiveLimits limits;
+        const char* listed;
+        const char* left;
+    } cases[] = {
+        {"entries",
+         {3, 1000, 10000},
+         "A.ANS=aaaa B.ANS=bbbbb C.ANS=cccccc",
+         "the rest of the archive after C.ANS: more than 3 entries\n"},
+        {"a file",
+         {100, 5, 10000},
+         "A.ANS=aaaa B.ANS=bbbbb",
+         "C.ANS: it unpacks to more than 5 bytes\nD.ANS: it unpacks to more than 5 bytes\n"},
+        {"all",
+         {100, 1000, 15},
+         "A.ANS=aaaa B.ANS=bbbbb C.ANS=cccccc",
+         "D.ANS: the archive unpacks to more than 15 bytes\n"
+         "the rest of the archive after D.ANS: the archive unpacks to more than 15 bytes\n"},
+    };
+    for (const auto& c : cases) {
+        a = zip_of(
+            dir, {{"A.ANS", "aaaa"}, {"B.ANS", "bbbbb"}, {"C.ANS", "cccccc"}, {"D.ANS", "ddddddd"}},
+            c.limits);
+        EXPECT_EQ(listing(a), c.listed) << c.limit;
+        EXPECT_EQ(left_out(a), c.left) << c.limit;
+    }
+}
+
+TEST(Archive, TenThousandEntriesAreListed) {
+    NEED_ARCHIVES();
+    TempDir dir;
+    vtest::python(dir.path(), R"(
+import zipfile
+with zipfile.ZipFile('many.zip', 'w') as z:
+    for i in range(10000):
+        z.writestr('PACK/picture number %05d.vrk' % i, 'picture %d' % i)
+)");
+    const con::Archive a = con::read_archive(dir.path() / "many.zip");
+    EXPECT_TRUE(a.left_out.empty()) << left_out(a);
+    con::DosDirectory dos;
+    dos.use_archive(std::make_shared<const con::Archive>(a));
+    const std::vector<con::DosEntry> listed = dos.list();
+    ASSERT_EQ(listed.size(), 10000u);
+    EXPECT_EQ(listed.front().dosname, "PICTUR~1.VRK");
+    EXPECT_EQ(listed.back().dosname, "PI~10000.VRK");
+    EXPECT_EQ(a.find("picture number 09999.vrk")->bytes, "picture 9999");
+}
+
+TEST(Archive, OtherFormatsAreReadByTheirContent) {
+    NEED_ARCHIVES();
+    TempDir dir;
+    // tar.gz, named as if it were something else: a folder, links and a
+    // device are no ordinary files and are not listed.
+    vtest::python(dir.path(), R"(
+import io, tarfile
+with tarfile.open('pack.dat', 'w:gz') as t:
+    def add(name, data=b'', kind=tarfile.REGTYPE, link=''):
+        i = tarfile.TarInfo(name)
+        i.type, i.size, i.linkname = kind, len(data), link
+        t.addfile(i, io.BytesIO(data))
+    add('PACK', kind=tarfile.DIRTYPE)
+    add('PACK/A.ANS', b'tar picture')
+    add('PACK/LINK.ANS', kind=tarfile.SYMTYPE, link='A.ANS')
+    add('PACK/HARD.ANS', kind=tarfile.LNKTYPE, link='PACK/A.ANS')
+    add('PACK/DEV.ANS', kind=tarfile.CHRTYPE)
+)");
+    con::Archive a = con::read_archive(dir.path() / "pack.dat");
+    EXPECT_EQ(listing(a), "A.ANS=tar picture");
+    EXPECT_EQ(left_out(a), "");
+
+    // LHA, as the Amiga side packs: a level-0 header and a stored file.
+    vtest::python(dir.path(), R"(
+import struct
+def crc16(data):
+    crc = 0
+    for b in data:
+        crc ^= b
+        for _ in range(8):
+            crc = (crc >> 1) ^ 0xA001 if crc & 1 else crc >> 1
+    return crc
+def member(name, data):
+    body = b'-lh0-' + struct.pack('<IIIBBB', len(data), len(data), 0, 0x20, 0, len(name)) + name
+    body += struct.pack('<H', crc16(data))
+    return bytes([len(body), sum(body) & 0xFF]) + body + data
+open('pack.lzh', 'wb').write(member(b'AMIGA.ANS', b'lha picture') + member(b'B.TXT', b'b') + b'\0')
+)");
+    a = con::read_archive(dir.path() / "pack.lzh");
+    EXPECT_EQ(listing(a), "AMIGA.ANS=lha picture B.TXT=b");
+    EXPECT_EQ(left_out(a), "");
+}
+
+TEST(Archive, SevenZipSolidAndEncrypted) {
+    NEED_ARCHIVES();
+    if (!vtest::have_command("7z")) GTEST_SKIP() << "7z is not installed";
+    TempDir dir;
+    dir.write("A.ANS", std::string(2000, 'a'));
+    dir.write("Long name.ans", "long");
+    ASSERT_EQ(vtest::shell(dir.path(), "7z a -t7z -ms=on pack.7z A.ANS 'Long name.ans'"), 0);
+    const con::Archive a = con::read_archive(dir.path() / "pack.7z");
+    EXPECT_EQ(listing(a), "A.ANS=2000 bytes LONGNA~1.ANS=long");
+    EXPECT_EQ(a.find("A.ANS")->bytes, std::string(2000, 'a'));
+
+    // Names and all encrypted: nothing can be read, the archive is refused.
+    ASSERT_EQ(vtest::shell(dir.path(), "7z a -t7z -pword -mhe=on secret.7z A.ANS"), 0);
+    try {
+        con::read_archive(dir.path() / "secret.7z");
+        ADD_FAILURE() << "read";
+    } catch (const con::ArchiveError& e) {
+        EXPECT_NE(std::string(e.what()), "");
+    }
+}
+
+// The console's own calls over an archive: the search lists it, a listed
+// name opens for reading, nothing opens for writing.
+TEST(Archive, TheConsoleReadsItAndWritesNothing) {
+    NEED_ARCHIVES();
+    TempDir dir;
+    std::string picture;
+    for (int i = 0; i < 256; ++i) picture += static_cast<char>(i);
+    const con::Archive a = zip_of(dir, {{"PACK/Long picture.ans", picture}, {"PACK/B.VRK", "b"}});
+    con::Session& s = con::Session::get();
+    s.dos.use_archive(std::make_shared<const con::Archive>(a));
+    struct Restore {
+        ~Restore() { con::Session::get().dos = con::DosDirectory{}; }
+    } restore;
+
+    con::ffblk blk;
+    std::vector<std::string> found;
+    for (int r = con::dirfirst("*.*", &blk, con::attr_normal); r == 0; r = con::dirnext(&blk))
+        found.push_back(std::string(blk.ff_name) + ":" + std::to_string(blk.ff_fsize));
+    EXPECT_EQ(found, (std::vector<std::string>{"B.VRK:1", "LONGPI~1.ANS:256"}));
+
+    con::File* f = con::fopen("longpi~1.ans", "rb");
+    ASSERT_NE(f, nullptr);
+    std::string read;
+    for (int c; (c = con::readbyte(f)) >= 0;) read += static_cast<char>(c);
+    EXPECT_TRUE(con::atend(f));
+    EXPECT_EQ(con::fclose(f), 0);
+    EXPECT_EQ(read, picture);
+
+    errno = 0;
+    EXPECT_EQ(con::fopen("B.VRK", "wt"), nullptr);
+    EXPECT_EQ(errno, EROFS);
+    EXPECT_EQ(con::fopen("NEW.TXT", "wt"), nullptr);
+    EXPECT_EQ(con::fopen("C.VRK", "rb"), nullptr);
+    EXPECT_FALSE(fs::exists(fs::current_path() / "NEW.TXT"));
+}
+
+}  // namespace
