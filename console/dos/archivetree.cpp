@@ -9,6 +9,8 @@
 #include <optional>
 #include <set>
 
+#include "console/os/io.h"
+
 namespace con {
 
 namespace {
@@ -103,17 +105,11 @@ int Archive::open(std::string_view name) const {
     }
     int fd = memfd_create("packed-file", MFD_CLOEXEC);
     if (fd < 0) return -1;
-    std::size_t done = 0;
-    while (done < f->bytes.size()) {
-        ssize_t n = ::write(fd, f->bytes.data() + done, f->bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            int e = errno;
-            ::close(fd);
-            errno = n == 0 ? ENOSPC : e;
-            return -1;
-        }
-        done += static_cast<std::size_t>(n);
+    if (!write_all(fd, f->bytes)) {
+        const int e = errno;
+        ::close(fd);
+        errno = e;
+        return -1;
     }
     if (lseek(fd, 0, SEEK_SET) != 0) {
         int e = errno;

@@ -17,6 +17,7 @@
 #ifdef VORK_HAVE_FONT
 #include "console/monitor/png.h"
 #include "console/monitor/render.h"
+#include "console/os/io.h"
 #endif
 
 namespace con {
@@ -28,20 +29,11 @@ constexpr std::size_t rowbytes = screen_cols * 2;
 std::string reason(int err) { return std::strerror(err); }
 
 // 0, or the errno of the write that failed.
-int write_all(int fd, const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return n < 0 ? errno : EIO;
-        done += static_cast<std::size_t>(n);
-    }
-    return 0;
-}
+int write_whole(int fd, const std::string& bytes) { return write_all(fd, bytes) ? 0 : errno; }
 
 std::string to_stdout(const std::string& bytes) {
     std::fflush(stdout);
-    const int err = write_all(STDOUT_FILENO, bytes);
+    const int err = write_whole(STDOUT_FILENO, bytes);
     return err ? reason(err) : std::string();
 }
 
@@ -79,7 +71,7 @@ std::string write_whole_file(const std::string& path, const std::string& bytes) 
     std::string part;
     const int fd = create_beside(path, part);
     if (fd < 0) return reason(errno);
-    int err = write_all(fd, bytes);
+    int err = write_whole(fd, bytes);
     // On the disk before it takes the old file's place, so that a crash leaves
     // one or the other whole.
     if (!err && ::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) err = errno;

@@ -10,6 +10,7 @@
 #include "console/pc/cp437.h"
 #ifdef VORK_HAVE_FONT
 #include "console/monitor/png.h"
+#include "console/os/io.h"
 #endif
 
 namespace con {
@@ -23,15 +24,7 @@ bool write_file(const std::string& path, std::string_view data) {
     const int fd = ::open(path.c_str(),
                           O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
     if (fd < 0) return false;
-    int err = 0;
-    while (err == 0 && !data.empty()) {
-        const ssize_t n = ::write(fd, data.data(), data.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0)
-            err = n < 0 ? errno : EIO;
-        else
-            data.remove_prefix(static_cast<std::size_t>(n));
-    }
+    int err = write_all(fd, data) ? 0 : errno;
     if (::close(fd) != 0 && err == 0) err = errno;
     errno = err;
     return err == 0;
