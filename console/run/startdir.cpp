@@ -12,26 +12,12 @@
 
 #include "console/dos/archive.h"
 #include "console/os/exitcodes.h"
+#include "console/pc/printable.h"
 #include "console/run/session.h"
 
 namespace con {
 
 namespace {
-
-// The length of the UTF-8 sequence at s[i] when it is whole and names a
-// character a terminal only shows (not a C1 control); 0 otherwise.
-std::size_t shown_sequence(const std::string& s, std::size_t i) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    const std::size_t len = b >= 0xF0 && b < 0xF5   ? 4
-                            : b >= 0xE0             ? 3
-                            : b >= 0xC2 && b < 0xE0 ? 2
-                                                    : 0;
-    if (len == 0 || i + len > s.size()) return 0;
-    for (std::size_t k = 1; k < len; ++k)
-        if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return 0;
-    if (b == 0xC2 && static_cast<unsigned char>(s[i + 1]) < 0xA0) return 0;  // U+0080..U+009F
-    return len;
-}
 
 const char* program_name() { return program_invocation_short_name; }
 
@@ -46,26 +32,11 @@ void report_at_end() {
 
 }  // namespace
 
-std::string printable(const std::string& s) {
-    if (s.empty()) return "\"\"";
-    std::string out;
-    for (std::size_t i = 0; i < s.size();) {
-        const auto b = static_cast<unsigned char>(s[i]);
-        if (b >= 0x20 && b < 0x7F) {
-            out += s[i++];
-        } else if (std::size_t len = shown_sequence(s, i)) {
-            out.append(s, i, len);
-            i += len;
-        } else {
-            out += '?';
-            ++i;
-        }
-    }
-    return out;
-}
+// A path as messages quote it: made printable, and an empty one shown as "".
+std::string quoted(const std::string& path) { return path.empty() ? "\"\"" : printable(path); }
 
 void enter_start_dir(Session& s, const std::string& path) {
-    auto fail = [&](const std::string& why) { throw RunError{printable(path) + ": " + why}; };
+    auto fail = [&](const std::string& why) { throw RunError{quoted(path) + ": " + why}; };
     struct stat st;
     if (::stat(path.c_str(), &st) != 0) fail(std::strerror(errno));
     if (S_ISDIR(st.st_mode)) {

@@ -22,10 +22,7 @@ void enter_start_dir(Session& s, const std::string& path);
 void start_in(Session& s, const std::string& path);
 
 // One line for each file an archive left out: "PROGRAM: PATH: WHAT left out:
-// WHY", every byte that could act on a terminal shown as '?'.
+// WHY", every byte that could act on a terminal escaped (pc/printable.h).
 std::string left_out_report(const char* program, const Archive& a);
-
-// A path or name as it may be printed to a terminal.
-std::string printable(const std::string& s);
 
 }  // namespace con

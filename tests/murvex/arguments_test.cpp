@@ -61,7 +61,7 @@ TEST(MurvexArguments, WhatIsNeitherADirectoryNorAnArchiveIsRefused) {
         {{""}, "murvex: \"\": No such file or directory"},
         {{"nothere.zip"}, "murvex: nothere.zip: No such file or directory"},
         {{"--", "-x"}, "murvex: -x: No such file or directory"},
-        {{"\x1b[2J\x07gone"}, "murvex: ?[2J?gone: No such file or directory"},
+        {{"\x1b[2J\x07gone"}, "murvex: \\x1b[2J\\x07gone: No such file or directory"},
         {{"fifo.zip"}, "murvex: fifo.zip: neither a directory nor an archive"},
         {{"notes.txt"},
          "murvex: notes.txt: " +

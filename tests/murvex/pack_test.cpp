@@ -126,7 +126,7 @@ TEST(Pack, AHostilePackOpensWithWhatCanBeReadAndNamesTheRest) {
          "ABS.VRK OK.VRK",
          "murvex: pack.zip: ../../etc/UP.VRK left out: its name leads out of the archive (..)\n"},
         // Names that would be terminal commands (an OSC title and a screen
-        // clear; a C1 CSI in UTF-8) reach standard error as '?'s: the
+        // clear; a C1 CSI in UTF-8) reach standard error escaped: the
         // files are too big to keep, so that they are named.
         {"names with terminal commands",
          {{"\x1b]0;owned\x07\x1b[2J.VRK", big},
@@ -135,8 +135,8 @@ TEST(Pack, AHostilePackOpensWithWhatCanBeReadAndNamesTheRest) {
            big},
           {"OK.VRK", "ok"}},
          "OK.VRK",
-         "murvex: pack.zip: ?]0;owned??[2J.VRK left out: it unpacks to more than 1 MiB\n"
-         "murvex: pack.zip: ??31m.VRK left out: it unpacks to more than 1 MiB\n"},
+         "murvex: pack.zip: \\x1b]0;owned\\x07\\x1b[2J.VRK left out: it unpacks to more than 1 MiB\n"
+         "murvex: pack.zip: \\xc2\\x9b31m.VRK left out: it unpacks to more than 1 MiB\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pack);
