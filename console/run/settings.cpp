@@ -65,8 +65,8 @@ Settings read_settings() {
         s.graphics = GraphicsSetting::sixel;
     else
         throw SettingsError{"VORK_GRAPHICS must be blocks, kitty or sixel, not '" + g + "'"};
-    if (s.graphics == GraphicsSetting::sixel && !sixel_built())
-        throw SettingsError{"VORK_GRAPHICS=sixel needs libchafa, which this build lacks"};
+    if (std::string why; s.graphics == GraphicsSetting::sixel && !sixel_available(why))
+        throw SettingsError{"VORK_GRAPHICS=sixel needs libchafa: " + why};
     return s;
 }
 

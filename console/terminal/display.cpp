@@ -298,7 +298,11 @@ std::unique_ptr<Display> make_terminal_display(const TerminalOptions& s) {
                            1};
     const TermEnv env = term_env();
     TermCaps caps = detect_caps(s.colours, env);
-    caps.graphics = detect_graphics(s.graphics, env, sixel_built());
+    // The sixel module, and libchafa with it, is loaded only where sixel
+    // would be chosen.
+    const bool sixel =
+        detect_graphics(s.graphics, env, true) == TermGraphics::sixel && sixel_available();
+    caps.graphics = detect_graphics(s.graphics, env, sixel);
     const bool linux_console = is_linux_console(env);
     // Asks whether synchronized update is there (not the Linux console, which
     // would print the query), then the probe, then for the device attributes
