@@ -1,5 +1,6 @@
 #include "console/monitor/png.h"
 
+#include <dlfcn.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -10,6 +11,30 @@
 namespace con {
 
 namespace {
+
+// zlib is loaded when the first PNG is made: a run without PNG snapshots, any
+// run on a terminal or in the window, maps none of it. Its soname has been
+// the same since its 1.0 releases.
+struct Zlib {
+    decltype(&::crc32) crc32 = nullptr;
+    decltype(&::compressBound) compress_bound = nullptr;
+    decltype(&::compress2) compress2 = nullptr;
+};
+
+const Zlib& zlib() {
+    static const Zlib z = [] {
+        Zlib z;
+        void* lib = ::dlopen("libz.so.1", RTLD_NOW | RTLD_LOCAL);
+        if (!lib) return z;
+        z.crc32 = reinterpret_cast<decltype(z.crc32)>(::dlsym(lib, "crc32"));
+        z.compress_bound =
+            reinterpret_cast<decltype(z.compress_bound)>(::dlsym(lib, "compressBound"));
+        z.compress2 = reinterpret_cast<decltype(z.compress2)>(::dlsym(lib, "compress2"));
+        if (!z.crc32 || !z.compress_bound || !z.compress2) return Zlib{};
+        return z;
+    }();
+    return z;
+}
 
 void put32(std::string& out, uint32_t v) {
     out += static_cast<char>(v >> 24);
@@ -24,12 +49,14 @@ void chunk(std::string& out, const char (&type)[5], std::string_view data) {
     out.append(type, 4);
     out.append(data);
     const auto* p = reinterpret_cast<const Bytef*>(out.data() + start);
-    put32(out, static_cast<uint32_t>(crc32(0, p, static_cast<uInt>(out.size() - start))));
+    put32(out, static_cast<uint32_t>(zlib().crc32(0, p, static_cast<uInt>(out.size() - start))));
 }
 
 }  // namespace
 
 std::string encode_png(const Frame& f) {
+    const Zlib& z = zlib();
+    if (!z.compress2) return {};
     std::string header;
     put32(header, static_cast<uint32_t>(f.width));
     put32(header, static_cast<uint32_t>(f.height));
@@ -54,11 +81,11 @@ std::string encode_png(const Frame& f) {
             reinterpret_cast<const char*>(f.pixels.data()) + static_cast<std::size_t>(y) * f.width,
             static_cast<std::size_t>(f.width));
     }
-    uLongf packed_size = compressBound(static_cast<uLong>(raw.size()));
+    uLongf packed_size = z.compress_bound(static_cast<uLong>(raw.size()));
     std::string packed(packed_size, '\0');
-    if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packed_size,
-                  reinterpret_cast<const Bytef*>(raw.data()), static_cast<uLong>(raw.size()),
-                  Z_BEST_SPEED) != Z_OK)
+    if (z.compress2(reinterpret_cast<Bytef*>(packed.data()), &packed_size,
+                    reinterpret_cast<const Bytef*>(raw.data()), static_cast<uLong>(raw.size()),
+                    Z_BEST_SPEED) != Z_OK)
         return {};
     packed.resize(packed_size);
 

@@ -8,7 +8,7 @@
 
 namespace con {
 
-// The whole file; empty when memory ran out.
+// The whole file; empty when memory ran out or zlib cannot be loaded.
 std::string encode_png(const Frame& f);
 
 }  // namespace con
