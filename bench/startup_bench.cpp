@@ -8,9 +8,7 @@
 // by default it is this build's.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
-#include <signal.h>
 #include <spawn.h>
-#include <sys/ptrace.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 
@@ -22,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "support/at_exit.h"
 #include "support/pty_terminal.h"
 #include "support/run.h"
 
@@ -44,33 +43,13 @@ void count_end(benchmark::State& state, long peak_rss_kb, long faults) {
         benchmark::Counter(static_cast<double>(faults), benchmark::Counter::kAvgIterations);
 }
 
-// The peak resident set of a run that ends by itself, read at its exit
-// (traced, so that it stops there): the kernel's count kept for a child
-// (ru_maxrss) would include this benchmark's memory, the fork's before exec.
-long peak_rss_at_exit(char* const argv[]) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, 1);
-        execv(argv[0], argv);
-        _exit(127);
-    }
-    int status;
-    waitpid(pid, &status, 0);  // stopped at the exec
-    ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACEEXIT);
-    ptrace(PTRACE_CONT, pid, nullptr, nullptr);
-    long peak = 0;
-    while (waitpid(pid, &status, 0) == pid && WIFSTOPPED(status)) {
-        if (status >> 8 == (SIGTRAP | PTRACE_EVENT_EXIT << 8)) {
-            const std::string s = vtest::read_file("/proc/" + std::to_string(pid) + "/status");
-            if (const auto at = s.find("VmHWM:"); at != std::string::npos)
-                peak = std::strtol(s.c_str() + at + 6, nullptr, 10);
-        }
-        const int sig = WSTOPSIG(status) == SIGTRAP ? 0 : WSTOPSIG(status);
-        ptrace(PTRACE_CONT, pid, nullptr, sig);
-    }
-    return peak;
+// The peak resident set of a run that ends by itself, read at its exit: the
+// kernel's count kept for a child (ru_maxrss) would include this benchmark's
+// memory, the fork's before exec.
+long peak_rss_at_exit(const std::string& program) {
+    const std::string s = vtest::proc_file_at_exit({program, "--version"}, "status").contents;
+    const auto at = s.find("VmHWM:");
+    return at == std::string::npos ? 0 : std::strtol(s.c_str() + at + 6, nullptr, 10);
 }
 
 void BM_Version(benchmark::State& state) {
@@ -92,7 +71,7 @@ void BM_Version(benchmark::State& state) {
         faults += usage.ru_minflt;
     }
     posix_spawn_file_actions_destroy(&quiet);
-    count_end(state, peak_rss_at_exit(argv) * static_cast<long>(state.iterations()), faults);
+    count_end(state, peak_rss_at_exit(program) * static_cast<long>(state.iterations()), faults);
 }
 BENCHMARK(BM_Version)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -1,9 +1,11 @@
 #include "console/terminal/device.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -47,14 +49,34 @@ private:
     sigset_t old_;
 };
 
-void write_all(int fd, const char* p, std::size_t n) {
+using Clock = TerminalDevice::Clock;
+
+// A terminal that takes no byte for this long has stopped reading.
+constexpr auto stall_limit = std::chrono::seconds(1);
+// How long a way out that a signal started, or a return from a suspension,
+// waits for a terminal that takes no more bytes.
+constexpr auto signal_wait = std::chrono::milliseconds(200);
+
+// Writes the bytes whole unless the terminal takes none for stall_limit or
+// `until` passes (the terminal is non-blocking); false then, or when it is
+// gone. Async-signal-safe.
+bool write_until(int fd, const char* p, std::size_t n, Clock::time_point until) {
     while (n > 0) {
-        ssize_t k = ::write(fd, p, n);
+        const ssize_t k = ::write(fd, p, n);
+        if (k > 0) {
+            p += k;
+            n -= static_cast<std::size_t>(k);
+            continue;
+        }
         if (k < 0 && errno == EINTR) continue;
-        if (k <= 0) return;  // the terminal is gone: nothing more to show
-        p += k;
-        n -= static_cast<std::size_t>(k);
+        if (k == 0 || errno != EAGAIN) return false;  // the terminal is gone
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(
+            std::min<Clock::duration>(until - Clock::now(), stall_limit));
+        if (left.count() <= 0) return false;
+        pollfd out{fd, POLLOUT, 0};
+        if (::poll(&out, 1, static_cast<int>(left.count())) == 0) return false;
     }
+    return true;
 }
 
 void set_modes(int fd, const termios& t) {
@@ -70,7 +92,10 @@ constexpr std::size_t signal_stack_size = 64 * 1024;
 std::atomic<TerminalDevice*> TerminalDevice::active{nullptr};
 
 std::unique_ptr<TerminalDevice> TerminalDevice::open() {
-    int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    // Non-blocking, so that no write holds the program while the terminal is
+    // behind (this open of /dev/tty is the program's own: standard input and
+    // output keep their modes).
+    int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return nullptr;
     termios t;
     int p[2];
@@ -114,7 +139,8 @@ void TerminalDevice::start(const TermCaps& caps, bool alt_screen, std::string_vi
     install_handlers();
     started_ = true;
     enter();
-    write_all(fd_, hello.data(), hello.size());
+    out_.assign(hello);
+    put_waiting();
 }
 
 void TerminalDevice::set_caps(const TermCaps& caps) {
@@ -168,7 +194,7 @@ void TerminalDevice::remove_handlers() {
 void TerminalDevice::enter() {
     set_modes(fd_, raw_);
     const char* seq = alt_screen_ ? "\x1b[?1049h\x1b[?7l\x1b[?25l" : "\x1b[?7l\x1b[?25l";
-    write_all(fd_, seq, std::strlen(seq));
+    write_until(fd_, seq, std::strlen(seq), Clock::now() + signal_wait);
 }
 
 void TerminalDevice::leave() {
@@ -184,11 +210,19 @@ void TerminalDevice::leave() {
 }
 
 void TerminalDevice::hand_back(bool print_page) {
+    hand_back(print_page, Clock::now() + signal_wait);
+}
+
+void TerminalDevice::hand_back(bool print_page, Clock::time_point until) {
     if (!started_ || handed_back_.exchange(true)) return;
+    // A frame cut off (a signal while the terminal was behind) may have left
+    // a sequence or a string open: cancelled, and any string ended, first.
+    constexpr char cancel[] = "\x18\x1b\\";
+    if (partial_) write_until(fd_, cancel, sizeof cancel - 1, until);
     leave();
     if (print_page && page_valid_) encode_printback(page_.data(), caps_, scratch_);
     scratch_ += "\x1b[0m";
-    write_all(fd_, scratch_.data(), scratch_.size());
+    write_until(fd_, scratch_.data(), scratch_.size(), until);
     set_modes(fd_, saved_);
 }
 
@@ -221,19 +255,64 @@ void TerminalDevice::show(const uint8_t* page, std::string_view bytes) {
     SignalHold hold;
     page_valid_ = page != nullptr;
     if (page) std::memcpy(page_.data(), page, page_.size());
-    if (!handed_back_) write_all(fd_, bytes.data(), bytes.size());
+    queue(bytes);
+    put_waiting();
 }
 
 void TerminalDevice::write(std::string_view bytes) {
     SignalHold hold;
-    if (!handed_back_) write_all(fd_, bytes.data(), bytes.size());
+    queue(bytes);
+    put_waiting();
 }
 
-void TerminalDevice::finish(const uint8_t* page) {
+bool TerminalDevice::flush() {
+    SignalHold hold;
+    return put_waiting();
+}
+
+void TerminalDevice::discard() {
+    SignalHold hold;
+    out_.clear();
+    out_sent_ = 0;
+    partial_ = false;
+}
+
+void TerminalDevice::queue(std::string_view bytes) {
+    out_.erase(0, out_sent_);
+    out_sent_ = 0;
+    out_.append(bytes);
+}
+
+bool TerminalDevice::put_waiting() {
+    while (out_sent_ < out_.size() && !handed_back_) {
+        const ssize_t k = ::write(fd_, out_.data() + out_sent_, out_.size() - out_sent_);
+        if (k > 0) {
+            out_sent_ += static_cast<std::size_t>(k);
+            continue;
+        }
+        if (k < 0 && errno == EINTR) continue;
+        if (k < 0 && errno == EAGAIN) break;  // the terminal is behind: the rest waits
+        out_sent_ = out_.size();              // the terminal is gone: nothing more to show
+    }
+    if (out_sent_ == out_.size() || handed_back_) {
+        out_.clear();
+        out_sent_ = 0;
+    }
+    partial_ = out_sent_ > 0;
+    return out_.empty();
+}
+
+void TerminalDevice::finish(const uint8_t* page, Clock::time_point until) {
     SignalHold hold;
     page_valid_ = page != nullptr;
     if (page) std::memcpy(page_.data(), page, page_.size());
-    hand_back(true);
+    // What waits goes first, whole: the page printed after a frame cut off
+    // would be garbled by it.
+    if (!handed_back_ && waiting() > 0) write_until(fd_, out_.data() + out_sent_, waiting(), until);
+    out_.clear();
+    out_sent_ = 0;
+    partial_ = false;
+    hand_back(true, until);
     remove_handlers();
 }
 
@@ -258,7 +337,7 @@ void TerminalDevice::on_stop(int) {
     const bool ours = d && !d->handed_back_;
     if (ours) {
         d->leave();
-        write_all(d->fd_, d->scratch_.data(), d->scratch_.size());
+        write_until(d->fd_, d->scratch_.data(), d->scratch_.size(), Clock::now() + signal_wait);
         set_modes(d->fd_, d->saved_);
     }
     struct sigaction dfl{}, mine{};
