@@ -42,10 +42,11 @@ constexpr int answer_wait_ms = 100;
 // old frames. Two in flight keep a link with a long round trip busy.
 constexpr std::string_view status_query = "\x1b[5n";
 constexpr std::size_t frames_in_flight = 2;
-// An answer later than the slowest link served (500 bytes a second) would
-// need is taken as lost, so that a terminal that drops one is not waited for
-// for ever.
-constexpr auto answer_grace = std::chrono::seconds(1);
+// An answer that has not come 5 s after the slowest link served (500 bytes
+// a second) would have carried the frame is taken as lost (a suspended
+// program's shell read it, say): no frame waits for ever, and a terminal
+// stalled that long gets one frame more.
+constexpr auto answer_grace = std::chrono::seconds(5);
 constexpr auto slowest_link_byte = std::chrono::milliseconds(2);
 // The end waits this long at most for the last frame's answer and for the
 // page printed at the end to go out.
@@ -140,15 +141,11 @@ private:
     }
 
     // Whether the terminal can take a new frame: the last has left the
-    // program, and few enough are unanswered. An answer overdue means the
-    // terminal does not answer after all: frames go without questions then.
+    // program, and few enough are unanswered.
     bool terminal_ready() {
         if (dev_->waiting() > 0) return false;
         const auto now = Clock::now();
-        if (std::erase_if(fences_, [&](Clock::time_point overdue) { return overdue <= now; })) {
-            fences_.clear();
-            answers_status_ = false;
-        }
+        std::erase_if(fences_, [&](Clock::time_point overdue) { return overdue <= now; });
         return fences_.size() < frames_in_flight;
     }
 
@@ -238,7 +235,11 @@ private:
             } else if (t.kind == TermInput::Kind::cursor_report) {
                 take_probe_answer(t.row, t.col);
             } else if (t.kind == TermInput::Kind::status_report) {
-                if (!fences_.empty()) fences_.pop_front();
+                // Before the start's last answer: the start's own question.
+                if (answers_due_)
+                    answers_status_ = true;
+                else if (!fences_.empty())
+                    fences_.pop_front();
             } else if (t.mode == sync_mode && (t.value == 1 || t.value == 2) && !caps_.sync) {
                 caps_.sync = true;
                 dev_->set_caps(caps_);
@@ -281,9 +282,8 @@ private:
     }
 
     // The frame in out_ goes to the terminal, with the question whose answer
-    // says it was read, where the terminal answers questions at all (it
-    // answered the start's, and every one of these so far). A frame with
-    // nothing in it asks nothing.
+    // says it was read, where the terminal answers it (it did at the start,
+    // before its last answer there). A frame with nothing in it asks nothing.
     void send(const uint8_t* page) {
         if (!answers_due_ && answers_status_ && !out_.empty()) {
             out_ += status_query;
@@ -367,7 +367,7 @@ private:
     std::string out_;
     const Machine* due_ = nullptr;  // presented, not drawn: the cap or the terminal held it back
     std::deque<Clock::time_point> fences_;  // frames not yet answered for: when each is overdue
-    bool answers_status_ = true;            // no status report has been overdue
+    bool answers_status_ = false;           // the start's status question was answered
     Clock::time_point last_draw_{};
     Clock::time_point epoch_;
     Clock::time_point next_blink_{};
@@ -392,11 +392,13 @@ std::unique_ptr<Display> make_terminal_display(const TerminalOptions& s) {
     caps.graphics = detect_graphics(s.graphics, env, sixel);
     const bool linux_console = is_linux_console(env);
     // Asks whether synchronized update is there (not the Linux console, which
-    // would print the query), then the probe, then for the device attributes
-    // that close the answers; they come in with the keys.
+    // would print the query), then the probe, then for the status (whether the
+    // frames' question is answered), then for the device attributes that
+    // close the answers; they come in with the keys.
     TermProbe probe(caps.utf8);
     std::string hello = linux_console ? "" : "\x1b[?2026$p";
     hello += probe.request();
+    hello += status_query;
     hello += "\x1b[c";
     dev->start(caps, !linux_console, hello);
     // Typing comes in the character set the screen is written in: UTF-8 where

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -116,7 +117,7 @@ void PtyTerminal::read_loop(std::size_t bytes_per_second) {
     char buf[4096];
     while (!stop_) {
         const auto tick_end = Clock::now() + tick;
-        std::size_t left = share;
+        std::size_t left = held_ ? 0 : share;
         while (left > 0 && !stop_) {
             pollfd fd{master_, POLLIN, 0};
             const auto wait = std::chrono::ceil<std::chrono::milliseconds>(tick_end - Clock::now());
@@ -139,7 +140,7 @@ void PtyTerminal::read_loop(std::size_t bytes_per_second) {
             write_all(master_, answers);
         }
         if (!reaped_) peak_rss_kb_ = std::max(peak_rss_kb_.load(), peak_rss_kb());
-        if (bytes_per_second) std::this_thread::sleep_until(tick_end);
+        if (bytes_per_second || held_) std::this_thread::sleep_until(tick_end);
     }
 }
 
@@ -150,6 +151,11 @@ long PtyTerminal::peak_rss_kb() const {
 }
 
 void PtyTerminal::type(const std::string& bytes) { write_all(master_, bytes); }
+
+std::size_t PtyTerminal::unread() const {
+    int n = 0;
+    return ::ioctl(master_, FIONREAD, &n) == 0 ? static_cast<std::size_t>(n) : 0;
+}
 
 void PtyTerminal::look(const std::function<void(const Emulator&)>& look) const {
     std::lock_guard lock(mutex_);

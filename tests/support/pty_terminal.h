@@ -44,6 +44,12 @@ class PtyTerminal {
     pid_t pid() const { return pid_; }
     // Typed keys: the bytes the terminal sends for them.
     void type(const std::string& bytes);
+    // Stops reading the program's output (a terminal that has fallen far
+    // behind), or reads on.
+    void hold(bool held) { held_ = held; }
+    // Bytes the program has written that the terminal has not read yet, as
+    // far as the pseudo-terminal tells (a few KB at most).
+    std::size_t unread() const;
 
     // Runs `look` on the emulator with the reading held still.
     void look(const std::function<void(const Emulator&)>& look) const;
@@ -80,6 +86,7 @@ class PtyTerminal {
     std::string received_;
     mutable std::mutex mutex_;  // the emulator and received_
     std::atomic<bool> stop_{false};
+    std::atomic<bool> held_{false};
     std::atomic<bool> drained_{false};  // the program's side is closed, all read
     std::atomic<long> peak_rss_kb_{0};  // seen by the reading, each tick
     std::atomic<bool> reaped_{false};

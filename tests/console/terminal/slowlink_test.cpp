@@ -5,7 +5,9 @@
 // whole. The program writes through a pseudo-terminal read into libvterm.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "console/pc/cp437.h"
@@ -149,6 +151,55 @@ TEST(TerminalSlowLink, ScrollInSkipsFramesAndEndsOnTheLastPageExactly) {
     EXPECT_EQ(t.row(0), "Vorkadelic");
     EXPECT_EQ(t.row(1), "murvex vers 4.0");
     EXPECT_EQ(got.find('\x18'), std::string::npos) << "a frame was cut off";
+}
+
+// A page standing with a blinking word: each phase sends the word and no
+// more; while the terminal reads nothing, the phases pause once the frames
+// in flight are unanswered, and go on when it reads again.
+TEST(TerminalSlowLink, BlinkSendsOnlyWhatChangesAndPausesWhileTheTerminalIsBehind) {
+    vtest::TempDir dir;
+    dir.write("BLINK.VRK",
+              "\x1b[0;37;44mA page that stands, and one word that \x1b[5;33mBLINKS\x1b[0m");
+    vtest::PtyOptions o;
+    o.program = MURVEX_BIN;
+    o.cwd = dir.path();
+    o.env = {{"VORK_COLORS", "24bit"}};
+    vtest::PtyTerminal t(o);
+    ASSERT_TRUE(t.wait_for_text("Browse [OFF]"));
+    t.type("b");
+    ASSERT_TRUE(t.wait_for_text("Browse [ON"));
+    t.type("\r");
+    ASSERT_TRUE(t.wait_for_text("one word that BLINKS"));
+
+    auto fences = [](const std::string& s) {
+        std::size_t n = 0;
+        for (std::size_t at = 0; (at = s.find("\x1b[5n", at)) != std::string::npos; at += 4) ++n;
+        return n;
+    };
+    const std::size_t before = t.received().size();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    const std::string phases = t.received().substr(before);
+    ASSERT_GE(fences(phases), 3u) << "the word blinks about four times a second";
+    EXPECT_LT(phases.size() / fences(phases), 120u) << "bytes a phase: a page would be thousands";
+
+    t.hold(true);
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    const std::size_t read = t.received().size(), behind = t.unread();
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    EXPECT_EQ(t.unread(), behind) << "phases went on while the terminal read nothing";
+    EXPECT_LT(behind, 2 * 120u);
+    t.hold(false);
+    ASSERT_TRUE(vtest::eventually([&] {
+        const std::string s = t.received();
+        return s.size() > read + behind && fences(s.substr(read + behind)) >= 2;
+    })) << "the blinking did not go on";
+
+    t.type("\x1b");
+    ASSERT_TRUE(t.wait_for_text("Browse [ON"));
+    t.type("\x1b");
+    const auto end = t.wait_end();
+    ASSERT_TRUE(end);
+    EXPECT_EQ(end->status, 0);
 }
 
 }  // namespace
