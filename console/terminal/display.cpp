@@ -97,11 +97,13 @@ public:
     void finish(const Machine& m) override {
         const auto until = Clock::now() + finish_wait;
         await_answers();
-        // The frames' answers must not outlive the program either; waiting
-        // for them also lets what is on its way go out.
-        while (!fences_.empty() && Clock::now() < until) {
-            const auto left = std::chrono::ceil<milliseconds>(until - Clock::now()).count();
-            if (!wait_terminal(static_cast<int>(std::min<long long>(left, 1000)))) break;
+        // The frames' answers must not outlive the program either, or the
+        // shell would read them as typing: they come once the terminal has
+        // read what is on its way, however slowly, unless one is overdue.
+        for (auto now = Clock::now(); !fences_.empty() && now < until; now = Clock::now()) {
+            std::erase_if(fences_, [&](Clock::time_point overdue) { return overdue <= now; });
+            const auto left = std::chrono::ceil<milliseconds>(until - now).count();
+            if (!wait_terminal(static_cast<int>(std::min<long long>(left, 100)))) break;
         }
         dev_->finish(m.mode() == mode_text ? m.textpage() : nullptr, until);
     }
@@ -130,10 +132,10 @@ private:
     }
 
     // Waits up to timeout_ms for the terminal to answer or take more bytes,
-    // and takes what came; false when nothing came.
+    // and takes what came; false when the terminal is gone.
     bool wait_terminal(int timeout_ms) {
         pollfd fd{dev_->input(), static_cast<short>(POLLIN | (dev_->waiting() ? POLLOUT : 0)), 0};
-        if (::poll(&fd, 1, timeout_ms) <= 0) return false;
+        if (::poll(&fd, 1, timeout_ms) <= 0) return true;
         if (fd.revents & (POLLHUP | POLLERR | POLLNVAL)) return false;
         if (fd.revents & POLLOUT) dev_->flush();
         if (fd.revents & POLLIN) read_input();
