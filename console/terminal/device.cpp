@@ -265,9 +265,9 @@ void TerminalDevice::write(std::string_view bytes) {
     put_waiting();
 }
 
-bool TerminalDevice::flush() {
+void TerminalDevice::flush() {
     SignalHold hold;
-    return put_waiting();
+    put_waiting();
 }
 
 void TerminalDevice::discard() {
@@ -283,7 +283,7 @@ void TerminalDevice::queue(std::string_view bytes) {
     out_.append(bytes);
 }
 
-bool TerminalDevice::put_waiting() {
+void TerminalDevice::put_waiting() {
     while (out_sent_ < out_.size() && !handed_back_) {
         const ssize_t k = ::write(fd_, out_.data() + out_sent_, out_.size() - out_sent_);
         if (k > 0) {
@@ -299,7 +299,6 @@ bool TerminalDevice::put_waiting() {
         out_sent_ = 0;
     }
     partial_ = out_sent_ > 0;
-    return out_.empty();
 }
 
 void TerminalDevice::finish(const uint8_t* page, Clock::time_point until) {

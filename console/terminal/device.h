@@ -1,6 +1,6 @@
 // The program's terminal: /dev/tty, so that standard output stays the
-// program's own, in raw mode on the alternate screen; handed back as it was
-// found on every way out, signals included.
+// program's own, in raw mode on the alternate screen, written without ever
+// blocking; handed back as it was found on every way out, signals included.
 #pragma once
 
 #include <signal.h>
@@ -50,8 +50,8 @@ public:
     // (null in a graphics mode): it is what the way out prints.
     void show(const uint8_t* page, std::string_view bytes);
     void write(std::string_view bytes);
-    // Writes what the terminal takes now; true when nothing waits any more.
-    bool flush();
+    // Writes what the terminal takes now.
+    void flush();
     // Bytes the terminal has not yet taken.
     std::size_t waiting() const { return out_.size() - out_sent_; }
     // Drops what waits: after a suspension the screen is drawn afresh, and
@@ -80,7 +80,7 @@ private:
     void hand_back(bool print_page);
     void hand_back(bool print_page, Clock::time_point until);
     void queue(std::string_view bytes);  // to go out after what waits
-    bool put_waiting();                  // with the signals held: flush
+    void put_waiting();                  // with the signals held: flush
     void leave();                        // async-signal-safe: modes off, main screen
     void enter();                        // async-signal-safe: raw mode, alternate screen
     void flag(unsigned event);           // async-signal-safe

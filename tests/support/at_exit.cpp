@@ -6,6 +6,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <string>
+
 #include "support/run.h"
 
 namespace vtest {
@@ -22,6 +25,10 @@ AtExit proc_file_at_exit(const std::vector<std::string>& argv, const std::string
         dup2(null, 1);
         dup2(null, 2);
         for (const auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
+        // A sanitized build's leak check cannot run under a tracer; other
+        // tests check the leaks of the same runs.
+        const char* asan = getenv("ASAN_OPTIONS");
+        setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":detect_leaks=0").c_str(), 1);
         execv(args[0], args.data());
         _exit(127);
     }
