@@ -130,7 +130,7 @@ void BM_BlocksScrollStep(benchmark::State& state) {
 void BM_ImageFrame(benchmark::State& state) {
     const Screen& s = screens[state.range(0)];
     const auto protocol = static_cast<TermGraphics>(state.range(1));
-    if (protocol == TermGraphics::sixel && !con::sixel_built()) {
+    if (protocol == TermGraphics::sixel && !con::sixel_available()) {
         state.SkipWithError("built without libchafa");
         return;
     }

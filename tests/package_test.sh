@@ -23,4 +23,14 @@ version="$("$work/root/usr/bin/murvex" --version)"
 [ "$version" = "murvex 4.0" ] || { echo "unexpected version: $version"; exit 1; }
 version="$("$work/root/usr/bin/tolvane" --version)"
 [ "$version" = "tolvane 4.0" ] || { echo "unexpected version: $version"; exit 1; }
+# The window display is a module beside the programs, where it was built: the
+# installed murvex loads it (and finds no display server here).
+if [ -n "$(find "$work/root" -name vork_window.so)" ]; then
+  err="$(cd "$work" && VORK_DISPLAY=window DISPLAY= WAYLAND_DISPLAY= SDL_VIDEODRIVER= \
+         "$work/root/usr/bin/murvex" 2>&1 </dev/null || true)"
+  case "$err" in
+    *"no display server"*) ;;
+    *) echo "the installed murvex does not load its window display: $err"; exit 1 ;;
+  esac
+fi
 echo "package ok: $(basename "$deb")"

@@ -9,7 +9,7 @@
 
 namespace con {
 
-// The whole file; empty when memory ran out.
+// The whole file; empty when memory ran out or zlib cannot be loaded.
 std::string encode_png(const Frame& f);
 
 // A later frame of an animated PNG: whole lines from line `y` down, drawn in

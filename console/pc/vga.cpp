@@ -43,13 +43,14 @@ uint8_t spread(int bit) { return bit ? 0xFF : 0x00; }
 
 }  // namespace
 
-Vga::Vga() : mem_(4 * vga_window, 0) { setmode(0x03); }
+Vga::Vga() : mem_(4 * vga_window) { setmode(0x03); }
 
 void Vga::setmode(int mode) {
     for (const auto& r : bios_registers)
         if (r.mode == mode) std::copy(std::begin(r.gc), std::end(r.gc), gc_);
     mode_ = mode;
-    std::fill(mem_.begin(), mem_.end(), uint8_t{0});  // a byte value: one memset
+    if (written_) std::fill(mem_.begin(), mem_.end(), uint8_t{0});  // a byte value: one memset
+    written_ = false;
     std::fill(std::begin(latch_), std::end(latch_), 0);
     gc_index_ = 0;
 }
@@ -79,10 +80,11 @@ uint8_t Vga::read(uint32_t offset) {
 }
 
 void Vga::write(uint32_t offset, uint8_t value) {
-    if (offset >= vga_window) return;
+    if (offset >= vga_window || (mode_ != mode_vga320 && mode_ != mode_vga640)) return;
+    written_ = true;
     if (mode_ == mode_vga320)
         mem_[offset] = value;
-    else if (mode_ == mode_vga640)
+    else
         write_planar(offset, value);
 }
 

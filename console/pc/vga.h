@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
+#include <new>
 #include <vector>
 
 namespace con {
@@ -20,6 +22,29 @@ inline constexpr unsigned port_gc_data = 0x3CF;
 inline constexpr int gc_setreset = 0, gc_enable_setreset = 1, gc_colour_compare = 2,
                      gc_rotate = 3, gc_read_map = 4, gc_mode = 5, gc_misc = 6,
                      gc_colour_care = 7, gc_bit_mask = 8, gc_registers = 9;
+
+// Memory that comes zeroed from the system and is left untouched until
+// written: a run that stays in text mode never has the planes in memory.
+template <class T>
+struct ZeroedAllocator {
+    using value_type = T;
+    ZeroedAllocator() = default;
+    template <class U>
+    ZeroedAllocator(const ZeroedAllocator<U>&) {}
+    T* allocate(std::size_t n) {
+        if (void* p = std::calloc(n, sizeof(T))) return static_cast<T*>(p);
+        throw std::bad_alloc();
+    }
+    void deallocate(T* p, std::size_t) { std::free(p); }
+    // Elements made without a value stay as calloc left them: zero.
+    template <class U>
+    void construct(U*) {}
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+    bool operator==(const ZeroedAllocator&) const = default;
+};
 
 class Vga {
 public:
@@ -56,7 +81,9 @@ private:
     uint8_t* plane(int p) { return mem_.data() + p * vga_window; }
     void write_planar(uint32_t offset, uint8_t value);
 
-    std::vector<uint8_t> mem_;  // four planes of 64 KiB; 13h uses the first as its window
+    // Four planes of 64 KiB; 13h uses the first as its window.
+    std::vector<uint8_t, ZeroedAllocator<uint8_t>> mem_;
+    bool written_ = false;  // since the memory was last cleared
     uint8_t latch_[4] = {};
     uint8_t gc_[gc_registers] = {};
     uint8_t gc_index_ = 0;

@@ -1,8 +1,10 @@
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,10 +19,19 @@ namespace con {
 namespace {
 
 // The arguments after the program's name, as the kernel has them; read here
-// so that a program's main keeps taking none.
+// so that a program's main keeps taking none. Read with plain calls: a file
+// stream would set up the C++ locale machinery, a good part of a run's memory.
 std::vector<std::string> arguments() {
-    std::ifstream in("/proc/self/cmdline", std::ios::binary);
-    std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string all;
+    if (int fd = ::open("/proc/self/cmdline", O_RDONLY | O_CLOEXEC); fd >= 0) {
+        char buf[4096];
+        for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) != 0;) {
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) break;
+            all.append(buf, static_cast<std::size_t>(n));
+        }
+        ::close(fd);
+    }
     std::vector<std::string> args;
     std::size_t start = 0;
     while (start < all.size()) {

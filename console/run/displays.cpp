@@ -2,14 +2,41 @@
 #include <cerrno>
 #include <string>
 
+#include "console/os/module.h"
 #include "console/run/headless.h"
 #include "console/run/session.h"
 #include "console/terminal/display.h"
-#ifdef VORK_HAVE_WINDOW
-#include "console/window/window.h"
-#endif
+#include "console/window/module.h"
 
 namespace con {
+
+namespace {
+
+// The window display comes from its module, so that no other run maps SDL2
+// and the libraries it opens.
+std::unique_ptr<Display> open_window_display() {
+    const std::string name = program_invocation_short_name;
+#ifdef VORK_WINDOW_MODULE
+    std::string why;
+    auto open = reinterpret_cast<WindowModuleEntry>(
+        module_symbol(window_module_file, window_module_entry, why));
+    if (!open)
+        throw DisplayError{
+            name + ": the window display is not available (" + why + "); set VORK_DISPLAY=terminal",
+            1};
+    int exit_code = 1;
+    Display* d = open(why, exit_code);
+    if (!d) throw DisplayError{why, exit_code};
+    return std::unique_ptr<Display>(d);
+#else
+    throw DisplayError{name +
+                           ": the window display was not built with this program (it needs "
+                           "SDL2 and a font: console-data or unifont)",
+                       1};
+#endif
+}
+
+}  // namespace
 
 std::unique_ptr<Display> open_display(const Settings& s) {
     switch (s.display) {
@@ -18,14 +45,7 @@ std::unique_ptr<Display> open_display(const Settings& s) {
         case DisplayKind::terminal:
             return make_terminal_display(TerminalOptions{s.colours, s.graphics});
         case DisplayKind::window:
-#ifdef VORK_HAVE_WINDOW
-            return make_window_display();
-#else
-            throw DisplayError{std::string(program_invocation_short_name) +
-                                   ": the window display was not built into this program (it needs "
-                                   "SDL2 and a font: console-data or unifont)",
-                               1};
-#endif
+            return open_window_display();
     }
     return make_headless_display();
 }

@@ -69,8 +69,8 @@ Settings read_settings() {
         s.graphics = GraphicsSetting::sixel;
     else
         throw RunError{"VORK_GRAPHICS must be blocks, kitty or sixel, not " + quoted(g)};
-    if (s.graphics == GraphicsSetting::sixel && !sixel_built())
-        throw RunError{"VORK_GRAPHICS=sixel needs libchafa, which this build lacks"};
+    if (std::string why; s.graphics == GraphicsSetting::sixel && !sixel_available(why))
+        throw RunError{"VORK_GRAPHICS=sixel needs libchafa: " + printable(why)};
     return s;
 }
 

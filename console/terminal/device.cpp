@@ -3,9 +3,9 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
-#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -45,38 +45,22 @@ public:
     SignalHold(const SignalHold&) = delete;
     SignalHold& operator=(const SignalHold&) = delete;
 
-    // What a wait for the terminal inside the hold lets through: the signals
-    // that end the program, which hand the terminal back and drop the rest.
-    sigset_t waiting() const {
-        sigset_t s = old_;
-        for (int sig : {SIGTSTP, SIGCONT, SIGWINCH}) sigaddset(&s, sig);
-        return s;
-    }
-
 private:
     sigset_t old_;
 };
 
-// How long the way out waits for a terminal that takes no more bytes: then
-// the terminal's modes are restored and the program ends all the same.
-constexpr long hand_back_ms = 200;
+using Clock = TerminalDevice::Clock;
 
-timespec deadline_in(long ms) {
-    timespec t;
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    t.tv_sec += ms / 1000;
-    t.tv_nsec += (ms % 1000) * 1'000'000;
-    if (t.tv_nsec >= 1'000'000'000) {
-        ++t.tv_sec;
-        t.tv_nsec -= 1'000'000'000;
-    }
-    return t;
-}
+// A terminal that takes no byte for this long has stopped reading.
+constexpr auto stall_limit = std::chrono::seconds(1);
+// How long a way out that a signal started, or a return from a suspension,
+// waits for a terminal that takes no more bytes.
+constexpr auto signal_wait = std::chrono::milliseconds(200);
 
-// Writes what the terminal takes before `until`; false when the time ran out
-// or the terminal is gone. Async-signal-safe: the terminal is non-blocking,
-// and the waits are polls.
-bool write_until(int fd, const char* p, std::size_t n, const timespec& until) {
+// Writes the bytes whole unless the terminal takes none for stall_limit or
+// `until` passes (the terminal is non-blocking); false then, or when it is
+// gone. Async-signal-safe.
+bool write_until(int fd, const char* p, std::size_t n, Clock::time_point until) {
     while (n > 0) {
         const ssize_t k = ::write(fd, p, n);
         if (k > 0) {
@@ -85,14 +69,12 @@ bool write_until(int fd, const char* p, std::size_t n, const timespec& until) {
             continue;
         }
         if (k < 0 && errno == EINTR) continue;
-        if (k == 0 || errno != EAGAIN) return false;
-        timespec now;
-        clock_gettime(CLOCK_MONOTONIC, &now);
-        const long left =
-            (until.tv_sec - now.tv_sec) * 1000 + (until.tv_nsec - now.tv_nsec) / 1'000'000;
-        if (left <= 0) return false;
+        if (k == 0 || errno != EAGAIN) return false;  // the terminal is gone
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(
+            std::min<Clock::duration>(until - Clock::now(), stall_limit));
+        if (left.count() <= 0) return false;
         pollfd out{fd, POLLOUT, 0};
-        poll(&out, 1, static_cast<int>(left));
+        if (::poll(&out, 1, static_cast<int>(left.count())) == 0) return false;
     }
     return true;
 }
@@ -110,9 +92,9 @@ constexpr std::size_t signal_stack_size = 64 * 1024;
 std::atomic<TerminalDevice*> TerminalDevice::active{nullptr};
 
 std::unique_ptr<TerminalDevice> TerminalDevice::open() {
-    // Non-blocking, so no write can hold the program once the terminal
-    // stops reading (this open of /dev/tty is the program's own: standard
-    // input and output keep their modes).
+    // Non-blocking, so that no write holds the program while the terminal is
+    // behind (this open of /dev/tty is the program's own: standard input and
+    // output keep their modes).
     int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return nullptr;
     termios t;
@@ -157,7 +139,8 @@ void TerminalDevice::start(const TermCaps& caps, bool alt_screen, std::string_vi
     install_handlers();
     started_ = true;
     enter();
-    put(hello, hold.waiting());
+    out_.assign(hello);
+    put_waiting();
 }
 
 void TerminalDevice::set_caps(const TermCaps& caps) {
@@ -211,7 +194,7 @@ void TerminalDevice::remove_handlers() {
 void TerminalDevice::enter() {
     set_modes(fd_, raw_);
     const char* seq = alt_screen_ ? "\x1b[?1049h\x1b[?7l\x1b[?25l" : "\x1b[?7l\x1b[?25l";
-    write_until(fd_, seq, std::strlen(seq), deadline_in(hand_back_ms));
+    write_until(fd_, seq, std::strlen(seq), Clock::now() + signal_wait);
 }
 
 void TerminalDevice::leave() {
@@ -227,10 +210,13 @@ void TerminalDevice::leave() {
 }
 
 void TerminalDevice::hand_back(bool print_page) {
+    hand_back(print_page, Clock::now() + signal_wait);
+}
+
+void TerminalDevice::hand_back(bool print_page, Clock::time_point until) {
     if (!started_ || handed_back_.exchange(true)) return;
-    const timespec until = deadline_in(hand_back_ms);
-    // A frame cut off by a signal may have left a sequence or a string
-    // open: cancelled, and any string ended, before the terminal reads on.
+    // A frame cut off (a signal while the terminal was behind) may have left
+    // a sequence or a string open: cancelled, and any string ended, first.
     constexpr char cancel[] = "\x18\x1b\\";
     if (partial_) write_until(fd_, cancel, sizeof cancel - 1, until);
     leave();
@@ -269,41 +255,63 @@ void TerminalDevice::show(const uint8_t* page, std::string_view bytes) {
     SignalHold hold;
     page_valid_ = page != nullptr;
     if (page) std::memcpy(page_.data(), page, page_.size());
-    put(bytes, hold.waiting());
+    queue(bytes);
+    put_waiting();
 }
 
 void TerminalDevice::write(std::string_view bytes) {
     SignalHold hold;
-    put(bytes, hold.waiting());
+    queue(bytes);
+    put_waiting();
 }
 
-void TerminalDevice::put(std::string_view bytes, const sigset_t& waiting) {
-    const char* p = bytes.data();
-    std::size_t n = bytes.size();
-    while (n > 0 && !handed_back_) {
-        const ssize_t k = ::write(fd_, p, n);
-        if (k > 0) {
-            p += k;
-            n -= static_cast<std::size_t>(k);
-            partial_ = n > 0;
-            continue;
-        }
-        if (k < 0 && errno == EINTR) continue;
-        if (k == 0 || errno != EAGAIN) break;  // the terminal is gone: nothing more to show
-        // The terminal takes no more for now. The wait lets the signals
-        // that end the program in; one of them hands the terminal back, and
-        // what is left of the bytes is dropped.
-        pollfd out{fd_, POLLOUT, 0};
-        ppoll(&out, 1, nullptr, &waiting);
-    }
+void TerminalDevice::flush() {
+    SignalHold hold;
+    put_waiting();
+}
+
+void TerminalDevice::discard() {
+    SignalHold hold;
+    out_.clear();
+    out_sent_ = 0;
     partial_ = false;
 }
 
-void TerminalDevice::finish(const uint8_t* page) {
+void TerminalDevice::queue(std::string_view bytes) {
+    out_.erase(0, out_sent_);
+    out_sent_ = 0;
+    out_.append(bytes);
+}
+
+void TerminalDevice::put_waiting() {
+    while (out_sent_ < out_.size() && !handed_back_) {
+        const ssize_t k = ::write(fd_, out_.data() + out_sent_, out_.size() - out_sent_);
+        if (k > 0) {
+            out_sent_ += static_cast<std::size_t>(k);
+            continue;
+        }
+        if (k < 0 && errno == EINTR) continue;
+        if (k < 0 && errno == EAGAIN) break;  // the terminal is behind: the rest waits
+        out_sent_ = out_.size();              // the terminal is gone: nothing more to show
+    }
+    if (out_sent_ == out_.size() || handed_back_) {
+        out_.clear();
+        out_sent_ = 0;
+    }
+    partial_ = out_sent_ > 0;
+}
+
+void TerminalDevice::finish(const uint8_t* page, Clock::time_point until) {
     SignalHold hold;
     page_valid_ = page != nullptr;
     if (page) std::memcpy(page_.data(), page, page_.size());
-    hand_back(true);
+    // What waits goes first, whole: the page printed after a frame cut off
+    // would be garbled by it.
+    if (!handed_back_ && waiting() > 0) write_until(fd_, out_.data() + out_sent_, waiting(), until);
+    out_.clear();
+    out_sent_ = 0;
+    partial_ = false;
+    hand_back(true, until);
     remove_handlers();
 }
 
@@ -328,7 +336,7 @@ void TerminalDevice::on_stop(int) {
     const bool ours = d && !d->handed_back_;
     if (ours) {
         d->leave();
-        write_until(d->fd_, d->scratch_.data(), d->scratch_.size(), deadline_in(hand_back_ms));
+        write_until(d->fd_, d->scratch_.data(), d->scratch_.size(), Clock::now() + signal_wait);
         set_modes(d->fd_, d->saved_);
     }
     struct sigaction dfl{}, mine{};

@@ -1,6 +1,6 @@
 // The program's terminal: /dev/tty, so that standard output stays the
-// program's own, in raw mode on the alternate screen; handed back as it was
-// found on every way out, signals included.
+// program's own, in raw mode on the alternate screen, written without ever
+// blocking; handed back as it was found on every way out, signals included.
 #pragma once
 
 #include <signal.h>
@@ -8,6 +8,7 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -42,19 +43,27 @@ public:
     using Size = TermSize;
     Size size() const;
 
-    // Writes bytes whole, with the signals that hand the terminal back held
-    // off, so none of them cuts a sequence in two; only while the terminal
-    // takes no more are the ones that end the program let in. `page` is the
-    // text page now shown (null in a graphics mode): it is what the way out
-    // prints.
+    // Output never waits for the terminal. Bytes it does not take at once
+    // wait here, in order, and go out as it takes more (`flush`, when poll
+    // says the terminal is writable); the signals that hand the terminal back
+    // are held off while bytes are written. `page` is the text page now shown
+    // (null in a graphics mode): it is what the way out prints.
     void show(const uint8_t* page, std::string_view bytes);
     void write(std::string_view bytes);
+    // Writes what the terminal takes now.
+    void flush();
+    // Bytes the terminal has not yet taken.
+    std::size_t waiting() const { return out_.size() - out_sent_; }
+    // Drops what waits: after a suspension the screen is drawn afresh, and
+    // the rest of a frame cut off there would only garble it.
+    void discard();
 
+    using Clock = std::chrono::steady_clock;
     // Hands the terminal back with `page` (a text page, or null) printed on the
-    // main screen. Runs once, whichever way out comes first. A terminal that
-    // takes no more bytes gets what it takes within a moment; its modes are
-    // restored in any case.
-    void finish(const uint8_t* page);
+    // main screen, after what waits: all of it goes out unless the terminal
+    // takes nothing for a second or `until` passes; the modes are restored in
+    // any case. Runs once, whichever way out comes first.
+    void finish(const uint8_t* page, Clock::time_point until);
 
 private:
     TerminalDevice(int fd, int wake_read, int wake_write);
@@ -66,11 +75,15 @@ private:
     static void on_resize(int sig);
     static std::atomic<TerminalDevice*> active;
 
-    void put(std::string_view bytes, const sigset_t& waiting);  // waits with `waiting` as the mask
-    void hand_back(bool print_page);  // async-signal-safe
-    void leave();                     // async-signal-safe: modes off, main screen
-    void enter();                     // async-signal-safe: raw mode, alternate screen
-    void flag(unsigned event);        // async-signal-safe
+    // Async-signal-safe; waits for a terminal that takes no bytes until
+    // `until`, or a moment where none is given.
+    void hand_back(bool print_page);
+    void hand_back(bool print_page, Clock::time_point until);
+    void queue(std::string_view bytes);  // to go out after what waits
+    void put_waiting();                  // with the signals held: flush
+    void leave();                        // async-signal-safe: modes off, main screen
+    void enter();                        // async-signal-safe: raw mode, alternate screen
+    void flag(unsigned event);           // async-signal-safe
     void install_handlers();
     void remove_handlers();
 
@@ -83,11 +96,15 @@ private:
     bool started_ = false;
     std::atomic<bool> handed_back_{false};
     std::atomic<bool> suspended_{false};  // stopped by Ctrl-Z, terminal handed back
-    std::atomic<bool> partial_{false};    // bytes of a frame are out, the rest not yet
     std::atomic<unsigned> events_{0};
     std::array<uint8_t, 4000> page_{};
     bool page_valid_ = false;
     std::string scratch_;  // reserved at start: the way out allocates nothing
+    std::string out_;      // bytes not all taken yet, from out_sent_ on
+    std::size_t out_sent_ = 0;
+    // Some bytes of what waits have gone out, not all: the terminal may stand
+    // inside a sequence.
+    std::atomic<bool> partial_{false};
     std::unique_ptr<char[]> signal_stack_;
     struct ::sigaction old_[65] = {};
     bool handled_[65] = {};

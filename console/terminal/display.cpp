@@ -37,6 +37,23 @@ constexpr auto blink_time = std::chrono::microseconds(16 * 1'000'000 / 70);
 constexpr int sync_mode = 2026;
 constexpr int answer_wait_ms = 100;
 
+// Each frame ends with a question the terminal answers once it has read the
+// frame (a status report): a new frame is made only while fewer than
+// `frames_in_flight` are unanswered and the last one has left the program, so
+// a slow link gets the state as it is when it can take more, never a queue of
+// old frames. Two in flight keep a link with a long round trip busy.
+constexpr std::string_view status_query = "\x1b[5n";
+constexpr std::size_t frames_in_flight = 2;
+// An answer that has not come 5 s after the slowest link served (500 bytes
+// a second) would have carried the frame is taken as lost (a suspended
+// program's shell read it, say): no frame waits for ever, and a terminal
+// stalled that long gets one frame more.
+constexpr auto answer_grace = std::chrono::seconds(5);
+constexpr auto slowest_link_byte = std::chrono::milliseconds(2);
+// The end waits this long at most for the last frame's answer and for the
+// page printed at the end to go out.
+constexpr auto finish_wait = std::chrono::seconds(10);
+
 class TerminalDisplay final : public Display {
 public:
     TerminalDisplay(std::unique_ptr<TerminalDevice> dev, const TermCaps& caps,
@@ -49,9 +66,11 @@ public:
         size_ = dev_->size();
     }
 
+    // Never waits for the terminal: the frame is drawn now if the cap and
+    // the terminal allow, else later from the machine as it then is.
     void present(const Machine& m) override {
         due_ = &m;
-        if (Clock::now() - last_draw_ >= frame_time) draw(m);
+        pump(m, 0);
     }
 
     bool has_keyboard() const override { return true; }
@@ -78,8 +97,17 @@ public:
     void beep() override { dev_->write("\a"); }
 
     void finish(const Machine& m) override {
+        const auto until = Clock::now() + finish_wait;
         await_answers();
-        dev_->finish(m.mode() == mode_text ? m.textpage() : nullptr);
+        // The frames' answers must not outlive the program either, or the
+        // shell would read them as typing: they come once the terminal has
+        // read what is on its way, however slowly, unless one is overdue.
+        for (auto now = Clock::now(); !fences_.empty() && now < until; now = Clock::now()) {
+            std::erase_if(fences_, [&](Clock::time_point overdue) { return overdue <= now; });
+            const auto left = std::chrono::ceil<milliseconds>(until - now).count();
+            if (!wait_terminal(static_cast<int>(std::min<long long>(left, 100)))) break;
+        }
+        dev_->finish(m.mode() == mode_text ? m.textpage() : nullptr, until);
     }
 
 private:
@@ -105,14 +133,43 @@ private:
         return k;
     }
 
+    // Waits up to timeout_ms for the terminal to answer or take more bytes,
+    // and takes what came; false when the terminal is gone.
+    bool wait_terminal(int timeout_ms) {
+        pollfd fd{dev_->input(), static_cast<short>(POLLIN | (dev_->waiting() ? POLLOUT : 0)), 0};
+        if (::poll(&fd, 1, timeout_ms) <= 0) return true;
+        if (fd.revents & (POLLHUP | POLLERR | POLLNVAL)) return false;
+        if (fd.revents & POLLOUT) dev_->flush();
+        if (fd.revents & POLLIN) read_input();
+        return true;
+    }
+
+    // Whether the terminal can take a new frame: the last has left the
+    // program, and few enough are unanswered.
+    bool terminal_ready() {
+        if (dev_->waiting() > 0) return false;
+        const auto now = Clock::now();
+        std::erase_if(fences_, [&](Clock::time_point overdue) { return overdue <= now; });
+        return fences_.size() < frames_in_flight;
+    }
+
     // Milliseconds until the next thing to do: a frame held back by the cap,
-    // a blink, held input timing out (a lone Esc becoming a key), or `until`.
-    // -1: nothing to wait for.
+    // a blink, held input timing out (a lone Esc becoming a key), an answer
+    // becoming overdue while a frame waits for it, or `until`. The terminal
+    // taking more bytes or answering wakes the wait besides. -1: nothing to
+    // wait for.
     int next_timeout(const Machine& m, Clock::time_point until) const {
         Clock::time_point next = until;
-        if (due_) next = std::min(next, last_draw_ + frame_time);
-        if (blinking_ && m.mode() == mode_text)
-            next = std::min(next, std::max(next_blink_, last_draw_ + frame_time));
+        const bool blinks = blinking_ && m.mode() == mode_text;
+        if (dev_->waiting() > 0) {
+            // Nothing to draw before the terminal takes more.
+        } else if (fences_.size() >= frames_in_flight) {
+            if (due_ || blinks)
+                next = std::min(next, *std::min_element(fences_.begin(), fences_.end()));
+        } else {
+            if (due_) next = std::min(next, last_draw_ + frame_time);
+            if (blinks) next = std::min(next, std::max(next_blink_, last_draw_ + frame_time));
+        }
         if (decoder_.pending()) next = std::min(next, esc_deadline_);
         if (next == Clock::time_point::max()) return -1;
         auto left = std::chrono::ceil<milliseconds>(next - Clock::now()).count();
@@ -122,11 +179,19 @@ private:
     // Waits up to timeout_ms for input or a signal's errand, then does all
     // that has come due.
     void pump(const Machine& m, int timeout_ms) {
-        pollfd fds[2] = {{dev_->input(), POLLIN, 0}, {dev_->wake(), POLLIN, 0}};
+        const short out = dev_->waiting() ? POLLOUT : 0;
+        pollfd fds[2] = {{dev_->input(), static_cast<short>(POLLIN | out), 0},
+                         {dev_->wake(), POLLIN, 0}};
         int n = ::poll(fds, 2, timeout_ms);
         if (n > 0 && fds[1].revents) {
             unsigned ev = dev_->take_events();
             if (ev & TerminalDevice::resized) size_ = dev_->size();
+            if (ev & TerminalDevice::resumed) {
+                // Handed back meanwhile: the rest of a frame cut off is of no
+                // use, and answers may have gone to whoever read the terminal.
+                dev_->discard();
+                fences_.clear();
+            }
             if (ev) {  // whatever the terminal shows now, draw it all again
                 shown_ = TermScreen::unknown();
                 gfx_.forget();
@@ -135,6 +200,7 @@ private:
             }
         }
         if (n > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL))) hung_up();
+        if (n > 0 && (fds[0].revents & POLLOUT)) dev_->flush();
         if (n > 0 && (fds[0].revents & POLLIN)) read_input();
         const auto now = Clock::now();
         if (decoder_.pending() && now >= esc_deadline_) {
@@ -143,10 +209,8 @@ private:
             take_input(in);
         }
         if (now - last_draw_ < frame_time) return;  // the cap holds for blinks too
-        if (due_)
-            draw(*due_);
-        else if (blinking_ && m.mode() == mode_text && now >= next_blink_)
-            draw(m);
+        const bool blink_due = blinking_ && m.mode() == mode_text && now >= next_blink_;
+        if ((due_ || blink_due) && terminal_ready()) draw(due_ ? *due_ : m);
     }
 
     // The terminal is gone: end as a hangup ends a program, even one that
@@ -174,6 +238,12 @@ private:
                 answers_due_ = false;
             } else if (t.kind == TermInput::Kind::cursor_report) {
                 take_probe_answer(t.row, t.col);
+            } else if (t.kind == TermInput::Kind::status_report) {
+                // Before the start's last answer: the start's own question.
+                if (answers_due_)
+                    answers_status_ = true;
+                else if (!fences_.empty())
+                    fences_.pop_front();
             } else if (t.mode == sync_mode && (t.value == 1 || t.value == 2) && !caps_.sync) {
                 caps_.sync = true;
                 dev_->set_caps(caps_);
@@ -209,7 +279,24 @@ private:
         last_draw_ = now;
         due_ = nullptr;
         out_.clear();
-        if (m.mode() != mode_text) return draw_graphics(m);
+        if (m.mode() != mode_text)
+            draw_graphics(m);
+        else
+            draw_text(m, now);
+    }
+
+    // The frame in out_ goes to the terminal, with the question whose answer
+    // says it was read, where the terminal answers it (it did at the start,
+    // before its last answer there). A frame with nothing in it asks nothing.
+    void send(const uint8_t* page) {
+        if (!answers_due_ && answers_status_ && !out_.empty()) {
+            out_ += status_query;
+            fences_.push_back(Clock::now() + answer_grace + out_.size() * slowest_link_byte);
+        }
+        dev_->show(page, out_);
+    }
+
+    void draw_text(const Machine& m, Clock::time_point now) {
         const uint8_t* vram = m.textpage();
 
         const auto phase = (now - epoch_) / blink_time;
@@ -230,7 +317,7 @@ private:
         }
         if (!big_enough()) {
             if (!small_shown_) too_small_message();
-            dev_->show(vram, out_);
+            send(vram);
             return;
         }
         if (small_shown_) {
@@ -238,7 +325,7 @@ private:
             shown_ = TermScreen::unknown();
         }
         encode_frame(shown_, page, caps_, out_);
-        dev_->show(vram, out_);
+        send(vram);
         shown_ = TermScreen::showing(page);
     }
 
@@ -251,7 +338,7 @@ private:
         TermSize size = size_;
         if (size.cols <= 0 || size.rows <= 0) size.cols = screen_cols, size.rows = screen_rows;
         gfx_.frame(m.vga(), size, caps_, out_);
-        dev_->show(nullptr, out_);
+        send(nullptr);
     }
 
     // In place of the screen while the terminal is too small for it.
@@ -282,7 +369,9 @@ private:
     bool in_graphics_ = false;  // the last frame drawn was of a graphics mode
     bool small_shown_ = false;
     std::string out_;
-    const Machine* due_ = nullptr;  // presented, not yet drawn: the frame cap held it back
+    const Machine* due_ = nullptr;  // presented, not drawn: the cap or the terminal held it back
+    std::deque<Clock::time_point> fences_;  // frames not yet answered for: when each is overdue
+    bool answers_status_ = false;           // the start's status question was answered
     Clock::time_point last_draw_{};
     Clock::time_point epoch_;
     Clock::time_point next_blink_{};
@@ -305,14 +394,20 @@ std::unique_ptr<Display> make_terminal_display(const TerminalOptions& s) {
                                "; use another terminal, or set VORK_DISPLAY=window",
                            1};
     TermCaps caps = detect_caps(s.colours, env);
-    caps.graphics = detect_graphics(s.graphics, env, sixel_built());
+    // The sixel module, and libchafa with it, is loaded only where sixel
+    // would be chosen.
+    const bool sixel =
+        detect_graphics(s.graphics, env, true) == TermGraphics::sixel && sixel_available();
+    caps.graphics = detect_graphics(s.graphics, env, sixel);
     const bool linux_console = is_linux_console(env);
     // Asks whether synchronized update is there (not the Linux console, which
-    // would print the query), then the probe, then for the device attributes
-    // that close the answers; they come in with the keys.
+    // would print the query), then the probe, then for the status (whether the
+    // frames' question is answered), then for the device attributes that
+    // close the answers; they come in with the keys.
     TermProbe probe(caps.utf8);
     std::string hello = linux_console ? "" : "\x1b[?2026$p";
     hello += probe.request();
+    hello += status_query;
     hello += "\x1b[c";
     dev->start(caps, !linux_console, hello);
     // Typing comes in the character set the screen is written in: UTF-8 where

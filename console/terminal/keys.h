@@ -17,9 +17,10 @@ namespace con {
 
 // What the terminal sent: a key, or its answer to a query: a mode report
 // (DECRQM), its device attributes (DA1), which it sends after all earlier
-// answers, or where its cursor is (a cursor position report, CPR).
+// answers, where its cursor is (a cursor position report, CPR), or its
+// status (DSR), which says it has read everything sent before the question.
 struct TermInput {
-    enum class Kind : uint8_t { key, mode_report, attributes, cursor_report };
+    enum class Kind : uint8_t { key, mode_report, attributes, cursor_report, status_report };
     Kind kind = Kind::key;
     KeyPress key;
     int mode = 0;   // mode_report: the mode asked about

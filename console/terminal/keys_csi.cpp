@@ -175,6 +175,7 @@ Made csi_input(const Sequence& s, char final) {
         return std::nullopt;
     }
     if (s.marker || !s.mids.empty()) return std::nullopt;
+    if (final == 'n') return TermInput{TermInput::Kind::status_report, {}, 0, 0};
     if (final == 'u') return character(p.v[0], mods_from_param(p.v[1]));
     for (const TildeFinal& t : tilde_finals) {
         if (final != t.final) continue;

@@ -1,20 +1,50 @@
 #include "console/terminal/sixel.h"
 
-#ifdef VORK_HAVE_CHAFA
-#include <chafa.h>
-#endif
-
+#include "console/os/module.h"
 #include "console/terminal/frame.h"
+#include "console/terminal/sixel_module.h"
 
 namespace con {
 
-#ifdef VORK_HAVE_CHAFA
+namespace {
 
-bool sixel_built() { return true; }
+struct SixelModule {
+    SixelModuleEntry encode = nullptr;
+    std::string why;
+};
+
+// Loaded once, on first need; the process keeps it.
+const SixelModule& sixel_module() {
+    static const SixelModule m = [] {
+        SixelModule m;
+#ifdef VORK_SIXEL_MODULE
+        m.encode = reinterpret_cast<SixelModuleEntry>(
+            module_symbol(sixel_module_file, sixel_module_entry, m.why));
+#else
+        m.why = "this build has no libchafa";
+#endif
+        return m;
+    }();
+    return m;
+}
+
+}  // namespace
+
+bool sixel_available(std::string& why) {
+    const SixelModule& m = sixel_module();
+    if (!m.encode) why = m.why;
+    return m.encode != nullptr;
+}
+
+bool sixel_available() {
+    std::string why;
+    return sixel_available(why);
+}
 
 void encode_sixel(const std::vector<uint8_t>& pixels, const ScreenFit& fit, std::string& out) {
+    const SixelModule& m = sixel_module();
     const int w = fit.width, h = fit.height;
-    if (w <= 0 || h <= 0) return;
+    if (!m.encode || w <= 0 || h <= 0) return;
     std::vector<uint8_t> rgba(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
     for (std::size_t i = 0; i < pixels.size() && 4 * i < rgba.size(); ++i) {
         const uint32_t c = vga_rgb[pixels[i] & 15];
@@ -23,36 +53,7 @@ void encode_sixel(const std::vector<uint8_t>& pixels, const ScreenFit& fit, std:
         rgba[4 * i + 2] = static_cast<uint8_t>(c);
         rgba[4 * i + 3] = 255;
     }
-
-    ChafaCanvasConfig* config = chafa_canvas_config_new();
-    // chafa makes a sixel image as high as its cells, rounded down to whole
-    // bands, and rescales to that: a single cell of the picture's own size
-    // keeps every pixel as it is.
-    chafa_canvas_config_set_geometry(config, 1, 1);
-    chafa_canvas_config_set_cell_geometry(config, w, h);
-    chafa_canvas_config_set_pixel_mode(config, CHAFA_PIXEL_MODE_SIXELS);
-    chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_TRUECOLOR);
-    chafa_canvas_config_set_preprocessing_enabled(config, FALSE);
-    chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
-    ChafaCanvas* canvas = chafa_canvas_new(config);
-    chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(), w, h, w * 4);
-
-    ChafaTermInfo* info = chafa_term_db_get_fallback_info(chafa_term_db_get_default());
-    GString* s = chafa_canvas_print(canvas, info);
-    out.append(s->str, s->len);
-
-    g_string_free(s, TRUE);
-    chafa_term_info_unref(info);
-    chafa_canvas_unref(canvas);
-    chafa_canvas_config_unref(config);
+    m.encode(rgba.data(), w, h, out);
 }
-
-#else
-
-bool sixel_built() { return false; }
-
-void encode_sixel(const std::vector<uint8_t>&, const ScreenFit&, std::string&) {}
-
-#endif
 
 }  // namespace con

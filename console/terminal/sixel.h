@@ -1,6 +1,6 @@
-// The graphics modes as a sixel image, encoded by libchafa from pixels scaled
-// here, with its own preprocessing and dithering off: the scaled screen pixel
-// for pixel, in the VGA's colours as near as sixel's whole percents go.
+// The graphics modes as a sixel image: the pixels scaled here, in the VGA's
+// colours as near as sixel's whole percents go, encoded by libchafa in the
+// sixel module (console/terminal/sixel_module.h), loaded when sixel is chosen.
 #pragma once
 
 #include <cstdint>
@@ -11,13 +11,16 @@
 
 namespace con {
 
-// Whether this build can encode sixel images (it was built with libchafa).
-bool sixel_built();
+// Whether sixel images can be made: loads the sixel module on the first call.
+// False, with the reason in `why`, in a build without libchafa or where the
+// module cannot be loaded.
+bool sixel_available(std::string& why);
+bool sixel_available();
 
 // Appends the sixel image of `pixels` (colour indices, fit.width x
 // fit.height, as fit_image gives them, whole 6-pixel bands) at its own size,
-// to be drawn at the cursor's cell. Appends nothing in a build without
-// libchafa.
+// to be drawn at the cursor's cell. Appends nothing where sixel images cannot
+// be made.
 void encode_sixel(const std::vector<uint8_t>& pixels, const ScreenFit& fit, std::string& out);
 
 }  // namespace con

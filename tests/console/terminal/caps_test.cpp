@@ -139,7 +139,7 @@ TEST(TerminalCaps, GraphicsSetting) {
                  {"sixel", GraphicsSetting::sixel}};
     for (const Case& c : cases) {
         setenv("VORK_GRAPHICS", c.value, 1);
-        if (c.want == GraphicsSetting::sixel && !con::sixel_built()) {
+        if (c.want == GraphicsSetting::sixel && !con::sixel_available()) {
             EXPECT_THROW(con::read_settings(), con::RunError) << "sixel needs libchafa";
             continue;
         }

@@ -105,12 +105,12 @@ TEST(TerminalGraphics, ImagesOnlyWhereTheTerminalTakesThemAndItsCellsAreKnown) {
         {TermGraphics::blocks, {100, 30, 10, 20}, nullptr},
         {TermGraphics::kitty, {100, 30, 10, 20}, "\x1b_Ga=T,"},
         {TermGraphics::kitty, {100, 30}, nullptr},  // cell size unknown
-        {TermGraphics::sixel, {100, 30, 10, 20}, con::sixel_built() ? "\x1bP" : nullptr},
+        {TermGraphics::sixel, {100, 30, 10, 20}, con::sixel_available() ? "\x1bP" : nullptr},
         {TermGraphics::sixel, {100, 30}, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.graphics));
-        if (c.graphics == TermGraphics::sixel && !con::sixel_built()) continue;
+        if (c.graphics == TermGraphics::sixel && !con::sixel_available()) continue;
         GraphicsScreen gfx;
         const std::string out = frame(gfx, vga, c.size, caps_for(c.graphics));
         if (c.sent) {
@@ -154,7 +154,7 @@ TEST(TerminalGraphics, KittyFramesReplaceTheirImageAndLeaveTakesItAway) {
 }
 
 TEST(TerminalGraphics, SixelKeepsTheBottomRowFree) {
-    if (!con::sixel_built()) GTEST_SKIP() << "built without libchafa";
+    if (!con::sixel_available()) GTEST_SKIP() << "built without libchafa";
     con::Vga vga;
     vtest::paint_random(vga, con::mode_vga640, 6);
     const TermCaps caps = caps_for(TermGraphics::sixel);

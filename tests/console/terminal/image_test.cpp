@@ -19,7 +19,7 @@ using con::ScreenFit;
 using con::TermSize;
 
 #define NEED_SIXEL() \
-    if (!con::sixel_built()) GTEST_SKIP() << "built without libchafa"
+    if (!con::sixel_available()) GTEST_SKIP() << "built without libchafa"
 
 std::string base64_decode(const std::string& in) {
     auto value = [](char c) -> int {

@@ -14,7 +14,7 @@ using con::TermInput;
 using namespace std::string_literals;
 
 // Keys as text: "27", "0/72" for an extended key, "mode 2026=2",
-// "attributes" and "cursor 3,2" for the terminal's answers.
+// "attributes", "cursor 3,2" and "status" for the terminal's answers.
 std::string text(const std::vector<TermInput>& in) {
     std::string s;
     for (const TermInput& t : in) {
@@ -25,6 +25,8 @@ std::string text(const std::vector<TermInput>& in) {
             s += "attributes";
         else if (t.kind == TermInput::Kind::cursor_report)
             s += "cursor " + std::to_string(t.row) + "," + std::to_string(t.col);
+        else if (t.kind == TermInput::Kind::status_report)
+            s += "status";
         else if (t.key.code == 0)
             s += "0/" + std::to_string(t.key.scan);
         else
@@ -127,6 +129,7 @@ const Case cases[] = {
     {"Alt+] and Alt+/", "\x1b]\x1b/", "0/27 0/53"},
     {"sequence cut by Esc", "\x1b[1;\x1b[A", "0/72"},
     {"mode report", "\x1b[?2026;2$yz", "mode 2026=2 122"},
+    {"status report", "\x1b[0nq\x1b[?0n", "status 113"},
     {"over-long sequence dropped though its end is a key's",
      "\x1b[" + std::string(70, '1') + ";2Az", "122"},
     // control strings: a title set by another program, answers to queries

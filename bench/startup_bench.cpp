@@ -1,0 +1,170 @@
+// What a run of murvex costs before it does anything, and what it holds while
+// it works: the time to `--version`, the time to the first complete menu on a
+// terminal (a pseudo-terminal read into libvterm, which answers the start's
+// queries), and the peak resident set while the biggest picture of art/ is
+// viewed there. Counters: peak RSS in MB and minor page faults.
+//
+// VORK_BENCH_MURVEX names another murvex to measure (an older build, say);
+// by default it is this build's.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "support/at_exit.h"
+#include "support/pty_terminal.h"
+#include "support/run.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+std::string murvex() {
+    const char* other = std::getenv("VORK_BENCH_MURVEX");
+    return other && *other ? other : MURVEX_BIN;
+}
+
+void count_end(benchmark::State& state, long peak_rss_kb, long faults) {
+    state.counters["peak_rss_MB"] =
+        benchmark::Counter(peak_rss_kb / 1024.0, benchmark::Counter::kAvgIterations);
+    state.counters["page_faults"] =
+        benchmark::Counter(static_cast<double>(faults), benchmark::Counter::kAvgIterations);
+}
+
+// The peak resident set of a run that ends by itself, read at its exit: the
+// kernel's count kept for a child (ru_maxrss) would include this benchmark's
+// memory, the fork's before exec.
+long peak_rss_at_exit(const std::string& program) {
+    const std::string s = vtest::proc_file_at_exit({program, "--version"}, "status").contents;
+    const auto at = s.find("VmHWM:");
+    return at == std::string::npos ? 0 : std::strtol(s.c_str() + at + 6, nullptr, 10);
+}
+
+void BM_Version(benchmark::State& state) {
+    const std::string program = murvex();
+    char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>("--version"), nullptr};
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    long faults = 0;
+    for (auto _ : state) {
+        pid_t pid;
+        if (posix_spawn(&pid, program.c_str(), &quiet, nullptr, argv, environ) != 0)
+            return state.SkipWithError("cannot start murvex");
+        int status;
+        rusage usage{};
+        wait4(pid, &status, 0, &usage);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            return state.SkipWithError("murvex --version failed");
+        faults += usage.ru_minflt;
+    }
+    posix_spawn_file_actions_destroy(&quiet);
+    count_end(state, peak_rss_at_exit(program) * static_cast<long>(state.iterations()), faults);
+}
+BENCHMARK(BM_Version)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A directory holding copies of the named files of art/.
+struct ArtDir {
+    vtest::TempDir dir;
+    explicit ArtDir(const std::vector<fs::path>& files) {
+        for (const fs::path& f : files) fs::copy_file(f, dir.path() / f.filename());
+    }
+};
+
+std::vector<fs::path> art_files() {
+    std::vector<fs::path> files;
+    for (const auto& e : fs::directory_iterator(fs::path(SOURCE_DIR) / "art"))
+        if (e.path().extension() == ".VRK") files.push_back(e.path());
+    return files;
+}
+
+// The menu as the machine draws it, from a headless run with the same files.
+std::string menu_text(const fs::path& dir) {
+    vtest::TempDir work;
+    for (const auto& e : fs::directory_iterator(dir))
+        fs::copy_file(e.path(), work.path() / e.path().filename());
+    const vtest::RunResult r = vtest::run(murvex(), work.path(), vtest::RunOptions{"Esc"});
+    const vtest::Snapshot s = vtest::snapshot(r, "0001");
+    if (!s.exists) throw std::runtime_error("no menu snapshot from a headless run");
+    std::string text;
+    for (std::string line : s.lines) text += line.erase(line.find_last_not_of(' ') + 1) + "\n";
+    return text;
+}
+
+vtest::PtyOptions terminal_run(const fs::path& dir) {
+    vtest::PtyOptions o;
+    o.program = murvex();
+    o.cwd = dir;
+    o.env = {{"VORK_COLORS", "24bit"}};
+    return o;
+}
+
+void BM_FirstMenu(benchmark::State& state) {
+    const ArtDir art(art_files());
+    const std::string menu = menu_text(art.dir.path());
+    long rss = 0, faults = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        vtest::PtyTerminal t(terminal_run(art.dir.path()));
+        if (!t.wait_for([&](const vtest::Emulator& e) { return vtest::screen_text(e) == menu; }))
+            return state.SkipWithError("the menu never showed complete");
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        t.type("\x1b");
+        const auto end = t.wait_end();
+        if (!end || end->status != 0) return state.SkipWithError("murvex did not end with Esc");
+        rss += end->peak_rss_kb;
+        faults += end->page_faults;
+    }
+    count_end(state, rss, faults);
+}
+BENCHMARK(BM_FirstMenu)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// Browse ON, the picture opened at its top, paged down to its end, closed;
+// the time is the whole visit.
+void BM_ViewBiggestPicture(benchmark::State& state) {
+    std::vector<fs::path> files = art_files();
+    std::sort(files.begin(), files.end(), [](const fs::path& a, const fs::path& b) {
+        return fs::file_size(a) > fs::file_size(b);
+    });
+    const ArtDir art({files.front()});
+    state.SetLabel(files.front().filename().string());
+    long rss = 0, faults = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        vtest::PtyTerminal t(terminal_run(art.dir.path()));
+        if (!t.wait_for_text("Browse [OFF]")) return state.SkipWithError("no menu");
+        t.type("b");
+        if (!t.wait_for_text("Browse [ON")) return state.SkipWithError("browse did not turn on");
+        t.type("\r");
+        if (!t.wait_for([](const vtest::Emulator& e) {
+                return vtest::screen_text(e).find("Browse [") == std::string::npos;
+            }))
+            return state.SkipWithError("the picture did not open");
+        for (int i = 0; i < 8; ++i) t.type("\x1b[6~");
+        t.type("\x1b[F");
+        t.type("\x1b");
+        if (!t.wait_for_text("Browse [ON")) return state.SkipWithError("back to the menu");
+        t.type("\x1b");
+        const auto end = t.wait_end();
+        if (!end || end->status != 0) return state.SkipWithError("murvex did not end with Esc");
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        rss += end->peak_rss_kb;
+        faults += end->page_faults;
+    }
+    count_end(state, rss, faults);
+}
+BENCHMARK(BM_ViewBiggestPicture)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+}  // namespace

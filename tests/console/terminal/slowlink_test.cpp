@@ -1,0 +1,205 @@
+// murvex on a terminal that reads 4 KB a second, far less than a picture's
+// scroll-in writes: the frames the link cannot carry are skipped, never cut
+// or mixed, so every frame the terminal gets is a whole page of the picture,
+// the last page stands on it exactly, and the page printed at the end comes
+// whole. The program writes through a pseudo-terminal read into libvterm.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "console/pc/cp437.h"
+#include "console/terminal/frame.h"
+#include "support/ansi_picture.h"
+#include "support/emulator.h"
+#include "support/pty_terminal.h"
+#include "support/run.h"
+#include "support/tmux.h"
+
+namespace {
+
+using vtest::Emulator;
+
+constexpr int picture_rows = 60;
+constexpr std::size_t row_bytes = 160;
+constexpr std::size_t slow_link = 4000;  // bytes a second
+
+// The picture's rows as the machine holds them, from a headless visit with
+// browse on: its top, a page down, its end (the row the last wrap opened
+// is blank).
+std::vector<std::string> picture(const vtest::TempDir& dir) {
+    const vtest::RunResult r =
+        vtest::run(MURVEX_BIN, dir.path(), {"b\nEnter\nPgDn\nEnd\nEsc\nEsc\n"});
+    const std::string top = vtest::snapshot(r, "0003").vram, down = vtest::snapshot(r, "0004").vram,
+                      end = vtest::snapshot(r, "0005").vram;
+    std::vector<std::string> rows(picture_rows + 1);
+    for (int i = 0; i < 25; ++i) {
+        rows[i] = top.substr(i * row_bytes, row_bytes);
+        rows[25 + i] = down.substr(i * row_bytes, row_bytes);
+        rows[picture_rows - 24 + i] = end.substr(i * row_bytes, row_bytes);
+    }
+    return rows;
+}
+
+// Whether screen row `r` shows a row of the machine's cells: glyphs and
+// 24-bit colours.
+bool row_shows(const Emulator& e, int r, const std::string& cells) {
+    for (int c = 0; c < 80; ++c) {
+        const auto ch = static_cast<uint8_t>(cells[2 * c]),
+                   a = static_cast<uint8_t>(cells[2 * c + 1]);
+        const Emulator::Cell got = e.at(r, c);
+        const bool blank = con::glyph_blank(ch);
+        if (blank ? got.glyph != 0 && got.glyph != U' ' : got.glyph != con::cp437_shown(ch))
+            return false;
+        if (got.bg != con::vga_rgb[(a >> 4) & 7] || (!blank && got.fg != con::vga_rgb[a & 15]))
+            return false;
+    }
+    return true;
+}
+
+bool shows_page(const Emulator& e, const std::string& vram) {
+    for (int r = 0; r < 25; ++r)
+        if (!row_shows(e, r, vram.substr(r * row_bytes, row_bytes))) return false;
+    return true;
+}
+
+bool row_blank(const Emulator& e, int r) {
+    for (int c = 0; c < 80; ++c)
+        if (e.at(r, c).glyph != 0 && e.at(r, c).glyph != U' ') return false;
+    return true;
+}
+
+// A page of the scroll-in: its rows rising from the bottom row, or a
+// screenful from some row on; rows beyond the picture blank.
+bool a_page_of(const Emulator& e, const std::vector<std::string>& rows) {
+    for (int top = -24; top <= picture_rows - 24; ++top) {
+        bool all = true;
+        for (int r = 0; r < 25 && all; ++r) {
+            const int p = top + r;
+            all = p < 0 || p > picture_rows ? row_blank(e, r) : row_shows(e, r, rows[p]);
+        }
+        if (all) return true;
+    }
+    return false;
+}
+
+std::string screen_of(const Emulator& e) { return vtest::screen_text(e); }
+
+TEST(TerminalSlowLink, ScrollInSkipsFramesAndEndsOnTheLastPageExactly) {
+    vtest::TempDir dir;
+    dir.write("SIXTY.VRK", vtest::ansi_picture(picture_rows));
+    const std::vector<std::string> rows = picture(dir);
+    vtest::PtyOptions o;
+    o.program = MURVEX_BIN;
+    o.cwd = dir.path();
+    o.env = {{"VORK_COLORS", "24bit"}, {"VORK_SNAPSHOTS", (dir.path() / "snaps").string()}};
+    o.bytes_per_second = slow_link;
+    vtest::PtyTerminal t(o);
+    const vtest::fs::path snaps = dir.path() / "snaps";
+    ASSERT_TRUE(vtest::eventually([&] { return vtest::fs::exists(snaps / "0001.json"); }));
+    const std::string menu = vtest::read_file(snaps / "0001.vram");
+    ASSERT_TRUE(t.wait_for([&](const Emulator& e) { return shows_page(e, menu); }));
+    const std::size_t menu_bytes = t.received().size();
+    t.type("\r");
+
+    // The scroll-in ends at the program's pace; then the terminal catches up
+    // with the page the program waits on.
+    ASSERT_TRUE(vtest::eventually([&] { return vtest::fs::exists(snaps / "0002.json"); }));
+    const std::string last = vtest::read_file(snaps / "0002.vram");
+    const bool caught_up = t.wait_for([&](const Emulator& e) { return shows_page(e, last); },
+                                      std::chrono::seconds(60));
+    std::string seen;
+    t.look([&](const Emulator& e) { seen = screen_of(e); });
+    ASSERT_TRUE(caught_up) << seen;
+
+    // Every frame it got, up to that page, is a whole page of the picture:
+    // frames end with the question whose answer says the terminal read them.
+    const std::string got = t.received();
+    Emulator replay(30, 100);
+    std::size_t from = 0, frames = 0, pages = 0;
+    for (std::size_t end; (end = got.find("\x1b[5n", from)) != std::string::npos; from = end + 4) {
+        replay.feed(got.substr(from, end + 4 - from));
+        if (end < menu_bytes) continue;
+        ++frames;
+        // The first frames after Enter may still be the menu's or the
+        // viewer's opening; from the first page of the picture on, every one.
+        if (pages > 0 || a_page_of(replay, rows)) {
+            ++pages;
+            EXPECT_TRUE(a_page_of(replay, rows)) << "frame " << frames << "\n" << screen_of(replay);
+        }
+    }
+    EXPECT_GT(pages, 2u);
+    // A fast terminal gets a frame for every two rows the picture moves
+    // (the scroll-in's pace): this one got far fewer.
+    EXPECT_LT(pages, static_cast<std::size_t>(picture_rows / 2))
+        << "frames were queued, not skipped";
+
+    // The end: back to the menu, then out; the page printed at the end is
+    // the farewell, whole, on the main screen.
+    t.type("\x1b");
+    ASSERT_TRUE(vtest::eventually([&] { return vtest::fs::exists(snaps / "0003.json"); }));
+    t.type("\x1b");
+    const auto end = t.wait_end(std::chrono::seconds(60));
+    ASSERT_TRUE(end);
+    EXPECT_EQ(end->status, 0);
+    t.look([&](const Emulator& e) {
+        EXPECT_FALSE(e.alternate_screen());
+        EXPECT_TRUE(e.cursor_visible());
+    });
+    EXPECT_EQ(t.row(0), "Vorkadelic");
+    EXPECT_EQ(t.row(1), "murvex vers 4.0");
+    EXPECT_EQ(got.find('\x18'), std::string::npos) << "a frame was cut off";
+}
+
+// A page standing with a blinking word: each phase sends the word and no
+// more; while the terminal reads nothing, the phases pause once the frames
+// in flight are unanswered, and go on when it reads again.
+TEST(TerminalSlowLink, BlinkSendsOnlyWhatChangesAndPausesWhileTheTerminalIsBehind) {
+    vtest::TempDir dir;
+    dir.write("BLINK.VRK",
+              "\x1b[0;37;44mA page that stands, and one word that \x1b[5;33mBLINKS\x1b[0m");
+    vtest::PtyOptions o;
+    o.program = MURVEX_BIN;
+    o.cwd = dir.path();
+    o.env = {{"VORK_COLORS", "24bit"}};
+    vtest::PtyTerminal t(o);
+    ASSERT_TRUE(t.wait_for_text("Browse [OFF]"));
+    t.type("b");
+    ASSERT_TRUE(t.wait_for_text("Browse [ON"));
+    t.type("\r");
+    ASSERT_TRUE(t.wait_for_text("one word that BLINKS"));
+
+    auto fences = [](const std::string& s) {
+        std::size_t n = 0;
+        for (std::size_t at = 0; (at = s.find("\x1b[5n", at)) != std::string::npos; at += 4) ++n;
+        return n;
+    };
+    const std::size_t before = t.received().size();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    const std::string phases = t.received().substr(before);
+    ASSERT_GE(fences(phases), 3u) << "the word blinks about four times a second";
+    EXPECT_LT(phases.size() / fences(phases), 120u) << "bytes a phase: a page would be thousands";
+
+    t.hold(true);
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    const std::size_t read = t.received().size(), behind = t.unread();
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    EXPECT_EQ(t.unread(), behind) << "phases went on while the terminal read nothing";
+    EXPECT_LT(behind, 2 * 120u);
+    t.hold(false);
+    ASSERT_TRUE(vtest::eventually([&] {
+        const std::string s = t.received();
+        return s.size() > read + behind && fences(s.substr(read + behind)) >= 2;
+    })) << "the blinking did not go on";
+
+    t.type("\x1b");
+    ASSERT_TRUE(t.wait_for_text("Browse [ON"));
+    t.type("\x1b");
+    const auto end = t.wait_end();
+    ASSERT_TRUE(end);
+    EXPECT_EQ(end->status, 0);
+}
+
+}  // namespace
