@@ -4,6 +4,7 @@
 
 #include <archive.h>
 #include <archive_entry.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <locale.h>
 #include <sys/stat.h>
@@ -21,13 +22,77 @@ const bool archives_supported = true;
 
 namespace {
 
+// libarchive is opened at the first archive, not linked: it brings ICU,
+// libxml2 and a dozen compressors that every other run would map for nothing.
+#define VORK_LIBARCHIVE_CALLS               \
+    X(archive_read_support_format_7zip)     \
+    X(archive_read_support_format_ar)       \
+    X(archive_read_support_format_cab)      \
+    X(archive_read_support_format_cpio)     \
+    X(archive_read_support_format_iso9660)  \
+    X(archive_read_support_format_lha)      \
+    X(archive_read_support_format_rar)      \
+    X(archive_read_support_format_rar5)     \
+    X(archive_read_support_format_tar)      \
+    X(archive_read_support_format_warc)     \
+    X(archive_read_support_format_xar)      \
+    X(archive_read_support_format_zip)      \
+    X(archive_read_support_filter_bzip2)    \
+    X(archive_read_support_filter_compress) \
+    X(archive_read_support_filter_gzip)     \
+    X(archive_read_support_filter_lz4)      \
+    X(archive_read_support_filter_lzip)     \
+    X(archive_read_support_filter_lzma)     \
+    X(archive_read_support_filter_xz)       \
+    X(archive_read_support_filter_zstd)     \
+    X(archive_entry_filetype)               \
+    X(archive_entry_hardlink)               \
+    X(archive_entry_is_encrypted)           \
+    X(archive_entry_pathname)               \
+    X(archive_entry_size)                   \
+    X(archive_entry_size_is_set)            \
+    X(archive_error_string)                 \
+    X(archive_read_data)                    \
+    X(archive_read_free)                    \
+    X(archive_read_new)                     \
+    X(archive_read_next_header)             \
+    X(archive_read_open_fd)
+
+struct LibArchive {
+#define X(f) decltype(&::f) f = nullptr;
+    VORK_LIBARCHIVE_CALLS
+#undef X
+    std::string why;  // why it could not be opened, if it could not
+};
+
+const LibArchive& la() {
+    static const LibArchive lib = [] {
+        LibArchive l;
+        void* h = dlopen(VORK_LIBARCHIVE_SONAME, RTLD_NOW | RTLD_LOCAL);
+        if (!h) {
+            const char* e = dlerror();
+            l.why = e ? e : "cannot be opened";
+            return l;
+        }
+#define X(f) l.f = reinterpret_cast<decltype(&::f)>(dlsym(h, #f));
+        VORK_LIBARCHIVE_CALLS
+#undef X
+#define X(f) \
+    if (!l.f) l.why = "libarchive lacks " #f;
+        VORK_LIBARCHIVE_CALLS
+#undef X
+        return l;
+    }();
+    return lib;
+}
+
 // The longest name kept: Linux's own limit for one step of a path, and
 // more than enough for a path inside a pack.
 constexpr std::size_t max_step = 255;
 constexpr std::size_t max_path = 4096;
 
 struct ArchiveFree {
-    void operator()(archive* a) const { archive_read_free(a); }
+    void operator()(archive* a) const { la().archive_read_free(a); }
 };
 
 // Names come out of libarchive converted to the current locale's character
@@ -35,7 +100,7 @@ struct ArchiveFree {
 // UTF-8 comes out whole instead of not at all. A name stored in the old DOS
 // code page comes out as the bytes it is.
 class Utf8Names {
-public:
+   public:
     Utf8Names() : utf8_(newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0))) {
         if (utf8_) old_ = uselocale(utf8_);
     }
@@ -47,7 +112,7 @@ public:
     Utf8Names(const Utf8Names&) = delete;
     Utf8Names& operator=(const Utf8Names&) = delete;
 
-private:
+   private:
     locale_t utf8_;
     locale_t old_ = LC_GLOBAL_LOCALE;
 };
@@ -57,22 +122,23 @@ private:
 // empty file for an archive. Only the filters built into the library: the
 // others would start an outside program on the data.
 void support_formats(archive* a) {
-    for (auto support : {archive_read_support_format_7zip, archive_read_support_format_ar,
-                         archive_read_support_format_cab, archive_read_support_format_cpio,
-                         archive_read_support_format_iso9660, archive_read_support_format_lha,
-                         archive_read_support_format_rar, archive_read_support_format_rar5,
-                         archive_read_support_format_tar, archive_read_support_format_warc,
-                         archive_read_support_format_xar, archive_read_support_format_zip})
-        support(a);
-    for (auto support : {archive_read_support_filter_bzip2, archive_read_support_filter_compress,
-                         archive_read_support_filter_gzip, archive_read_support_filter_lz4,
-                         archive_read_support_filter_lzip, archive_read_support_filter_lzma,
-                         archive_read_support_filter_xz, archive_read_support_filter_zstd})
+    const LibArchive& l = la();
+    for (auto support :
+         {l.archive_read_support_format_7zip,    l.archive_read_support_format_ar,
+          l.archive_read_support_format_cab,     l.archive_read_support_format_cpio,
+          l.archive_read_support_format_iso9660, l.archive_read_support_format_lha,
+          l.archive_read_support_format_rar,     l.archive_read_support_format_rar5,
+          l.archive_read_support_format_tar,     l.archive_read_support_format_warc,
+          l.archive_read_support_format_xar,     l.archive_read_support_format_zip,
+          l.archive_read_support_filter_bzip2,   l.archive_read_support_filter_compress,
+          l.archive_read_support_filter_gzip,    l.archive_read_support_filter_lz4,
+          l.archive_read_support_filter_lzip,    l.archive_read_support_filter_lzma,
+          l.archive_read_support_filter_xz,      l.archive_read_support_filter_zstd})
         support(a);
 }
 
 std::string error_of(archive* a, const char* otherwise) {
-    const char* e = archive_error_string(a);
+    const char* e = la().archive_error_string(a);
     return e && *e ? e : otherwise;
 }
 
@@ -94,20 +160,22 @@ const char* bad_name(const char* path) {
 }
 
 ArchiveEntry::Kind kind_of(archive_entry* e) {
-    switch (archive_entry_filetype(e)) {
-    case AE_IFREG:
-        // A hard link in a tar names an earlier entry instead of holding data.
-        return archive_entry_hardlink(e) ? ArchiveEntry::Kind::other : ArchiveEntry::Kind::file;
-    case AE_IFDIR:
-        return ArchiveEntry::Kind::folder;
-    default:
-        return ArchiveEntry::Kind::other;
+    switch (la().archive_entry_filetype(e)) {
+        case AE_IFREG:
+            // A hard link in a tar names an earlier entry instead of holding data.
+            return la().archive_entry_hardlink(e) ? ArchiveEntry::Kind::other
+                                                  : ArchiveEntry::Kind::file;
+        case AE_IFDIR:
+            return ArchiveEntry::Kind::folder;
+        default:
+            return ArchiveEntry::Kind::other;
     }
 }
 
 }  // namespace
 
 Archive read_archive(const std::string& path, const ArchiveLimits& limits) {
+    if (!la().why.empty()) throw ArchiveError("libarchive cannot be opened: " + la().why);
     // Only an ordinary file, and without waiting: a FIFO put in its place
     // meanwhile cannot hang the start.
     int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -123,10 +191,10 @@ Archive read_archive(const std::string& path, const ArchiveLimits& limits) {
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
 
     Utf8Names names;
-    std::unique_ptr<archive, ArchiveFree> a(archive_read_new());
+    std::unique_ptr<archive, ArchiveFree> a(la().archive_read_new());
     if (!a) throw ArchiveError("out of memory");
     support_formats(a.get());
-    if (archive_read_open_fd(a.get(), fd, 64 * 1024) != ARCHIVE_OK)
+    if (la().archive_read_open_fd(a.get(), fd, 64 * 1024) != ARCHIVE_OK)
         throw ArchiveError("not an archive murvex can read (" +
                            error_of(a.get(), "unknown format") + ")");
 
@@ -141,7 +209,7 @@ Archive read_archive(const std::string& path, const ArchiveLimits& limits) {
     char buf[64 * 1024];
     for (;;) {
         archive_entry* header = nullptr;
-        int r = archive_read_next_header(a.get(), &header);
+        int r = la().archive_read_next_header(a.get(), &header);
         if (r == ARCHIVE_EOF) break;
         if (r < ARCHIVE_WARN) {
             // A header that cannot be read ends the reading: where the next
@@ -156,25 +224,25 @@ Archive read_archive(const std::string& path, const ArchiveLimits& limits) {
             break;
         }
         ArchiveEntry e;
-        const char* name = archive_entry_pathname(header);
+        const char* name = la().archive_entry_pathname(header);
         const char* name_fault = bad_name(name);
         e.path = name && !name_fault ? name : "entry " + std::to_string(entries.size() + 1);
         e.kind = kind_of(header);
         if (name_fault)
             e.problem = name_fault;
-        else if (e.kind == ArchiveEntry::Kind::file && archive_entry_is_encrypted(header))
+        else if (e.kind == ArchiveEntry::Kind::file && la().archive_entry_is_encrypted(header))
             e.problem = "it is encrypted";
-        else if (archive_entry_size_is_set(header) && archive_entry_size(header) > 0 &&
-                 static_cast<uint64_t>(archive_entry_size(header)) > limits.file_bytes)
+        else if (la().archive_entry_size_is_set(header) && la().archive_entry_size(header) > 0 &&
+                 static_cast<uint64_t>(la().archive_entry_size(header)) > limits.file_bytes)
             e.problem = "it unpacks to more than " + amount(limits.file_bytes);
 
         // Every entry is read through, whatever becomes of it: skipping it
         // unpacks it just the same in a compressed tar or a solid 7z or RAR,
         // but out of sight of the limit.
         bool over_total = false;
-        if (!(e.kind == ArchiveEntry::Kind::file && archive_entry_is_encrypted(header))) {
+        if (!(e.kind == ArchiveEntry::Kind::file && la().archive_entry_is_encrypted(header))) {
             for (;;) {
-                la_ssize_t n = archive_read_data(a.get(), buf, sizeof buf);
+                la_ssize_t n = la().archive_read_data(a.get(), buf, sizeof buf);
                 if (n == 0) break;
                 if (n < 0) {
                     // After a fault in one entry's data some formats still
