@@ -19,7 +19,7 @@ namespace con {
 class FileReader {
 public:
     // Bytes asked of the kernel at a time.
-    static constexpr std::size_t block = 256 * 1024;
+    static constexpr std::size_t block = 64 * 1024;
 
     // Takes over `fd`; each read waits at most `deadline`. `before_read` (may
     // be empty) runs on the reading thread before each read: a test's way of
