@@ -32,6 +32,18 @@ struct File {
 
 namespace {
 
+// A file open for reading: read by a thread of its own, within the deadline.
+File* reading(int fd) {
+    auto f = std::make_unique<File>();
+    try {
+        f->reader = std::make_unique<FileReader>(fd, test_hooks().read_deadline, test_hooks().before_read);
+    } catch (const std::system_error& e) {
+        errno = e.code().value();
+        return nullptr;
+    }
+    return f.release();
+}
+
 File* open_read(const std::string& path, Session& s) {
     // Only ordinary files: a device is not even opened, and the open is
     // non-blocking so a FIFO put in a file's place meanwhile cannot hang it.
@@ -50,14 +62,7 @@ File* open_read(const std::string& path, Session& s) {
         return nullptr;
     }
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    auto f = std::make_unique<File>();
-    try {
-        f->reader = std::make_unique<FileReader>(fd, test_hooks().read_deadline, test_hooks().before_read);
-    } catch (const std::system_error& e) {
-        errno = e.code().value();
-        return nullptr;
-    }
-    return f.release();
+    return reading(fd);
 }
 
 // Why a file that stands at the name must not be written: a link would be
@@ -138,14 +143,7 @@ File* open_packed(const Archive& a, const std::string& name, const std::string& 
     }
     int fd = a.open(name);
     if (fd < 0) return nullptr;
-    auto f = std::make_unique<File>();
-    try {
-        f->reader = std::make_unique<FileReader>(fd, test_hooks().read_deadline, test_hooks().before_read);
-    } catch (const std::system_error& e) {
-        errno = e.code().value();
-        return nullptr;
-    }
-    return f.release();
+    return reading(fd);
 }
 
 File* open_file(const char* name, const char* mode) {
