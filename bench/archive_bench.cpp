@@ -49,7 +49,7 @@ void BM_ReadPack(benchmark::State& state) {
     // 40 pictures of 30 KB of colour codes and blocks, and the pack's notes.
     static const Made pack("pack.zip", R"(
 import random, zipfile
-random.seed(1)
+random = random.Random(1)  # the same pack every run
 with zipfile.ZipFile(path, 'w', zipfile.ZIP_DEFLATED) as z:
     for n in range(40):
         art = b''.join(b'\x1b[%d;3%dm' % (random.randint(0, 1), random.randint(0, 7)) +

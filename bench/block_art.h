@@ -56,7 +56,7 @@ inline void ramp_background(std::vector<uint8_t>& v, int rows) {
 }
 
 // A double-line box with a few lines of text, white on blue.
-inline void text_box(std::vector<uint8_t>& v, int top, int left, int w, int h, unsigned seed) {
+inline void text_box(std::vector<uint8_t>& v, int top, int left, int w, int h, unsigned first) {
     static const char* words[] = {"ansi", "pack",  "release", "greets", "to", "the",
                                   "crew", "board", "node",    "art",    "by", "vork"};
     for (int r = 0; r < h; ++r)
@@ -73,7 +73,7 @@ inline void text_box(std::vector<uint8_t>& v, int top, int left, int w, int h, u
         }
     for (int r = 1; r < h - 1; ++r) {
         int c = 2;
-        for (unsigned k = seed + static_cast<unsigned>(r) * 7;; ++k) {
+        for (unsigned k = first + static_cast<unsigned>(r) * 7;; ++k) {
             const char* word = words[k % 12];
             const int n = static_cast<int>(std::strlen(word));
             if (c + n >= w - 2) break;

@@ -1,6 +1,6 @@
 // The terminal key decoder on any bytes, as if a terminal had sent them. Each
 // input is decoded several ways, in reads and with timeouts drawn from a
-// generator seeded by the input, in a character set it picks. Besides the
+// generator started from the input, in a character set it picks. Besides the
 // sanitizers' checks:
 // - reads split anywhere give what one read gives, and so does a byte a read;
 // - every key is one the PC's keyboard gives;
