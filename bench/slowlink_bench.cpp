@@ -14,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include "murvex_bin.h"
 #include "support/ansi_picture.h"
 #include "support/pty_terminal.h"
 #include "support/run.h"
@@ -22,11 +23,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-
-std::string murvex() {
-    const char* other = std::getenv("VORK_BENCH_MURVEX");
-    return other && *other ? other : MURVEX_BIN;
-}
 
 bool appears(const fs::path& file, std::chrono::seconds timeout) {
     const auto until = Clock::now() + timeout;

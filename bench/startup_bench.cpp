@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "murvex_bin.h"
 #include "support/at_exit.h"
 #include "support/pty_terminal.h"
 #include "support/run.h"
@@ -30,11 +31,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-
-std::string murvex() {
-    const char* other = std::getenv("VORK_BENCH_MURVEX");
-    return other && *other ? other : MURVEX_BIN;
-}
 
 void count_end(benchmark::State& state, long peak_rss_kb, long faults) {
     state.counters["peak_rss_MB"] =

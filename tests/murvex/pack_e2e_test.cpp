@@ -36,7 +36,7 @@ std::string bands() {
 }
 
 TEST(PackEndToEnd, BrowsingAPackInEveryViewAndBack) {
-    if (!Tmux::available()) GTEST_SKIP() << "tmux is not installed";
+    NEED_TMUX();
     if (!con::archives_supported) GTEST_SKIP() << "built without libarchive";
     TempDir dir;
     vtest::make_zip(dir.path() / "pack.zip",

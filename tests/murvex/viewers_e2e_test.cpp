@@ -20,9 +20,6 @@ using vtest::quoted;
 using vtest::TempDir;
 using vtest::Tmux;
 
-#define NEED_TMUX() \
-    if (!Tmux::available()) GTEST_SKIP() << "tmux is not installed"
-
 constexpr int cols = 100, rows = 30;
 
 std::vector<std::string> lines(const std::string& screen) {

@@ -42,19 +42,6 @@ constexpr char32_t ambiguous[] = {
 constexpr char32_t wide_base = 0x4E00;
 constexpr std::size_t ambiguous_count = sizeof ambiguous / sizeof ambiguous[0];
 
-void append_utf8(std::string& out, char32_t u) {
-    if (u < 0x80) {
-        out += static_cast<char>(u);
-    } else if (u < 0x800) {
-        out += static_cast<char>(0xC0 | (u >> 6));
-        out += static_cast<char>(0x80 | (u & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (u >> 12));
-        out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (u & 0x3F));
-    }
-}
-
 uint32_t value(const VTermScreen* s, VTermColor c) {
     vterm_screen_convert_color_to_rgb(s, &c);
     return static_cast<uint32_t>(c.rgb.red) << 16 | static_cast<uint32_t>(c.rgb.green) << 8 |
@@ -132,7 +119,7 @@ void Emulator::feed(const std::string& bytes) {
         const char32_t u = len == 1 ? b : con::utf8_next(in.data(), in.size(), at);
         const char32_t* hit = std::find(ambiguous, ambiguous + ambiguous_count, u);
         if (len > 1 && hit != ambiguous + ambiguous_count)
-            append_utf8(out, wide_base + static_cast<char32_t>(hit - ambiguous));
+            con::utf8_append(out, wide_base + static_cast<char32_t>(hit - ambiguous));
         else
             out.append(in, i, len);
         i += len;

@@ -15,6 +15,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "console/pc/cp437.h"
 #include "support/run.h"
 
 extern char** environ;
@@ -33,24 +34,11 @@ bool inherited(std::string_view entry) {
     return true;
 }
 
-void append_utf8(std::string& out, char32_t u) {
-    if (u < 0x80) {
-        out += static_cast<char>(u);
-    } else if (u < 0x800) {
-        out += static_cast<char>(0xC0 | (u >> 6));
-        out += static_cast<char>(0x80 | (u & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (u >> 12));
-        out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (u & 0x3F));
-    }
-}
-
 std::string row_of(const Emulator& e, int row, int cols) {
     std::string s;
     for (int c = 0; c < cols; ++c) {
         const char32_t g = e.at(row, c).glyph;
-        append_utf8(s, g == 0 ? U' ' : g);
+        con::utf8_append(s, g == 0 ? U' ' : g);
     }
     return s.erase(s.find_last_not_of(' ') + 1);
 }

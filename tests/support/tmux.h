@@ -51,3 +51,7 @@ bool eventually(const std::function<bool()>& ok,
 std::string quoted(const std::string& s);
 
 }  // namespace vtest
+
+// Skips the test where tmux is not installed.
+#define NEED_TMUX() \
+    if (!vtest::Tmux::available()) GTEST_SKIP() << "tmux is not installed"

@@ -16,7 +16,7 @@ const std::string prompt = "hit [ enter ] to continue";
 const std::string closing = "Your application has been saved as VORKAAPP.TXT.";
 
 TEST(TolvaneTerminal, AWholeApplicationTypedInATerminal) {
-    if (!vtest::Tmux::available()) GTEST_SKIP() << "tmux is not installed";
+    NEED_TMUX();
     vtest::TempDir dir;
     vtest::Tmux t(dir.path());
     const fs::path status = dir.path() / "status.txt";

@@ -13,7 +13,7 @@ namespace {
 using vtest::quoted;
 
 TEST(TolvaneTypedInput, OnlyTypingReachesTheFormInTheLocalesCharacterSet) {
-    if (!vtest::Tmux::available()) GTEST_SKIP() << "tmux is not installed";
+    NEED_TMUX();
     vtest::TempDir dir;
     vtest::Tmux t(dir.path());
     // Latin-1 whether or not the locale is installed: without it, the

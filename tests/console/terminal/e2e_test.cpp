@@ -20,9 +20,6 @@ using vtest::TempDir;
 using vtest::Tmux;
 namespace fs = std::filesystem;
 
-#define NEED_TMUX() \
-    if (!Tmux::available()) GTEST_SKIP() << "tmux is not installed"
-
 const std::string status_line = "Speed +/- [10] ■ Filemask [M] ■ Browse [OFF] ■ Vga [--OFF--]";
 
 // A directory with two pictures for the file panel.

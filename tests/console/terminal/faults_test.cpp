@@ -24,9 +24,6 @@ using vtest::TempDir;
 using vtest::Tmux;
 namespace fs = std::filesystem;
 
-#define NEED_TMUX() \
-    if (!Tmux::available()) GTEST_SKIP() << "tmux is not installed"
-
 const std::string status_line = "Speed +/- [10] ■ Filemask [M] ■ Browse [OFF] ■ Vga [--OFF--]";
 
 // Everything the pane receives from the moment it is asked, raw.
