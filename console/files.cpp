@@ -157,8 +157,8 @@ File* open_file(const char* name, const char* mode) {
     }
     if (left > 0) --left;
     std::string m = mode;
-    std::string path = Session::get().dos.resolve(name);
-    if (const Archive* a = Session::get().dos.archive()) return open_packed(*a, path, m);
+    std::string path = s.dos.resolve(name);
+    if (const Archive* a = s.dos.archive()) return open_packed(*a, path, m);
     if (m == "rb" || m == "r" || m == "rt") return open_read(path, s);
     if (m == "wt" || m == "w") return open_write(path);
     errno = EINVAL;

@@ -27,7 +27,6 @@ std::string module_file(const char* file) {
 
 }  // namespace
 
-bool module_present(const char* file) { return ::access(module_file(file).c_str(), R_OK) == 0; }
 
 void* module_symbol(const char* file, const char* symbol, std::string& why) {
     const std::string path = module_file(file);

@@ -15,7 +15,4 @@ namespace con {
 // the module is not there, cannot be loaded, or is of another build.
 void* module_symbol(const char* file, const char* symbol, std::string& why);
 
-// Whether the module file is there, without loading it.
-bool module_present(const char* file);
-
 }  // namespace con
