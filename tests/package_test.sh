@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# The Debian package builds, holds the programs, the manual pages and the art,
-# and its murvex runs from where the package puts it.
+# The Debian packages build: the programs' holds them, the manual pages and
+# the art, and needs none of the libraries of the optional modules, each of
+# which is a package of its own going with that version of the programs; the
+# packaged murvex runs from where the package puts it and loads its window
+# module from there.
 set -euo pipefail
 build="$1"
 src="$2"
@@ -14,8 +17,24 @@ for page in "$src"/docs/*.1; do
 done
 
 (cd "$build" && cpack -G DEB -B "$work/pkg" >/dev/null)
-deb="$(ls "$work"/pkg/*.deb)"
-dpkg-deb -x "$deb" "$work/root"
+deb="$work/pkg/vorkadelic_4.0.0_amd64.deb"
+[ -e "$deb" ] || { echo "no programs' package among: $(ls "$work/pkg")"; exit 1; }
+for d in "$work"/pkg/*.deb; do dpkg-deb -x "$d" "$work/root"; done
+needs="$(dpkg-deb -f "$deb" Depends)"
+case "$needs" in
+  *sdl*|*chafa*|*glib*|*stdc++*) echo "the programs' package needs a module's library: $needs"; exit 1 ;;
+esac
+for module in window sixel; do
+  m="$work/pkg/vorkadelic-${module}_4.0.0_amd64.deb"
+  [ -e "$m" ] || continue
+  if [ -n "$(dpkg-deb -c "$deb" | grep "vork_$module.so")" ]; then
+    echo "vork_$module.so is in the programs' package"; exit 1
+  fi
+  case "$(dpkg-deb -f "$m" Depends)" in
+    "vorkadelic (= 4.0.0), "*) ;;
+    *) echo "vorkadelic-$module does not go with its programs: $(dpkg-deb -f "$m" Depends)"; exit 1 ;;
+  esac
+done
 for f in usr/bin/murvex usr/bin/tolvane usr/share/man/man1/murvex.1 usr/share/man/man1/tolvane.1; do
   [ -e "$work/root/$f" ] || { echo "missing from the package: $f"; exit 1; }
 done
@@ -33,4 +52,4 @@ if [ -n "$(find "$work/root" -name vork_window.so)" ]; then
     *) echo "the installed murvex does not load its window display: $err"; exit 1 ;;
   esac
 fi
-echo "package ok: $(basename "$deb")"
+echo "packages ok: $(cd "$work/pkg" && echo *.deb)"
