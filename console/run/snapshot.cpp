@@ -76,7 +76,6 @@ std::string page_text(const Machine& m) {
 
 bool write_snapshot(const std::string& dir, const std::string& name, const Machine& m) {
     const std::string base = dir + "/" + name;
-    if (!write_file(base + ".json", json(m))) return false;
     if (m.mode() == mode_text) {
         if (!write_file(base + ".vram",
                         std::string_view(reinterpret_cast<const char*>(m.textpage()), 4000)) ||
@@ -93,7 +92,9 @@ bool write_snapshot(const std::string& dir, const std::string& name, const Machi
     }
     if (!write_file(base + ".png", png)) return false;
 #endif
-    return true;
+    // The state goes last: one who watches the directory while the program
+    // runs takes its file as the sign that the snapshot is whole.
+    return write_file(base + ".json", json(m));
 }
 
 }  // namespace con

@@ -132,8 +132,8 @@ TEST(Settings, SnapshotsThatCannotBeWrittenStopTheRun) {
          },
          "0001",
          "File too large",
-         {"0001"},
-         ""},  // its first files fitted
+         {},
+         ""},  // the state goes last: a set cut short has none
         {"a directory where the third goes",
          "+ + + Esc",
          [](const TempDir& d, RunOptions&) {
