@@ -192,16 +192,12 @@ private:
                 dev_->discard();
                 fences_.clear();
             }
-            if (ev) {  // whatever the terminal shows now, draw it all again
-                shown_ = TermScreen::unknown();
-                gfx_.forget();
-                small_shown_ = false;
-                due_ = &m;
-            }
+            if (ev) forget_screen();
         }
         if (n > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL))) hung_up();
         if (n > 0 && (fds[0].revents & POLLOUT)) dev_->flush();
         if (n > 0 && (fds[0].revents & POLLIN)) read_input();
+        if (redraw_) due_ = &m;
         const auto now = Clock::now();
         if (decoder_.pending() && now >= esc_deadline_) {
             std::vector<TermInput> in;
@@ -251,14 +247,24 @@ private:
         }
     }
 
-    // An answer to the probe: the frames from now on use what it tells. Cells
-    // already drawn with a glyph that turns out to take two columns are
-    // drawn again.
+    // An answer to the probe: the frames from now on use what it tells. An
+    // answer that comes after the first frame (a long round trip) and finds
+    // glyphs two columns wide has the page drawn again at once: the glyphs
+    // drawn one column apart have rubbed each other out.
     void take_probe_answer(int row, int col) {
         const std::bitset<256> wide = caps_.wide;
         if (!probe_.take(row, col, caps_)) return;
         dev_->set_caps(caps_);
-        if (caps_.wide != wide) shown_ = TermScreen::unknown();
+        if (caps_.wide != wide) forget_screen();
+    }
+
+    // Whatever the terminal shows now, the next frame draws it all again,
+    // and soon, whether or not the machine changes.
+    void forget_screen() {
+        shown_ = TermScreen::unknown();
+        gfx_.forget();
+        small_shown_ = false;
+        redraw_ = true;
     }
 
     bool big_enough() const {
@@ -278,6 +284,7 @@ private:
         const auto now = Clock::now();
         last_draw_ = now;
         due_ = nullptr;
+        redraw_ = false;
         out_.clear();
         if (m.mode() != mode_text)
             draw_graphics(m);
@@ -370,6 +377,7 @@ private:
     bool small_shown_ = false;
     std::string out_;
     const Machine* due_ = nullptr;  // presented, not drawn: the cap or the terminal held it back
+    bool redraw_ = false;           // the screen is forgotten: the next pump makes a frame due
     std::deque<Clock::time_point> fences_;  // frames not yet answered for: when each is overdue
     bool answers_status_ = false;           // the start's status question was answered
     Clock::time_point last_draw_{};

@@ -24,8 +24,6 @@ namespace vtest {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 // Settings of the test's own terminal that would steer the program's choices.
 bool inherited(std::string_view entry) {
     for (std::string_view drop :
@@ -57,7 +55,8 @@ void write_all(int fd, std::string_view bytes) {
 
 }  // namespace
 
-PtyTerminal::PtyTerminal(const PtyOptions& o) : cols_(o.cols), emulator_(o.rows, o.cols) {
+PtyTerminal::PtyTerminal(const PtyOptions& o)
+    : cols_(o.cols), emulator_(o.rows, o.cols, o.ambiguous_wide) {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e)
         if (inherited(*e)) env.emplace_back(*e);
@@ -83,7 +82,9 @@ PtyTerminal::PtyTerminal(const PtyOptions& o) : cols_(o.cols), emulator_(o.rows,
         _exit(127);
     }
     ::fcntl(master_, F_SETFD, FD_CLOEXEC);
-    reader_ = std::thread([this, rate = o.bytes_per_second] { read_loop(rate); });
+    reader_ = std::thread([this, rate = o.bytes_per_second, from = Clock::now() + o.answers_from] {
+        read_loop(rate, from);
+    });
 }
 
 PtyTerminal::~PtyTerminal() {
@@ -98,13 +99,18 @@ PtyTerminal::~PtyTerminal() {
 
 // A slow reader takes at most its share of bytes each tick, and a quiet
 // moment earns it nothing ahead: a link carries so much a second, whenever.
-void PtyTerminal::read_loop(std::size_t bytes_per_second) {
+void PtyTerminal::read_loop(std::size_t bytes_per_second, Clock::time_point answers_from) {
     constexpr auto tick = std::chrono::milliseconds(20);
     const std::size_t share =
         bytes_per_second ? std::max<std::size_t>(1, bytes_per_second / 50) : std::size_t{1} << 20;
     char buf[4096];
+    std::string answers;  // not yet on their way back
     while (!stop_) {
         const auto tick_end = Clock::now() + tick;
+        if (!answers.empty() && Clock::now() >= answers_from) {
+            write_all(master_, answers);
+            answers.clear();
+        }
         std::size_t left = held_ ? 0 : share;
         while (left > 0 && !stop_) {
             pollfd fd{master_, POLLIN, 0};
@@ -117,15 +123,17 @@ void PtyTerminal::read_loop(std::size_t bytes_per_second) {
                 return;
             }
             left -= static_cast<std::size_t>(n);
-            std::string answers;
             {
                 std::lock_guard lock(mutex_);
                 const std::string bytes(buf, static_cast<std::size_t>(n));
                 emulator_.feed(bytes);
                 received_ += bytes;
-                answers = emulator_.take_answers();
+                answers += emulator_.take_answers();
             }
-            write_all(master_, answers);
+            if (Clock::now() >= answers_from) {
+                write_all(master_, answers);
+                answers.clear();
+            }
         }
         if (!reaped_) peak_rss_kb_ = std::max(peak_rss_kb_.load(), peak_rss_kb());
         if (bytes_per_second || held_) std::this_thread::sleep_until(tick_end);

@@ -31,10 +31,17 @@ struct PtyOptions {
     int rows = 30, cols = 100;
     // How fast the terminal reads the program's output; 0 for as fast as it comes.
     std::size_t bytes_per_second = 0;
+    // A terminal that draws the East Asian "ambiguous" glyphs two columns wide.
+    bool ambiguous_wide = false;
+    // The terminal's answers reach the program no sooner than this after the
+    // start: a link with a long round trip.
+    std::chrono::milliseconds answers_from{0};
 };
 
 class PtyTerminal {
    public:
+    using Clock = std::chrono::steady_clock;
+
     explicit PtyTerminal(const PtyOptions& options);
     // Ends a program still running (SIGKILL) and the reading.
     ~PtyTerminal();
@@ -77,7 +84,7 @@ class PtyTerminal {
     std::optional<End> wait_end(std::chrono::milliseconds timeout = std::chrono::seconds(20));
 
    private:
-    void read_loop(std::size_t bytes_per_second);
+    void read_loop(std::size_t bytes_per_second, Clock::time_point answers_from);
 
     int cols_;
     pid_t pid_ = -1;

@@ -1,8 +1,10 @@
-// murvex on a terminal that reads 4 KB a second, far less than a picture's
-// scroll-in writes: the frames the link cannot carry are skipped, never cut
-// or mixed, so every frame the terminal gets is a whole page of the picture,
-// the last page stands on it exactly, and the page printed at the end comes
-// whole. The program writes through a pseudo-terminal read into libvterm.
+// murvex on slow links, writing through a pseudo-terminal read into
+// libvterm. On a terminal that reads 4 KB a second, far less than a picture's
+// scroll-in writes, the frames the link cannot carry are skipped, never cut
+// or mixed: every frame the terminal gets is a whole page of the picture, the
+// last page stands on it exactly, and the page printed at the end comes
+// whole. Answers that come late still count; blinking waits for a terminal
+// that is behind.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -151,6 +153,49 @@ TEST(TerminalSlowLink, ScrollInSkipsFramesAndEndsOnTheLastPageExactly) {
     EXPECT_EQ(t.row(0), "Vorkadelic");
     EXPECT_EQ(t.row(1), "murvex vers 4.0");
     EXPECT_EQ(got.find('\x18'), std::string::npos) << "a frame was cut off";
+}
+
+// A link with a long round trip: the probe's answers come after the first
+// frame, which went out on the guess that every glyph takes one column. On a
+// terminal that draws the ambiguous glyphs two wide, that frame's glyphs
+// rubbed each other out; the answers have the page drawn again, each such
+// glyph as its one-column stand-in.
+TEST(TerminalSlowLink, LateProbeAnswersOfWideGlyphsHaveThePageDrawnAgain) {
+    vtest::TempDir dir;
+    vtest::PtyOptions o;
+    o.program = MURVEX_BIN;
+    o.cwd = dir.path();
+    o.env = {{"VORK_COLORS", "24bit"}, {"VORK_SNAPSHOTS", (dir.path() / "snaps").string()}};
+    o.ambiguous_wide = true;
+    o.answers_from = std::chrono::milliseconds(800);
+    vtest::PtyTerminal t(o);
+    con::TermCaps caps;
+    Emulator asked(30, 100, true);
+    ASSERT_TRUE(vtest::answer_probe(asked, caps));
+
+    const vtest::fs::path snaps = dir.path() / "snaps";
+    ASSERT_TRUE(vtest::eventually([&] { return vtest::fs::exists(snaps / "0001.json"); }));
+    const std::string menu = vtest::read_file(snaps / "0001.vram");
+    auto shows_stand_ins = [&](const Emulator& e) {
+        for (int i = 0; i < 80 * 25; ++i) {
+            const auto ch = static_cast<uint8_t>(menu[2 * i]),
+                       a = static_cast<uint8_t>(menu[2 * i + 1]);
+            const uint8_t sent =
+                con::cell_glyph(con::cell_as_sent(con::term_cell(ch, a & 15, (a >> 4) & 7), caps));
+            const char32_t got = e.at(i / 80, i % 80).glyph;
+            if (con::glyph_blank(sent) ? got != 0 && got != U' ' : got != con::cp437_shown(sent))
+                return false;
+        }
+        return true;
+    };
+    const bool redrawn = t.wait_for(shows_stand_ins);
+    std::string seen;
+    t.look([&](const Emulator& e) { seen = screen_of(e); });
+    EXPECT_TRUE(redrawn) << seen;
+    t.type("\x1b");
+    const auto end = t.wait_end();
+    ASSERT_TRUE(end);
+    EXPECT_EQ(end->status, 0);
 }
 
 // A page standing with a blinking word: each phase sends the word and no
