@@ -3,10 +3,12 @@
 # the art, and needs none of the libraries of the optional modules, each of
 # which is a package of its own going with that version of the programs; the
 # packaged murvex runs from where the package puts it and loads its window
-# module from there.
+# module from there. The third argument, ON where the programs carry their
+# own C++ runtime, has the shared one refused among the needs too.
 set -euo pipefail
 build="$1"
 src="$2"
+own_runtime="${3:-ON}"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
@@ -22,8 +24,13 @@ deb="$work/pkg/vorkadelic_4.0.0_amd64.deb"
 for d in "$work"/pkg/*.deb; do dpkg-deb -x "$d" "$work/root"; done
 needs="$(dpkg-deb -f "$deb" Depends)"
 case "$needs" in
-  *sdl*|*chafa*|*glib*|*stdc++*) echo "the programs' package needs a module's library: $needs"; exit 1 ;;
+  *sdl*|*chafa*|*glib*) echo "the programs' package needs a module's library: $needs"; exit 1 ;;
 esac
+if [ "$own_runtime" = ON ]; then
+  case "$needs" in
+    *stdc++*) echo "the programs' package needs the shared C++ runtime they carry: $needs"; exit 1 ;;
+  esac
+fi
 for module in window sixel; do
   m="$work/pkg/vorkadelic-${module}_4.0.0_amd64.deb"
   [ -e "$m" ] || continue
