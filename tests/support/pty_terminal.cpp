@@ -105,12 +105,14 @@ void PtyTerminal::read_loop(std::size_t bytes_per_second, Clock::time_point answ
         bytes_per_second ? std::max<std::size_t>(1, bytes_per_second / 50) : std::size_t{1} << 20;
     char buf[4096];
     std::string answers;  // not yet on their way back
+    auto answer = [&] {
+        if (answers.empty() || Clock::now() < answers_from) return;
+        write_all(master_, answers);
+        answers.clear();
+    };
     while (!stop_) {
         const auto tick_end = Clock::now() + tick;
-        if (!answers.empty() && Clock::now() >= answers_from) {
-            write_all(master_, answers);
-            answers.clear();
-        }
+        answer();
         std::size_t left = held_ ? 0 : share;
         while (left > 0 && !stop_) {
             pollfd fd{master_, POLLIN, 0};
@@ -130,10 +132,7 @@ void PtyTerminal::read_loop(std::size_t bytes_per_second, Clock::time_point answ
                 received_ += bytes;
                 answers += emulator_.take_answers();
             }
-            if (Clock::now() >= answers_from) {
-                write_all(master_, answers);
-                answers.clear();
-            }
+            answer();
         }
         if (!reaped_) peak_rss_kb_ = std::max(peak_rss_kb_.load(), peak_rss_kb());
         if (bytes_per_second || held_) std::this_thread::sleep_until(tick_end);

@@ -45,6 +45,12 @@ std::vector<std::string> picture(const vtest::TempDir& dir) {
     return rows;
 }
 
+// Whether the terminal shows code page glyph `ch` as `got`; a blank may be
+// a cell never written.
+bool glyph_shows(char32_t got, uint8_t ch) {
+    return con::glyph_blank(ch) ? got == 0 || got == U' ' : got == con::cp437_shown(ch);
+}
+
 // Whether screen row `r` shows a row of the machine's cells: glyphs and
 // 24-bit colours.
 bool row_shows(const Emulator& e, int r, const std::string& cells) {
@@ -53,8 +59,7 @@ bool row_shows(const Emulator& e, int r, const std::string& cells) {
                    a = static_cast<uint8_t>(cells[2 * c + 1]);
         const Emulator::Cell got = e.at(r, c);
         const bool blank = con::glyph_blank(ch);
-        if (blank ? got.glyph != 0 && got.glyph != U' ' : got.glyph != con::cp437_shown(ch))
-            return false;
+        if (!glyph_shows(got.glyph, ch)) return false;
         if (got.bg != con::vga_rgb[(a >> 4) & 7] || (!blank && got.fg != con::vga_rgb[a & 15]))
             return false;
     }
@@ -182,9 +187,7 @@ TEST(TerminalSlowLink, LateProbeAnswersOfWideGlyphsHaveThePageDrawnAgain) {
                        a = static_cast<uint8_t>(menu[2 * i + 1]);
             const uint8_t sent =
                 con::cell_glyph(con::cell_as_sent(con::term_cell(ch, a & 15, (a >> 4) & 7), caps));
-            const char32_t got = e.at(i / 80, i % 80).glyph;
-            if (con::glyph_blank(sent) ? got != 0 && got != U' ' : got != con::cp437_shown(sent))
-                return false;
+            if (!glyph_shows(e.at(i / 80, i % 80).glyph, sent)) return false;
         }
         return true;
     };
