@@ -11,7 +11,8 @@ packages=(
   libncurses-dev ncurses-term   # benchmark only: ncurses as the yardstick of bytes per frame
   libchafa-dev                  # terminal display: images where the terminal has them
   libsdl2-dev                   # window display
-  console-data unifont          # its font: the VGA's own, unifont the fallback
+  fonts-pc libfreetype-dev      # its font: the IBM VGA ROM's, drawn at build time
+  console-data unifont          # the fonts before it: the Linux console's, unifont
   zlib1g-dev                    # PNG snapshots
   libarchive-dev                # murvex opens art packs' archives
   python3 zip p7zip-full        # archives made by the tests (zipfile, encrypted ZIP, 7z)

@@ -3,10 +3,14 @@
 #include <zlib.h>
 
 #include <cstdio>
+#include <fstream>
 #include <functional>
 #include <vector>
 
 #include "console/pc/cp437.h"
+#ifdef VORK_TEST_FREETYPE
+#include "console/monitor/ttf_font.h"
+#endif
 #include "support/run.h"
 
 namespace {
@@ -190,5 +194,60 @@ TEST(FontGen, RefusesAPsfFontThatIsNotTheCodePage437Vga) {
         EXPECT_NE(g.err.find(c.why), std::string::npos) << g.err;
     }
 }
+
+#ifdef VORK_TEST_FREETYPE
+// The fonts-pc fonts beside the VGA's: a 9-dot form, a font of 14-line cells,
+// and a font that is no font at all are refused, never cut down to 8x16.
+TEST(FontGen, TakesTheIbmVgaTrueTypeFontAndRefusesOthersThatAreNot8x16) {
+    const std::string dir = "/usr/share/fonts/pc/";
+    if (!std::ifstream(dir + "Px_IBM_VGA8.ttf")) GTEST_SKIP() << "no fonts-pc";
+    const Generated vga = generate("ttf", vtest::read_file(dir + "Px_IBM_VGA8.ttf"));
+    ASSERT_EQ(vga.status, 0) << vga.err;
+    for (int blank : {0, 0x20, 255}) EXPECT_EQ(glyph_row(vga.source, blank), blank_row);
+    EXPECT_EQ(glyph_row(vga.source, 0xDB),
+              "0xFF,0xFF,0xFF,0xFF,0xFF,0xFF,0xFF,0xFF,0xFF,0xFF,0xFF,0xFF,0xFF,0xFF,0xFF,0xFF");
+
+    struct Refused {
+        std::string file, why;
+    };
+    const Refused cases[] = {
+        {"Px_IBM_VGA9.ttf", "the glyph for byte 0x01 (U+263A) is 9 pixels wide, not 8"},
+        {"Px_IBM_EGA8.ttf", "is not a font of 16-pixel lines"},
+        {"", "cannot be read as a TrueType font"},
+    };
+    for (const Refused& c : cases) {
+        const Generated g = generate("ttf", c.file.empty() ? "" : vtest::read_file(dir + c.file));
+        EXPECT_EQ(g.status, 1) << c.why;
+        EXPECT_NE(g.err.find(c.why), std::string::npos) << g.err;
+    }
+}
+
+// A glyph is put into its cell only when all of it lands there.
+TEST(FontGen, TrueTypeGlyphsOutsideTheCellAreRefused) {
+    const unsigned char ink[16] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                   0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    struct Case {
+        int width, rows, left, top;
+        bool fits;
+    };
+    const Case cases[] = {
+        {8, 16, 0, 0, true},  {2, 10, 3, 2, true},  {0, 0, 9, 20, true},  // blank: nowhere
+        {8, 16, 1, 0, false}, {8, 16, 0, 1, false}, {2, 2, -1, 4, false},
+        {2, 2, 4, -1, false}, {1, 17, 0, 0, false}, {9, 1, 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        fontgen::Glyph g;
+        g.fill(0xAA);
+        std::string why;
+        const bool fits = fontgen::fit_in_cell({c.width, c.rows, 1, ink, c.left, c.top}, g, why);
+        EXPECT_EQ(fits, c.fits) << c.width << "x" << c.rows << " at " << c.left << "," << c.top;
+        if (!c.fits) {
+            EXPECT_NE(why.find("reaches outside the 8x16 cell"), std::string::npos);
+        } else if (c.width == 2) {
+            EXPECT_EQ(g[2], 0x18) << "the ink lands in columns 3 and 4";
+        }
+    }
+}
+#endif
 
 }  // namespace

@@ -2,14 +2,18 @@
 
 #include <gtest/gtest.h>
 #include <zlib.h>
+#ifdef VORK_TEST_FREETYPE
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#endif
 
 #include <algorithm>
 #include <fstream>
 #include <map>
 #include <string>
 
-#include "console/pc/cp437.h"
 #include "console/monitor/font.h"
+#include "console/pc/cp437.h"
 #include "console/pc/palette.h"
 #include "console/pc/vga.h"
 #include "support/vga_colours.h"
@@ -77,11 +81,63 @@ std::vector<uint8_t> unifont_glyphs(const char* path) {
     return glyphs;
 }
 
-// The build's font is the VGA's own where console-data is installed, unifont
-// otherwise: either way each code is drawn with that file's glyph for it.
+#ifdef VORK_TEST_FREETYPE
+// The 256 glyphs of a pixel TrueType font, drawn otherwise than the build's
+// generator draws them: ten times larger, in grey levels, each of the font's
+// pixels then read at its centre. 0, space and 255 blank.
+std::vector<uint8_t> ttf_glyphs(FT_Face face) {
+    constexpr int scale = 10;
+    std::vector<uint8_t> glyphs(256 * 16, 0);
+    FT_Set_Pixel_Sizes(face, 0, 16 * scale);
+    const int ascender = static_cast<int>(face->size->metrics.ascender >> 6);
+    for (int b = 1; b < 255; ++b) {
+        if (b == 0x20) continue;
+        if (FT_Load_Char(face, con::cp437_glyphs[b], FT_LOAD_RENDER | FT_LOAD_NO_HINTING) != 0)
+            return {};
+        const FT_GlyphSlot g = face->glyph;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 8; ++x) {
+                const int bx = x * scale + scale / 2 - g->bitmap_left;
+                const int by = y * scale + scale / 2 - (ascender - g->bitmap_top);
+                const bool inside = bx >= 0 && by >= 0 && bx < static_cast<int>(g->bitmap.width) &&
+                                    by < static_cast<int>(g->bitmap.rows);
+                if (inside && g->bitmap.buffer[by * g->bitmap.pitch + bx] >= 128)
+                    glyphs[b * 16 + y] |= static_cast<uint8_t>(0x80 >> x);
+            }
+    }
+    return glyphs;
+}
+
+std::vector<uint8_t> ttf_glyphs(const char* path) {
+    FT_Library lib;
+    if (FT_Init_FreeType(&lib) != 0) return {};
+    FT_Face face;
+    std::vector<uint8_t> glyphs;
+    if (FT_New_Face(lib, path, 0, &face) == 0) {
+        glyphs = ttf_glyphs(face);
+        FT_Done_Face(face);
+    }
+    FT_Done_FreeType(lib);
+    return glyphs;
+}
+#endif
+
+// The 256 glyphs of the build's font file, read with nothing of the build's own.
+std::vector<uint8_t> font_file_glyphs() {
+    const std::string kind = FONT_KIND;
+#ifdef VORK_TEST_FREETYPE
+    if (kind == "ttf") return ttf_glyphs(FONT_FILE);
+#endif
+    if (kind == "psf") return psf_glyphs(FONT_FILE);
+    if (kind == "unifont") return unifont_glyphs(FONT_FILE);
+    return {};
+}
+
+// The build's font is the IBM VGA ROM font where fonts-pc is installed, the
+// Linux console's where console-data is, unifont otherwise: whichever it is,
+// each code is drawn with that file's glyph for it.
 TEST(Monitor, EveryCodeIsDrawnWithItsGlyphFromTheFontFile) {
-    const bool psf = std::string(FONT_KIND) == "psf";
-    const std::vector<uint8_t> glyphs = psf ? psf_glyphs(FONT_FILE) : unifont_glyphs(FONT_FILE);
+    const std::vector<uint8_t> glyphs = font_file_glyphs();
     ASSERT_EQ(glyphs.size(), 256u * 16) << FONT_FILE << " does not hold 256 8x16 glyphs";
     Machine m;
     m.setcursortype(0);
@@ -101,6 +157,44 @@ TEST(Monitor, EveryCodeIsDrawnWithItsGlyphFromTheFontFile) {
         EXPECT_EQ(cell_picture(cell_pixels(f, code % 80, code / 80), fg, bg),
                   cell_picture(want, fg, bg))
             << FONT_FILE << ", code 0x" << std::hex << code;
+    }
+}
+
+// Glyphs where the IBM VGA ROM's design differs from the Linux console's,
+// written out by hand from the ROM's bitmap: a dotted 0, an M and a T seven
+// dots wide, a seven-dot minus.
+TEST(Monitor, TheIbmVgaFontHasTheRomsOwnDesigns) {
+    if (std::string(FONT_KIND) != "ttf") GTEST_SKIP() << "the build's font is " << FONT_FILE;
+    struct Case {
+        uint8_t code;
+        const char* rows[16];
+    };
+    const Case cases[] = {
+        {'0',
+         {"........", "........", "..###...", ".##.##..", "##...##.", "##...##.", "##.#.##.",
+          "##.#.##.", "##...##.", "##...##.", ".##.##..", "..###...", "........", "........",
+          "........", "........"}},
+        {'M',
+         {"........", "........", "##...##.", "###.###.", "#######.", "#######.", "##.#.##.",
+          "##...##.", "##...##.", "##...##.", "##...##.", "##...##.", "........", "........",
+          "........", "........"}},
+        {'T',
+         {"........", "........", ".######.", ".######.", ".#.##.#.", "...##...", "...##...",
+          "...##...", "...##...", "...##...", "...##...", "..####..", "........", "........",
+          "........", "........"}},
+        {'-',
+         {"........", "........", "........", "........", "........", "........", "........",
+          "#######.", "........", "........", "........", "........", "........", "........",
+          "........", "........"}},
+    };
+    for (const Case& c : cases) {
+        std::string want, got;
+        for (int y = 0; y < 16; ++y) {
+            want += std::string(c.rows[y]) + "\n";
+            for (int x = 0; x < 8; ++x) got += con::font8x16[c.code][y] & (0x80 >> x) ? '#' : '.';
+            got += '\n';
+        }
+        EXPECT_EQ(got, want) << "code '" << c.code << "'";
     }
 }
 
