@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "console/pc/printable.h"
 #include "console/run/session.h"
 
 namespace con {
@@ -115,6 +116,8 @@ void errline(const char* fmt, ...) {
     err.append(text.data(), text.size());
     err += '\n';
 }
+
+std::string printablename(const std::string& name) { return printable(name); }
 
 void exit(int code) { Session::get().end(code); }
 

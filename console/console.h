@@ -107,12 +107,23 @@ const char* file_error(int err);
 // display. Each returns why it failed, or nothing when done; a path of "-"
 // is standard output, unless that is a terminal.
 //
+// Why the file at `path` must not be replaced by a PNG file made from the
+// file at `source`, or nothing: only a file that is absent or a PNG file
+// already (by its signature) is replaced, and never `source` itself, under
+// whatever name (the same file by device and inode).
+std::string pngrefusal(const char* path, const char* source);
+//
 // `rows` rows of 80 text cells (character and attribute, as in text video
 // memory) as a PNG file, drawn as the monitor shows text mode: 720 pixels
 // wide and 16 lines a row in the VGA's typeface and colours, every pixel
 // `scale` times larger. When blinking changes what the cells show, an
 // animated PNG of the blink's two phases at the VGA's pace.
 std::string writetextpng(const char* path, const uint8_t* cells, uint32_t rows, int scale);
+// The width and height in pixels of the image writetextpng makes.
+struct PngSize {
+    uint64_t width = 0, height = 0;
+};
+PngSize textpngsize(uint32_t rows, int scale);
 // `lines` lines of `width` colour indices 0-15 as a PNG file in the VGA's
 // colours, every pixel `scale` times larger.
 std::string writerasterpng(const char* path, const uint8_t* pix, uint32_t width, uint32_t lines,
@@ -131,6 +142,10 @@ void outprintf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 // once the display has handed the device back, so it stands below the last
 // screen instead of in the middle of it.
 void errline(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+// A name from outside the program (a path on its command line) as a message
+// may quote it: every control byte, C1 ones too, written out as \xHH so
+// that the terminal shows it instead of obeying it.
+std::string printablename(const std::string& name);
 [[noreturn]] void exit(int code);
 
 }  // namespace con

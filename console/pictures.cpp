@@ -2,11 +2,21 @@
 // programs call it.
 #include "console/console.h"
 #include "console/run/pictureout.h"
+#include "console/run/session.h"
 
 namespace con {
 
+std::string pngrefusal(const char* path, const char* source) {
+    return png_refusal(path, Session::get().dos.resolve(source));
+}
+
 std::string writetextpng(const char* path, const uint8_t* cells, uint32_t rows, int scale) {
     return write_text_png(path, cells, rows, scale);
+}
+
+PngSize textpngsize(uint32_t rows, int scale) {
+    const auto [width, height] = text_png_size(rows, scale);
+    return {width, height};
 }
 
 std::string writerasterpng(const char* path, const uint8_t* pix, uint32_t width, uint32_t lines,

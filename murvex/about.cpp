@@ -37,7 +37,9 @@ extern const con::ProgramInfo vork_program = {
     "      --mode 320    the 320x200 view's picture, 160 pixels wide, 3 a row\n"
     "      --mode 640    the 640x480 view's picture, 240 pixels wide, 5 a row\n"
     "      --scale N     every pixel N times larger, 1 to 8\n"
-    "    OUT.png - writes to standard output when that is no terminal.\n"
+    "    OUT.png - writes to standard output when that is no terminal. A file\n"
+    "    already there is replaced only when it is a PNG file, never the picture;\n"
+    "    an image of more than 32 million pixels is refused (exit code 2).\n"
     "  --cat PICTURE   the picture on standard output for a terminal to show, in\n"
     "                  its colours (VORK_COLORS below) and glyphs, row by row\n"
     "  An unreadable picture or output ends it with exit code 1.\n"
@@ -59,10 +61,12 @@ extern const con::ProgramInfo vork_program = {
     "  VORK_SNAPSHOTS=DIR    write the screen to DIR at every key and at the end\n"
     "  VORK_MEMORY=BYTES     refuse larger memory requests, as on a small PC\n"
     "  VORK_COLORS=24bit|256|16   the terminal's colours, if detection is wrong\n"
+    "  VORK_GRAPHICS=blocks|kitty|sixel   how the terminal shows the VGA views\n"
     "\n"
     "Exit status: 0 after Esc in the menu or a command done, 1 when a picture\n"
-    "cannot be opened or read, 2 for a path that is neither a directory nor an\n"
-    "archive murvex can read.\n",
+    "cannot be opened or read or the output not written, 2 for a path that is\n"
+    "neither a directory nor an archive murvex can read, or arguments a command\n"
+    "refuses.\n",
     commands,
     true,  // takes a directory or an archive to run in
 };

@@ -1,10 +1,5 @@
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,29 +13,24 @@ namespace con {
 
 namespace {
 
-// The arguments after the program's name, as the kernel has them; read here
-// so that a program's main keeps taking none. Read with plain calls: a file
-// stream would set up the C++ locale machinery, a good part of a run's memory.
+// The command line as the C library starts the program with it. A program's
+// main takes no arguments, so they are kept here on the way in: the C library
+// hands every initialisation function of the program argc, argv and envp.
+// Plain values, set before any constructor of ordinary priority runs, so that
+// nothing started during static initialisation finds them unset.
+int given_argc = 0;
+char** given_argv = nullptr;
+
+__attribute__((constructor(101))) void keep_arguments(int argc, char** argv, char**) {
+    given_argc = argc;
+    given_argv = argv;
+}
+
+// The arguments after the program's name.
 std::vector<std::string> arguments() {
-    std::string all;
-    if (int fd = ::open("/proc/self/cmdline", O_RDONLY | O_CLOEXEC); fd >= 0) {
-        char buf[4096];
-        for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) != 0;) {
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) break;
-            all.append(buf, static_cast<std::size_t>(n));
-        }
-        ::close(fd);
-    }
     std::vector<std::string> args;
-    std::size_t start = 0;
-    while (start < all.size()) {
-        std::size_t end = all.find('\0', start);
-        if (end == std::string::npos) end = all.size();
-        args.push_back(all.substr(start, end - start));
-        start = end + 1;
-    }
-    if (!args.empty()) args.erase(args.begin());
+    for (int i = 1; i < given_argc && given_argv && given_argv[i]; ++i)
+        args.emplace_back(given_argv[i]);
     return args;
 }
 
@@ -51,7 +41,7 @@ Invocation check_arguments() {
     std::vector<std::string> args = arguments();
     if (args.empty()) return {};
     const ProgramInfo& p = vork_program;
-    if (args.size() == 1 && args[0] == "--help")
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h"))
         std::exit(write_output(p.usage) ? exit_ok : exit_failure);
     if (args.size() == 1 && args[0] == "--version")
         std::exit(write_output(std::string(p.name) + " " + p.version + "\n") ? exit_ok : exit_failure);

@@ -6,18 +6,21 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <new>
 #include <vector>
 
+#include "console/os/io.h"
 #include "console/run/session.h"
+#include "console/run/testhooks.h"
 #include "console/terminal/caps.h"
 #include "console/terminal/lines.h"
 #ifdef VORK_HAVE_FONT
 #include "console/monitor/png.h"
 #include "console/monitor/render.h"
-#include "console/os/io.h"
 #endif
 
 namespace con {
@@ -37,16 +40,73 @@ std::string to_stdout(const std::string& bytes) {
     return err ? reason(err) : std::string();
 }
 
-// A new file beside `path`, under a name of its own: created here, never one
-// that was there already.
-int create_beside(const std::string& path, std::string& name) {
+// Signals from outside that end the program, held off while a part file
+// stands beside the picture: the file is renamed or removed first, and the
+// signal takes effect then. The file's bytes are made before it is created,
+// so only the writing and the sync wait for it.
+class HeldSignals {
+public:
+    HeldSignals() {
+        sigset_t held;
+        sigemptyset(&held);
+        for (int sig : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU})
+            sigaddset(&held, sig);
+        pthread_sigmask(SIG_BLOCK, &held, &old_);
+    }
+    ~HeldSignals() { pthread_sigmask(SIG_SETMASK, &old_, nullptr); }
+    HeldSignals(const HeldSignals&) = delete;
+    HeldSignals& operator=(const HeldSignals&) = delete;
+
+private:
+    sigset_t old_;
+};
+
+// A new file in the directory `dir` beside `base`, under a name of its own:
+// created here, never one that was there already. The name is `base` and a
+// suffix, `base` cut short where both would not fit in a name the file
+// system takes, so any name that fits has a part file that fits too.
+int create_beside(int dir, const std::string& base, mode_t mode, std::string& name) {
+    long longest = ::fpathconf(dir, _PC_NAME_MAX);
+    if (longest <= 0) longest = NAME_MAX;
     for (unsigned n = 0;; ++n) {
         char suffix[48];
         std::snprintf(suffix, sizeof suffix, ".%ld-%u.part", static_cast<long>(getpid()), n);
-        name = path + suffix;
-        int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        const std::size_t room = static_cast<std::size_t>(longest) - std::strlen(suffix);
+        std::size_t keep = std::min(base.size(), room);
+        // Cut at a character's start, so the name stays whole UTF-8.
+        while (keep > 0 && keep < base.size() && (base[keep] & 0xC0) == 0x80) --keep;
+        name = base.substr(0, keep) + suffix;
+        const int fd =
+            ::openat(dir, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd >= 0 || errno != EEXIST || n >= 100) return fd;
     }
+}
+
+// The bytes into the part file and onto the disk, with the old file's
+// permissions where one is replaced, and the file closed; 0 or the errno of
+// what failed.
+int fill(int fd, const std::string& bytes, const struct stat* old) {
+    if (test_hooks().while_writing) test_hooks().while_writing();
+    int err = old && ::fchmod(fd, old->st_mode & 0777) != 0 ? errno : 0;
+    if (!err) err = write_whole(fd, bytes);
+    // On the disk before it takes the old file's place, so that a crash leaves
+    // one or the other whole.
+    if (!err && ::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) err = errno;
+    if (::close(fd) != 0 && !err) err = errno;
+    return err;
+}
+
+bool is_png(int fd) {
+    static constexpr char signature[8] = {'\x89', 'P', 'N', 'G', '\r', '\n', '\x1a', '\n'};
+    char head[sizeof signature];
+    std::size_t got = 0;
+    while (got < sizeof head) {
+        const ssize_t n = ::read(fd, head + got, sizeof head - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    return got == sizeof head && std::memcmp(head, signature, sizeof head) == 0;
 }
 
 #ifdef VORK_HAVE_FONT
@@ -60,6 +120,21 @@ std::string write_png(const std::string& path, const std::string& png) {
 
 }  // namespace
 
+std::string png_refusal(const std::string& path, const std::string& source) {
+    if (path == "-") return {};
+    struct stat out, in;
+    // Nothing there is made new; what is no ordinary file is refused as the
+    // write refuses it.
+    if (::stat(path.c_str(), &out) != 0 || !S_ISREG(out.st_mode)) return {};
+    if (::stat(source.c_str(), &in) == 0 && in.st_dev == out.st_dev && in.st_ino == out.st_ino)
+        return "the picture to read, not replaced";
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return "cannot be read to see that it is a PNG file (" + reason(errno) + ")";
+    const bool png = is_png(fd);
+    ::close(fd);
+    return png ? std::string() : "not a PNG file, not replaced";
+}
+
 std::string write_whole_file(const std::string& path, const std::string& bytes) {
     if (path == "-") {
         if (isatty(STDOUT_FILENO)) return "standard output is a terminal, not a file";
@@ -68,20 +143,44 @@ std::string write_whole_file(const std::string& path, const std::string& bytes) 
     struct stat st;
     if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode))
         return S_ISDIR(st.st_mode) ? reason(EISDIR) : "not an ordinary file";
-    std::string part;
-    const int fd = create_beside(path, part);
-    if (fd < 0) return reason(errno);
-    int err = write_whole(fd, bytes);
-    // On the disk before it takes the old file's place, so that a crash leaves
-    // one or the other whole.
-    if (!err && ::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) err = errno;
-    if (::close(fd) != 0 && !err) err = errno;
-    if (!err && ::rename(part.c_str(), path.c_str()) != 0) err = errno;
-    if (err) {
-        ::unlink(part.c_str());
-        return reason(err);
+    // The part file is made in the file's directory under a short name of its
+    // own, so that a name near the longest a file system takes still fits.
+    const std::size_t slash = path.rfind('/');
+    const std::string dirname = slash == std::string::npos ? "."
+                                : slash == 0               ? "/"
+                                                           : path.substr(0, slash);
+    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (base.empty() || base == "." || base == "..") return reason(EISDIR);
+    const int dir = ::open(dirname.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) return reason(errno);
+    // An old file's permissions stay with the picture that replaces it; the
+    // part file is the writer's alone until then.
+    struct stat old;
+    const bool replacing = ::fstatat(dir, base.c_str(), &old, 0) == 0 && S_ISREG(old.st_mode);
+    int err = 0;
+    {
+        const HeldSignals held;
+        std::string part;
+        const int fd = create_beside(dir, base, replacing ? 0600 : 0666, part);
+        if (fd < 0) {
+            err = errno;
+        } else {
+            err = fill(fd, bytes, replacing ? &old : nullptr);
+            if (!err && ::renameat(dir, part.c_str(), dir, base.c_str()) != 0) err = errno;
+            if (err) ::unlinkat(dir, part.c_str(), 0);
+        }
     }
-    return {};
+    ::close(dir);
+    return err ? reason(err) : std::string();
+}
+
+std::pair<uint64_t, uint64_t> text_png_size(uint32_t rows, int scale) {
+#ifdef VORK_HAVE_FONT
+    return {uint64_t{screen_cols} * cell_width * scale, uint64_t{rows} * cell_height * scale};
+#else
+    (void)rows, (void)scale;
+    return {0, 0};
+#endif
 }
 
 std::string write_text_png(const std::string& path, const uint8_t* cells, uint32_t rows,

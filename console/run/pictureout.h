@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 namespace con {
 
@@ -18,6 +19,9 @@ namespace con {
 // animated PNG of the blink's two phases at the VGA's pace when blinking
 // changes what the cells show.
 std::string write_text_png(const std::string& path, const uint8_t* cells, uint32_t rows, int scale);
+// The width and height of the image write_text_png makes (0 by 0 in a build
+// that writes no PNG files).
+std::pair<uint64_t, uint64_t> text_png_size(uint32_t rows, int scale);
 
 // `lines` lines of `width` colour indices 0-15, each pixel `scale` times larger.
 std::string write_raster_png(const std::string& path, const uint8_t* pix, uint32_t width,
@@ -28,10 +32,18 @@ std::string write_raster_png(const std::string& path, const uint8_t* pix, uint32
 // else detection from the environment) and the locale's character set.
 std::string print_text(const uint8_t* cells, uint32_t rows);
 
+// Why a PNG file made from the file at `source` must not replace what stands
+// at `path`, or nothing: an ordinary file there is replaced only when it is a
+// PNG file (by its signature) and not `source` itself by another name (the
+// same device and inode). Nothing there, and standard output, pass.
+std::string png_refusal(const std::string& path, const std::string& source);
+
 // Puts `bytes` at `path` whole or not at all: written to a new file beside it
 // that then takes its place, so a failure leaves what was there, and nothing
 // in its place (a link, a FIFO, a device) is written through. Anything there
-// but an ordinary file or a symbolic link is refused.
+// but an ordinary file or a symbolic link is refused. A replaced file's
+// permissions are kept. No part file stays behind: a failed write removes
+// it, and signals that end the program wait until it is gone or in place.
 std::string write_whole_file(const std::string& path, const std::string& bytes);
 
 }  // namespace con

@@ -39,10 +39,11 @@ struct Invocation {
     std::optional<std::string> start_dir;  // the directory or archive to run in
 };
 
-// Looks at the command line: --help and --version print and end the program
-// with exit code 0 (1 when standard output would not take them); a command's
-// option asks for that command; the directory argument, where the program
-// takes one, is returned; anything else is refused with exit code 2.
+// Looks at the command line (argv, as the program was started): --help (or
+// -h) and --version print and end the program with exit code 0 (1 when
+// standard output would not take them); a command's option asks for that
+// command; the directory argument, where the program takes one, is returned;
+// anything else is refused with exit code 2.
 Invocation check_arguments();
 
 }  // namespace con

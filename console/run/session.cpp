@@ -81,10 +81,14 @@ void Session::run_command() {
 }
 
 Session* Session::create() {
+    // A write past the largest file the shell allows (ulimit -f) fails with
+    // EFBIG like any other failed write, from the first one (--help's) on:
+    // the signal would end the program before it restores the terminal,
+    // removes a file it wrote half or returns its own exit code.
+    std::signal(SIGXFSZ, SIG_IGN);
     fill_standard_descriptors();
     Invocation invocation = check_arguments();
-    // A write to a closed pipe must not kill the program before it restores
-    // the terminal and returns its own exit code.
+    // The same for a write to a closed pipe.
     std::signal(SIGPIPE, SIG_IGN);
     auto* s = new Session;
     try {

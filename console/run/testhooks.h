@@ -24,6 +24,8 @@ struct TestHooks {
     // Called on the reading thread before every read of a file opened after
     // it is set.
     std::function<void()> before_read;
+    // Called while a picture's file is written out, its part file made.
+    std::function<void()> while_writing;
 };
 
 // The running PC's hooks.

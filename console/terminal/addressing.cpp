@@ -45,7 +45,7 @@ std::optional<std::string> entry(const std::string& term, const std::vector<std:
     char hex[3];
     std::snprintf(hex, sizeof hex, "%02x", static_cast<unsigned char>(term[0]));
     for (const std::string& dir : dirs)
-        for (const std::string sub : {std::string(1, term[0]), std::string(hex)}) {
+        for (const std::string& sub : {std::string(1, term[0]), std::string(hex)}) {
             const std::string path = dir + "/" + sub + "/" + term;
             const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
             if (fd < 0) continue;

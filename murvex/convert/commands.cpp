@@ -1,8 +1,9 @@
 #include "murvex/convert/commands.h"
 
-#include <cerrno>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "console/console.h"
 #include "murvex/convert/picture.h"
@@ -13,22 +14,21 @@ namespace {
 
 constexpr int maxscale = 8;
 
-int usage(const char* what) {
-    std::fprintf(stderr, "murvex: %s; see murvex --help\n", what);
+// The most pixels an exported image may have, each frame: the text view's
+// whole grid (720x40000) fits at scale 1, and every VGA picture at any
+// scale. Beyond it the work and the file grow past what a picture needs.
+constexpr uint64_t pixelbudget = 32'000'000;
+
+int usage(const std::string& what) {
+    std::fprintf(stderr, "murvex: %s; see murvex --help\n", what.c_str());
     return 2;
 }
 
-// A name as a message shows it: a control byte in it, which a terminal
-// would act on, as a question mark.
-std::string shown(std::string name) {
-    for (char& c : name)
-        if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
-    return name;
-}
-
-int failed(const std::string& name, const std::string& why) {
-    std::fprintf(stderr, "murvex: %s: %s\n", shown(name).c_str(), why.c_str());
-    return 1;
+// A message about a file the command line named, quoted so that the terminal
+// shows its control bytes; `code` is the exit code.
+int failed(const std::string& name, const std::string& why, int code = 1) {
+    std::fprintf(stderr, "murvex: %s: %s\n", con::printablename(name).c_str(), why.c_str());
+    return code;
 }
 
 // The value of `--name VALUE` or `--name=VALUE` at args[i], moving i past it.
@@ -94,7 +94,7 @@ int exportcommand(const std::vector<std::string>& args) {
             if (!option(args, i, "--scale", value) || !readscale(value, scale))
                 return usage("--scale takes a whole number from 1 to 8");
         } else if (!optionsdone && a.size() > 1 && a[0] == '-') {
-            return usage(("no such option for --export: " + shown(a)).c_str());
+            return usage("no such option for --export: " + con::printablename(a));
         } else if (havepicture) {
             return usage("--export takes one picture");
         } else {
@@ -104,9 +104,23 @@ int exportcommand(const std::vector<std::string>& args) {
     }
     if (!havepicture) return usage("--export needs the picture to read");
 
+    // The picture and the output swapped round would put a PNG file in the
+    // picture's place: only a PNG file is replaced.
+    if (const std::string why = con::pngrefusal(out.c_str(), picture.c_str()); !why.empty())
+        return failed(out, why + " (--export takes the PNG file to write first)", 2);
+
     LoadedPicture pic;
     int code = 0;
     if (!load(picture, viewer, pic, code)) return code;
+    const con::PngSize size = viewer == Viewer::text
+                                  ? con::textpngsize(pic.rows, scale)
+                                  : con::PngSize{uint64_t{pic.width} * static_cast<unsigned>(scale),
+                                                 uint64_t{pic.lines} * static_cast<unsigned>(scale)};
+    if (size.width * size.height > pixelbudget)
+        return usage("the PNG image would be " + std::to_string(size.width) + "x" +
+                     std::to_string(size.height) +
+                     " pixels, more than the " + std::to_string(pixelbudget / 1'000'000) +
+                     " million an export may have; a smaller --scale fits");
     const std::string why =
         viewer == Viewer::text
             ? con::writetextpng(out.c_str(), pic.block.data(), pic.rows, scale)

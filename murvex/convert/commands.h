@@ -2,8 +2,9 @@
 // a picture written to a PNG file as one of the viewers shows it, or printed
 // for a terminal. Each takes the arguments after its option and returns the
 // exit code: 0 done, 1 when the picture cannot be read or the output not
-// written, 2 for arguments that make no sense; the reason goes to standard
-// error.
+// written, 2 for arguments that make no sense, an output file that is no PNG
+// file or is the picture itself, or an image larger than an export may be;
+// the reason goes to standard error.
 #pragma once
 
 #include <string>

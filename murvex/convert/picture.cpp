@@ -1,7 +1,6 @@
 #include "murvex/convert/picture.h"
 
 #include <algorithm>
-#include <cerrno>
 
 #include "console/console.h"
 #include "murvex/ansi/ansi.h"
@@ -20,16 +19,17 @@ namespace {
 // whole grid whatever the size.
 constexpr uint32_t textfilelimit = (textgridbytes - 4000) / 2;
 
-// Runs one pass over the file; false when it cannot be opened.
+// Runs one pass over the file; false when it cannot be opened or a read
+// failed on the way (the disk's error, or no answer within the console's
+// deadline), as the viewers' passes end: then con::filefault() says why.
 template <typename Pass>
 bool pass(const char* path, Pass&& body) {
     con::File* f = con::fopen(path, "rb");
     if (!f) return false;
     body(f);
-    const int saved = errno;
+    const bool failed = con::ferror(f) != 0;
     con::fclose(f);
-    errno = saved;
-    return true;
+    return !failed;
 }
 
 bool loadtext(const char* path, LoadedPicture& pic) {

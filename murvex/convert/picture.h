@@ -20,8 +20,8 @@ struct LoadedPicture {
 // Reads the file at `path` as the viewer does: the text viewer's grid of 2500
 // rows, without its limit on the file's size, or a VGA viewer's raster of 375
 // rows. The rows run from 0 to the lowest the cursor reached, at least a
-// screen (25) in text mode. False when the file cannot be opened, errno
-// telling why.
+// screen (25) in text mode. False when the file cannot be opened or read to
+// its end, con::filefault() telling why.
 bool loadpicture(const char* path, Viewer viewer, LoadedPicture& pic);
 
 }  // namespace murvex

@@ -20,16 +20,21 @@ vtest::RunResult with_args(const vtest::TempDir& dir, std::vector<std::string> a
 
 TEST(MurvexArguments, HelpAndVersionAnswerWithoutStartingThePc) {
     vtest::TempDir dir;
-    auto help = with_args(dir, {"--help"});
-    EXPECT_EQ(help.exit_code, 0);
-    EXPECT_EQ(help.out.rfind("Usage: murvex [DIRECTORY | ARCHIVE]\n", 0), 0u) << help.out;
-    EXPECT_NE(help.out.find("VORK_DISPLAY"), std::string::npos);
-    for (const char* command :
-         {"murvex --export OUT.png [--mode text|320|640] [--scale N] PICTURE\n",
-          "murvex --cat PICTURE\n", "    murvex --export journey.png",
-          "    murvex --cat WELCOME.VRK"})
-        EXPECT_NE(help.out.find(command), std::string::npos) << command;
-    EXPECT_TRUE(vtest::snapshot_names(help).empty());
+    for (const char* option : {"--help", "-h"}) {
+        SCOPED_TRACE(option);
+        auto help = with_args(dir, {option});
+        EXPECT_EQ(help.exit_code, 0);
+        EXPECT_EQ(help.out.rfind("Usage: murvex [DIRECTORY | ARCHIVE]\n", 0), 0u) << help.out;
+        for (const char* said :
+             {"murvex --export OUT.png [--mode text|320|640] [--scale N] PICTURE\n",
+              "murvex --cat PICTURE\n", "    murvex --export journey.png",
+              "    murvex --cat WELCOME.VRK", "more than 32 million pixels is refused",
+              // Every setting the console reads; each has a bearing on murvex.
+              "VORK_DISPLAY=", "VORK_KEYS=", "VORK_SNAPSHOTS=", "VORK_MEMORY=", "VORK_COLORS=",
+              "VORK_GRAPHICS="})
+            EXPECT_NE(help.out.find(said), std::string::npos) << said;
+        EXPECT_TRUE(vtest::snapshot_names(help).empty());
+    }
 
     auto version = with_args(dir, {"--version"});
     EXPECT_EQ(version.exit_code, 0);
@@ -53,7 +58,7 @@ TEST(MurvexArguments, WhatIsNeitherADirectoryNorAnArchiveIsRefused) {
         std::vector<std::string> args;
         std::string err;
     } cases[] = {
-        {{"-h"}, "murvex: unknown option -h; see --help"},
+        {{"-hx"}, "murvex: unknown option -hx; see --help"},
         {{"--cats"}, "murvex: unknown option --cats; see --help"},
         {{"x", "--cat", "PIC"}, "murvex takes one directory or archive at most; see --help"},
         {{"--help", "x"}, "murvex takes one directory or archive at most; see --help"},
@@ -79,6 +84,36 @@ TEST(MurvexArguments, WhatIsNeitherADirectoryNorAnArchiveIsRefused) {
         EXPECT_EQ(r.err, c.err + "\n");
         EXPECT_EQ(r.out, "");
         EXPECT_FALSE(vtest::snapshot(r, "final").exists);
+    }
+}
+
+// Where there is no /proc (a chroot, a small container) the command line is
+// still the program's: taken from what it was started with.
+TEST(MurvexArguments, TakenFromTheCommandLineWithoutProc) {
+    vtest::TempDir dir;
+    dir.write("PIC.VRK", "hello");
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string out_starts;
+        std::string err;
+    } cases[] = {
+        {{"--help"}, 0, "Usage: murvex [DIRECTORY | ARCHIVE]\n", ""},
+        {{"--cat", "PIC.VRK"}, 0, "\x1b[0m", ""},
+        {{"--cat", "NONE.VRK"}, 1, "", "murvex: NONE.VRK: No such file or directory\n"},
+        {{"--bogus"}, 2, "", "murvex: unknown option --bogus; see --help\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.front());
+        vtest::RunOptions opts;
+        opts.args = c.args;
+        opts.without_proc = true;
+        opts.no_terminal = true;
+        const auto r = vtest::run(MURVEX_BIN, dir.path(), opts);
+        if (r.exit_code == vtest::exit_no_namespace) GTEST_SKIP() << "no mount namespace here";
+        EXPECT_EQ(r.exit_code, c.status) << r.err;
+        EXPECT_EQ(r.out.rfind(c.out_starts, 0), 0u) << r.out;
+        EXPECT_EQ(r.err, c.err);
     }
 }
 

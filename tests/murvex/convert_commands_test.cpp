@@ -3,12 +3,18 @@
 // emulator in each colour depth.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <set>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "console/pc/cp437.h"
+#include "console/run/session.h"
 #include "console/terminal/frame.h"
+#include "murvex/convert/commands.h"
 #include "murvex/convert/picture.h"
 #include "support/emulator.h"
 #include "support/run.h"
@@ -143,16 +149,90 @@ TEST(MurvexCommands, ExportSaysThisBuildWritesNoPng) {
 }
 #endif
 
-TEST(MurvexCommands, AMissingPictureEndsWithAMessageAndCode1) {
+// A picture that cannot be opened, or whose reads fail: the reason, code 1,
+// and nothing written.
+TEST(MurvexCommands, APictureThatCannotBeReadEndsWithAMessageAndCode1) {
     TempDir dir;
-    for (const auto& args : std::vector<std::vector<std::string>>{
-             {"--cat", "NONE.VRK"}, {"--export", "OUT.PNG", "NONE.VRK"}}) {
-        const auto r = murvex(dir, args);
-        EXPECT_EQ(r.exit_code, 1) << args[0];
-        EXPECT_EQ(r.err, "murvex: NONE.VRK: No such file or directory\n");
-        EXPECT_EQ(r.out, "");
-        EXPECT_FALSE(std::filesystem::exists(dir.path() / "OUT.PNG"));
-    }
+    for (const auto& [picture, why] : std::vector<std::pair<std::string, std::string>>{
+             {"NONE.VRK", "No such file or directory"},
+             {"/proc/self/mem", "Input/output error"}})
+        for (const auto& args : std::vector<std::vector<std::string>>{
+                 {"--cat", picture}, {"--export", "OUT.PNG", picture}}) {
+            SCOPED_TRACE(args[0] + " " + picture);
+            const auto r = murvex(dir, args);
+            EXPECT_EQ(r.exit_code, 1);
+            EXPECT_EQ(r.err, "murvex: " + picture + ": " + why + "\n");
+            EXPECT_EQ(r.out, "");
+            EXPECT_FALSE(std::filesystem::exists(dir.path() / "OUT.PNG"));
+        }
 }
+
+// Reads that never come back (a stalled network or FUSE file) end the
+// command within the console's deadline, as they end a viewer.
+TEST(MurvexCommands, AReadThatNeverComesBackEndsWithinTheDeadline) {
+    using std::chrono::milliseconds;
+    TempDir dir;
+    dir.write("PIC.VRK", "\x1b[1;33mA picture\r\nof two lines\r\n");
+    const std::string pic = (dir.path() / "PIC.VRK").string(),
+                      out = (dir.path() / "OUT.PNG").string();
+    constexpr milliseconds deadline(300);
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        int (*command)(const std::vector<std::string>&);
+        int pass;  // the open whose reads block
+    } cases[] = {{"--cat, first pass", {pic}, murvex::catcommand, 1},
+                 {"--cat, second pass", {pic}, murvex::catcommand, 2},
+                 {"--export, first pass", {out, pic}, murvex::exportcommand, 1},
+                 {"--export 640, second pass", {out, "--mode", "640", pic}, murvex::exportcommand, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        con::Session& s = con::Session::get();
+        s.restart(con::KeyScript{});
+        con::test_hooks().read_deadline = deadline;
+        con::test_hooks().before_open = [&c, opens = 0](const char*) mutable {
+            if (++opens == c.pass)
+                con::test_hooks().before_read = [] {
+                    std::this_thread::sleep_for(std::chrono::hours(1));
+                };
+        };
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        const auto start = std::chrono::steady_clock::now();
+        const int code = c.command(c.args);
+        const auto took = std::chrono::steady_clock::now() - start;
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        EXPECT_EQ(code, 1);
+        EXPECT_EQ(said, "murvex: " + pic + ": No answer to a read within 300 ms\n");
+        EXPECT_LT(took, deadline + std::chrono::seconds(3)) << "given up long after the deadline";
+        EXPECT_FALSE(std::filesystem::exists(out));
+    }
+    con::Session::get().restart(con::KeyScript{});
+}
+
+#ifdef VORK_HAVE_FONT
+// A file larger than the shell allows (ulimit -f) is a failed write, not the
+// end of the program: the old file stays, and no part file is left.
+TEST(MurvexCommands, ExportPastTheFileSizeLimitIsAFailedWrite) {
+    TempDir dir;
+    dir.write("PIC.VRK", picture());
+    const std::string old = "\x89PNG\r\n\x1a\nold";
+    dir.write("OUT.PNG", old);
+    vtest::RunOptions opts;
+    opts.args = {"--export", "OUT.PNG", "PIC.VRK"};
+    opts.no_terminal = true;
+    opts.snapshots = false;
+    opts.file_size_limit = 1000;
+    const auto r = vtest::run(MURVEX_BIN, dir.path(), opts);
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.err, "murvex: OUT.PNG: File too large\n");
+    EXPECT_EQ(vtest::read_file(dir.path() / "OUT.PNG"), old);
+    std::set<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+        names.insert(e.path().filename());
+    EXPECT_EQ(names, (std::set<std::string>{".run", "OUT.PNG", "PIC.VRK"}));
+}
+#endif
 
 }  // namespace

@@ -3,6 +3,8 @@
 // animated PNG whose two frames differ exactly in its blinking cells.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -210,12 +212,36 @@ TEST(MurvexExport, TheWholePictureEvenWhereTheCursorEndsHigher) {
     EXPECT_EQ(exported(dir, {"--mode", "640"}).image.frame.height, 41 * 5);
 }
 
+// Every name in the directory with its bytes and permissions.
+std::map<std::string, std::string> contents(const TempDir& dir) {
+    std::map<std::string, std::string> out;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
+        const auto perms = std::filesystem::symlink_status(e.path()).permissions();
+        out[e.path().filename()] = std::to_string(static_cast<int>(perms)) + ":" +
+                                   (e.is_regular_file() ? vtest::read_file(e.path()) : "");
+    }
+    return out;
+}
+
 TEST(MurvexExport, RefusesWhatItCannotReadOrMakeSenseOf) {
     TempDir dir;
     dir.write("PIC.VRK", "hello");
-    const std::string pic = (dir.path() / "PIC.VRK").string(),
-                      out = (dir.path() / "O.PNG").string();
-    const std::string missing = (dir.path() / "NONE.VRK").string();
+    const std::string png_signature = "\x89PNG\r\n\x1a\n";
+    // A picture that is a PNG file by its first bytes, under a second name too.
+    dir.write("PNGLIKE.VRK", png_signature + "hello");
+    std::filesystem::create_hard_link(dir.path() / "PNGLIKE.VRK", dir.path() / "SAME.PNG");
+    std::filesystem::create_symlink(dir.path() / "PIC.VRK", dir.path() / "LINK.PNG");
+    dir.write("EMPTY.PNG", "");
+    // 701 rows (the cursor ends on the last): at scale 2, 1440x22432 pixels,
+    // over the budget.
+    std::string tall;
+    for (int i = 0; i < 700; ++i) tall += "row\r\n";
+    dir.write("TALL.VRK", tall);
+    auto at = [&](const char* name) { return (dir.path() / name).string(); };
+    const std::string pic = at("PIC.VRK"), out = at("O.PNG"), missing = at("NONE.VRK");
+    const std::string c1_name = at("\x9b" "2J\xc2\x9b" "2J.VRK"),
+                      c1_shown = at("\\x9b2J\\xc2\\x9b2J.VRK");
+    const std::string first = " (--export takes the PNG file to write first)\n";
     struct Case {
         std::vector<std::string> args;
         int code;
@@ -223,11 +249,30 @@ TEST(MurvexExport, RefusesWhatItCannotReadOrMakeSenseOf) {
     };
     const Case cases[] = {
         {{out, missing}, 1, "murvex: " + missing + ": No such file or directory\n"},
+        {{out, c1_name}, 1, "murvex: " + c1_shown + ": No such file or directory\n"},
         {{out, dir.path().string()},
          1,
          "murvex: " + dir.path().string() + ": Not an ordinary file\n"},
         {{out, "/dev/null"}, 1, "murvex: /dev/null: Not an ordinary file\n"},
+        {{out, "/proc/self/mem"}, 1, "murvex: /proc/self/mem: Input/output error\n"},
         {{dir.path().string(), pic}, 1, "murvex: " + dir.path().string() + ": Is a directory\n"},
+        // The picture and the output swapped round, the picture itself under
+        // any name, a file that is no PNG: left as they are.
+        {{pic, at("TALL.VRK")}, 2, "murvex: " + pic + ": not a PNG file, not replaced" + first},
+        {{pic, pic}, 2, "murvex: " + pic + ": the picture to read, not replaced" + first},
+        {{at("SAME.PNG"), at("PNGLIKE.VRK")},
+         2,
+         "murvex: " + at("SAME.PNG") + ": the picture to read, not replaced" + first},
+        {{at("LINK.PNG"), pic},
+         2,
+         "murvex: " + at("LINK.PNG") + ": the picture to read, not replaced" + first},
+        {{at("EMPTY.PNG"), pic},
+         2,
+         "murvex: " + at("EMPTY.PNG") + ": not a PNG file, not replaced" + first},
+        {{out, "--scale", "2", at("TALL.VRK")},
+         2,
+         "murvex: the PNG image would be 1440x22432 pixels, more than the 32 million an export "
+         "may have; a smaller --scale fits; see murvex --help\n"},
         {{out, "--mode", "80", pic},
          2,
          "murvex: --mode takes text, 320 or 640; see murvex --help\n"},
@@ -243,15 +288,29 @@ TEST(MurvexExport, RefusesWhatItCannotReadOrMakeSenseOf) {
         {{out, pic, pic}, 2, "murvex: --export takes one picture; see murvex --help\n"},
         {{out}, 2, "murvex: --export needs the picture to read; see murvex --help\n"},
         {{out, "-x", pic}, 2, "murvex: no such option for --export: -x; see murvex --help\n"},
+        {{out, "-\x9b\xc2\x9bx", pic},
+         2,
+         "murvex: no such option for --export: -\\x9b\\xc2\\x9bx; see murvex --help\n"},
     };
+    const auto before = contents(dir);
     for (const Case& c : cases) {
         std::string shown;
         for (const auto& a : c.args) shown += " " + a;
         testing::internal::CaptureStderr();
         EXPECT_EQ(exportcommand(c.args), c.code) << shown;
         EXPECT_EQ(testing::internal::GetCapturedStderr(), c.message) << shown;
-        EXPECT_FALSE(std::filesystem::exists(out)) << shown;
+        EXPECT_EQ(contents(dir), before) << shown;
     }
+}
+
+// A PNG file already there is replaced.
+TEST(MurvexExport, ReplacesAPngFile) {
+    TempDir dir;
+    dir.write("PIC.VRK", "\x1b[1;31mhello");
+    dir.write("OLD.PNG", "\x89PNG\r\n\x1a\nold");
+    const std::string old = (dir.path() / "OLD.PNG").string();
+    ASSERT_EQ(exportcommand({old, (dir.path() / "PIC.VRK").string()}), 0);
+    EXPECT_EQ(vtest::read_png(vtest::read_file(old)).frame.width, 720);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -56,6 +58,36 @@ std::string read_file(const fs::path& p) {
     return ss.str();
 }
 
+namespace {
+
+bool write_to(const char* path, const std::string& text) {
+    const int fd = open(path, O_WRONLY);
+    if (fd < 0) return false;
+    const bool ok = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    close(fd);
+    return ok;
+}
+
+// In the child: /proc covered by an empty file system in a mount namespace of
+// its own (and, for a user who is not root, a user namespace), which nothing
+// outside it sees.
+bool hide_proc() {
+    const uid_t uid = geteuid();
+    const gid_t gid = getegid();
+    if (uid == 0) {
+        if (unshare(CLONE_NEWNS) != 0) return false;
+    } else if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0 ||
+               !write_to("/proc/self/setgroups", "deny") ||
+               !write_to("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") ||
+               !write_to("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1")) {
+        return false;
+    }
+    return mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+           mount("none", "/proc", "tmpfs", 0, nullptr) == 0;
+}
+
+}  // namespace
+
 RunResult run(const std::string& program, const fs::path& cwd, const RunOptions& opts) {
     RunResult r;
     const fs::path work = cwd / ".run";
@@ -98,9 +130,9 @@ RunResult run(const std::string& program, const fs::path& cwd, const RunOptions&
         if (opts.file_size_limit >= 0) {
             const rlimit limit{static_cast<rlim_t>(opts.file_size_limit),
                                static_cast<rlim_t>(opts.file_size_limit)};
-            signal(SIGXFSZ, SIG_IGN);  // kept across exec
             if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
         }
+        if (opts.without_proc && !hide_proc()) _exit(exit_no_namespace);
         const gid_t nobody = 65534;
         if (opts.unprivileged && geteuid() == 0 &&
             (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0))

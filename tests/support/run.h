@@ -44,11 +44,17 @@ struct RunOptions {
     bool unprivileged = false;
     bool snapshots = true;  // false: no VORK_SNAPSHOTS at all
     std::string output = {};  // a file for standard output ("/dev/full"), else `out`
-    // When 0 or more: the largest file the program may write, as on a disk
-    // that fills there (writes past it fail with EFBIG, no signal). Its
+    // When 0 or more: the largest file the program may write (ulimit -f): a
+    // write past it raises SIGXFSZ, unless the program ignores it. Its
     // standard output and error are files too.
     long file_size_limit = -1;
+    // Run where there is no /proc, as in a chroot or a small container: an
+    // empty file system over it in a mount namespace of the program's own.
+    // Where namespaces are not allowed the run ends at once with
+    // exit_no_namespace.
+    bool without_proc = false;
 };
+inline constexpr int exit_no_namespace = 125;
 
 // Runs `program` in `cwd` with VORK_DISPLAY=headless, the key script and a
 // snapshot directory of its own inside `cwd`.

@@ -6,13 +6,13 @@ namespace {
 
 TEST(TolvaneArguments, HelpAndVersionAnswerWithoutTouchingTheApplication) {
     vtest::TempDir dir;
-    for (const char* arg : {"--help", "--version", "--bogus", "."}) {
+    for (const char* arg : {"--help", "-h", "--version", "--bogus", "."}) {
         SCOPED_TRACE(arg);
         vtest::RunOptions opts;
         opts.keys = "Enter";
         opts.args = {arg};
         auto r = vtest::run(TOLVANE_BIN, dir.path(), opts);
-        if (std::string(arg) == "--help") {
+        if (std::string(arg) == "--help" || std::string(arg) == "-h") {
             EXPECT_EQ(r.exit_code, 0);
             EXPECT_EQ(r.out.rfind("Usage: tolvane\n", 0), 0u) << r.out;
             EXPECT_NE(r.out.find("VORKAAPP.TXT"), std::string::npos);

@@ -118,4 +118,58 @@ TEST(Modules, TheWindowMissingIsSaidPlainly) {
     EXPECT_EQ(r.out, "") << "nothing of the program ran";
 }
 
+// Without /proc (a chroot, a small container) modules come only from beside
+// the program's own file, found from the absolute path it was started by; a
+// program started by a relative path loads none. Modules put where the
+// current directory would lead (../lib/vorkadelic/) never run.
+TEST(Modules, WithoutProcOnlyTheProgramsOwnDirectoryIsLookedIn) {
+    vtest::TempDir dir;
+    const vtest::fs::path planted = dir.path() / "lib" / "vorkadelic",
+                          work = dir.path() / "work";
+    vtest::fs::create_directories(planted);
+    vtest::fs::create_directories(work);
+    for (const char* file : {"vork_window.so", "vork_sixel.so"})
+        vtest::fs::copy_file(PLANTED_MODULE, planted / file);
+    vtest::fs::copy_file(MURVEX_BIN, work / "murvex");
+    const std::string unfound =
+        "the program's own directory cannot be found (no /proc, and it was not started by an "
+        "absolute path)";
+    struct Case {
+        const char* what;
+        std::string program;
+        std::map<std::string, std::string> env;
+        int status;
+        std::string said;  // a part of standard error
+    } cases[] = {
+        {"the window, started as ./murvex",
+         "./murvex",
+         {{"VORK_DISPLAY", "window"}},
+         1,
+         window_built ? "murvex: the window display is not available (" + unfound + ")"
+                      : "the window display was not built"},
+        {"sixel, started as ./murvex",
+         "./murvex",
+         {{"VORK_GRAPHICS", "sixel"}},
+         2,
+         "VORK_GRAPHICS=sixel needs libchafa: " + (sixel_built ? unfound : "")},
+        {"the window, started by its absolute path",
+         MURVEX_BIN,
+         {{"VORK_DISPLAY", "window"}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}},
+         1,
+         "murvex"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        vtest::RunOptions opts{"Esc"};
+        opts.headless = false;
+        opts.env = c.env;
+        opts.without_proc = true;
+        const vtest::RunResult r = vtest::run(c.program, work, opts);
+        if (r.exit_code == vtest::exit_no_namespace) GTEST_SKIP() << "no mount namespace here";
+        EXPECT_EQ(r.exit_code, c.status) << r.err;
+        EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("planted module ran"), std::string::npos) << r.err;
+    }
+}
+
 }  // namespace

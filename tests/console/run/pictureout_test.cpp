@@ -6,10 +6,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <set>
 #include <string>
 
+#include "console/run/session.h"
 #include "support/run.h"
 
 namespace {
@@ -63,6 +65,65 @@ TEST(PictureOut, TakesTheOldFilesPlaceWithoutWritingThroughIt) {
         if (fs::exists(dir.path() / "TARGET")) {
             EXPECT_EQ(vtest::read_file(dir.path() / "TARGET"), "keep") << c.what;
         }
+    }
+}
+
+// The part file is named after the file, cut short where the two would not
+// fit in one name: names up to the longest a file system takes are written.
+TEST(PictureOut, NamesUpToTheLongestAreWritten) {
+    std::string accented = "o";  // 255 bytes: "o" and 127 characters of two bytes
+    for (int i = 0; i < 127; ++i) accented += "\xc3\xa9";
+    for (const std::string& name :
+         {std::string(255, 'x'), std::string(251, 'y') + ".png", accented}) {
+        SCOPED_TRACE(name.size());
+        vtest::TempDir dir;
+        const std::string out = (dir.path() / name).string();
+        EXPECT_EQ(con::write_whole_file(out, "new"), "");
+        EXPECT_EQ(vtest::read_file(out), "new");
+        EXPECT_EQ(names(dir), std::set<std::string>{name});
+    }
+}
+
+// A replaced file keeps who may read it; a new one is made as any other.
+TEST(PictureOut, AReplacedFileKeepsItsPermissions) {
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    struct Case {
+        int before;  // -1: nothing there
+        unsigned after;
+    } cases[] = {{0600, 0600}, {0640, 0640}, {0755, 0755}, {-1, 0666 & ~mask}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.before);
+        vtest::TempDir dir;
+        const fs::path out = dir.path() / "OUT";
+        if (c.before >= 0) {
+            dir.write("OUT", "old");
+            ASSERT_EQ(::chmod(out.c_str(), static_cast<mode_t>(c.before)), 0);
+        }
+        ASSERT_EQ(con::write_whole_file(out.string(), "new"), "");
+        struct stat st;
+        ASSERT_EQ(::stat(out.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.after);
+        EXPECT_EQ(vtest::read_file(out), "new");
+    }
+}
+
+// A signal that ends the program while the part file stands waits until the
+// file has taken its place: nothing half written is left behind.
+TEST(PictureOut, ASignalDuringTheWriteLeavesNoPartFile) {
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(sig);
+        vtest::TempDir dir;
+        const std::string out = (dir.path() / "OUT").string();
+        EXPECT_EXIT(
+            {
+                con::test_hooks().while_writing = [sig] { ::raise(sig); };
+                con::write_whole_file(out, "new");
+                std::_Exit(0);
+            },
+            ::testing::KilledBySignal(sig), "");
+        EXPECT_EQ(names(dir), std::set<std::string>{"OUT"});
+        EXPECT_EQ(vtest::read_file(out), "new");
     }
 }
 
