@@ -280,6 +280,9 @@ TEST(Archive, NamesHeadersAndDataAllCountTowardsTheTotal) {
         const char* script;  // makes pack.dat in dir
         std::size_t total;
         int entries;  // in the archive
+        // Whether its reads and seeks are bounded by the total alone: a
+        // ZIP's entries are each sought out.
+        bool bounded = true;
     } cases[] = {
         // Each entry's data fits; together they do not.
         {"data",
@@ -289,7 +292,7 @@ with zipfile.ZipFile('pack.dat', 'w', zipfile.ZIP_DEFLATED) as z:
     for i in range(8):
         z.writestr('D%d.ANS' % i, bytes(100000))
 )",
-         250000, 8},
+         250000, 8, false},
         // Headers that unpack to far more than the data: pax records of a
         // tar.xz, and GNU long names of a tar.gz.
         {"pax headers",
@@ -313,28 +316,39 @@ with tarfile.open('pack.dat', 'w:gz', format=tarfile.GNU_FORMAT) as t:
         t.addfile(info, io.BytesIO(b'n'))
 )",
          64 << 10, 60},
-        // Empty entries: nothing but headers and names.
+        // Empty entries: nothing but headers and names, the ZIP's 1 MB list
+        // of them read at once by the library.
         {"empty entries",
          R"(
 import zipfile
 with zipfile.ZipFile('pack.dat', 'w') as z:
-    for i in range(5000):
-        z.writestr('E%04d.ANS' % i, b'')
+    for i in range(20000):
+        z.writestr('E%05d.ANS' % i, b'')
 )",
-         64 << 10, 5000},
+         64 << 10, 20000},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.bomb);
         vtest::python(dir.path(), c.script);
         const std::string too_much =
             "the archive unpacks to more than " + std::to_string(c.total) + " bytes";
+        // Each read hands over a block at most: the reading stops within a
+        // few blocks (and the seeks around them) of the total, even inside
+        // the one header read that takes in a ZIP's whole list of entries.
+        con::ArchiveReads reads;
+        auto blocks = std::make_shared<int>(0);
+        reads.before_read = [blocks] { ++*blocks; };
         try {
-            const con::Archive a = con::read_archive(dir.path() / "pack.dat", {100000, 1u << 20, c.total});
+            const con::Archive a =
+                con::read_archive(dir.path() / "pack.dat", {100000, 1u << 20, c.total}, reads);
             ASSERT_FALSE(a.left_out.empty()) << "read whole";
             EXPECT_EQ(a.left_out.back().why, too_much);
             EXPECT_LT(a.files.size(), static_cast<std::size_t>(c.entries));
         } catch (const con::ArchiveError& e) {
             EXPECT_EQ(std::string(e.what()), too_much);
+        }
+        if (c.bounded) {
+            EXPECT_LE(*blocks, static_cast<int>(c.total / con::FileReader::block) + 8);
         }
         // Within a budget that holds it all, the same archive is read whole.
         const con::Archive whole = con::read_archive(dir.path() / "pack.dat", {100000, 1u << 20, 64u << 20});
