@@ -16,7 +16,7 @@
 #include "console/dos/archive.h"
 #include "console/dos/dosdir.h"
 #include "console/os/io.h"
-#include "console/filereader.h"
+#include "console/os/filereader.h"
 #include "console/run/session.h"
 
 namespace con {
@@ -165,13 +165,6 @@ File* open_file(const char* name, const char* mode) {
     return nullptr;
 }
 
-// Why a read gave up, in words.
-std::string late_fault(std::chrono::milliseconds deadline) {
-    const long long ms = deadline.count();
-    return "No answer to a read within " +
-           (ms % 1000 == 0 ? std::to_string(ms / 1000) + " seconds" : std::to_string(ms) + " ms");
-}
-
 // The reader's next bytes for the file; false at the end, and after a failed
 // read, which ends the file too. With `hole`, a hole of a sparse file is told
 // there instead of being read.
@@ -180,7 +173,7 @@ bool refill(File* f, uint64_t* hole) {
     const FileReader::Result r = f->reader->read(hole != nullptr);
     if (r.late || r.error) {
         Session& s = Session::get();
-        s.file_fault = r.late ? late_fault(test_hooks().read_deadline) : std::strerror(r.error);
+        s.file_fault = r.late ? late_reason(test_hooks().read_deadline) : std::strerror(r.error);
         f->failed = f->ended = true;
         return false;
     }

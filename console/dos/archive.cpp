@@ -1,5 +1,7 @@
 // read_archive over libarchive: every entry read once, in the archive's
-// order, its bytes kept in memory within the limits.
+// order, its bytes kept in memory within the limits. The library reads the
+// file through our callbacks, by a reader thread within the deadline, so that
+// every byte it takes is counted, headers as well as data.
 #include "console/dos/archive.h"
 
 #include <archive.h>
@@ -10,11 +12,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <system_error>
 
 #include "console/dos/archivetree.h"
+#include "console/dos/sevenzip.h"
 
 namespace con {
 
@@ -52,11 +58,18 @@ namespace {
     X(archive_entry_size)                   \
     X(archive_entry_size_is_set)            \
     X(archive_error_string)                 \
+    X(archive_filter_bytes)                 \
+    X(archive_filter_count)                 \
+    X(archive_format)                       \
     X(archive_read_data)                    \
     X(archive_read_free)                    \
     X(archive_read_new)                     \
     X(archive_read_next_header)             \
-    X(archive_read_open_fd)
+    X(archive_read_open1)                   \
+    X(archive_read_set_callback_data)       \
+    X(archive_read_set_format_option)       \
+    X(archive_read_set_read_callback)       \
+    X(archive_read_set_seek_callback)
 
 struct LibArchive {
 #define X(f) decltype(&::f) f = nullptr;
@@ -147,6 +160,103 @@ std::string amount(std::size_t bytes) {
     return std::to_string(bytes) + " bytes";
 }
 
+// The archive file as libarchive reads it: each read and seek by a reader of
+// its own, within the deadline, every byte handed over counted.
+struct Source {
+    Source(int fd, const ArchiveReads& reads) : reader(fd, reads.deadline, reads.before_read) {}
+    FileReader reader;
+    uint64_t handed = 0;   // bytes read from the file and handed to the library
+    bool late = false;     // a read got no answer: the file is given up
+    int error = 0;         // errno of a failed read or seek
+    std::function<bool()> over;  // whether the reading has used up its budget
+    bool stopped = false;  // a read refused because it had
+
+    // Exactly `n` bytes at `at`, or fewer at the end of the file.
+    std::string read_at(uint64_t at, std::size_t n) {
+        std::string out;
+        FileReader::Result r = reader.seek(static_cast<int64_t>(at), SEEK_SET);
+        while (!r.late && !r.error && out.size() < n) {
+            r = reader.read(false);
+            if (r.late || r.error || r.got == 0) break;
+            handed += r.got;
+            out.append(reinterpret_cast<const char*>(reader.data()),
+                       std::min(r.got, n - out.size()));
+        }
+        late = late || r.late;
+        if (r.error) error = r.error;
+        return out;
+    }
+};
+
+la_ssize_t read_source(archive*, void* data, const void** buf) {
+    Source& s = *static_cast<Source*>(data);
+    if (s.over()) {
+        s.stopped = true;
+        return ARCHIVE_FATAL;
+    }
+    const FileReader::Result r = s.reader.read(false);
+    if (r.late || r.error) {
+        s.late = r.late;
+        s.error = r.error;
+        return ARCHIVE_FATAL;
+    }
+    s.handed += r.got;
+    *buf = s.reader.data();
+    return static_cast<la_ssize_t>(r.got);
+}
+
+la_int64_t seek_source(archive*, void* data, la_int64_t offset, int whence) {
+    Source& s = *static_cast<Source*>(data);
+    const FileReader::Result r = s.reader.seek(offset, whence);
+    if (r.late || r.error) {
+        s.late = r.late;
+        s.error = r.error;
+        return ARCHIVE_FATAL;
+    }
+    return r.at;
+}
+
+// What the reading has unpacked so far. Two counts grow as it goes: the
+// stream the format reads (the file's bytes, or what its compression, gzip,
+// xz..., unpacks: headers, names and tar's data alike) and the data the
+// format hands out for each entry (what a ZIP's or 7z's own compression
+// unpacks). Over an entry's data the larger of the two growths counts, so
+// that data read straight from the stream is not counted twice.
+class Budget {
+   public:
+    Budget(archive* a, const Source& src, uint64_t limit) : a_(a), src_(src), limit_(limit) {}
+
+    // Bytes unpacked out of sight of the stream: a 7z's header, which the
+    // library unpacks at once.
+    void charge(uint64_t bytes) {
+        committed_ = std::min(limit_ + 1, committed_ + std::min(bytes, limit_ + 1));
+    }
+    // A new stretch of the reading: the next header, or an entry's data.
+    void begin() {
+        committed_ = used();
+        mark_ = stream();
+        data_ = 0;
+    }
+    void data(std::size_t n) { data_ += n; }
+    uint64_t used() const { return committed_ + std::max(stream() - mark_, data_); }
+    bool over() const { return used() > limit_; }
+
+   private:
+    // Seeking moves the library's own count back; what was handed over only
+    // grows, and with a compression filter no seeking is done.
+    uint64_t stream() const {
+        uint64_t n = src_.handed;
+        if (la().archive_filter_count(a_) > 1)
+            n = std::max<uint64_t>(n, std::max<la_int64_t>(0, la().archive_filter_bytes(a_, 0)));
+        return n;
+    }
+
+    archive* a_;
+    const Source& src_;
+    uint64_t limit_;
+    uint64_t committed_ = 0, mark_ = 0, data_ = 0;
+};
+
 // A name too long for a Linux file, or none at all: the entry is unusable.
 const char* bad_name(const char* path) {
     if (!path) return "its name cannot be read";
@@ -157,6 +267,25 @@ const char* bad_name(const char* path) {
         if (step > max_step) return "its name is too long";
     }
     return nullptr;
+}
+
+// LHA names are read through Latin-1, which gives each byte the code point
+// of its value: back to the bytes they were, so that an old DOS name stays
+// the code page 437 bytes it is. Nothing when a character is beyond Latin-1
+// (a name an LHA header stores in UTF-16): that name is kept as it came.
+std::optional<std::string> latin1_bytes(const char* utf8) {
+    std::string out;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(utf8); *p; ++p) {
+        if (*p < 0x80) {
+            out += static_cast<char>(*p);
+        } else if ((*p == 0xC2 || *p == 0xC3) && (p[1] & 0xC0) == 0x80) {
+            out += static_cast<char>(((*p & 0x03) << 6) | (p[1] & 0x3F));
+            ++p;
+        } else {
+            return std::nullopt;
+        }
+    }
+    return out;
 }
 
 ArchiveEntry::Kind kind_of(archive_entry* e) {
@@ -172,35 +301,72 @@ ArchiveEntry::Kind kind_of(archive_entry* e) {
     }
 }
 
+// The unpacked size of a 7z's header, counted before the library unpacks it.
+void charge_7z_header(Source& src, Budget& budget) {
+    const std::optional<SevenZipStart> start = sevenzip_start(src.read_at(0, 32));
+    if (start) {
+        // The description of a packed header is a few dozen bytes.
+        const std::string head = src.read_at(start->header_at, 4096);
+        budget.charge(sevenzip_header_unpacked(head, start->header_size).value_or(0));
+    }
+    src.reader.seek(0, SEEK_SET);
+}
+
 }  // namespace
 
-Archive read_archive(const std::string& path, const ArchiveLimits& limits) {
+Archive read_archive(const std::string& path, const ArchiveLimits& limits,
+                     const ArchiveReads& reads) {
     if (!la().why.empty()) throw ArchiveError("libarchive cannot be opened: " + la().why);
     // Only an ordinary file, and without waiting: a FIFO put in its place
     // meanwhile cannot hang the start.
     int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) throw ArchiveError(std::strerror(errno));
-    // Closed on every way out, after the library is done with it.
-    struct FdClose {
-        int fd;
-        ~FdClose() { ::close(fd); }
-    } closer{fd};
     struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
         throw ArchiveError("neither a directory nor an archive");
+    }
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
 
+    std::optional<Source> src;  // declared before the archive, which reads from it to its end
+    try {
+        src.emplace(fd, reads);
+    } catch (const std::system_error& e) {
+        throw ArchiveError(e.code().message());
+    }
     Utf8Names names;
     std::unique_ptr<archive, ArchiveFree> a(la().archive_read_new());
     if (!a) throw ArchiveError("out of memory");
+    Budget budget(a.get(), *src, limits.total_bytes);
+    src->over = [&budget] { return budget.over(); };
+    const std::string too_much = "the archive unpacks to more than " + amount(limits.total_bytes);
+    // A read that got no answer ends the reading: the reader is left to it.
+    auto unless_late = [&] {
+        if (src->late) throw ArchiveError(late_reason(reads.deadline));
+    };
+    // Why the library failed: the file's own error first.
+    auto why = [&](const char* otherwise) {
+        return src->error ? std::string(std::strerror(src->error)) : error_of(a.get(), otherwise);
+    };
+
     support_formats(a.get());
-    if (la().archive_read_open_fd(a.get(), fd, 64 * 1024) != ARCHIVE_OK)
-        throw ArchiveError("not an archive murvex can read (" +
-                           error_of(a.get(), "unknown format") + ")");
+    // An LHA header gives no character set; read its names as bytes.
+    la().archive_read_set_format_option(a.get(), "lha", "hdrcharset", "ISO-8859-1");
+    charge_7z_header(*src, budget);
+    unless_late();
+    if (src->error) throw ArchiveError(why(""));
+    if (budget.over()) throw ArchiveError(too_much);
+    la().archive_read_set_read_callback(a.get(), read_source);
+    la().archive_read_set_seek_callback(a.get(), seek_source);
+    la().archive_read_set_callback_data(a.get(), &*src);
+    if (la().archive_read_open1(a.get()) != ARCHIVE_OK) {
+        unless_late();
+        if (src->stopped) throw ArchiveError(too_much);
+        throw ArchiveError("not an archive murvex can read (" + why("unknown format") + ")");
+    }
 
     std::vector<ArchiveEntry> entries;
     std::vector<LeftOut> stops;
-    std::size_t unpacked = 0;
     auto stop_after = [&](const std::string& why) {
         stops.push_back({entries.empty() ? "every entry"
                                          : "the rest of the archive after " + entries.back().path,
@@ -208,17 +374,22 @@ Archive read_archive(const std::string& path, const ArchiveLimits& limits) {
     };
     char buf[64 * 1024];
     for (;;) {
+        budget.begin();
         archive_entry* header = nullptr;
         int r = la().archive_read_next_header(a.get(), &header);
+        unless_late();
         if (r == ARCHIVE_EOF) break;
-        if (r < ARCHIVE_WARN) {
-            // A header that cannot be read ends the reading: where the next
-            // one starts is not known.
-            const std::string why = error_of(a.get(), "the archive is damaged");
-            if (entries.empty()) throw ArchiveError("cannot be read (" + why + ")");
-            stop_after(why);
+        // A header that cannot be read ends the reading: where the next one
+        // starts is not known. One that takes the reading past its budget
+        // ends it too.
+        const bool spent = src->stopped || budget.over();
+        if (r < ARCHIVE_WARN || spent) {
+            const std::string reason = spent ? too_much : why("the archive is damaged");
+            if (entries.empty()) throw ArchiveError(spent ? reason : "cannot be read (" + reason + ")");
+            stop_after(reason);
             break;
         }
+        // Counted before anything is kept for the entry.
         if (entries.size() == limits.entries) {
             stop_after("more than " + std::to_string(limits.entries) + " entries");
             break;
@@ -227,6 +398,8 @@ Archive read_archive(const std::string& path, const ArchiveLimits& limits) {
         const char* name = la().archive_entry_pathname(header);
         const char* name_fault = bad_name(name);
         e.path = name && !name_fault ? name : "entry " + std::to_string(entries.size() + 1);
+        if (!name_fault && (la().archive_format(a.get()) & ARCHIVE_FORMAT_BASE_MASK) == ARCHIVE_FORMAT_LHA)
+            if (std::optional<std::string> bytes = latin1_bytes(name)) e.path = std::move(*bytes);
         e.kind = kind_of(header);
         if (name_fault)
             e.problem = name_fault;
@@ -239,21 +412,23 @@ Archive read_archive(const std::string& path, const ArchiveLimits& limits) {
         // Every entry is read through, whatever becomes of it: skipping it
         // unpacks it just the same in a compressed tar or a solid 7z or RAR,
         // but out of sight of the limit.
+        budget.begin();
         bool over_total = false;
         if (!(e.kind == ArchiveEntry::Kind::file && la().archive_entry_is_encrypted(header))) {
             for (;;) {
                 la_ssize_t n = la().archive_read_data(a.get(), buf, sizeof buf);
+                unless_late();
+                if (n > 0) budget.data(static_cast<std::size_t>(n));
+                if (src->stopped || budget.over()) {
+                    over_total = true;
+                    break;
+                }
                 if (n == 0) break;
                 if (n < 0) {
                     // After a fault in one entry's data some formats still
                     // find the next header; the next header read says
                     // whether this one does.
-                    if (e.problem.empty()) e.problem = error_of(a.get(), "its data is damaged");
-                    break;
-                }
-                unpacked += static_cast<std::size_t>(n);
-                if (unpacked > limits.total_bytes) {
-                    over_total = true;
+                    if (e.problem.empty()) e.problem = why("its data is damaged");
                     break;
                 }
                 if (!e.problem.empty() || e.kind != ArchiveEntry::Kind::file) continue;
@@ -265,8 +440,6 @@ Archive read_archive(const std::string& path, const ArchiveLimits& limits) {
                 e.bytes.append(buf, static_cast<std::size_t>(n));
             }
         }
-        const std::string too_much =
-            "the archive unpacks to more than " + amount(limits.total_bytes);
         if (over_total && e.problem.empty()) e.problem = too_much;
         if (!e.problem.empty()) e.bytes = std::string();
         entries.push_back(std::move(e));

@@ -4,11 +4,15 @@
 // written to disk, and the limits below keep a hostile archive harmless.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "console/os/filereader.h"
 
 namespace con {
 
@@ -16,11 +20,19 @@ namespace con {
 // files up to 198,000 bytes and a VGA view stops reading at its last text
 // row, so 1 MiB, five times the first, leaves room for any picture a pack
 // holds. Every byte the reading unpacks counts towards the total, kept or
-// not, so a bomb costs at most that much work.
+// not, names and headers as well as files' data, so a bomb of any kind costs
+// at most that much work and memory.
 struct ArchiveLimits {
     std::size_t entries = 65536;          // a FAT directory's most
     std::size_t file_bytes = 1u << 20;    // one file, unpacked: 1 MiB
     std::size_t total_bytes = 32u << 20;  // all the reading unpacks: 32 MiB
+};
+
+// How the archive file is read: each read within a deadline, as any file's
+// (os/filereader.h).
+struct ArchiveReads {
+    std::chrono::milliseconds deadline = FileReader::default_deadline;
+    std::function<void()> before_read;  // run on the reading thread first; may be empty
 };
 
 // An archive that cannot be opened at all; what() says why.
@@ -54,9 +66,11 @@ struct Archive {
 
 // Reads the archive at `path`. Entries that cannot be read (encrypted, a
 // method the library lacks, corrupt, too big, a name leading out of the
-// archive) are left out and named; the archive is refused, ArchiveError, only
-// when it cannot be opened or its first entry cannot be found.
-Archive read_archive(const std::string& path, const ArchiveLimits& limits = {});
+// archive) are left out and named; the archive is refused, ArchiveError, when
+// it cannot be opened, its first entry cannot be found, or a read of it gets
+// no answer within the deadline.
+Archive read_archive(const std::string& path, const ArchiveLimits& limits = {},
+                     const ArchiveReads& reads = {});
 
 // False when this build has no archive library: read_archive then refuses
 // every archive, saying so.

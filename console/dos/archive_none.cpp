@@ -5,7 +5,7 @@ namespace con {
 
 const bool archives_supported = false;
 
-Archive read_archive(const std::string&, const ArchiveLimits&) {
+Archive read_archive(const std::string&, const ArchiveLimits&, const ArchiveReads&) {
     throw ArchiveError(
         "not a directory, and this murvex was built without libarchive to open archives");
 }

@@ -8,13 +8,6 @@ namespace {
 
 char upper(unsigned char c) { return static_cast<char>((c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c); }
 
-bool dos_part(std::string_view part, std::size_t most) {
-    if (part.empty() || part.size() > most) return false;
-    for (unsigned char c : part)
-        if (!dos_char(c)) return false;
-    return true;
-}
-
 // Length of the UTF-8 sequence at s[i], or 1 for a byte that starts none.
 std::size_t utf8_length(std::string_view s, std::size_t i) {
     const auto lead = static_cast<unsigned char>(s[i]);
@@ -23,6 +16,15 @@ std::size_t utf8_length(std::string_view s, std::size_t i) {
     for (std::size_t k = 1; k < n; ++k)
         if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return 1;
     return n;
+}
+
+bool dos_part(std::string_view part, std::size_t most) {
+    if (part.empty() || part.size() > most) return false;
+    for (std::size_t i = 0; i < part.size(); ++i) {
+        const auto c = static_cast<unsigned char>(part[i]);
+        if (!dos_char(c) || (c >= 0x80 && utf8_length(part, i) > 1)) return false;
+    }
+    return true;
 }
 
 // The name as characters of the alias: '.', an allowed character, or '_'.
@@ -34,9 +36,12 @@ std::vector<char> alias_chars(std::string_view name) {
             ++i;
             if (c == ' ') continue;
             out.push_back(c == '.' || dos_char(c) ? upper(c) : '_');
-        } else {
-            i += utf8_length(name, i);
+        } else if (const std::size_t n = utf8_length(name, i); n > 1) {
+            i += n;
             out.push_back('_');
+        } else {
+            ++i;
+            out.push_back(static_cast<char>(c));
         }
     }
     return out;
@@ -46,6 +51,7 @@ std::vector<char> alias_chars(std::string_view name) {
 
 bool dos_char(unsigned char c) {
     if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) return true;
+    if (c >= 0x80) return true;  // the code page's upper half: accented letters and the rest
     return c != 0 && std::string_view("!#$%&'()-@^_`{}~").find(static_cast<char>(c)) != std::string_view::npos;
 }
 

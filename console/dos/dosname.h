@@ -8,11 +8,13 @@
 
 namespace con {
 
-// Characters a DOS name may hold besides letters and digits.
+// Characters a DOS name may hold besides letters and digits: a few marks,
+// and the bytes of code page 437's upper half (an old pack's "CAF\x90.VRK").
 bool dos_char(unsigned char c);
 
 // The upper-case DOS name of a file whose name fits 8.3 as it stands: 1 to 8
-// allowed characters, optionally a dot and 1 to 3 more. Nothing otherwise.
+// allowed characters, optionally a dot and 1 to 3 more. Nothing otherwise; a
+// UTF-8 character (a Linux name's) is not a code page byte, and never fits.
 std::optional<std::string> fit_83(std::string_view name);
 
 // What an alias is built from: the name without spaces, leading dots and all

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include "console/os/exitcodes.h"
 #include "console/pc/printable.h"
 #include "console/run/session.h"
+#include "console/run/testhooks.h"
 
 namespace con {
 
@@ -35,7 +37,9 @@ void report_at_end() {
 // A path as messages quote it: made printable, and an empty one shown as "".
 std::string quoted(const std::string& path) { return path.empty() ? "\"\"" : printable(path); }
 
-void enter_start_dir(Session& s, const std::string& path) {
+namespace {
+
+void enter(Session& s, const std::string& path, const ArchiveReads& reads) {
     auto fail = [&](const std::string& why) { throw RunError{quoted(path) + ": " + why}; };
     struct stat st;
     if (::stat(path.c_str(), &st) != 0) fail(std::strerror(errno));
@@ -50,15 +54,23 @@ void enter_start_dir(Session& s, const std::string& path) {
     }
     if (!S_ISREG(st.st_mode)) fail("neither a directory nor an archive");
     try {
-        s.dos.use_archive(std::make_shared<const Archive>(read_archive(path)));
+        s.dos.use_archive(std::make_shared<const Archive>(read_archive(path, {}, reads)));
     } catch (const ArchiveError& e) {
         fail(e.what());
     }
 }
 
+}  // namespace
+
+void enter_start_dir(Session& s, const std::string& path) {
+    enter(s, path, {test_hooks().read_deadline, test_hooks().before_read});
+}
+
 void start_in(Session& s, const std::string& path) {
     try {
-        enter_start_dir(s, path);
+        // The session is still being made: its hooks are a real PC's, the
+        // file reads' own, and asking for them would ask for the session.
+        enter(s, path, ArchiveReads{});
     } catch (const RunError& e) {
         std::fprintf(stderr, "%s: %s\n", program_name(), e.message.c_str());
         std::_Exit(exit_bad_setting);
@@ -67,10 +79,14 @@ void start_in(Session& s, const std::string& path) {
 }
 
 std::string left_out_report(const char* program, const Archive& a) {
+    const std::string from = std::string(program) + ": " + printable(a.path) + ": ";
     std::string out;
-    for (const LeftOut& l : a.left_out)
-        out += std::string(program) + ": " + printable(a.path) + ": " + printable(l.what) +
-               " left out: " + printable(l.why) + "\n";
+    const std::size_t named = std::min(a.left_out.size(), left_out_named);
+    for (std::size_t i = 0; i < named; ++i)
+        out += from + printable(a.left_out[i].what) + " left out: " + printable(a.left_out[i].why) +
+               "\n";
+    if (a.left_out.size() > named)
+        out += from + std::to_string(a.left_out.size() - named) + " more left out\n";
     return out;
 }
 

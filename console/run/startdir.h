@@ -4,6 +4,7 @@
 // directory, read-only. Either happens before the screen is touched.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "console/run/runerror.h"
@@ -23,6 +24,9 @@ void start_in(Session& s, const std::string& path);
 
 // One line for each file an archive left out: "PROGRAM: PATH: WHAT left out:
 // WHY", every byte that could act on a terminal escaped (pc/printable.h).
+// After the first `left_out_named`, one line says how many more: a hostile
+// archive leaves out thousands, and a person reads the first few.
+constexpr std::size_t left_out_named = 20;
 std::string left_out_report(const char* program, const Archive& a);
 
 }  // namespace con

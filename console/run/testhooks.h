@@ -7,6 +7,8 @@
 #include <chrono>
 #include <functional>
 
+#include "console/os/filereader.h"
+
 namespace con {
 
 struct TestHooks {
@@ -17,12 +19,11 @@ struct TestHooks {
     int writes_before_failure = -1;
     // Called with the name at the start of every fopen.
     std::function<void(const char* name)> before_open;
-    // How long a read of a file may take before the file is given up: long
-    // enough for a slow disk or network, short enough for a person waiting.
-    static constexpr std::chrono::milliseconds default_read_deadline{5000};
+    // How long a read of a file or archive may take before it is given up.
+    static constexpr std::chrono::milliseconds default_read_deadline = FileReader::default_deadline;
     std::chrono::milliseconds read_deadline = default_read_deadline;
-    // Called on the reading thread before every read of a file opened after
-    // it is set.
+    // Called on the reading thread before every read or seek of a file or
+    // archive opened after it is set.
     std::function<void()> before_read;
     // Called while a picture's file is written out, its part file made.
     std::function<void()> while_writing;

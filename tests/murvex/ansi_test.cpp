@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <random>
 
-#include "console/filereader.h"
+#include "console/os/filereader.h"
 #include "picture_fixture.h"
 
 namespace {

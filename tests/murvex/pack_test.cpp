@@ -115,6 +115,16 @@ TEST(Pack, ADirectoryIsRunInAsIfStartedThere) {
 TEST(Pack, AHostilePackOpensWithWhatCanBeReadAndNamesTheRest) {
     NEED_ARCHIVES();
     const std::string big((1 << 20) + 1, 'x');
+    // Twenty-five names out of place: twenty named, the rest counted.
+    std::vector<PackFile> astray = {{"OK.VRK", "ok"}};
+    std::string astray_err;
+    for (int i = 1; i <= 25; ++i) {
+        const std::string name = "../U" + std::to_string(i) + ".VRK";
+        astray.push_back({name, "up"});
+        if (i <= 20)
+            astray_err += "murvex: pack.zip: " + name + " left out: its name leads out of the archive (..)\n";
+    }
+    astray_err += "murvex: pack.zip: 5 more left out\n";
     struct Case {
         const char* pack;
         std::vector<PackFile> files;
@@ -137,6 +147,7 @@ TEST(Pack, AHostilePackOpensWithWhatCanBeReadAndNamesTheRest) {
          "OK.VRK",
          "murvex: pack.zip: \\x1b]0;owned\\x07\\x1b[2J.VRK left out: it unpacks to more than 1 MiB\n"
          "murvex: pack.zip: \\xc2\\x9b31m.VRK left out: it unpacks to more than 1 MiB\n"},
+        {"more left out than are named", astray, "OK.VRK", astray_err},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pack);

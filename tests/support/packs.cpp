@@ -45,6 +45,17 @@ bool have_command(const std::string& name) {
 void make_zip(const fs::path& zip, const std::vector<PackFile>& files) {
     const std::string path = py_bytes(zip.string()) + ".decode()";
     std::string script = "import struct, warnings, zipfile\nwarnings.simplefilter('ignore')\n";
+    // A name that is no UTF-8 is stored as its bytes without the UTF-8 flag,
+    // as the old DOS programs stored code page 437 names.
+    script += R"(
+utf8_or_ascii = zipfile.ZipInfo._encodeFilenameFlags
+def as_bytes(info):
+    try:
+        return utf8_or_ascii(info)
+    except UnicodeEncodeError:
+        return info.filename.encode('utf-8', 'surrogateescape'), info.flag_bits
+zipfile.ZipInfo._encodeFilenameFlags = as_bytes
+)";
     script += "relabel = {}\n";
     script += "with zipfile.ZipFile(" + path + ", 'w') as z:\n    pass\n";
     for (std::size_t i = 0; i < files.size(); ++i) {
@@ -93,6 +104,28 @@ central = struct.pack('<IHHHHIIIIHHHHHII', 0x02014b50, 20, 20, 0, 8, 0, 0, len(d
                       len(name), 0, 0, 0, 0, 0, 0) + name
 end = struct.pack('<IHHHHIIH', 0x06054b50, 0, 0, 1, 1, len(central), len(local) + len(data), 0)
 open()" + py_bytes(zip.string()) + R"(.decode(), 'wb').write(local + data + central + end)
+)");
+}
+
+void make_lha(const fs::path& lzh, const std::vector<PackFile>& files) {
+    std::string members;
+    for (const PackFile& f : files) members += "    (" + py_bytes(f.name) + ", " + py_bytes(f.bytes) + "),\n";
+    python(lzh.parent_path(), R"(
+import struct
+def crc16(data):
+    crc = 0
+    for b in data:
+        crc ^= b
+        for _ in range(8):
+            crc = (crc >> 1) ^ 0xA001 if crc & 1 else crc >> 1
+    return crc
+def member(name, data):
+    body = b'-lh0-' + struct.pack('<IIIBBB', len(data), len(data), 0, 0x20, 0, len(name)) + name
+    body += struct.pack('<H', crc16(data))
+    return bytes([len(body), sum(body) & 0xFF]) + body + data
+members = [
+)" + members + R"(]
+open()" + py_bytes(lzh.string()) + R"(.decode(), 'wb').write(b''.join(member(n, d) for n, d in members) + b'\0')
 )");
 }
 

@@ -29,8 +29,13 @@ struct PackFile {
     // labels the stored bytes with that method.
     int method = 8;
 };
-// A ZIP of the files, in their order, by Python's zipfile.
+// A ZIP of the files, in their order, by Python's zipfile. A name that is no
+// UTF-8 is stored as its bytes without the UTF-8 flag.
 void make_zip(const std::filesystem::path& zip, const std::vector<PackFile>& files);
+
+// An LHA archive of stored (-lh0-) files, level-0 headers written byte by
+// byte, each name as its bytes: the way DOS packers stored them.
+void make_lha(const std::filesystem::path& lzh, const std::vector<PackFile>& files);
 
 // A ZIP of one deflated file whose headers declare `declared` bytes and whose
 // data unpacks to `mib` MiB of zeros: a megabyte's deflate block, cut off by

@@ -6,12 +6,15 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "console/console.h"
@@ -256,11 +259,6 @@ TEST(Archive, LimitsStopAHostileArchive) {
          {100, 5, 10000},
          "A.ANS=aaaa B.ANS=bbbbb",
          "C.ANS: it unpacks to more than 5 bytes\nD.ANS: it unpacks to more than 5 bytes\n"},
-        {"all",
-         {100, 1000, 15},
-         "A.ANS=aaaa B.ANS=bbbbb C.ANS=cccccc",
-         "D.ANS: the archive unpacks to more than 15 bytes\n"
-         "the rest of the archive after D.ANS: the archive unpacks to more than 15 bytes\n"},
     };
     for (const auto& c : cases) {
         a = zip_of(
@@ -268,6 +266,168 @@ TEST(Archive, LimitsStopAHostileArchive) {
             c.limits);
         EXPECT_EQ(listing(a), c.listed) << c.limit;
         EXPECT_EQ(left_out(a), c.left) << c.limit;
+    }
+}
+
+// Everything the reading unpacks counts: file data, and names and headers,
+// whether the format packs them with the files (a compressed tar) or on
+// their own (a 7z's header). Each bomb is stopped at the total, made small.
+TEST(Archive, NamesHeadersAndDataAllCountTowardsTheTotal) {
+    NEED_ARCHIVES();
+    TempDir dir;
+    struct Case {
+        const char* bomb;
+        const char* script;  // makes pack.dat in dir
+        std::size_t total;
+        int entries;  // in the archive
+        // Whether its reads and seeks are bounded by the total alone: a
+        // ZIP's entries are each sought out.
+        bool bounded = true;
+    } cases[] = {
+        // Each entry's data fits; together they do not.
+        {"data",
+         R"(
+import zipfile
+with zipfile.ZipFile('pack.dat', 'w', zipfile.ZIP_DEFLATED) as z:
+    for i in range(8):
+        z.writestr('D%d.ANS' % i, bytes(100000))
+)",
+         250000, 8, false},
+        // Headers that unpack to far more than the data: pax records of a
+        // tar.xz, and GNU long names of a tar.gz.
+        {"pax headers",
+         R"(
+import io, tarfile
+with tarfile.open('pack.dat', 'w:xz', format=tarfile.PAX_FORMAT) as t:
+    for i in range(40):
+        info = tarfile.TarInfo('P%02d.ANS' % i)
+        info.pax_headers = {'comment': 'x' * 65536}
+        info.size = 1
+        t.addfile(info, io.BytesIO(b'p'))
+)",
+         256 << 10, 40},
+        {"long names",
+         R"(
+import io, tarfile
+with tarfile.open('pack.dat', 'w:gz', format=tarfile.GNU_FORMAT) as t:
+    for i in range(60):
+        info = tarfile.TarInfo('/'.join(['%02d' % i + 'n' * 200] * 19) + '.ANS')
+        info.size = 1
+        t.addfile(info, io.BytesIO(b'n'))
+)",
+         64 << 10, 60},
+        // Empty entries: nothing but headers and names, the ZIP's 1 MB list
+        // of them read at once by the library.
+        {"empty entries",
+         R"(
+import zipfile
+with zipfile.ZipFile('pack.dat', 'w') as z:
+    for i in range(20000):
+        z.writestr('E%05d.ANS' % i, b'')
+)",
+         64 << 10, 20000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bomb);
+        vtest::python(dir.path(), c.script);
+        const std::string too_much =
+            "the archive unpacks to more than " + std::to_string(c.total) + " bytes";
+        // Each read hands over a block at most: the reading stops within a
+        // few blocks (and the seeks around them) of the total, even inside
+        // the one header read that takes in a ZIP's whole list of entries.
+        con::ArchiveReads reads;
+        auto blocks = std::make_shared<int>(0);
+        reads.before_read = [blocks] { ++*blocks; };
+        try {
+            const con::Archive a =
+                con::read_archive(dir.path() / "pack.dat", {100000, 1u << 20, c.total}, reads);
+            ASSERT_FALSE(a.left_out.empty()) << "read whole";
+            EXPECT_EQ(a.left_out.back().why, too_much);
+            EXPECT_LT(a.files.size(), static_cast<std::size_t>(c.entries));
+        } catch (const con::ArchiveError& e) {
+            EXPECT_EQ(std::string(e.what()), too_much);
+        }
+        if (c.bounded) {
+            EXPECT_LE(*blocks, static_cast<int>(c.total / con::FileReader::block) + 8);
+        }
+        // Within a budget that holds it all, the same archive is read whole.
+        const con::Archive whole = con::read_archive(dir.path() / "pack.dat", {100000, 1u << 20, 64u << 20});
+        EXPECT_TRUE(whole.left_out.empty()) << left_out(whole);
+    }
+}
+
+// A 7z's header lists every entry, and the library unpacks it whole before
+// the first: its size counts before it is unpacked, and one too big is
+// refused without being unpacked.
+TEST(Archive, ASevenZipHeaderCountsBeforeItIsUnpacked) {
+    NEED_ARCHIVES();
+    if (!vtest::have_command("7z")) GTEST_SKIP() << "7z is not installed";
+    TempDir dir;
+    vtest::python(dir.path(), R"(
+import os
+os.mkdir('many')
+for i in range(3000):
+    open('many/E%04d.ANS' % i, 'w').close()
+)");
+    ASSERT_EQ(vtest::shell(dir.path() / "many", "7z a -t7z ../many.7z ."), 0);
+    const fs::path many = dir.path() / "many.7z";
+    ASSERT_LT(fs::file_size(many), 16u << 10) << "the header is packed";
+    try {
+        con::read_archive(many, {100000, 1u << 20, 16u << 10});
+        ADD_FAILURE() << "read";
+    } catch (const con::ArchiveError& e) {
+        EXPECT_EQ(std::string(e.what()), "the archive unpacks to more than 16384 bytes");
+    }
+    EXPECT_EQ(con::read_archive(many).files.size(), 3000u);
+}
+
+// Names as old DOS packers stored them, in code page 437 with no word of
+// their character set, come out as those bytes: CAF\x90 is "CAFÉ" to the PC.
+TEST(Archive, CodePage437NamesAreReadAsTheirBytes) {
+    NEED_ARCHIVES();
+    const std::vector<PackFile> files = {{"A.VRK", "a"},
+                                         {"CAF\x90.VRK", "cafe"},
+                                         {"\x82T\x82.ANS", "summer"},
+                                         {"Z.TXT", "z"}};
+    struct Case {
+        const char* format;
+        void (*make)(const fs::path&, const std::vector<PackFile>&);
+    } cases[] = {{"LHA", vtest::make_lha}, {"ZIP without the UTF-8 flag", vtest::make_zip}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.format);
+        TempDir dir;
+        c.make(dir.path() / "pack.dat", files);
+        const con::Archive a = con::read_archive(dir.path() / "pack.dat");
+        EXPECT_EQ(left_out(a), "");
+        EXPECT_EQ(listing(a), "A.VRK=a CAF\x90.VRK=cafe Z.TXT=z \x82T\x82.ANS=summer");
+    }
+}
+
+// A read of the archive that never comes back gives the archive up at the
+// deadline, as a file read does, wherever in the reading it comes.
+TEST(Archive, AReadThatNeverComesBackIsGivenUpAtTheDeadline) {
+    NEED_ARCHIVES();
+    TempDir dir;
+    const fs::path zip = dir.path() / "pack.zip";
+    vtest::make_zip(zip, {{"A.ANS", noise(200000), 0}, {"B.ANS", noise(200000), 0}});
+    for (int blocked : {1, 2, 4}) {
+        SCOPED_TRACE(blocked);
+        // The read stands still until the test is over; then it comes back.
+        auto released = std::make_shared<std::atomic<bool>>(false);
+        con::ArchiveReads reads;
+        reads.deadline = std::chrono::milliseconds(300);
+        reads.before_read = [released, blocked, n = 0]() mutable {
+            if (++n != blocked) return;
+            for (int i = 0; i < 6000 && !*released; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        };
+        try {
+            con::read_archive(zip, {}, reads);
+            ADD_FAILURE() << "read";
+        } catch (const con::ArchiveError& e) {
+            EXPECT_EQ(std::string(e.what()), "No answer to a read within 300 ms");
+        }
+        *released = true;
     }
 }
 
@@ -314,21 +474,7 @@ with tarfile.open('pack.dat', 'w:gz') as t:
     EXPECT_EQ(left_out(a), "");
 
     // LHA, as the Amiga side packs: a level-0 header and a stored file.
-    vtest::python(dir.path(), R"(
-import struct
-def crc16(data):
-    crc = 0
-    for b in data:
-        crc ^= b
-        for _ in range(8):
-            crc = (crc >> 1) ^ 0xA001 if crc & 1 else crc >> 1
-    return crc
-def member(name, data):
-    body = b'-lh0-' + struct.pack('<IIIBBB', len(data), len(data), 0, 0x20, 0, len(name)) + name
-    body += struct.pack('<H', crc16(data))
-    return bytes([len(body), sum(body) & 0xFF]) + body + data
-open('pack.lzh', 'wb').write(member(b'AMIGA.ANS', b'lha picture') + member(b'B.TXT', b'b') + b'\0')
-)");
+    vtest::make_lha(dir.path() / "pack.lzh", {{"AMIGA.ANS", "lha picture"}, {"B.TXT", "b"}});
     a = con::read_archive(dir.path() / "pack.lzh");
     EXPECT_EQ(listing(a), "AMIGA.ANS=lha picture B.TXT=b");
     EXPECT_EQ(left_out(a), "");

@@ -48,10 +48,11 @@ TEST(DosNames, NamesThatDoNotFit83GetAliases) {
         {{"pic.ans", "PIC.ANS", "Pic.Ans"}, {{"PIC.ANS", "PIC.ANS"}, {"PIC~1.ANS", "Pic.Ans"}, {"PIC~2.ANS", "pic.ans"}}},
         // A file's own name is never taken by an alias.
         {{"Long picture.ans", "LONGPI~1.ANS"}, {{"LONGPI~1.ANS", "LONGPI~1.ANS"}, {"LONGPI~2.ANS", "Long picture.ans"}}},
-        // Bytes that could act on a terminal, broken and whole UTF-8.
-        {{"\x1b[2J\x07.ans", "\xff\x80.vrk", "caf\xc3\xa9.vrk", "\t\n\r.txt"},
-         {{"__2J_~1.ANS", "\x1b[2J\x07.ans"}, {"__~1.VRK", "\xff\x80.vrk"}, {"CAF_~1.VRK", "caf\xc3\xa9.vrk"},
-          {"___~1.TXT", "\t\n\r.txt"}}},
+        // Bytes that could act on a terminal, whole UTF-8, and bytes that are
+        // no UTF-8: code page 437 bytes (Ç, É, a non-breaking space), kept.
+        {{"\x1b[2J\x07.ans", "\xff\x80.vrk", "caf\xc3\xa9.vrk", "\t\n\r.txt", "caf\x90 long.vrk"},
+         {{"__2J_~1.ANS", "\x1b[2J\x07.ans"}, {"\xff\x80.VRK", "\xff\x80.vrk"}, {"CAF_~1.VRK", "caf\xc3\xa9.vrk"},
+          {"___~1.TXT", "\t\n\r.txt"}, {"CAF\x90LO~1.VRK", "caf\x90 long.vrk"}}},
     };
     for (const auto& c : cases) {
         TempDir dir;

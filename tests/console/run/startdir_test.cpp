@@ -4,12 +4,20 @@
 // directory again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <memory>
 #include <string>
+#include <thread>
 
 #include "console/console.h"
 #include "console/dos/archive.h"
 #include "console/run/inprocess.h"
+#include "console/run/keyscript.h"
 #include "console/run/session.h"
+#include "console/run/startdir.h"
+#include "console/run/testhooks.h"
 #include "support/current_dir.h"
 #include "support/packs.h"
 #include "support/run.h"
@@ -59,6 +67,57 @@ TEST(StartDir, ARunInProcessStartsInTheArchiveItIsGiven) {
 
     r = con::run_in_process(list_and_read, {});
     EXPECT_EQ(seen, "DISK.VRK=d PACK.ZIP=P ");
+}
+
+// An archive whose reads do not come back is refused, with the reason a
+// file read gives, at the run's deadline.
+TEST(StartDir, AnArchiveThatDoesNotAnswerIsRefusedAtTheDeadline) {
+    if (!con::archives_supported) GTEST_SKIP() << "built without libarchive";
+    vtest::TempDir dir;
+    vtest::make_zip(dir.path() / "pack.zip", {{"A.VRK", "a"}});
+    vtest::CurrentDir here(dir.path());
+    auto released = std::make_shared<std::atomic<bool>>(false);
+    con::Session& s = con::Session::get();
+    struct Restore {
+        ~Restore() { con::Session::get().restart(con::KeyScript{}); }
+    } restore;
+    con::test_hooks().read_deadline = std::chrono::milliseconds(200);
+    con::test_hooks().before_read = [released] {
+        for (int i = 0; i < 6000 && !*released; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    };
+    try {
+        con::enter_start_dir(s, "pack.zip");
+        ADD_FAILURE() << "entered";
+    } catch (const con::RunError& e) {
+        EXPECT_EQ(e.message, "pack.zip: No answer to a read within 200 ms");
+        EXPECT_EQ(e.exit_code, 2);
+    }
+    *released = true;
+    EXPECT_EQ(s.dos.archive(), nullptr);
+}
+
+// What an archive left out is named up to a point; the rest is counted.
+TEST(StartDir, TheLeftOutAreNamedUpToTwentyThenCounted) {
+    struct Case {
+        std::size_t left_out;
+        std::size_t lines;
+        const char* last;
+    } cases[] = {
+        {1, 1, "prog: p.zip: F1 left out: why\n"},
+        {20, 20, "prog: p.zip: F20 left out: why\n"},
+        {21, 21, "prog: p.zip: 1 more left out\n"},
+        {100000, 21, "prog: p.zip: 99980 more left out\n"},
+    };
+    for (const auto& c : cases) {
+        con::Archive a;
+        a.path = "p.zip";
+        for (std::size_t i = 1; i <= c.left_out; ++i) a.left_out.push_back({"F" + std::to_string(i), "why"});
+        const std::string report = con::left_out_report("prog", a);
+        EXPECT_EQ(static_cast<std::size_t>(std::count(report.begin(), report.end(), '\n')), c.lines)
+            << c.left_out;
+        EXPECT_EQ(report.substr(report.rfind('\n', report.size() - 2) + 1), c.last) << c.left_out;
+    }
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "console/filereader.h"
+#include "console/os/filereader.h"
 
 #include <pthread.h>
 #include <signal.h>
@@ -16,8 +16,10 @@ using Clock = std::chrono::steady_clock;
 struct FileReader::Shared {
     std::mutex m;
     std::condition_variable cv;
-    enum class Job { none, read, quit } job = Job::none;
+    enum class Job { none, read, seek, quit } job = Job::none;
     bool skip_holes = false;
+    int64_t offset = 0;
+    int whence = SEEK_SET;
     Result result;
     bool abandoned = false;  // the program has given the file up
     int fd = -1;
@@ -50,6 +52,16 @@ FileReader::Result read_once(int fd, uint8_t* buf, bool skip_holes) {
     return r;
 }
 
+FileReader::Result seek_once(int fd, int64_t offset, int whence) {
+    FileReader::Result r;
+    const off_t at = lseek(fd, static_cast<off_t>(offset), whence);
+    if (at < 0)
+        r.error = errno;
+    else
+        r.at = at;
+    return r;
+}
+
 }  // namespace
 
 FileReader::FileReader(int fd, std::chrono::milliseconds deadline,
@@ -68,10 +80,14 @@ FileReader::FileReader(int fd, std::chrono::milliseconds deadline,
             for (;;) {
                 s->cv.wait(lock, [&] { return s->job != Shared::Job::none; });
                 if (s->job == Shared::Job::quit) break;
+                const bool seek = s->job == Shared::Job::seek;
                 const bool skip = s->skip_holes;
+                const int64_t offset = s->offset;
+                const int whence = s->whence;
                 lock.unlock();
                 if (s->before_read) s->before_read();
-                const Result r = read_once(s->fd, s->buf.get(), skip);
+                const Result r = seek ? seek_once(s->fd, offset, whence)
+                                      : read_once(s->fd, s->buf.get(), skip);
                 lock.lock();
                 s->result = r;
                 s->job = Shared::Job::none;
@@ -103,14 +119,40 @@ FileReader::~FileReader() {
     thread_.join();
 }
 
-FileReader::Result FileReader::read(bool skip_holes) {
-    Result late;
+namespace {
+
+FileReader::Result given_up() {
+    FileReader::Result late;
     late.late = true;
-    if (lost_) return late;
+    return late;
+}
+
+}  // namespace
+
+FileReader::Result FileReader::read(bool skip_holes) {
+    if (lost_) return given_up();
+    {
+        std::lock_guard lock(shared_->m);
+        shared_->skip_holes = skip_holes;
+        shared_->job = Shared::Job::read;
+    }
+    return wait_for_job();
+}
+
+FileReader::Result FileReader::seek(int64_t offset, int whence) {
+    if (lost_) return given_up();
+    {
+        std::lock_guard lock(shared_->m);
+        shared_->offset = offset;
+        shared_->whence = whence;
+        shared_->job = Shared::Job::seek;
+    }
+    return wait_for_job();
+}
+
+FileReader::Result FileReader::wait_for_job() {
     Shared& s = *shared_;
     std::unique_lock lock(s.m);
-    s.skip_holes = skip_holes;
-    s.job = Shared::Job::read;
     s.cv.notify_all();
     // Counted in slices, each at most as long as it was meant to be: while
     // the program is stopped (Ctrl-Z) the clock runs on, the read does not.
@@ -120,7 +162,7 @@ FileReader::Result FileReader::read(bool skip_holes) {
         if (left <= Clock::duration::zero()) {
             s.abandoned = true;
             lost_ = true;
-            return late;
+            return given_up();
         }
         const auto wait = std::min<Clock::duration>(left, slice);
         const auto start = Clock::now();
@@ -131,5 +173,11 @@ FileReader::Result FileReader::read(bool skip_holes) {
 }
 
 const uint8_t* FileReader::data() const { return shared_->buf.get(); }
+
+std::string late_reason(std::chrono::milliseconds deadline) {
+    const long long ms = deadline.count();
+    return "No answer to a read within " +
+           (ms % 1000 == 0 ? std::to_string(ms / 1000) + " seconds" : std::to_string(ms) + " ms");
+}
 
 }  // namespace con
