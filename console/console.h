@@ -94,9 +94,11 @@ int fclose(File* f);                 // 0, or -1 when data could not be written
 // DOS's commit: what was written is forced onto the disk, so a power cut
 // cannot take it. 0, or -1 on failure.
 int fcommit(File* f);
-// "wt" writes only an ordinary file of one name: an old one is emptied, a new
-// one made. Whatever else stands at the name is left as it is, and fopen
-// fails with ELOOP (a symbolic link), EISDIR, ENXIO (a FIFO, socket or
+// "wt" never writes a file that was there: a new one, made with the mode the
+// umask leaves, takes the name's place, and an old ordinary file of one name
+// is replaced by it (the system may refuse that: another user's file in a
+// sticky directory). Whatever else stands at the name is left as it is, and
+// fopen fails with ELOOP (a symbolic link), EISDIR, ENXIO (a FIFO, socket or
 // device) or EMLINK (a file with other names). The words for errno as fopen
 // and the writes leave it: those, or the system's own.
 const char* file_error(int err);

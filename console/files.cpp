@@ -1,6 +1,7 @@
 // Byte files: "rb" reads through a reader of its own (console/filereader.h),
-// a byte or a block at a time; "wt" writes straight through, each LF stored
-// as CR LF, so what was written is on disk.
+// a byte or a block at a time; "wt" makes a new file in the name's place and
+// writes straight through, each LF stored as CR LF, so what was written is on
+// disk.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <chrono>
 #include <cstring>
 #include <memory>
+#include <random>
 #include <string>
 #include <system_error>
 
@@ -65,10 +67,10 @@ File* open_read(const std::string& path, Session& s) {
     return reading(fd);
 }
 
-// Why a file that stands at the name must not be written: a link would be
-// written through to whatever it names, a FIFO to whoever reads it, a device
-// or socket is no file, and emptying a file with other names would empty
-// them too. 0 for an ordinary file of one name, which may be replaced.
+// Why what stands at the name is not taken for the applicant's old file and
+// replaced: a link, a FIFO, a socket or a device is no file of theirs, a
+// directory cannot be replaced, and a file with other names is someone's
+// other file too. 0 for an ordinary file of one name.
 int refusal(const struct stat& st) {
     if (S_ISLNK(st.st_mode)) return ELOOP;
     if (S_ISDIR(st.st_mode)) return EISDIR;
@@ -77,46 +79,74 @@ int refusal(const struct stat& st) {
     return 0;
 }
 
-// The ordinary file at `path`, emptied, or -1 with errno. ENOENT: nothing
-// there. The look before the open keeps FIFOs and devices from being opened
-// at all; the look after it catches whatever was put there in between (the
-// open follows no link and waits for no reader).
-int open_existing(const std::string& path) {
-    struct stat st;
-    if (::lstat(path.c_str(), &st) != 0) return -1;
-    if (int why = refusal(st)) {
-        errno = why;
-        return -1;
-    }
-    int fd = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return -1;
-    int why = ::fstat(fd, &st) != 0 ? errno : refusal(st);
-    // Emptied only now that it is known to be the applicant's own file.
-    if (why == 0 && ::ftruncate(fd, 0) != 0) why = errno;
-    if (why != 0) {
-        ::close(fd);
-        errno = why;
-        return -1;
-    }
-    return fd;
+// A name beside `path` for the file before it takes its place: in the same
+// directory, so the rename stays on one file system; random, so nobody can
+// put something there beforehand on purpose.
+std::string fresh_name(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    const std::size_t base = slash == std::string::npos ? 0 : slash + 1;
+    std::random_device random;
+    std::string name = path.substr(0, base) + "." + path.substr(base) + ".";
+    for (int i = 0; i < 8; ++i) name += "abcdefghijklmnopqrstuvwxyz012345"[random() % 32];
+    return name;
 }
 
-// An existing ordinary file of one name is replaced; where nothing stands, a
-// new file is made, exclusively, so nothing put there meanwhile is taken
-// over: then what was put there is looked at once more. Anything else is
-// refused with its reason (see file_error).
+// The directory entry of a file just renamed into place forced onto the disk,
+// as its bytes will be: else a power cut could bring the old file back. A
+// directory that cannot be opened for reading is left to the system.
+bool entry_synced(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return true;
+    const bool ok = ::fsync(fd) == 0 || errno == EINVAL;
+    const int err = errno;
+    ::close(fd);
+    errno = err;
+    return ok;
+}
+
+// An existing file is never opened for writing: a new one is made under a
+// fresh name, exclusively (so it is nobody else's, and no link is followed),
+// with the mode the umask leaves, and renamed over the name. The rename
+// replaces only the name: a file that has other names keeps its bytes, and a
+// link is replaced, not written through. Where the system refuses the rename
+// (another user's file in a sticky directory), nothing is written and the
+// new file is removed again. What stands at the name is looked at first and
+// anything but an ordinary file of one name refused with its reason (see
+// file_error); whatever is put there after that look is only ever replaced.
 File* open_write(const std::string& path) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) == 0) {
+        if (int why = refusal(st)) {
+            errno = why;
+            return nullptr;
+        }
+    } else if (errno != ENOENT) {
+        return nullptr;
+    }
+    std::string fresh;
     int fd = -1;
-    for (int attempt = 0; attempt < 2 && fd < 0; ++attempt) {
-        fd = open_existing(path);
-        if (fd >= 0 || errno != ENOENT) break;
-        fd = ::open(path.c_str(),
-                    O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
-                    0644);
-        if (fd < 0 && errno != EEXIST) break;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        fresh = fresh_name(path);
+        if (test_hooks().before_create) test_hooks().before_create(fresh);
+        fd = ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) return nullptr;
     }
     if (fd < 0) return nullptr;
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (::rename(fresh.c_str(), path.c_str()) != 0) {
+        const int err = errno;
+        ::unlink(fresh.c_str());
+        ::close(fd);
+        errno = err;
+        return nullptr;
+    }
+    if (!entry_synced(path)) {
+        const int err = errno;
+        ::close(fd);
+        errno = err;
+        return nullptr;
+    }
     auto* f = new File;
     f->fd = fd;
     f->writing = true;

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Configures and builds into build/ (or $BUILD_DIR).
+# Configures and builds into build/ (or $BUILD_DIR): everything, or only the
+# targets named in $BUILD_TARGETS (space-separated) and what they need.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${BUILD_DIR:-build}"
 cmake -S . -B "$build" -G Ninja "$@" >/dev/null
-cmake --build "$build"
+targets=()
+read -r -a targets <<<"${BUILD_TARGETS:-}"
+cmake --build "$build" ${targets[@]+--target "${targets[@]}"}

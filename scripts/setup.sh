@@ -27,9 +27,21 @@ done
 if ((${#missing[@]})); then
   sudo=""
   [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  $sudo apt-get update -qq
+  # Another apt run (an unattended upgrade, a second setup) holds apt's locks
+  # for a while: wait for it rather than fail. apt-get waits for dpkg's lock
+  # itself, but update gives up at once on the lists' lock: ask again.
+  lock=(-o DPkg::Lock::Timeout=600)
+  deadline=$((SECONDS + 600))
+  until out=$($sudo env LC_ALL=C apt-get "${lock[@]}" update -qq 2>&1); do
+    if ! grep -q 'Could not get lock' <<<"$out" || ((SECONDS >= deadline)); then
+      printf '%s\n' "$out" >&2
+      exit 1
+    fi
+    sleep 5
+  done
+  [ -z "$out" ] || printf '%s\n' "$out"
   # console-data asks keyboard questions through debconf: none are asked, and
   # env carries the setting past sudo, which clears the environment.
   $sudo env DEBIAN_FRONTEND=noninteractive DEBCONF_NONINTERACTIVE_SEEN=true \
-    apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    apt-get "${lock[@]}" install -y -qq --no-install-recommends "${missing[@]}"
 fi

@@ -49,6 +49,7 @@ InProcessRun run_in_process(int (*entry)(), InProcessSetup setup) {
     s.script = KeyScript{};  // headless, as at the start: no keys at all
     s.dos = DosDirectory{};
     test_hooks().before_open = nullptr;
+    test_hooks().before_create = nullptr;
     s.file_fault = std::string{};
     return r;
 }

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <functional>
+#include <string>
 
 #include "console/os/filereader.h"
 
@@ -19,6 +20,9 @@ struct TestHooks {
     int writes_before_failure = -1;
     // Called with the name at the start of every fopen.
     std::function<void(const char* name)> before_open;
+    // Called with the fresh name a file opened for writing is about to be
+    // made under, before it takes the file's own name.
+    std::function<void(const std::string& fresh)> before_create;
     // How long a read of a file or archive may take before it is given up.
     static constexpr std::chrono::milliseconds default_read_deadline = FileReader::default_deadline;
     std::chrono::milliseconds read_deadline = default_read_deadline;

@@ -1,12 +1,21 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <string>
 
 #include "console/console.h"
 #include "support/console_fixture.h"
 #include "support/current_dir.h"
 #include "support/run.h"
+#include "support/tree.h"
 
 namespace {
 
@@ -68,6 +77,100 @@ TEST_F(ConsoleTest, AFifoInAFilesPlaceNeverHangsAnOpen) {
     EXPECT_EQ(con::fopen("PIPE.TXT", "wt"), nullptr);  // no reader: refused, not waited for
     EXPECT_EQ(errno, ENXIO);
     EXPECT_EQ(con::fopen("PIPE.TXT", "rb"), nullptr);
+}
+
+// A file opened "wt" is made new in the place of the one there: what is put
+// at the name after it was looked at, or at the fresh name the file is made
+// under, is replaced or left alone, never written through or taken over; a
+// file that cannot take the name is removed again. The hook plants the change
+// at the first fresh name and notes the tree as it then is.
+TEST_F(ConsoleTest, AWrittenFileNeverWritesWhatIsPutInItsPlaceMeanwhile) {
+    namespace fs = std::filesystem;
+    using Plant = std::function<void(const fs::path& work, const fs::path& fresh)>;
+    const fs::path other = "../elsewhere/other.txt";
+    const auto at_name = [](std::function<void(const fs::path&)> put) -> Plant {
+        return [=](const fs::path& work, const fs::path&) {
+            fs::remove(work / "OUT.TXT");
+            put(work / "OUT.TXT");
+        };
+    };
+    const struct Case {
+        const char* what;
+        Plant plant;
+        int err;  // 0: written
+    } cases[] = {
+        {"a hard link to another file at the name",
+         at_name([&](const fs::path& p) { fs::create_hard_link(p.parent_path() / other, p); }), 0},
+        {"a link to another file at the name",
+         at_name([&](const fs::path& p) { fs::create_symlink(other, p); }), 0},
+        {"a directory at the name", at_name([](const fs::path& p) { fs::create_directory(p); }),
+         EISDIR},
+        {"a link to another file at the fresh name",
+         [&](const fs::path&, const fs::path& fresh) { fs::create_symlink(other, fresh); }, 0},
+        {"someone's file at the fresh name",
+         [](const fs::path&, const fs::path& fresh) { std::ofstream(fresh) << "someone's"; }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        vtest::TempDir root;
+        const fs::path work = root.path() / "work";
+        fs::create_directory(work);
+        fs::create_directory(root.path() / "elsewhere");
+        std::ofstream(root.path() / "elsewhere" / "other.txt") << "another file";
+        std::ofstream(work / "OUT.TXT") << "old application";
+        CurrentDir here(work);
+        std::map<std::string, std::string> planted;
+        con::test_hooks().before_create = [&](const std::string& fresh) {
+            if (!planted.empty()) return;
+            EXPECT_EQ(fs::path(fresh).parent_path(), fs::path());  // beside the file
+            c.plant(work, work / fresh);
+            planted = vtest::tree(root.path());
+        };
+        errno = 0;
+        con::File* f = con::fopen("OUT.TXT", "wt");
+        con::test_hooks().before_create = nullptr;
+        ASSERT_FALSE(planted.empty());
+        if (c.err != 0) {
+            EXPECT_EQ(f, nullptr);
+            EXPECT_EQ(errno, c.err);
+            EXPECT_EQ(vtest::tree(root.path()), planted);
+            continue;
+        }
+        ASSERT_NE(f, nullptr) << std::strerror(errno);
+        EXPECT_EQ(con::fputs("answers\n", f), 0);
+        EXPECT_EQ(con::fclose(f), 0);
+        planted["work/OUT.TXT"] = "file answers\r\n";
+        EXPECT_EQ(vtest::tree(root.path()), planted);
+    }
+}
+
+// The file written is a new one with the mode the umask leaves, whatever the
+// old one's: the old file itself is never opened, so one who holds it open
+// still reads the old application.
+TEST_F(ConsoleTest, AWrittenFileIsNewWithTheModeTheUmaskLeaves) {
+    for (const mode_t mask : {022, 077, 0}) {
+        SCOPED_TRACE(mask);
+        vtest::TempDir dir;
+        CurrentDir here(dir.path());
+        dir.write("OUT.TXT", "old application");
+        ASSERT_EQ(chmod("OUT.TXT", 0604), 0);
+        const int old = open("OUT.TXT", O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(old, 0);
+        const mode_t before = umask(mask);
+        con::File* f = con::fopen("OUT.TXT", "wt");
+        umask(before);
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(con::fputs("new", f), 0);
+        EXPECT_EQ(con::fclose(f), 0);
+        struct stat st;
+        ASSERT_EQ(stat("OUT.TXT", &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0666 & ~mask);
+        EXPECT_EQ(vtest::read_file(dir.path() / "OUT.TXT"), "new");
+        char back[32] = {};
+        EXPECT_EQ(pread(old, back, sizeof back, 0), 15);
+        EXPECT_STREQ(back, "old application");
+        close(old);
+    }
 }
 
 TEST_F(ConsoleTest, FarmallocRefusesRequestsAboveTheMemoryLimit) {

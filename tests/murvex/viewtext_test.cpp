@@ -83,6 +83,7 @@ TEST(TextViewer, AKeyStopsTheScrollInAndIsThenRead) {
         {"Enter after:4 Esc Esc", 4, 12 * 80 + 2 * 80},  // stopped at step k = 4
         {"Enter after:0 Esc Esc", 0, 12 * 80},            // pressed during the rise
         {"Enter after:4 Down Esc Esc", 5, 12 * 80 + 2 * 80},
+        {"Enter after:4 Enter Esc", 4, 12 * 80 + 2 * 80},  // Enter leaves as Esc does
         // On an odd step the wait comes before the look at the keyboard.
         {"Enter after:3 Esc Esc", 3, 12 * 80 + 2 * 80},
         {"Enter after:5 Esc Esc", 5, 12 * 80 + 3 * 80},
@@ -94,7 +95,7 @@ TEST(TextViewer, AKeyStopsTheScrollInAndIsThenRead) {
         auto s = vtest::snapshot(r, names[names.size() - 2]);
         EXPECT_EQ(toprow_shown(s), c.toprow) << c.keys;
         EXPECT_EQ(s.number("clock_ms"), c.clock) << c.keys;
-        // Esc went straight back to the menu.
+        // The key that leaves went straight back to the menu.
         auto f = vtest::snapshot(r, names.back());
         EXPECT_EQ(f.text(2, 11, 15), "Speed");
     }

@@ -1,6 +1,7 @@
 // Whole runs of tolvane on a real directory where something other than the
 // applicant's own file stands at VORKAAPP.TXT: it is refused on the form, and
-// no file anywhere changes; the applicant's own old application is replaced.
+// no file anywhere changes; the applicant's own old application is replaced,
+// and another user's file in a shared directory is not.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
@@ -14,6 +15,7 @@
 #include <string>
 
 #include "support/run.h"
+#include "support/tree.h"
 #include "tolvane/screens.h"
 
 namespace {
@@ -21,40 +23,13 @@ namespace {
 namespace fs = std::filesystem;
 using vtest::RunOptions;
 using vtest::TempDir;
+using vtest::tree;
 
 const std::string example_keys =
     R"(Enter "Nova" Enter "anon" Enter "555" Enter "none" Enter Enter n x)";
 const std::string example_file =
     "handle: Nova\r\r\nreal name: anon\r\r\narea code: 555\r\naffiliations: none\r\r\n"
     "ansi: Y\r\nsysop: N";
-
-// Every name under `root` (the harness's own .run left out) with what it is:
-// a file's bytes, a link's target, or its kind.
-std::map<std::string, std::string> tree(const fs::path& root) {
-    std::map<std::string, std::string> out;
-    for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator();
-         ++it) {
-        if (it->path().filename() == ".run") {
-            it.disable_recursion_pending();
-            continue;
-        }
-        const std::string name = fs::relative(it->path(), root).string();
-        struct stat st;
-        if (lstat(it->path().c_str(), &st) != 0) {
-            ADD_FAILURE() << "cannot look at " << name;
-            continue;
-        }
-        if (S_ISLNK(st.st_mode))
-            out[name] = "link to " + fs::read_symlink(it->path()).string();
-        else if (S_ISREG(st.st_mode))
-            out[name] = "file " + vtest::read_file(it->path());
-        else if (S_ISDIR(st.st_mode))
-            out[name] = "directory";
-        else
-            out[name] = S_ISFIFO(st.st_mode) ? "fifo" : S_ISSOCK(st.st_mode) ? "socket" : "device";
-    }
-    return out;
-}
 
 // Rows 1-23 of the screen are the form picture as it is, no field touched.
 void expect_untouched_form(const vtest::Snapshot& s) {
@@ -165,6 +140,44 @@ TEST(TolvaneAppFilePlace, TheApplicantsOwnOldApplicationIsReplaced) {
         const vtest::RunResult r = place.run(example_keys);
         EXPECT_EQ(r.exit_code, 0) << r.err;
         EXPECT_EQ(tree(place.root.path()), expected);
+    }
+}
+
+// A shared directory (sticky, writable by all) where another user left an
+// empty VORKAAPP.TXT that anyone may write: the applicant, an ordinary user,
+// gets the refusal on the form, and that file stays empty and theirs, with no
+// file of the applicant's left beside it. Where nothing stands, the same
+// applicant's file is made there.
+TEST(TolvaneAppFilePlace, AnotherUsersFileInASharedDirectoryIsNotWritten) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to be two users";
+    const uid_t other_user = 4242;
+    for (const bool theirs : {true, false}) {
+        SCOPED_TRACE(theirs ? "another user's file" : "nothing there");
+        Place place;
+        fs::permissions(place.work, fs::perms::all | fs::perms::sticky_bit);
+        const fs::path app = place.work / "VORKAAPP.TXT";
+        if (theirs) {
+            std::ofstream(app).close();
+            ASSERT_EQ(chown(app.c_str(), other_user, other_user), 0);
+            ASSERT_EQ(chmod(app.c_str(), 0666), 0);
+        }
+        auto expected = tree(place.root.path());
+        if (!theirs) expected["work/VORKAAPP.TXT"] = "file " + example_file;
+
+        RunOptions opts;
+        opts.unprivileged = true;
+        const vtest::RunResult r = place.run(theirs ? "Enter x" : example_keys, opts);
+        EXPECT_EQ(tree(place.root.path()), expected);
+        struct stat st;
+        ASSERT_EQ(lstat(app.c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, theirs ? other_user : 65534u);
+        if (!theirs) {
+            EXPECT_EQ(r.exit_code, 0) << r.err;
+            continue;
+        }
+        EXPECT_EQ(r.exit_code, 1) << r.err;
+        const std::string message = "Cannot create VORKAAPP.TXT: Operation not permitted";
+        EXPECT_EQ(vtest::snapshot(r, "final").text(24), message + std::string(80 - message.size(), ' '));
     }
 }
 
