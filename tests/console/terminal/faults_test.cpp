@@ -44,9 +44,11 @@ TEST(TerminalFaults, NamesNeverSendTheirControlBytesToTheTerminal) {
     record_output(t, raw);
     sh.run("VORK_COLORS=24bit " + quoted(MURVEX_BIN));
     ASSERT_TRUE(t.wait_for_text(status_line)) << t.screen();
-    // The names as DOS shows them: every control byte an underscore.
+    // The names as DOS shows them: every control byte an underscore; the
+    // C1 bytes are code page 437 characters on the PC (0x9B a cent sign,
+    // 0x90 an E with acute), shown as such and never sent as controls.
     ASSERT_TRUE(t.wait_for_text("__0_PW~1.VRK")) << t.screen();
-    for (const char* alias : {"__2J__~1.VRK", "BELL__~1.VRK", "_31M_Q~1.VRK"})
+    for (const char* alias : {"__2J__~1.VRK", "BELL__~1.VRK", "\u00a231M\u00c9Q.VRK"})
         EXPECT_NE(t.screen().find(alias), std::string::npos) << alias << "\n" << t.screen();
     t.keys("Escape");
     ASSERT_EQ(sh.status(), 0);
