@@ -201,6 +201,54 @@ TEST(TerminalSlowLink, LateProbeAnswersOfWideGlyphsHaveThePageDrawnAgain) {
     EXPECT_EQ(end->status, 0);
 }
 
+// A link that splits each answer after its ESC, by far more than the time a
+// lone Esc waits for the rest of a sequence: while an answer is owed, the
+// ESC waits for its rest, so neither the start's answers nor each frame's
+// status answer quits the menu as an Esc key would.
+TEST(TerminalSlowLink, AnAnswerSplitAfterItsEscIsNoEscKey) {
+    vtest::TempDir dir;
+    vtest::PtyOptions o;
+    o.program = MURVEX_BIN;
+    o.cwd = dir.path();
+    o.answers_split = std::chrono::milliseconds(300);
+    vtest::PtyTerminal t(o);
+    ASSERT_TRUE(t.wait_for_text("Browse [OFF]"));
+    // Each key has the menu drawn again, and the frame's question answered.
+    for (const char* shown : {"Browse [ON", "Browse [OFF]", "Browse [ON"}) {
+        t.type("b");
+        const bool shows = t.wait_for_text(shown);
+        std::string seen;
+        t.look([&](const Emulator& e) { seen = screen_of(e); });
+        ASSERT_TRUE(shows) << "the menu ended: an answer was taken for Esc\n" << seen;
+    }
+    t.type("\x1b");
+    const auto end = t.wait_end();
+    ASSERT_TRUE(end);
+    EXPECT_EQ(end->status, 0);
+}
+
+// A link with a long round trip and a program that ends at once: the start's
+// answers come after the end has begun, and the end waits for them, so none
+// is left for the shell to read as typing.
+TEST(TerminalSlowLink, AnswersDueAtTheEndAreTakenBeforeItEnds) {
+    vtest::TempDir dir;
+    vtest::PtyOptions o;
+    o.program = "/bin/sh";
+    // What the terminal sends after murvex ends, as the shell would read it.
+    o.args = {"-c", "\"$0\"; echo $? > status.txt; stty -icanon -echo min 0 time 30; "
+                    "cat -v > left.txt",
+              MURVEX_BIN};
+    o.cwd = dir.path();
+    o.answers_from = std::chrono::milliseconds(1500);
+    vtest::PtyTerminal t(o);
+    ASSERT_TRUE(t.wait_for_text("Browse [OFF]"));
+    t.type("\x1b");
+    const auto end = t.wait_end(std::chrono::seconds(30));
+    ASSERT_TRUE(end);
+    EXPECT_EQ(vtest::read_file(dir.path() / "status.txt"), "0\n");
+    EXPECT_EQ(vtest::read_file(dir.path() / "left.txt"), "") << "answers left to the shell";
+}
+
 // A page standing with a blinking word: each phase sends the word and no
 // more; while the terminal reads nothing, the phases pause once the frames
 // in flight are unanswered, and go on when it reads again.
