@@ -2,6 +2,7 @@
 // The console decides when a frame is due; a display only draws when asked.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -16,6 +17,10 @@ struct KeyPress {
     uint8_t code = 0;
     uint8_t scan = 0;
 };
+
+// The most keys a display holds for the program, as the BIOS keyboard buffer
+// did: keys typed past them are dropped, so a paste can never pile up.
+inline constexpr std::size_t keyboard_buffer = 15;
 
 class Display {
 public:

@@ -50,9 +50,15 @@ constexpr std::size_t frames_in_flight = 2;
 // stalled that long gets one frame more.
 constexpr auto answer_grace = std::chrono::seconds(5);
 constexpr auto slowest_link_byte = std::chrono::milliseconds(2);
-// The end waits this long at most for the last frame's answer and for the
-// page printed at the end to go out.
+// The end waits this long at most for the answers owed and for the page
+// printed at the end to go out.
 constexpr auto finish_wait = std::chrono::seconds(10);
+// Input is read in turns of at most this much, so that a flood of it cannot
+// hold the frames back.
+constexpr std::size_t input_turn = 64 * 1024;
+// Keys typed past a full keyboard buffer beep, once a second at most: a
+// paste does not ring for every key it loses.
+constexpr auto overflow_beep_gap = std::chrono::seconds(1);
 
 class TerminalDisplay final : public Display {
 public:
@@ -62,7 +68,8 @@ public:
           caps_(caps),
           decoder_(typed_charset),
           probe_(std::move(probe)),
-          epoch_(Clock::now()) {
+          epoch_(Clock::now()),
+          answers_overdue_(epoch_ + answer_grace) {
         size_ = dev_->size();
     }
 
@@ -98,12 +105,12 @@ public:
 
     void finish(const Machine& m) override {
         const auto until = Clock::now() + finish_wait;
-        await_answers();
-        // The frames' answers must not outlive the program either, or the
-        // shell would read them as typing: they come once the terminal has
-        // read what is on its way, however slowly, unless one is overdue.
-        for (auto now = Clock::now(); !fences_.empty() && now < until; now = Clock::now()) {
-            std::erase_if(fences_, [&](Clock::time_point overdue) { return overdue <= now; });
+        // The answers the terminal owes must not outlive the program, or the
+        // shell would read them as typing: the start's (a link with a long
+        // round trip brings them after the first frames, or after a quick
+        // end) and the frames'. They come once the terminal has read what is
+        // on its way, however slowly, unless they are overdue.
+        for (auto now = Clock::now(); answers_owed(now) && now < until; now = Clock::now()) {
             const auto left = std::chrono::ceil<milliseconds>(until - now).count();
             if (!wait_terminal(static_cast<int>(std::min<long long>(left, 100)))) break;
         }
@@ -124,6 +131,13 @@ private:
             if (fd.revents & (POLLHUP | POLLERR | POLLNVAL)) break;  // no terminal, no answers
             if (fd.revents & POLLIN) read_input();
         }
+    }
+
+    // Whether the terminal owes answers that are not yet overdue; forgets
+    // those that are.
+    bool answers_owed(Clock::time_point now) {
+        std::erase_if(fences_, [&](Clock::time_point overdue) { return overdue <= now; });
+        return (answers_due_ && now < answers_overdue_) || !fences_.empty();
     }
 
     std::optional<KeyPress> take_key() {
@@ -216,20 +230,48 @@ private:
         std::exit(exit_failure);
     }
 
+    // Takes in all the terminal has sent, up to a turn's worth: keys past
+    // a full keyboard buffer are dropped here, not left unread, so that the
+    // answers and a Ctrl-C behind a long paste still come through.
     void read_input() {
         char buf[4096];
-        ssize_t n = ::read(dev_->input(), buf, sizeof buf);
-        if (n <= 0) return;
         std::vector<TermInput> in;
-        decoder_.feed(std::string_view(buf, static_cast<std::size_t>(n)), in);
-        take_input(in);
-        if (decoder_.pending()) esc_deadline_ = Clock::now() + milliseconds(decoder_.wait_ms());
+        for (std::size_t taken = 0; taken < input_turn;) {
+            const ssize_t n = ::read(dev_->input(), buf, sizeof buf);
+            if (n <= 0) break;
+            taken += static_cast<std::size_t>(n);
+            in.clear();
+            decoder_.feed(std::string_view(buf, static_cast<std::size_t>(n)), in);
+            take_input(in);
+        }
+        if (decoder_.pending()) {
+            const auto now = Clock::now();
+            esc_deadline_ = now + milliseconds(decoder_.wait_ms(answers_owed(now)));
+        }
+    }
+
+    void take_key_pressed(KeyPress k) {
+        // Ctrl-C as a terminal that reports keys in full sends it: it ends the
+        // program as the byte does through the tty, however full the buffer.
+        if (k.code == 3 && k.scan == 0) {
+            ::raise(SIGINT);
+            return;
+        }
+        if (keys_.size() < keyboard_buffer) {
+            keys_.push_back(k);
+            return;
+        }
+        const auto now = Clock::now();
+        if (now - last_overflow_beep_ >= overflow_beep_gap) {
+            last_overflow_beep_ = now;
+            beep();
+        }
     }
 
     void take_input(const std::vector<TermInput>& in) {
         for (const TermInput& t : in) {
             if (t.kind == TermInput::Kind::key) {
-                keys_.push_back(t.key);
+                take_key_pressed(t.key);
             } else if (t.kind == TermInput::Kind::attributes) {
                 answers_due_ = false;
             } else if (t.kind == TermInput::Kind::cursor_report) {
@@ -380,8 +422,10 @@ private:
     bool redraw_ = false;           // the screen is forgotten: the next pump makes a frame due
     std::deque<Clock::time_point> fences_;  // frames not yet answered for: when each is overdue
     bool answers_status_ = false;           // the start's status question was answered
+    Clock::time_point last_overflow_beep_{};
     Clock::time_point last_draw_{};
     Clock::time_point epoch_;
+    Clock::time_point answers_overdue_;  // the start's answers are taken as lost
     Clock::time_point next_blink_{};
     bool blinking_ = false;
     Clock::time_point esc_deadline_{};

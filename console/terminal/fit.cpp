@@ -14,6 +14,22 @@ int at_least_one(long v) { return static_cast<int>(std::max(1L, v)); }
 
 }  // namespace
 
+TermSize within_largest_screen(const TermSize& t) {
+    TermSize s = t;
+    s.cols = std::min(s.cols, largest_screen_cols);
+    s.rows = std::min(s.rows, largest_screen_rows);
+    if (s.cols <= 0 || s.rows <= 0 || s.cell_width <= 0 || s.cell_height <= 0) return s;
+    // Shrunk by num / den, the tighter of the two limits, in whole numbers so
+    // that the area never comes out a pixel too large.
+    const long long area_w = 1LL * s.cols * s.cell_width, area_h = 1LL * s.rows * s.cell_height;
+    long long num = 1, den = 1;
+    if (area_w > largest_screen_width) num = largest_screen_width, den = area_w;
+    if (area_h * num > largest_screen_height * den) num = largest_screen_height, den = area_h;
+    s.cell_width = at_least_one(static_cast<long>(s.cell_width * num / den));
+    s.cell_height = at_least_one(static_cast<long>(s.cell_height * num / den));
+    return s;
+}
+
 ScreenFit fit_blocks(const TermSize& t) {
     const bool sized = t.cell_width > 0 && t.cell_height > 0;
     // A cell's height over its width.

@@ -24,6 +24,17 @@ struct ScreenFit {
     bool operator==(const ScreenFit&) const = default;
 };
 
+// The largest screen a terminal is taken to have: 8K UHD, 7680x4320 pixels,
+// in cells no smaller than 4x8 pixels (1920x540 of them). A terminal may tell
+// any size up to 65535 cells or pixels each way; what it tells beyond these
+// would only make pictures no screen can show, gigabytes of them.
+inline constexpr int largest_screen_width = 7680, largest_screen_height = 4320;
+inline constexpr int largest_screen_cols = 1920, largest_screen_rows = 540;
+
+// The terminal's size within the largest screen: at most its cells, and cells
+// shrunk, their shape kept, until the text area fits its pixels.
+TermSize within_largest_screen(const TermSize& t);
+
 // In half blocks: two samples to a cell, one above the other. Cells are taken
 // to be twice as high as wide where the terminal does not say.
 ScreenFit fit_blocks(const TermSize& t);

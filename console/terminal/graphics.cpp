@@ -12,8 +12,9 @@ constexpr int sixel_band = 6;
 
 }  // namespace
 
-void GraphicsScreen::frame(const Vga& vga, const TermSize& size, const TermCaps& caps,
+void GraphicsScreen::frame(const Vga& vga, const TermSize& told, const TermCaps& caps,
                            std::string& out) {
+    const TermSize size = within_largest_screen(told);
     const bool images =
         caps.graphics != TermGraphics::blocks && size.cell_width > 0 && size.cell_height > 0;
     if (images) return image_frame(vga, size, caps, out);

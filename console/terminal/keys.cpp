@@ -1,5 +1,7 @@
 #include "console/terminal/keys.h"
 
+#include <algorithm>
+
 #include "console/pc/pckeys.h"
 #include "console/terminal/keys_parse.h"
 
@@ -56,8 +58,9 @@ KeyDecoder& KeyDecoder::operator=(KeyDecoder&&) noexcept = default;
 
 bool KeyDecoder::pending() const { return !held_.empty() || inside_ != Inside::nothing; }
 
-int KeyDecoder::wait_ms() const {
-    return inside_ == Inside::nothing ? esc_timeout_ms : string_timeout_ms;
+int KeyDecoder::wait_ms(bool answer_owed) const {
+    const int wait = inside_ == Inside::nothing ? esc_timeout_ms : string_timeout_ms;
+    return answer_owed ? std::max(wait, answer_timeout_ms) : wait;
 }
 
 Parsed KeyDecoder::step(std::string_view h, bool final) const {

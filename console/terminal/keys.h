@@ -53,8 +53,9 @@ public:
     // control string is being dropped as it comes.
     bool pending() const;
     // How long to wait for more bytes before timeout(): the lone-Esc time, or
-    // inside a control string the longer string time.
-    int wait_ms() const;
+    // inside a control string the longer string time; either at least the
+    // answer time while the terminal owes an answer to a question.
+    int wait_ms(bool answer_owed = false) const;
     // No more bytes came within wait_ms(): a held Esc is the Esc key, an
     // introducer alone is Alt with its key, an unfinished sequence is dropped,
     // and a control string whose end never came is given up: what came of it
@@ -70,6 +71,12 @@ public:
     // string that never ends (a typed Alt+] with a key after it in the same
     // read starts one) leaves the keyboard dead for only a moment.
     static constexpr int string_timeout_ms = 500;
+    // How long held bytes wait while an answer is owed: a link may split an
+    // answer anywhere, its ESC alone in one packet, and a slow or busy one
+    // by far more than the lone-Esc time. An answer that comes ends the wait
+    // at once (an Esc key before it is then read as such), so only an Esc
+    // typed while the answer is late waits this long.
+    static constexpr int answer_timeout_ms = 1000;
 
 private:
     // The one parser that fits the front of h, for where the decoder stands.

@@ -29,8 +29,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr auto frame_time = std::chrono::microseconds(1'000'000 / vga_hz);
-constexpr int base_w = 720, base_h = 540;    // 4:3 and room for every mode at scale 1
-constexpr std::size_t keyboard_buffer = 15;  // as many keys as the BIOS holds
+constexpr int base_w = 720, base_h = 540;  // 4:3 and room for every mode at scale 1
 
 class WindowDisplay final : public Display {
    public:

@@ -48,6 +48,11 @@ uint32_t value(const VTermScreen* s, VTermColor c) {
            c.rgb.blue;
 }
 
+// The bytes of the UTF-8 character whose first byte is b.
+std::size_t utf8_length(unsigned char b) {
+    return b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+}
+
 }  // namespace
 
 Emulator::Emulator(int rows, int cols, bool ambiguous_wide) : ambiguous_wide_(ambiguous_wide) {
@@ -102,17 +107,30 @@ std::string Emulator::take_answers() {
 }
 
 void Emulator::feed(const std::string& bytes) {
+    // A UTF-8 character split between two writes is lost by libvterm when
+    // text comes before it in the first (it shows U+FFFD), and a link splits
+    // the bytes anywhere: a character is held back until it is whole.
+    std::string in = partial_ + bytes;
+    partial_.clear();
+    std::size_t lead = in.size();
+    while (lead > 0 && in.size() - lead < 3 &&
+           (static_cast<unsigned char>(in[lead - 1]) & 0xC0) == 0x80)
+        --lead;
+    if (lead > 0 &&
+        in.size() - (lead - 1) < utf8_length(static_cast<unsigned char>(in[lead - 1]))) {
+        partial_ = in.substr(lead - 1);
+        in.resize(lead - 1);
+    }
     if (!ambiguous_wide_) {
-        vterm_input_write(vt_, bytes.data(), bytes.size());
+        vterm_input_write(vt_, in.data(), in.size());
         return;
     }
-    std::string in = partial_ + bytes, out;
-    partial_.clear();
+    std::string out;
     for (std::size_t i = 0; i < in.size();) {
         const auto b = static_cast<unsigned char>(in[i]);
-        const std::size_t len = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
-        if (i + len > in.size()) {
-            partial_ = in.substr(i);
+        const std::size_t len = utf8_length(b);
+        if (i + len > in.size()) {  // not UTF-8: as it came
+            out.append(in, i);
             break;
         }
         std::size_t at = i;

@@ -82,9 +82,10 @@ PtyTerminal::PtyTerminal(const PtyOptions& o)
         _exit(127);
     }
     ::fcntl(master_, F_SETFD, FD_CLOEXEC);
-    reader_ = std::thread([this, rate = o.bytes_per_second, from = Clock::now() + o.answers_from] {
-        read_loop(rate, from);
-    });
+    // Non-blocking, so that a paste the program stops taking cannot hold the test.
+    ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
+    reader_ = std::thread([this, rate = o.bytes_per_second, from = Clock::now() + o.answers_from,
+                           split = o.answers_split] { read_loop(rate, from, split); });
 }
 
 PtyTerminal::~PtyTerminal() {
@@ -99,14 +100,31 @@ PtyTerminal::~PtyTerminal() {
 
 // A slow reader takes at most its share of bytes each tick, and a quiet
 // moment earns it nothing ahead: a link carries so much a second, whenever.
-void PtyTerminal::read_loop(std::size_t bytes_per_second, Clock::time_point answers_from) {
+void PtyTerminal::read_loop(std::size_t bytes_per_second, Clock::time_point answers_from,
+                            std::chrono::milliseconds answers_split) {
     constexpr auto tick = std::chrono::milliseconds(20);
     const std::size_t share =
         bytes_per_second ? std::max<std::size_t>(1, bytes_per_second / 50) : std::size_t{1} << 20;
     char buf[4096];
     std::string answers;  // not yet on their way back
+    std::optional<Clock::time_point> rest_at;  // split: the ESC has gone, the rest goes then
     auto answer = [&] {
-        if (answers.empty() || Clock::now() < answers_from) return;
+        const auto now = Clock::now();
+        if (answers.empty() || now < answers_from || (rest_at && now < *rest_at)) return;
+        if (answers_split.count() > 0 && !rest_at) {
+            write_all(master_, answers.substr(0, 1));
+            answers.erase(0, 1);
+            rest_at = now + answers_split;
+            return;
+        }
+        {
+            // Keys typed meanwhile follow the answer, as on a link.
+            std::lock_guard lock(typed_mutex_);
+            answers += typed_;
+            typed_.clear();
+            rest_at.reset();
+            splitting_ = false;
+        }
         write_all(master_, answers);
         answers.clear();
     };
@@ -132,6 +150,10 @@ void PtyTerminal::read_loop(std::size_t bytes_per_second, Clock::time_point answ
                 received_ += bytes;
                 answers += emulator_.take_answers();
             }
+            if (answers_split.count() > 0 && !answers.empty()) {
+                std::lock_guard lock(typed_mutex_);
+                splitting_ = true;
+            }
             answer();
         }
         if (!reaped_) peak_rss_kb_ = std::max(peak_rss_kb_.load(), peak_rss_kb());
@@ -145,7 +167,34 @@ long PtyTerminal::peak_rss_kb() const {
     return at == std::string::npos ? 0 : std::strtol(status.c_str() + at + 6, nullptr, 10);
 }
 
-void PtyTerminal::type(const std::string& bytes) { write_all(master_, bytes); }
+void PtyTerminal::type(const std::string& bytes) {
+    {
+        std::lock_guard lock(typed_mutex_);
+        if (splitting_) {
+            typed_ += bytes;
+            return;
+        }
+    }
+    write_all(master_, bytes);
+}
+
+bool PtyTerminal::paste(const std::string& bytes, std::chrono::milliseconds timeout) {
+    const auto until = Clock::now() + timeout;
+    std::string_view left = bytes;
+    while (!left.empty()) {
+        const ssize_t n = ::write(master_, left.data(), left.size());
+        if (n > 0) {
+            left.remove_prefix(static_cast<std::size_t>(n));
+            continue;
+        }
+        if (n < 0 && errno != EINTR && errno != EAGAIN) return false;
+        const auto wait = std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now());
+        if (wait.count() <= 0) return false;
+        pollfd fd{master_, POLLOUT, 0};
+        ::poll(&fd, 1, static_cast<int>(std::min<long long>(wait.count(), 100)));
+    }
+    return true;
+}
 
 std::size_t PtyTerminal::unread() const {
     int n = 0;

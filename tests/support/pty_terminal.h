@@ -36,6 +36,9 @@ struct PtyOptions {
     // The terminal's answers reach the program no sooner than this after the
     // start: a link with a long round trip.
     std::chrono::milliseconds answers_from{0};
+    // Each batch of answers goes back in two pieces, its first ESC alone and
+    // the rest this long after: a link that splits an answer.
+    std::chrono::milliseconds answers_split{0};
 };
 
 class PtyTerminal {
@@ -51,6 +54,10 @@ class PtyTerminal {
     pid_t pid() const { return pid_; }
     // Typed keys: the bytes the terminal sends for them.
     void type(const std::string& bytes);
+    // Pasted text, as much as the program takes within the timeout: false
+    // if it stopped taking it.
+    bool paste(const std::string& bytes,
+               std::chrono::milliseconds timeout = std::chrono::seconds(20));
     // Stops reading the program's output (a terminal that has fallen far
     // behind), or reads on.
     void hold(bool held) { held_ = held; }
@@ -84,7 +91,8 @@ class PtyTerminal {
     std::optional<End> wait_end(std::chrono::milliseconds timeout = std::chrono::seconds(20));
 
    private:
-    void read_loop(std::size_t bytes_per_second, Clock::time_point answers_from);
+    void read_loop(std::size_t bytes_per_second, Clock::time_point answers_from,
+                   std::chrono::milliseconds answers_split);
 
     int cols_;
     pid_t pid_ = -1;
@@ -97,6 +105,10 @@ class PtyTerminal {
     std::atomic<bool> drained_{false};  // the program's side is closed, all read
     std::atomic<long> peak_rss_kb_{0};  // seen by the reading, each tick
     std::atomic<bool> reaped_{false};
+    // While an answer is on its way in two pieces, typed keys wait behind it.
+    std::mutex typed_mutex_;
+    bool splitting_ = false;
+    std::string typed_;
     std::optional<End> end_;
     std::thread reader_;
 };

@@ -5,13 +5,16 @@
 #include <gtest/gtest.h>
 #include <termios.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 
 #include "support/pty.h"
+#include "support/pty_terminal.h"
 #include "support/run.h"
 #include "support/shell.h"
 #include "support/tmux.h"
@@ -145,6 +148,59 @@ TEST(TerminalFaults, ASignalEndsTheProgramWhenTheTerminalStopsReading) {
         EXPECT_EQ(now.c_cflag, before.c_cflag);
         EXPECT_EQ(std::string(now.c_cc, now.c_cc + NCCS),
                   std::string(before.c_cc, before.c_cc + NCCS));
+    }
+}
+
+// A paste far longer than anyone types: the keys past the keyboard buffer
+// (15, as the BIOS held) are dropped with a beep, not queued, so the program
+// acts on a handful of them and an Esc typed after the paste ends it. Ctrl-C
+// ends it however full the buffer is, as the tty's byte or as a terminal that
+// reports keys in full sends it.
+TEST(TerminalFaults, APasteIsHeldNoFurtherThanTheKeyboardBuffer) {
+    const std::string paste(3000, 'x');  // a key the menu ignores
+    struct Case {
+        const char* what;
+        std::string after;  // pasted with it
+        int status;
+    } cases[] = {
+        {"then Esc, typed", "", 0},
+        {"then Ctrl-C", "\x03", 128 + SIGINT},
+        {"then Ctrl-C in kitty's CSI u", "\x1b[99;5u", 128 + SIGINT},
+        {"then Ctrl-C in xterm's modifyOtherKeys", "\x1b[27;5;99~", 128 + SIGINT},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        dir.write("ONE.VRK", "one");
+        vtest::PtyOptions o;
+        o.program = MURVEX_BIN;
+        o.cwd = dir.path();
+        o.env = {{"VORK_SNAPSHOTS", (dir.path() / "snaps").string()}};
+        vtest::PtyTerminal t(o);
+        ASSERT_TRUE(t.wait_for_text("ONE.VRK"));
+        ASSERT_TRUE(t.paste(paste + c.after)) << "the program stopped reading";
+        std::optional<vtest::PtyTerminal::End> end;
+        if (c.status == 0) {
+            // An Esc typed while the buffer is still full is lost, as on the
+            // PC: pressed again until it is taken.
+            for (int i = 0; i < 30 && !end; ++i) {
+                t.type("\x1b");
+                end = t.wait_end(std::chrono::seconds(1));
+            }
+        } else {
+            end = t.wait_end();
+        }
+        ASSERT_TRUE(end) << "still running";
+        EXPECT_EQ(end->status, c.status);
+        if (c.status != 0) continue;
+        const std::string last = vtest::read_file(dir.path() / "snaps" / "final.json");
+        const std::size_t at = last.find("\"keys_read\": ");
+        ASSERT_NE(at, std::string::npos) << last;
+        EXPECT_LT(std::stoi(last.substr(at + 13)), 300) << "the paste was queued, not dropped";
+        const std::string got = t.received();
+        const auto beeps = std::count(got.begin(), got.end(), '\a');
+        EXPECT_GE(beeps, 1) << "the keys dropped beep";
+        EXPECT_LT(beeps, 10) << "but not each of them";
     }
 }
 

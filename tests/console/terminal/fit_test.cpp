@@ -63,6 +63,43 @@ TEST(TerminalFit, ImagesHaveTheExactShapeInWholeBands) {
     }
 }
 
+// A terminal may tell sizes up to 65535 each way: beyond the largest screen
+// (8K, 7680x4320, cells of 4x8 pixels at least) it is taken at that screen's
+// size, its cells keeping their shape, so no picture outgrows it.
+TEST(TerminalFit, SizesBeyondTheLargestScreenAreCappedAtIt) {
+    struct Case {
+        TermSize told, taken;
+    } cases[] = {
+        // 65535x65535 pixels over 100x30 cells: cells of 655x2184, shrunk by
+        // 4320/65520, the tighter limit.
+        {{100, 30, 655, 2184}, {100, 30, 43, 144}},
+        {{1, 1, 65535, 65535}, {1, 1, 4320, 4320}},
+        {{65535, 65535, 1, 1}, {1920, 540, 1, 1}},
+        {{65535, 65535, 65535, 65535}, {1920, 540, 4, 4}},  // square cells stay square
+        {{65535, 65535}, {1920, 540}},
+        // Real screens stay as they are: 8K itself, and a laptop's.
+        {{960, 270, 8, 16}, {960, 270, 8, 16}},
+        {{100, 30, 10, 20}, {100, 30, 10, 20}},
+    };
+    for (const Case& c : cases) {
+        const TermSize got = con::within_largest_screen(c.told);
+        SCOPED_TRACE(std::to_string(c.told.cols) + "x" + std::to_string(c.told.rows) + " cells of " +
+                     std::to_string(c.told.cell_width) + "x" + std::to_string(c.told.cell_height));
+        EXPECT_EQ(got.cols, c.taken.cols);
+        EXPECT_EQ(got.rows, c.taken.rows);
+        EXPECT_EQ(got.cell_width, c.taken.cell_width);
+        EXPECT_EQ(got.cell_height, c.taken.cell_height);
+        if (got.cell_width == 0) continue;
+        EXPECT_LE(got.cols * got.cell_width, con::largest_screen_width);
+        EXPECT_LE(got.rows * got.cell_height, con::largest_screen_height);
+        for (int step : {1, 6}) {
+            const ScreenFit f = con::fit_image(got, step);
+            EXPECT_LE(f.width, con::largest_screen_width) << show(f);
+            EXPECT_LE(f.height, con::largest_screen_height) << show(f);
+        }
+    }
+}
+
 TEST(TerminalFit, ScalingTakesThePixelUnderEachSampleCentre) {
     con::Vga vga;
     std::vector<uint8_t> out;

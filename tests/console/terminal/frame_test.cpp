@@ -140,6 +140,23 @@ TermPage page(const Vram& v, bool blink_visible = true, int cursor_col = -1, int
     return ::testing::AssertionSuccess();
 }
 
+// How many CSI sequences of plain numbers in f end in `final`.
+int sequences_ending(const std::string& f, char final) {
+    int n = 0;
+    for (std::size_t at = f.find("\x1b["); at != std::string::npos; at = f.find("\x1b[", at + 1)) {
+        const std::size_t end = f.find_first_not_of("0123456789;", at + 2);
+        n += end != std::string::npos && f[end] == final;
+    }
+    return n;
+}
+
+// A frame's bytes must hold no REP (CSI n b) for a terminal that did not say
+// it repeats: libvterm repeats anyway, so what it shows cannot tell.
+::testing::AssertionResult no_rep_unless_told(const std::string& f, const TermCaps& caps) {
+    if (caps.repeat || sequences_ending(f, 'b') == 0) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "REP sent to a terminal that has none";
+}
+
 std::string frame(const TermScreen& now, const TermPage& next, const TermCaps& caps) {
     std::string out;
     con::encode_frame(now, next, caps, out);
@@ -194,8 +211,10 @@ TEST(TerminalFrame, EmulatorShowsEachScreenExactly) {
                 caps.erase_in_colour = run % 2 == 0;  // which libvterm does
                 const auto e = terminal(probe, caps);
                 const TermPage p = page(s.vram, s.blink_visible, s.cursor_col, s.cursor_row);
-                e->feed(frame(TermScreen::unknown(), p, caps));
+                const std::string f = frame(TermScreen::unknown(), p, caps);
+                e->feed(f);
                 EXPECT_TRUE(shows(*e, s.vram, depth, p, s.blink_visible, caps));
+                EXPECT_TRUE(no_rep_unless_told(f, caps));
             }
 }
 
@@ -282,6 +301,7 @@ TEST(TerminalFrame, EmulatorFollowsEveryFrameOfALongRun) {
             e.feed(f);
             ASSERT_TRUE(shows(e, ch.vram(), depth, p, blink_visible, caps))
                 << "frame " << n << " kind " << kind;
+            ASSERT_TRUE(no_rep_unless_told(f, caps)) << "frame " << n << " kind " << kind;
             now = TermScreen::showing(p);
         }
         EXPECT_GT(scrolled, 60);
@@ -381,19 +401,11 @@ TEST(TerminalFrame, GlyphsOfKnownWidthGoWithoutColumnMoves) {
     const TermPage p = page(busy(3));
     const std::string before = frame(TermScreen::unknown(), p, guarded);
     const std::string after = frame(TermScreen::unknown(), p, told);
-    auto count = [](const std::string& f, char final) {
-        int n = 0;
-        for (std::size_t at = f.find("\x1b["); at != std::string::npos; at = f.find("\x1b[", at + 1)) {
-            const std::size_t end = f.find_first_not_of("0123456789;", at + 2);
-            n += end != std::string::npos && f[end] == final;
-        }
-        return n;
-    };
-    const int moves = count(before, 'G');
+    const int moves = sequences_ending(before, 'G');
     EXPECT_GT(moves, 1000);
-    EXPECT_EQ(count(after, 'G'), 0);
-    EXPECT_GT(count(after, 'b'), 0);
-    EXPECT_EQ(count(after, 'H'), 1) << "one move to the top, then line by line";
+    EXPECT_EQ(sequences_ending(after, 'G'), 0);
+    EXPECT_GT(sequences_ending(after, 'b'), 0);
+    EXPECT_EQ(sequences_ending(after, 'H'), 1) << "one move to the top, then line by line";
     EXPECT_LE(after.size() + 4 * std::size_t(moves), before.size()) << "each move 4 bytes or more";
 }
 

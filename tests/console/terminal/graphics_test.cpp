@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
 #include <string>
 
 #include "console/terminal/kitty.h"
@@ -151,6 +152,36 @@ TEST(TerminalGraphics, KittyFramesReplaceTheirImageAndLeaveTakesItAway) {
     const std::string blocks = frame(gfx, vga, TermSize{100, 30}, caps);
     EXPECT_TRUE(blocks.starts_with(con::kitty_image_delete)) << blocks.substr(0, 40);
     EXPECT_TRUE(has(blocks, "\x1b[2J") && has(blocks, "▀"));
+}
+
+// The number after `key` in s, or -1.
+long number_after(const std::string& s, const std::string& key) {
+    const std::size_t at = s.find(key);
+    return at == std::string::npos ? -1 : std::strtol(s.c_str() + at + key.size(), nullptr, 10);
+}
+
+// A terminal that tells 65535x65535 pixels gets a picture no larger than the
+// largest screen's, kitty and sixel alike.
+TEST(TerminalGraphics, AHugeToldSizeGivesAnImageNoLargerThanTheLargestScreen) {
+    con::Vga vga;
+    vtest::paint_random(vga, con::mode_vga320, 7);
+    // 8K's pixels as RGB in base64, and room for the commands around them.
+    constexpr std::size_t most = std::size_t{7680} * 4320 * 4 + (1 << 20);
+    for (TermGraphics g : {TermGraphics::kitty, TermGraphics::sixel}) {
+        if (g == TermGraphics::sixel && !con::sixel_available()) continue;
+        SCOPED_TRACE(int(g));
+        GraphicsScreen gfx;
+        const std::string out =
+            frame(gfx, vga, TermSize{100, 30, 65535 / 100, 65535 / 30}, caps_for(g));
+        EXPECT_LE(out.size(), most);
+        const bool kitty = g == TermGraphics::kitty;
+        const long w = number_after(out, kitty ? ",s=" : "\"1;1;"),
+                   h = number_after(out, kitty ? ",v=" : "\"1;1;" + std::to_string(w) + ";");
+        EXPECT_GT(w, 1000) << "still as large as a screen allows";
+        EXPECT_LE(w, con::largest_screen_width);
+        EXPECT_GT(h, 700);
+        EXPECT_LE(h, con::largest_screen_height);
+    }
 }
 
 TEST(TerminalGraphics, SixelKeepsTheBottomRowFree) {

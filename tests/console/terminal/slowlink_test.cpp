@@ -107,7 +107,10 @@ TEST(TerminalSlowLink, ScrollInSkipsFramesAndEndsOnTheLastPageExactly) {
     const vtest::fs::path snaps = dir.path() / "snaps";
     ASSERT_TRUE(vtest::eventually([&] { return vtest::fs::exists(snaps / "0001.json"); }));
     const std::string menu = vtest::read_file(snaps / "0001.vram");
-    ASSERT_TRUE(t.wait_for([&](const Emulator& e) { return shows_page(e, menu); }));
+    const bool menu_shown = t.wait_for([&](const Emulator& e) { return shows_page(e, menu); });
+    std::string at_menu;
+    t.look([&](const Emulator& e) { at_menu = screen_of(e); });
+    ASSERT_TRUE(menu_shown) << at_menu;
     const std::size_t menu_bytes = t.received().size();
     t.type("\r");
 
@@ -201,6 +204,55 @@ TEST(TerminalSlowLink, LateProbeAnswersOfWideGlyphsHaveThePageDrawnAgain) {
     EXPECT_EQ(end->status, 0);
 }
 
+// A link that splits each answer after its ESC, by far more than the time a
+// lone Esc waits for the rest of a sequence: while an answer is owed, the
+// ESC waits for its rest, so neither the start's answers nor each frame's
+// status answer quits the menu as an Esc key would.
+TEST(TerminalSlowLink, AnAnswerSplitAfterItsEscIsNoEscKey) {
+    vtest::TempDir dir;
+    vtest::PtyOptions o;
+    o.program = MURVEX_BIN;
+    o.cwd = dir.path();
+    o.answers_split = std::chrono::milliseconds(300);
+    vtest::PtyTerminal t(o);
+    ASSERT_TRUE(t.wait_for_text("Browse [OFF]"));
+    // Each key has the menu drawn again, and the frame's question answered.
+    for (const char* shown : {"Browse [ON", "Browse [OFF]", "Browse [ON"}) {
+        t.type("b");
+        const bool shows = t.wait_for_text(shown);
+        std::string seen;
+        t.look([&](const Emulator& e) { seen = screen_of(e); });
+        ASSERT_TRUE(shows) << "the menu ended: an answer was taken for Esc\n" << seen;
+    }
+    t.type("\x1b");
+    const auto end = t.wait_end();
+    ASSERT_TRUE(end);
+    EXPECT_EQ(end->status, 0);
+}
+
+// A link with a long round trip and a program that ends at once: the start's
+// answers come after the end has begun, and the end waits for them, so none
+// is left for the shell to read as typing.
+TEST(TerminalSlowLink, AnswersDueAtTheEndAreTakenBeforeItEnds) {
+    vtest::TempDir dir;
+    vtest::PtyOptions o;
+    o.program = "/bin/sh";
+    // What the terminal sends after murvex ends, as the shell would read it.
+    o.args = {"-c",
+              "\"$0\"; echo $? > status.txt; stty -icanon -echo min 0 time 30; "
+              "cat -v > left.txt",
+              MURVEX_BIN};
+    o.cwd = dir.path();
+    o.answers_from = std::chrono::milliseconds(1500);
+    vtest::PtyTerminal t(o);
+    ASSERT_TRUE(t.wait_for_text("Browse [OFF]"));
+    t.type("\x1b");
+    const auto end = t.wait_end(std::chrono::seconds(30));
+    ASSERT_TRUE(end);
+    EXPECT_EQ(vtest::read_file(dir.path() / "status.txt"), "0\n");
+    EXPECT_EQ(vtest::read_file(dir.path() / "left.txt"), "") << "answers left to the shell";
+}
+
 // A page standing with a blinking word: each phase sends the word and no
 // more; while the terminal reads nothing, the phases pause once the frames
 // in flight are unanswered, and go on when it reads again.
@@ -230,12 +282,16 @@ TEST(TerminalSlowLink, BlinkSendsOnlyWhatChangesAndPausesWhileTheTerminalIsBehin
     ASSERT_GE(fences(phases), 3u) << "the word blinks about four times a second";
     EXPECT_LT(phases.size() / fences(phases), 120u) << "bytes a phase: a page would be thousands";
 
+    // Held for a dozen phases' time, the terminal has at most the two in
+    // flight waiting, and maybe a third (an answer 5 s overdue lets one more
+    // go, and a test delayed by a loaded machine may see it), of either size;
+    // a program whose phases went on would have sent a dozen. The link's own
+    // buffers may show fewer than were sent, never more.
+    const std::size_t phase = phases.size() / fences(phases);
     t.hold(true);
-    std::this_thread::sleep_for(std::chrono::seconds(1));
+    std::this_thread::sleep_for(std::chrono::seconds(3));
     const std::size_t read = t.received().size(), behind = t.unread();
-    std::this_thread::sleep_for(std::chrono::seconds(2));
-    EXPECT_EQ(t.unread(), behind) << "phases went on while the terminal read nothing";
-    EXPECT_LT(behind, 2 * 120u);
+    EXPECT_LT(behind, 4 * phase) << "phases went on while the terminal read nothing";
     t.hold(false);
     ASSERT_TRUE(vtest::eventually([&] {
         const std::string s = t.received();
