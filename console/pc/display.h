@@ -18,9 +18,12 @@ struct KeyPress {
     uint8_t scan = 0;
 };
 
-// The most keys a display holds for the program, as the BIOS keyboard buffer
-// did: keys typed past them are dropped, so a paste can never pile up.
-inline constexpr std::size_t keyboard_buffer = 15;
+// The most keys a display holds for the program; keys past them are dropped,
+// so a paste can never pile up. Far more than the BIOS's 15: a terminal brings
+// keys in bursts (a multiplexer, an ssh link, a typist ahead of tolvane, which
+// puts every key on disk before it reads the next), and none of those may be
+// lost; a few KB of keys is still nothing to hold.
+inline constexpr std::size_t keyboard_buffer = 1024;
 
 class Display {
 public:

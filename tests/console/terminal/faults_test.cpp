@@ -157,7 +157,7 @@ TEST(TerminalFaults, ASignalEndsTheProgramWhenTheTerminalStopsReading) {
 // ends it however full the buffer is, as the tty's byte or as a terminal that
 // reports keys in full sends it.
 TEST(TerminalFaults, APasteIsHeldNoFurtherThanTheKeyboardBuffer) {
-    const std::string paste(3000, 'x');  // a key the menu ignores
+    const std::string paste(20000, 'x');  // a key the menu ignores
     struct Case {
         const char* what;
         std::string after;  // pasted with it
@@ -196,7 +196,8 @@ TEST(TerminalFaults, APasteIsHeldNoFurtherThanTheKeyboardBuffer) {
         const std::string last = vtest::read_file(dir.path() / "snaps" / "final.json");
         const std::size_t at = last.find("\"keys_read\": ");
         ASSERT_NE(at, std::string::npos) << last;
-        EXPECT_LT(std::stoi(last.substr(at + 13)), 300) << "the paste was queued, not dropped";
+        // Each read of the paste (4 KB at most) keeps no more than the buffer.
+        EXPECT_LT(std::stoi(last.substr(at + 13)), 8000) << "the paste was queued, not dropped";
         const std::string got = t.received();
         const auto beeps = std::count(got.begin(), got.end(), '\a');
         EXPECT_GE(beeps, 1) << "the keys dropped beep";
