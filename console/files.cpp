@@ -18,6 +18,7 @@
 #include "console/dos/archive.h"
 #include "console/dos/dosdir.h"
 #include "console/os/io.h"
+#include "console/os/paths.h"
 #include "console/os/filereader.h"
 #include "console/run/session.h"
 
@@ -83,10 +84,9 @@ int refusal(const struct stat& st) {
 // directory, so the rename stays on one file system; random, so nobody can
 // put something there beforehand on purpose.
 std::string fresh_name(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    const std::size_t base = slash == std::string::npos ? 0 : slash + 1;
+    const std::string base = base_name(path);
     std::random_device random;
-    std::string name = path.substr(0, base) + "." + path.substr(base) + ".";
+    std::string name = path.substr(0, path.size() - base.size()) + "." + base + ".";
     for (int i = 0; i < 8; ++i) name += "abcdefghijklmnopqrstuvwxyz012345"[random() % 32];
     return name;
 }
@@ -95,9 +95,7 @@ std::string fresh_name(const std::string& path) {
 // as its bytes will be: else a power cut could bring the old file back. A
 // directory that cannot be opened for reading is left to the system.
 bool entry_synced(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::open(parent_dir(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return true;
     const bool ok = ::fsync(fd) == 0 || errno == EINVAL;
     const int err = errno;

@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "console/os/io.h"
+#include "console/os/paths.h"
+#include "console/os/signalhold.h"
 #include "console/run/session.h"
 #include "console/run/testhooks.h"
 #include "console/terminal/caps.h"
@@ -44,22 +46,13 @@ std::string to_stdout(const std::string& bytes) {
 // stands beside the picture: the file is renamed or removed first, and the
 // signal takes effect then. The file's bytes are made before it is created,
 // so only the writing and the sync wait for it.
-class HeldSignals {
-public:
-    HeldSignals() {
-        sigset_t held;
-        sigemptyset(&held);
-        for (int sig : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU})
-            sigaddset(&held, sig);
-        pthread_sigmask(SIG_BLOCK, &held, &old_);
-    }
-    ~HeldSignals() { pthread_sigmask(SIG_SETMASK, &old_, nullptr); }
-    HeldSignals(const HeldSignals&) = delete;
-    HeldSignals& operator=(const HeldSignals&) = delete;
-
-private:
-    sigset_t old_;
-};
+sigset_t ending_signals() {
+    sigset_t s;
+    sigemptyset(&s);
+    for (int sig : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU})
+        sigaddset(&s, sig);
+    return s;
+}
 
 // A new file in the directory `dir` beside `base`, under a name of its own:
 // created here, never one that was there already. The name is `base` and a
@@ -145,13 +138,9 @@ std::string write_whole_file(const std::string& path, const std::string& bytes) 
         return S_ISDIR(st.st_mode) ? reason(EISDIR) : "not an ordinary file";
     // The part file is made in the file's directory under a short name of its
     // own, so that a name near the longest a file system takes still fits.
-    const std::size_t slash = path.rfind('/');
-    const std::string dirname = slash == std::string::npos ? "."
-                                : slash == 0               ? "/"
-                                                           : path.substr(0, slash);
-    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    const std::string base = base_name(path);
     if (base.empty() || base == "." || base == "..") return reason(EISDIR);
-    const int dir = ::open(dirname.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    const int dir = ::open(parent_dir(path).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (dir < 0) return reason(errno);
     // An old file's permissions stay with the picture that replaces it; the
     // part file is the writer's alone until then.
@@ -159,7 +148,7 @@ std::string write_whole_file(const std::string& path, const std::string& bytes) 
     const bool replacing = ::fstatat(dir, base.c_str(), &old, 0) == 0 && S_ISREG(old.st_mode);
     int err = 0;
     {
-        const HeldSignals held;
+        const SignalHold held(ending_signals());
         std::string part;
         const int fd = create_beside(dir, base, replacing ? 0600 : 0666, part);
         if (fd < 0) {

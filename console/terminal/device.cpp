@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstring>
 
+#include "console/os/signalhold.h"
 #include "console/terminal/kitty.h"
 
 namespace con {
@@ -33,21 +34,6 @@ sigset_t held_signals() {
     for (int sig : async_signals) sigaddset(&s, sig);
     return s;
 }
-
-// Holds the asynchronous signals off for a scope.
-class SignalHold {
-public:
-    SignalHold() {
-        const sigset_t held = held_signals();
-        sigprocmask(SIG_BLOCK, &held, &old_);
-    }
-    ~SignalHold() { sigprocmask(SIG_SETMASK, &old_, nullptr); }
-    SignalHold(const SignalHold&) = delete;
-    SignalHold& operator=(const SignalHold&) = delete;
-
-private:
-    sigset_t old_;
-};
 
 using Clock = TerminalDevice::Clock;
 
@@ -111,7 +97,7 @@ TerminalDevice::TerminalDevice(int fd, int wake_read, int wake_write)
 
 TerminalDevice::~TerminalDevice() {
     if (started_) {
-        SignalHold hold;
+        SignalHold hold(held_signals());
         hand_back(false);
         remove_handlers();
     }
@@ -121,7 +107,7 @@ TerminalDevice::~TerminalDevice() {
 }
 
 void TerminalDevice::start(const TermCaps& caps, bool alt_screen, std::string_view hello) {
-    SignalHold hold;
+    SignalHold hold(held_signals());
     caps_ = caps;
     alt_screen_ = alt_screen;
     scratch_.reserve(printback_max_bytes + 256);
@@ -144,7 +130,7 @@ void TerminalDevice::start(const TermCaps& caps, bool alt_screen, std::string_vi
 }
 
 void TerminalDevice::set_caps(const TermCaps& caps) {
-    SignalHold hold;
+    SignalHold hold(held_signals());
     caps_ = caps;
 }
 
@@ -252,7 +238,7 @@ TerminalDevice::Size TerminalDevice::size() const {
 }
 
 void TerminalDevice::show(const uint8_t* page, std::string_view bytes) {
-    SignalHold hold;
+    SignalHold hold(held_signals());
     page_valid_ = page != nullptr;
     if (page) std::memcpy(page_.data(), page, page_.size());
     queue(bytes);
@@ -260,18 +246,18 @@ void TerminalDevice::show(const uint8_t* page, std::string_view bytes) {
 }
 
 void TerminalDevice::write(std::string_view bytes) {
-    SignalHold hold;
+    SignalHold hold(held_signals());
     queue(bytes);
     put_waiting();
 }
 
 void TerminalDevice::flush() {
-    SignalHold hold;
+    SignalHold hold(held_signals());
     put_waiting();
 }
 
 void TerminalDevice::discard() {
-    SignalHold hold;
+    SignalHold hold(held_signals());
     out_.clear();
     out_sent_ = 0;
     partial_ = false;
@@ -302,7 +288,7 @@ void TerminalDevice::put_waiting() {
 }
 
 void TerminalDevice::finish(const uint8_t* page, Clock::time_point until) {
-    SignalHold hold;
+    SignalHold hold(held_signals());
     page_valid_ = page != nullptr;
     if (page) std::memcpy(page_.data(), page, page_.size());
     // What waits goes first, whole: the page printed after a frame cut off
