@@ -33,6 +33,9 @@ PtyRun::PtyRun(const std::string& program, const std::filesystem::path& cwd,
     pid_ = fork();
     if (pid_ == 0) {
         setsid();
+        // As a terminal emulator starts its program (see pty_terminal.cpp).
+        signal(SIGINT, SIG_DFL);
+        signal(SIGQUIT, SIG_DFL);
         // Opened by a session leader without O_NOCTTY: the controlling terminal.
         int tty = ::open(slave_path.c_str(), O_RDWR);
         int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);

@@ -77,6 +77,10 @@ PtyTerminal::PtyTerminal(const PtyOptions& o)
     pid_ = ::forkpty(&master_, nullptr, nullptr, &size);
     if (pid_ < 0) throw std::runtime_error("forkpty: " + std::string(std::strerror(errno)));
     if (pid_ == 0) {
+        // As a terminal emulator starts its program: a test run from a shell
+        // in the background, which ignores these, must not pass that on.
+        ::signal(SIGINT, SIG_DFL);
+        ::signal(SIGQUIT, SIG_DFL);
         if (::chdir(o.cwd.c_str()) != 0) _exit(126);
         ::execve(o.program.c_str(), argv.data(), envp.data());
         _exit(127);

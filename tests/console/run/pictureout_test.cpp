@@ -117,6 +117,8 @@ TEST(PictureOut, ASignalDuringTheWriteLeavesNoPartFile) {
         const std::string out = (dir.path() / "OUT").string();
         EXPECT_EXIT(
             {
+                // Its default action, even where the test was started ignoring it.
+                ::signal(sig, SIG_DFL);
                 con::test_hooks().while_writing = [sig] { ::raise(sig); };
                 con::write_whole_file(out, "new");
                 std::_Exit(0);
