@@ -276,10 +276,13 @@ TEST(TerminalSlowLink, BlinkSendsOnlyWhatChangesAndPausesWhileTheTerminalIsBehin
         for (std::size_t at = 0; (at = s.find("\x1b[5n", at)) != std::string::npos; at += 4) ++n;
         return n;
     };
+    // Three phases, however long a loaded machine takes to show them.
     const std::size_t before = t.received().size();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    const std::string phases = t.received().substr(before);
-    ASSERT_GE(fences(phases), 3u) << "the word blinks about four times a second";
+    std::string phases;
+    ASSERT_TRUE(vtest::eventually([&] {
+        phases = t.received().substr(before);
+        return fences(phases) >= 3;
+    })) << "the word does not go on blinking";
     EXPECT_LT(phases.size() / fences(phases), 120u) << "bytes a phase: a page would be thousands";
 
     // Held for a dozen phases' time, the terminal has at most the two in
