@@ -1,0 +1,58 @@
+// SAUCE, the record published ANSI art carries after its picture: 128 bytes
+// at the very end of the file, starting "SAUCE00", optionally preceded by a
+// comment block ("COMNT" and lines of 64 bytes), both after a Ctrl-Z that
+// ends the picture for every viewer. It names the title, author, group and
+// date, and tells how the picture was meant to be seen: its width in
+// columns, iCE colours, letter spacing, font. Read from the file's last
+// bytes and never trusted: a field that is malformed is reported and not
+// used. The viewers never read it; murvex's converter and --info do.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace murvex {
+
+// The most a record and its comments take at the end of a file: the record,
+// the comment block's "COMNT" and 255 lines of 64 bytes.
+inline constexpr std::size_t saucetailmax = 128 + 5 + 255 * 64;
+
+struct Sauce {
+    // Text as stored (code page 437 bytes), trailing spaces and NULs trimmed.
+    std::string title, author, group;
+    std::string date;    // "CCYYMMDD" as stored
+    std::string tinfos;  // the font name, for the types that have one
+    uint8_t datatype = 0, filetype = 0, flags = 0;
+    uint16_t tinfo[4] = {0, 0, 0, 0};
+    uint32_t filesize = 0;  // as the record states it
+    std::vector<std::string> comments;  // each line, trimmed as the fields are
+    // What is malformed, in words, one entry a fault ("the date is not
+    // digits"); a faulty field is reported and never used.
+    std::vector<std::string> faults;
+};
+
+// The record at the end of `tail`, the file's last bytes (the whole file
+// when it is shorter than saucetailmax); `filesize` is the whole file's
+// size. Nothing when the file has no record.
+std::optional<Sauce> parsesauce(std::string_view tail, uint64_t filesize);
+
+// What a converter takes from a record, each only where the record gives it
+// soundly for a character or ANSI picture.
+struct SauceLook {
+    std::optional<int> columns;  // 1..255
+    std::optional<bool> ice;     // the iCE-colour flag
+    std::optional<int> spacing;  // 8 or 9 dots
+    std::string font;            // the font's name as given ("IBM VGA50"), or empty
+};
+SauceLook saucelook(const Sauce& s);
+
+// Reads the record of the file at `path` through the console's files:
+// false when the file cannot be read (con::filefault() says why); `out` is
+// then left empty, and it is empty too for a file without a record.
+bool readsauce(const char* path, std::optional<Sauce>& out);
+
+}  // namespace murvex
