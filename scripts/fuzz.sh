@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang into build-fuzz/ and runs each for
 # SECONDS (default 60) from the corpus in fuzz/corpus/: the picture
-# interpreter's three renderings, the terminal key decoder, then the whole
-# programs. Fails on any crash, sanitizer report or failed check; the input
+# interpreter's three renderings, the terminal key decoder, what is read of
+# an archive before libarchive reads it, then the whole programs. Fails on any crash, sanitizer report or failed check; the input
 # that did it is kept under build-fuzz/run/TARGET/artifacts/. TARGETS
 # (space-separated) picks some of them.
 set -euo pipefail
@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 root="$PWD"
 seconds="${1:-60}"
 build="${FUZZ_BUILD_DIR:-build-fuzz}"
-all=(text pix320 pix640 keys murvex)
+all=(text pix320 pix640 keys archivelists murvex)
 [ -e tolvane/CMakeLists.txt ] && all+=(tolvane)
 read -r -a targets <<<"${TARGETS:-${all[*]}}"
 

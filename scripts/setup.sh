@@ -15,6 +15,7 @@ packages=(
   console-data unifont          # the fonts before it: the Linux console's, unifont
   zlib1g-dev                    # PNG snapshots
   libarchive-dev                # murvex opens art packs' archives
+  liblzma-dev                   # a 7z's packed list of entries, checked before libarchive reads it
   python3 zip p7zip-full        # archives made by the tests (zipfile, encrypted ZIP, 7z)
   tmux xvfb xdotool imagemagick # end-to-end runs in a terminal and in a window
   ansilove                      # bench only: the converter murvex --export is measured beside

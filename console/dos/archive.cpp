@@ -21,6 +21,8 @@
 
 #include "console/dos/archivetree.h"
 #include "console/dos/sevenzip.h"
+#include "console/dos/unlzma.h"
+#include "console/dos/zipdirectory.h"
 
 namespace con {
 
@@ -43,6 +45,7 @@ namespace {
     X(archive_read_support_format_warc)     \
     X(archive_read_support_format_xar)      \
     X(archive_read_support_format_zip)      \
+    X(archive_read_support_format_zip_streamable) \
     X(archive_read_support_filter_bzip2)    \
     X(archive_read_support_filter_compress) \
     X(archive_read_support_filter_gzip)     \
@@ -133,8 +136,10 @@ class Utf8Names {
 // Every format libarchive reads itself, save two: mtree, whose "archive" is
 // a list of files on this machine to read, and "empty", which would take any
 // empty file for an archive. Only the filters built into the library: the
-// others would start an outside program on the data.
-void support_formats(archive* a) {
+// others would start an outside program on the data. A ZIP whose directory
+// lists more entries than are kept is read from its entries' own headers
+// instead, one after another, as if it could not be sought in.
+void support_formats(archive* a, bool zip_in_order) {
     const LibArchive& l = la();
     for (auto support :
          {l.archive_read_support_format_7zip,    l.archive_read_support_format_ar,
@@ -142,7 +147,9 @@ void support_formats(archive* a) {
           l.archive_read_support_format_iso9660, l.archive_read_support_format_lha,
           l.archive_read_support_format_rar,     l.archive_read_support_format_rar5,
           l.archive_read_support_format_tar,     l.archive_read_support_format_warc,
-          l.archive_read_support_format_xar,     l.archive_read_support_format_zip,
+          l.archive_read_support_format_xar,
+          zip_in_order ? l.archive_read_support_format_zip_streamable
+                       : l.archive_read_support_format_zip,
           l.archive_read_support_filter_bzip2,   l.archive_read_support_filter_compress,
           l.archive_read_support_filter_gzip,    l.archive_read_support_filter_lz4,
           l.archive_read_support_filter_lzip,    l.archive_read_support_filter_lzma,
@@ -301,15 +308,66 @@ ArchiveEntry::Kind kind_of(archive_entry* e) {
     }
 }
 
-// The unpacked size of a 7z's header, counted before the library unpacks it.
-void charge_7z_header(Source& src, Budget& budget) {
+// A 7z's header, checked before the library reads it: its unpacked size
+// counted against the budget, then its lists against the entries' limit,
+// unpacked here where it is packed. A header this reading cannot check is
+// refused: the library would build its lists from it unchecked.
+void check_7z_header(Source& src, Budget& budget, const ArchiveLimits& limits,
+                     const std::string& too_much) {
     const std::optional<SevenZipStart> start = sevenzip_start(src.read_at(0, 32));
-    if (start) {
-        // The description of a packed header is a few dozen bytes.
-        const std::string head = src.read_at(start->header_at, 4096);
-        budget.charge(sevenzip_header_unpacked(head, start->header_size).value_or(0));
+    if (!start || start->header_size == 0) return;
+    // The description of a packed header is a few dozen bytes.
+    const std::string head = src.read_at(start->header_at, 4096);
+    const std::optional<uint64_t> unpacked = sevenzip_header_unpacked(head, start->header_size);
+    budget.charge(unpacked.value_or(0));
+    if (src.late || src.error) return;
+    if (budget.over()) throw ArchiveError(too_much);
+    if (!unpacked) return;  // not a 7z header: the library says what it is
+
+    std::string header;
+    if (static_cast<uint8_t>(head[0]) == 0x01) {
+        header = src.read_at(start->header_at, *unpacked);
+    } else {
+        const std::optional<SevenZipPacked> packed = sevenzip_packed(head);
+        using M = SevenZipPacked::Method;
+        if (packed && packed->method == M::encrypted)
+            throw ArchiveError("cannot be read (its list of entries is encrypted)");
+        if (!packed || packed->method == M::other)
+            throw ArchiveError("cannot be read (its list of entries is packed in a way murvex cannot check)");
+        if (packed->size > limits.total_bytes) throw ArchiveError(too_much);
+        std::string bytes = src.read_at(32 + packed->at, packed->size);
+        if (src.late || src.error) return;
+        std::string why;
+        if (packed->method == M::copy) {
+            header = std::move(bytes);
+        } else if (std::optional<std::string> plain =
+                       unpack_lzma(packed->method == M::lzma2, packed->properties, bytes,
+                                   packed->unpacked, why)) {
+            header = std::move(*plain);
+        } else {
+            throw ArchiveError("cannot be read (its list of entries " + why + ")");
+        }
     }
-    src.reader.seek(0, SEEK_SET);
+    if (src.late || src.error) return;
+    const std::optional<SevenZipCounts> n = sevenzip_counts(header, 4 * limits.entries);
+    if (!n) throw ArchiveError("cannot be read (its list of entries is damaged)");
+    // A folder packs one file or more, and a folder at most four streams.
+    if (n->files > limits.entries || n->folders > limits.entries ||
+        n->substreams > limits.entries || n->pack_streams > 4 * limits.entries)
+        throw ArchiveError("the archive lists more than " + std::to_string(limits.entries) +
+                           " entries");
+}
+
+// A ZIP's central directory, counted before the library takes it in whole:
+// whether it lists more entries than are kept.
+bool zip_lists_too_many(Source& src, uint64_t size, const ArchiveLimits& limits,
+                        const std::string& too_much) {
+    const ZipDirectory d = zip_directory(
+        [&src](uint64_t at, std::size_t n) { return src.late ? std::string() : src.read_at(at, n); },
+        size, limits.entries, limits.total_bytes);
+    if (src.late || src.error) return false;
+    if (d.too_long) throw ArchiveError(too_much);
+    return d.records > limits.entries;
 }
 
 }  // namespace
@@ -349,13 +407,16 @@ Archive read_archive(const std::string& path, const ArchiveLimits& limits,
         return src->error ? std::string(std::strerror(src->error)) : error_of(a.get(), otherwise);
     };
 
-    support_formats(a.get());
-    // An LHA header gives no character set; read its names as bytes.
-    la().archive_read_set_format_option(a.get(), "lha", "hdrcharset", "ISO-8859-1");
-    charge_7z_header(*src, budget);
+    check_7z_header(*src, budget, limits, too_much);
+    const bool zip_in_order =
+        zip_lists_too_many(*src, static_cast<uint64_t>(st.st_size), limits, too_much);
     unless_late();
     if (src->error) throw ArchiveError(why(""));
     if (budget.over()) throw ArchiveError(too_much);
+    src->reader.seek(0, SEEK_SET);
+    support_formats(a.get(), zip_in_order);
+    // An LHA header gives no character set; read its names as bytes.
+    la().archive_read_set_format_option(a.get(), "lha", "hdrcharset", "ISO-8859-1");
     la().archive_read_set_read_callback(a.get(), read_source);
     la().archive_read_set_seek_callback(a.get(), seek_source);
     la().archive_read_set_callback_data(a.get(), &*src);
