@@ -295,15 +295,24 @@ std::optional<std::string> latin1_bytes(const char* utf8) {
     return out;
 }
 
-ArchiveEntry::Kind kind_of(archive_entry* e) {
+// What an entry is, and for anything but a file or a folder, what to say of
+// it. No type at all (a 7z's entry that keeps only its permissions) is an
+// ordinary file, as every unpacker takes it.
+ArchiveEntry::Kind kind_of(archive_entry* e, std::string& what) {
     switch (la().archive_entry_filetype(e)) {
+        case 0:
         case AE_IFREG:
             // A hard link in a tar names an earlier entry instead of holding data.
-            return la().archive_entry_hardlink(e) ? ArchiveEntry::Kind::other
-                                                  : ArchiveEntry::Kind::file;
+            if (!la().archive_entry_hardlink(e)) return ArchiveEntry::Kind::file;
+            what = "it is a link to another entry";
+            return ArchiveEntry::Kind::other;
         case AE_IFDIR:
             return ArchiveEntry::Kind::folder;
+        case AE_IFLNK:
+            what = "it is a symbolic link";
+            return ArchiveEntry::Kind::other;
         default:
+            what = "it is not an ordinary file";
             return ArchiveEntry::Kind::other;
     }
 }
@@ -461,9 +470,12 @@ Archive read_archive(const std::string& path, const ArchiveLimits& limits,
         e.path = name && !name_fault ? name : "entry " + std::to_string(entries.size() + 1);
         if (!name_fault && (la().archive_format(a.get()) & ARCHIVE_FORMAT_BASE_MASK) == ARCHIVE_FORMAT_LHA)
             if (std::optional<std::string> bytes = latin1_bytes(name)) e.path = std::move(*bytes);
-        e.kind = kind_of(header);
+        std::string what;
+        e.kind = kind_of(header, what);
         if (name_fault)
             e.problem = name_fault;
+        else if (e.kind == ArchiveEntry::Kind::other)
+            e.problem = what;
         else if (e.kind == ArchiveEntry::Kind::file && la().archive_entry_is_encrypted(header))
             e.problem = "it is encrypted";
         else if (la().archive_entry_size_is_set(header) && la().archive_entry_size(header) > 0 &&

@@ -77,12 +77,26 @@ Archive arrange(std::vector<ArchiveEntry> entries, std::vector<LeftOut> stops) {
     }
     for (auto& [name, i] : in_root) {
         ArchiveEntry& e = entries[i];
-        if (e.kind != ArchiveEntry::Kind::file)
-            continue;  // folders, links, devices: not listed, as on disk
-        if (e.problem.empty())
+        if (e.kind == ArchiveEntry::Kind::folder) continue;  // named below when it holds files
+        if (e.kind == ArchiveEntry::Kind::file && e.problem.empty())
             out.files.push_back({name, std::move(e.bytes)});
         else
             left_out.push_back({i, {joined(placed[i]), std::move(e.problem)}});
+    }
+    // Files further down: the program lists one directory. Each folder that
+    // holds some is named once, where its first file stands.
+    std::map<std::string, std::size_t> folders;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const std::vector<std::string>& s = placed[i];
+        if (entries[i].kind == ArchiveEntry::Kind::folder || s.size() <= root.size() + 1 ||
+            mac_extras(s[0]) || !std::equal(root.begin(), root.end(), s.begin()))
+            continue;
+        folders.emplace(s[root.size()], i);
+    }
+    for (const auto& [folder, i] : folders) {
+        std::vector<std::string> path = root;
+        path.push_back(folder);
+        left_out.push_back({i, {joined(path) + "/", "a folder inside the pack, not listed"}});
     }
     std::sort(left_out.begin(), left_out.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });

@@ -2,6 +2,8 @@
 // program sees: names made safe (a leading '/' dropped, "." steps removed,
 // ".." refused), the one top folder taken as the directory when it holds
 // everything, and a name given twice settled as unpacking would settle it.
+// Whatever holds something and is not listed is named, with why: a file
+// that cannot be read, a link, a folder of files below the directory.
 #pragma once
 
 #include <string>
@@ -15,8 +17,10 @@ struct ArchiveEntry {
     enum class Kind { file, folder, other };
     std::string path;  // as the archive names it
     Kind kind = Kind::file;
-    std::string bytes;    // a file's contents, when it could be read
-    std::string problem;  // why a file cannot be read; empty when it can
+    std::string bytes;  // a file's contents, when it could be read
+    // Why a file cannot be read, or what else the entry is (a link, a
+    // device); empty for a file that can be read and for a folder.
+    std::string problem;
 };
 
 // The directory the entries make. `stops` are what the reading itself left

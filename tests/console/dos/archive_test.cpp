@@ -91,13 +91,19 @@ TEST(Archive, TheTopLevelOrTheOneTopFolderIsTheDirectory) {
         {"one top folder without its own entry, and a Mac's forks beside it",
          {{"PACK/A.ANS", "a"}, {"__MACOSX/PACK/._A.ANS", "fork"}},
          "A.ANS=a"},
-        {"nested folders: only the directory's own files",
-         {{"PACK/A.ANS", "a"}, {"PACK/SUB/B.ANS", "b"}, {"PACK/SUB/DEEP/C.ANS", "c"}},
-         "A.ANS=a"},
+        {"nested folders: only the directory's own files, the folders named",
+         {{"PACK/A.ANS", "a"}, {"PACK/SUB/B.ANS", "b"}, {"PACK/SUB/DEEP/C.ANS", "c"},
+          {"PACK/EMPTY/", ""}},
+         "A.ANS=a",
+         "PACK/SUB/: a folder inside the pack, not listed\n"},
         {"a folder beside a file: the top level",
          {{"README.TXT", "r"}, {"ART/A.ANS", "a"}},
-         "README.TXT=r"},
-        {"two top folders: nothing at the top", {{"ONE/A.ANS", "a"}, {"TWO/B.ANS", "b"}}, ""},
+         "README.TXT=r",
+         "ART/: a folder inside the pack, not listed\n"},
+        {"two top folders: nothing at the top",
+         {{"ONE/A.ANS", "a"}, {"TWO/B.ANS", "b"}},
+         "",
+         "ONE/: a folder inside the pack, not listed\nTWO/: a folder inside the pack, not listed\n"},
         {"names out of place",
          {{"../UP.ANS", "up"},
           {"/ABS.ANS", "abs"},
@@ -352,7 +358,8 @@ with zipfile.ZipFile('pack.dat', 'w') as z:
         }
         // Within a budget that holds it all, the same archive is read whole.
         const con::Archive whole = con::read_archive(dir.path() / "pack.dat", {100000, 1u << 20, 64u << 20});
-        EXPECT_TRUE(whole.left_out.empty()) << left_out(whole);
+        for (const con::LeftOut& l : whole.left_out)  // the long names' folders only
+            EXPECT_EQ(l.why, "a folder inside the pack, not listed") << l.what;
     }
 }
 
@@ -428,11 +435,45 @@ def seven_zip(name, files, how, claimed=None):
         h = (b'\x17' + b'\x06' + num(0) + num(1) + b'\x09' + num(len(body)) + b'\x00' +
              b'\x07\x0b' + num(1) + b'\x00' + num(1) + coder + b'\x0c' + num(len(h)) + b'\x00' +
              b'\x00')
+    write(name, body, h)
+
+def write(name, body, h):
     start = struct.pack('<QQI', len(body), len(h), zlib.crc32(h))
     with open(name, 'wb') as out:
         out.write(b'7z\xbc\xaf\x27\x1c\x00\x04' + struct.pack('<I', zlib.crc32(start)) + start +
                   body + h)
+
+# Files with their bytes stored in one folder, each with the Unix mode given
+# (type bits or not) in its attributes.
+def seven_zip_files(name, files):
+    data = b''.join(f[1] for f in files)
+    sizes = [len(f[1]) for f in files]
+    h = (b'\x01\x04' + b'\x06' + num(0) + num(1) + b'\x09' + num(len(data)) + b'\x00' +
+         b'\x07\x0b' + num(1) + b'\x00' + num(1) + b'\x01\x00' + b'\x0c' + num(len(data)) + b'\x00' +
+         b'\x08\x0d' + num(len(files)) + b'\x09' + b''.join(num(n) for n in sizes[:-1]) +
+         b'\x0a\x01' + b''.join(struct.pack('<I', zlib.crc32(f[1])) for f in files) + b'\x00' +
+         b'\x00')
+    n = b'\x00' + b''.join(f[0].encode('utf-16-le') + b'\x00\x00' for f in files)
+    a = b'\x01\x00' + b''.join(struct.pack('<I', 0x8000 | f[2] << 16) for f in files)
+    h += (b'\x05' + num(len(files)) + b'\x11' + num(len(n)) + n + b'\x15' + num(len(a)) + a +
+          b'\x00\x00')
+    write(name, data, h)
 )";
+
+// An entry is an ordinary file unless its type says otherwise: a 7z entry
+// whose attributes keep only its permissions is listed as unpackers take it.
+// What is something else is named, never dropped unsaid.
+TEST(Archive, AnEntryWithoutATypeIsAFileAndOtherKindsAreNamed) {
+    NEED_ARCHIVES();
+    TempDir dir;
+    vtest::python(dir.path(), std::string(seven_zip_writer) + R"(
+seven_zip_files('pack.7z', [('A.ANS', b'no type', 0o644), ('B.ANS', b'a file', 0o100644),
+                            ('C.ANS', b'A.ANS', 0o120777), ('D.ANS', b'', 0o010644)])
+)");
+    const con::Archive a = con::read_archive(dir.path() / "pack.7z");
+    EXPECT_EQ(listing(a), "A.ANS=no type B.ANS=a file");
+    EXPECT_EQ(left_out(a), "C.ANS: it is a symbolic link\nD.ANS: it is not an ordinary file\n");
+}
 
 // An archive's whole list of entries, kept by the library in memory before
 // it hands out the first, is counted before the library reads it. A ZIP
@@ -567,8 +608,8 @@ with zipfile.ZipFile('many.zip', 'w') as z:
 TEST(Archive, OtherFormatsAreReadByTheirContent) {
     NEED_ARCHIVES();
     TempDir dir;
-    // tar.gz, named as if it were something else: a folder, links and a
-    // device are no ordinary files and are not listed.
+    // tar.gz, named as if it were something else: links and a device are
+    // no ordinary files, not listed but named.
     vtest::python(dir.path(), R"(
 import io, tarfile
 with tarfile.open('pack.dat', 'w:gz') as t:
@@ -584,7 +625,10 @@ with tarfile.open('pack.dat', 'w:gz') as t:
 )");
     con::Archive a = con::read_archive(dir.path() / "pack.dat");
     EXPECT_EQ(listing(a), "A.ANS=tar picture");
-    EXPECT_EQ(left_out(a), "");
+    EXPECT_EQ(left_out(a),
+              "PACK/LINK.ANS: it is a symbolic link\n"
+              "PACK/HARD.ANS: it is a link to another entry\n"
+              "PACK/DEV.ANS: it is not an ordinary file\n");
 
     // LHA, as the Amiga side packs: a level-0 header and a stored file.
     vtest::make_lha(dir.path() / "pack.lzh", {{"AMIGA.ANS", "lha picture"}, {"B.TXT", "b"}});
