@@ -2,7 +2,9 @@
 // it works: the time to `--version`, the time to the first complete menu on a
 // terminal (a pseudo-terminal read into libvterm, which answers the start's
 // queries), and the peak resident set while the biggest picture of art/ is
-// viewed there. Counters: peak RSS in MB and minor page faults.
+// viewed there; and the time to the first menu and the peak resident set of
+// a run on two art packs' archives (1,000 pictures of 30 KB; 50,000 small
+// files). Counters: peak RSS in MB and minor page faults.
 //
 // VORK_BENCH_MURVEX names another murvex to measure (an older build, say);
 // by default it is this build's.
@@ -16,6 +18,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -126,6 +129,53 @@ void BM_FirstMenu(benchmark::State& state) {
     count_end(state, rss, faults);
 }
 BENCHMARK(BM_FirstMenu)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// An art pack's ZIP made by Python's zipfile: `files` pictures of `bytes`
+// bytes each, of colour codes and blocks, deflated, in one top folder.
+fs::path make_pack(const fs::path& dir, int files, int bytes) {
+    const fs::path zip = dir / "pack.zip";
+    const std::string script = "import random, zipfile\n"
+                               "random = random.Random(1)\n"
+                               "with zipfile.ZipFile('pack.zip', 'w', zipfile.ZIP_DEFLATED) as z:\n"
+                               "    for n in range(" + std::to_string(files) + "):\n"
+                               "        art = b''.join(b'\\x1b[%d;3%dm' % (random.randint(0, 1), random.randint(0, 7)) +\n"
+                               "                       bytes(random.choice(b'\\xdb\\xdc\\xdf\\xb0\\xb1 ') for _ in range(8))\n"
+                               "                       for _ in range(" + std::to_string(bytes / 13 + 1) + "))\n"
+                               "        z.writestr('VRK-PACK/P%05d.VRK' % n, art[:" + std::to_string(bytes) + "])\n";
+    std::ofstream(dir / "make.py") << script;
+    if (std::system(("cd '" + dir.string() + "' && python3 make.py").c_str()) != 0)
+        throw std::runtime_error("python3 could not make the pack");
+    return zip;
+}
+
+void BM_FirstMenuOfPack(benchmark::State& state) {
+    vtest::TempDir dir;
+    const int files = static_cast<int>(state.range(0)), bytes = static_cast<int>(state.range(1));
+    const fs::path pack = make_pack(dir.path(), files, bytes);
+    state.SetLabel(std::to_string(files) + " x " + std::to_string(bytes) + " bytes");
+    long rss = 0, faults = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        vtest::PtyOptions o = terminal_run(dir.path());
+        o.args = {pack.string()};
+        vtest::PtyTerminal t(o);
+        // The first file in the panel: the menu is up with the pack listed.
+        if (!t.wait_for_text("P00000.VRK")) return state.SkipWithError("the pack's menu never showed");
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        t.type("\x1b");
+        const auto end = t.wait_end();
+        if (!end || end->status != 0) return state.SkipWithError("murvex did not end with Esc");
+        rss += end->peak_rss_kb;
+        faults += end->page_faults;
+    }
+    count_end(state, rss, faults);
+}
+BENCHMARK(BM_FirstMenuOfPack)
+    ->Args({1000, 30000})
+    ->Args({50000, 200})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(3);
 
 // Browse ON, the picture opened at its top, paged down to its end, closed;
 // the time is the whole visit.

@@ -6,6 +6,7 @@
 
 #include <archive.h>
 #include <archive_entry.h>
+#include <zlib.h>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <locale.h>
@@ -379,6 +380,196 @@ bool zip_lists_too_many(Source& src, uint64_t size, const ArchiveLimits& limits,
     return d.records > limits.entries;
 }
 
+// One reading of the archive by the library, from its start, within the
+// limits: the listing at start, or the way to one file when it is opened
+// again. Everything checked before the library reads is checked each time.
+class Reading {
+   public:
+    Reading(const Reading&) = delete;
+    Reading& operator=(const Reading&) = delete;
+    // Takes over `fd`, an ordinary file of `size` bytes. Throws ArchiveError.
+    Reading(int fd, uint64_t size, const ArchiveLimits& limits, const ArchiveReads& reads)
+        : limits_(limits),
+          deadline_(reads.deadline),
+          too_much_("the archive unpacks to more than " + amount(limits.total_bytes)) {
+        try {
+            src_.emplace(fd, reads);
+        } catch (const std::system_error& e) {
+            throw ArchiveError(e.code().message());
+        }
+        a_.reset(la().archive_read_new());
+        if (!a_) throw ArchiveError("out of memory");
+        budget_.emplace(a_.get(), *src_, limits.total_bytes);
+        src_->over = [this] { return budget_->over(); };
+
+        check_7z_header(*src_, *budget_, limits, too_much_);
+        in_order_ = zip_lists_too_many(*src_, size, limits, too_much_);
+        unless_late();
+        if (src_->error) throw ArchiveError(why(""));
+        if (budget_->over()) throw ArchiveError(too_much_);
+        src_->reader.seek(0, SEEK_SET);
+        support_formats(a_.get(), in_order_);
+        // An LHA header gives no character set; read its names as bytes.
+        la().archive_read_set_format_option(a_.get(), "lha", "hdrcharset", "ISO-8859-1");
+        la().archive_read_set_read_callback(a_.get(), read_source);
+        la().archive_read_set_seek_callback(a_.get(), seek_source);
+        la().archive_read_set_callback_data(a_.get(), &*src_);
+        if (la().archive_read_open1(a_.get()) != ARCHIVE_OK) {
+            unless_late();
+            if (src_->stopped) throw ArchiveError(too_much_);
+            throw ArchiveError("not an archive murvex can read (" + why("unknown format") + ")");
+        }
+    }
+
+    // A read that got no answer ends the reading: the reader is left to it.
+    void unless_late() const {
+        if (src_->late) throw ArchiveError(late_reason(deadline_));
+    }
+    // Why the library failed: the file's own error first.
+    std::string why(const char* otherwise) const {
+        return src_->error ? std::string(std::strerror(src_->error)) : error_of(a_.get(), otherwise);
+    }
+    const std::string& too_much() const { return too_much_; }
+    bool spent() const { return src_->stopped || budget_->over(); }
+
+    // The next entry's header; ARCHIVE_EOF at the end, below ARCHIVE_WARN
+    // when it cannot be read.
+    int next(archive_entry*& header) {
+        budget_->begin();
+        const int r = la().archive_read_next_header(a_.get(), &header);
+        unless_late();
+        return r;
+    }
+    bool is(int format) const {
+        return (la().archive_format(a_.get()) & ARCHIVE_FORMAT_BASE_MASK) == format;
+    }
+    // Whether the files can be left in the archive until they are opened: a
+    // ZIP read through its directory seeks to each entry, unpacking nothing
+    // on the way.
+    bool can_seek_entries() const { return is(ARCHIVE_FORMAT_ZIP) && !in_order_; }
+
+    // The entry's data read through, counted, its length and CRC-32 taken,
+    // and kept in `e.bytes` when `keep`, up to the limit of a file; a fault
+    // in it becomes the entry's problem. True when the reading reached its
+    // budget, and so ends.
+    bool read_data(ArchiveEntry& e, bool keep) {
+        budget_->begin();
+        bool over_total = false;
+        e.size = 0;
+        uLong crc = crc32(0, nullptr, 0);
+        char buf[64 * 1024];
+        for (;;) {
+            la_ssize_t n = la().archive_read_data(a_.get(), buf, sizeof buf);
+            unless_late();
+            if (n > 0) budget_->data(static_cast<std::size_t>(n));
+            if (spent()) {
+                over_total = true;
+                break;
+            }
+            if (n == 0) break;
+            if (n < 0) {
+                // After a fault in one entry's data some formats still find
+                // the next header; the next header read says whether this
+                // one does.
+                if (e.problem.empty()) e.problem = why("its data is damaged");
+                break;
+            }
+            if (!e.problem.empty() || e.kind != ArchiveEntry::Kind::file) continue;
+            if (e.size + static_cast<std::size_t>(n) > limits_.file_bytes) {
+                e.problem = "it unpacks to more than " + amount(limits_.file_bytes);
+                continue;
+            }
+            e.size += static_cast<std::size_t>(n);
+            crc = crc32(crc, reinterpret_cast<const Bytef*>(buf), static_cast<uInt>(n));
+            if (keep) e.bytes.append(buf, static_cast<std::size_t>(n));
+        }
+        if (over_total && e.problem.empty()) e.problem = too_much_;
+        if (!e.problem.empty()) e.bytes = std::string();
+        e.crc = static_cast<uint32_t>(crc);
+        return over_total;
+    }
+
+   private:
+    ArchiveLimits limits_;
+    std::chrono::milliseconds deadline_;
+    std::string too_much_;
+    bool in_order_ = false;
+    std::optional<Source> src_;  // before the archive, which reads from it to its end
+    std::unique_ptr<archive, ArchiveFree> a_;
+    std::optional<Budget> budget_;
+};
+
+// An entry as the header shows it, before its data: its name, its kind, and
+// what is wrong with it already.
+ArchiveEntry entry_of(Reading& r, archive_entry* header, std::size_t index,
+                      const ArchiveLimits& limits) {
+    ArchiveEntry e;
+    e.index = index;
+    const char* name = la().archive_entry_pathname(header);
+    const char* name_fault = bad_name(name);
+    e.path = name && !name_fault ? name : "entry " + std::to_string(index + 1);
+    if (!name_fault && r.is(ARCHIVE_FORMAT_LHA))
+        if (std::optional<std::string> bytes = latin1_bytes(name)) e.path = std::move(*bytes);
+    std::string what;
+    e.kind = kind_of(header, what);
+    if (name_fault)
+        e.problem = name_fault;
+    else if (e.kind == ArchiveEntry::Kind::other)
+        e.problem = what;
+    else if (e.kind == ArchiveEntry::Kind::file && la().archive_entry_is_encrypted(header))
+        e.problem = "it is encrypted";
+    else if (la().archive_entry_size_is_set(header) && la().archive_entry_size(header) > 0 &&
+             static_cast<uint64_t>(la().archive_entry_size(header)) > limits.file_bytes)
+        e.problem = "it unpacks to more than " + amount(limits.file_bytes);
+    return e;
+}
+
+// Whether the entry's data is read at all: an encrypted file's cannot be.
+bool readable(const ArchiveEntry& e, archive_entry* header) {
+    return !(e.kind == ArchiveEntry::Kind::file && la().archive_entry_is_encrypted(header));
+}
+
+// The archive file held open, its files unpacked again when opened.
+class FileSource : public PackSource {
+   public:
+    FileSource(int fd, uint64_t size, const ArchiveLimits& limits, const ArchiveReads& reads)
+        : fd_(fd), size_(size), limits_(limits), reads_(reads) {}
+    ~FileSource() override { ::close(fd_); }
+    FileSource(const FileSource&) = delete;
+    FileSource& operator=(const FileSource&) = delete;
+
+    std::optional<std::string> unpack(const PackedFile& f) const override {
+        // A reading of its own, on a descriptor of its own: the Reading
+        // closes what it is given.
+        const int fd = fcntl(fd_, F_DUPFD_CLOEXEC, 0);
+        if (fd < 0) return std::nullopt;
+        try {
+            Utf8Names names;
+            Reading r(fd, size_, limits_, reads_);
+            for (std::size_t i = 0; i <= f.entry; ++i) {
+                archive_entry* header = nullptr;
+                if (r.next(header) < ARCHIVE_WARN || r.spent()) break;
+                if (i < f.entry) continue;  // sought past, nothing unpacked
+                ArchiveEntry e = entry_of(r, header, i, limits_);
+                if (!e.problem.empty() || !readable(e, header)) break;
+                r.read_data(e, true);
+                // The archive changed since it was listed: not what it was.
+                if (!e.problem.empty() || e.size != f.size || e.crc != f.crc) break;
+                return std::move(e.bytes);
+            }
+        } catch (const ArchiveError&) {
+        }
+        errno = EIO;
+        return std::nullopt;
+    }
+
+   private:
+    int fd_;
+    uint64_t size_;
+    ArchiveLimits limits_;
+    ArchiveReads reads_;
+};
+
 }  // namespace
 
 Archive read_archive(const std::string& path, const ArchiveLimits& limits,
@@ -394,47 +585,19 @@ Archive read_archive(const std::string& path, const ArchiveLimits& limits,
         throw ArchiveError("neither a directory nor an archive");
     }
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-
-    std::optional<Source> src;  // declared before the archive, which reads from it to its end
-    try {
-        src.emplace(fd, reads);
-    } catch (const std::system_error& e) {
-        throw ArchiveError(e.code().message());
+    const uint64_t size = static_cast<uint64_t>(st.st_size);
+    // The file stays open for the files unpacked again when opened: the
+    // same file, whatever is put at its path meanwhile.
+    const int kept = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (kept < 0) {
+        const int e = errno;
+        ::close(fd);
+        throw ArchiveError(std::strerror(e));
     }
+    auto source = std::make_shared<FileSource>(kept, size, limits, reads);
+
     Utf8Names names;
-    std::unique_ptr<archive, ArchiveFree> a(la().archive_read_new());
-    if (!a) throw ArchiveError("out of memory");
-    Budget budget(a.get(), *src, limits.total_bytes);
-    src->over = [&budget] { return budget.over(); };
-    const std::string too_much = "the archive unpacks to more than " + amount(limits.total_bytes);
-    // A read that got no answer ends the reading: the reader is left to it.
-    auto unless_late = [&] {
-        if (src->late) throw ArchiveError(late_reason(reads.deadline));
-    };
-    // Why the library failed: the file's own error first.
-    auto why = [&](const char* otherwise) {
-        return src->error ? std::string(std::strerror(src->error)) : error_of(a.get(), otherwise);
-    };
-
-    check_7z_header(*src, budget, limits, too_much);
-    const bool zip_in_order =
-        zip_lists_too_many(*src, static_cast<uint64_t>(st.st_size), limits, too_much);
-    unless_late();
-    if (src->error) throw ArchiveError(why(""));
-    if (budget.over()) throw ArchiveError(too_much);
-    src->reader.seek(0, SEEK_SET);
-    support_formats(a.get(), zip_in_order);
-    // An LHA header gives no character set; read its names as bytes.
-    la().archive_read_set_format_option(a.get(), "lha", "hdrcharset", "ISO-8859-1");
-    la().archive_read_set_read_callback(a.get(), read_source);
-    la().archive_read_set_seek_callback(a.get(), seek_source);
-    la().archive_read_set_callback_data(a.get(), &*src);
-    if (la().archive_read_open1(a.get()) != ARCHIVE_OK) {
-        unless_late();
-        if (src->stopped) throw ArchiveError(too_much);
-        throw ArchiveError("not an archive murvex can read (" + why("unknown format") + ")");
-    }
-
+    Reading r(fd, size, limits, reads);
     std::vector<ArchiveEntry> entries;
     std::vector<LeftOut> stops;
     auto stop_after = [&](const std::string& why) {
@@ -442,20 +605,18 @@ Archive read_archive(const std::string& path, const ArchiveLimits& limits,
                                          : "the rest of the archive after " + entries.back().path,
                          why});
     };
-    char buf[64 * 1024];
+    bool left_in_archive = false;
     for (;;) {
-        budget.begin();
         archive_entry* header = nullptr;
-        int r = la().archive_read_next_header(a.get(), &header);
-        unless_late();
-        if (r == ARCHIVE_EOF) break;
+        const int got = r.next(header);
+        if (got == ARCHIVE_EOF) break;
         // A header that cannot be read ends the reading: where the next one
         // starts is not known. One that takes the reading past its budget
         // ends it too.
-        const bool spent = src->stopped || budget.over();
-        if (r < ARCHIVE_WARN || spent) {
-            const std::string reason = spent ? too_much : why("the archive is damaged");
-            if (entries.empty()) throw ArchiveError(spent ? reason : "cannot be read (" + reason + ")");
+        if (got < ARCHIVE_WARN || r.spent()) {
+            const std::string reason = r.spent() ? r.too_much() : r.why("the archive is damaged");
+            if (entries.empty())
+                throw ArchiveError(r.spent() ? reason : "cannot be read (" + reason + ")");
             stop_after(reason);
             break;
         }
@@ -464,65 +625,23 @@ Archive read_archive(const std::string& path, const ArchiveLimits& limits,
             stop_after("more than " + std::to_string(limits.entries) + " entries");
             break;
         }
-        ArchiveEntry e;
-        const char* name = la().archive_entry_pathname(header);
-        const char* name_fault = bad_name(name);
-        e.path = name && !name_fault ? name : "entry " + std::to_string(entries.size() + 1);
-        if (!name_fault && (la().archive_format(a.get()) & ARCHIVE_FORMAT_BASE_MASK) == ARCHIVE_FORMAT_LHA)
-            if (std::optional<std::string> bytes = latin1_bytes(name)) e.path = std::move(*bytes);
-        std::string what;
-        e.kind = kind_of(header, what);
-        if (name_fault)
-            e.problem = name_fault;
-        else if (e.kind == ArchiveEntry::Kind::other)
-            e.problem = what;
-        else if (e.kind == ArchiveEntry::Kind::file && la().archive_entry_is_encrypted(header))
-            e.problem = "it is encrypted";
-        else if (la().archive_entry_size_is_set(header) && la().archive_entry_size(header) > 0 &&
-                 static_cast<uint64_t>(la().archive_entry_size(header)) > limits.file_bytes)
-            e.problem = "it unpacks to more than " + amount(limits.file_bytes);
-
+        ArchiveEntry e = entry_of(r, header, entries.size(), limits);
         // Every entry is read through, whatever becomes of it: skipping it
         // unpacks it just the same in a compressed tar or a solid 7z or RAR,
-        // but out of sight of the limit.
-        budget.begin();
-        bool over_total = false;
-        if (!(e.kind == ArchiveEntry::Kind::file && la().archive_entry_is_encrypted(header))) {
-            for (;;) {
-                la_ssize_t n = la().archive_read_data(a.get(), buf, sizeof buf);
-                unless_late();
-                if (n > 0) budget.data(static_cast<std::size_t>(n));
-                if (src->stopped || budget.over()) {
-                    over_total = true;
-                    break;
-                }
-                if (n == 0) break;
-                if (n < 0) {
-                    // After a fault in one entry's data some formats still
-                    // find the next header; the next header read says
-                    // whether this one does.
-                    if (e.problem.empty()) e.problem = why("its data is damaged");
-                    break;
-                }
-                if (!e.problem.empty() || e.kind != ArchiveEntry::Kind::file) continue;
-                if (e.bytes.size() + static_cast<std::size_t>(n) > limits.file_bytes) {
-                    e.problem = "it unpacks to more than " + amount(limits.file_bytes);
-                    e.bytes = std::string();
-                    continue;
-                }
-                e.bytes.append(buf, static_cast<std::size_t>(n));
-            }
-        }
-        if (over_total && e.problem.empty()) e.problem = too_much;
-        if (!e.problem.empty()) e.bytes = std::string();
+        // but out of sight of the limit. A file of an archive whose entries
+        // can be sought out is checked and left there until it is opened.
+        const bool keep = !r.can_seek_entries();
+        const bool over_total = readable(e, header) && r.read_data(e, keep);
+        left_in_archive = left_in_archive || (!keep && e.problem.empty() && e.size > 0);
         entries.push_back(std::move(e));
         if (over_total) {
-            stop_after(too_much);
+            stop_after(r.too_much());
             break;
         }
     }
     Archive out = arrange(std::move(entries), std::move(stops));
     out.path = path;
+    if (left_in_archive) out.source = std::move(source);
     return out;
 }
 

@@ -1,12 +1,16 @@
-// An art pack's archive (ZIP, 7z, RAR, LHA, tar.gz...) read into memory as a
-// DOS directory: the ordinary files of its top level, or of its one top
-// folder, with their bytes, and what was left out and why. Nothing is ever
-// written to disk, and the limits below keep a hostile archive harmless.
+// An art pack's archive (ZIP, 7z, RAR, LHA, tar.gz...) read as a DOS
+// directory: the ordinary files of its top level, or of its one top folder,
+// and what was left out and why. Every entry is unpacked once at start and
+// checked; a ZIP's files are then unpacked again when they are opened, the
+// others' kept in memory. Nothing is ever written to disk, and the limits
+// below keep a hostile archive harmless.
 #pragma once
 
 #include <chrono>
 #include <cstddef>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -43,7 +47,24 @@ public:
 
 struct PackedFile {
     std::string name;   // one path component, as the archive names it
-    std::string bytes;  // the whole file
+    uint64_t size = 0;  // its length, unpacked
+    // The whole file when it was kept from the reading at start; empty for
+    // a file unpacked again each time it is opened (see PackSource).
+    std::string bytes;
+    std::size_t entry = 0;  // its place among the archive's entries
+    uint32_t crc = 0;       // CRC-32 of its bytes, to know them again
+};
+
+// Where the files not kept at start are unpacked from when they are opened:
+// the archive file, held open, read again from its start by a reading of its
+// own within the same limits. Only an archive that can be sought in leaves
+// files there (a ZIP): for others every file is kept at start.
+class PackSource {
+public:
+    virtual ~PackSource() = default;
+    // The file's bytes, checked against its size and CRC-32; nothing, with
+    // errno set, when they cannot be unpacked as they were at start.
+    virtual std::optional<std::string> unpack(const PackedFile& f) const = 0;
 };
 
 // Something the directory lacks: "pack/BAD.ANS" with "it is encrypted", or
@@ -57,10 +78,12 @@ struct Archive {
     std::string path;               // where it was read from, as given
     std::vector<PackedFile> files;  // sorted by name, no two alike
     std::vector<LeftOut> left_out;  // in the archive's order
+    std::shared_ptr<const PackSource> source;  // null when every file was kept
 
     const PackedFile* find(std::string_view name) const;
     // A descriptor that reads the file from its first byte, as a file on
-    // disk reads (an anonymous file in memory); -1 with errno set on failure.
+    // disk reads (an anonymous file in memory, made when it is opened and
+    // gone when it is closed); -1 with errno set on failure.
     int open(std::string_view name) const;
 };
 

@@ -79,7 +79,7 @@ Archive arrange(std::vector<ArchiveEntry> entries, std::vector<LeftOut> stops) {
         ArchiveEntry& e = entries[i];
         if (e.kind == ArchiveEntry::Kind::folder) continue;  // named below when it holds files
         if (e.kind == ArchiveEntry::Kind::file && e.problem.empty())
-            out.files.push_back({name, std::move(e.bytes)});
+            out.files.push_back({name, e.size, std::move(e.bytes), e.index, e.crc});
         else
             left_out.push_back({i, {joined(placed[i]), std::move(e.problem)}});
     }
@@ -117,9 +117,18 @@ int Archive::open(std::string_view name) const {
         errno = ENOENT;
         return -1;
     }
+    std::optional<std::string> unpacked;
+    if (f->bytes.size() != f->size) {
+        if (!source) {
+            errno = EIO;
+            return -1;
+        }
+        unpacked = source->unpack(*f);
+        if (!unpacked) return -1;
+    }
     int fd = memfd_create("packed-file", MFD_CLOEXEC);
     if (fd < 0) return -1;
-    if (!write_all(fd, f->bytes)) {
+    if (!write_all(fd, unpacked ? *unpacked : f->bytes)) {
         const int e = errno;
         ::close(fd);
         errno = e;

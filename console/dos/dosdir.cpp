@@ -72,7 +72,7 @@ std::vector<DosEntry> DosDirectory::list() {
     if (archive_) {
         std::vector<DosEntry> files;
         for (const PackedFile& f : archive_->files)  // a leading dot hides a name, as on disk
-            if (f.name[0] != '.') files.push_back({"", f.name, dos_size(f.bytes.size())});
+            if (f.name[0] != '.') files.push_back({"", f.name, dos_size(f.size)});
         return named(std::move(files), dirs_[archive_table]);
     }
     std::unique_ptr<DIR, DirCloser> d(opendir("."));
@@ -158,7 +158,7 @@ std::optional<DosEntry> DosDirectory::find(const std::string& dosname) {
     const std::string* realname = given(dosname);
     if (realname && archive_) {  // an archive's files do not change
         for (const PackedFile& f : archive_->files)
-            if (f.name == *realname) return DosEntry{dosname, f.name, dos_size(f.bytes.size())};
+            if (f.name == *realname) return DosEntry{dosname, f.name, dos_size(f.size)};
         return std::nullopt;
     }
     struct stat st;  // through a symbolic link, as the listing looks

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -33,6 +34,17 @@ using vtest::TempDir;
 #define NEED_ARCHIVES() \
     if (!con::archives_supported) GTEST_SKIP() << "built without libarchive"
 
+// A file of the archive as a program opening it reads it.
+std::string contents(const con::Archive& a, const std::string& name) {
+    const int fd = a.open(name);
+    if (fd < 0) return "(cannot be opened: " + std::string(std::strerror(errno)) + ")";
+    std::string out;
+    char buf[4096];
+    for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;) out.append(buf, static_cast<std::size_t>(n));
+    ::close(fd);
+    return out;
+}
+
 // "DOSNAME=bytes" for every file the directory service lists, in its order;
 // a long file as its size.
 std::string listing(const con::Archive& a) {
@@ -40,7 +52,7 @@ std::string listing(const con::Archive& a) {
     dos.use_archive(std::make_shared<const con::Archive>(a));
     std::string out;
     for (const con::DosEntry& e : dos.list()) {
-        const std::string& bytes = a.find(e.realname)->bytes;
+        const std::string bytes = contents(a, e.realname);
         if (!out.empty()) out += ' ';
         out += e.dosname + '=' +
                (bytes.size() <= 20 ? bytes : std::to_string(bytes.size()) + " bytes");
@@ -460,6 +472,47 @@ def seven_zip_files(name, files):
     write(name, data, h)
 )";
 
+// A ZIP's files are checked at start and left in the archive, unpacked
+// again each time one is opened: from the file that was listed, held open,
+// and only while it still unpacks to what it did. Other formats keep theirs.
+TEST(Archive, AZipsFilesAreUnpackedWhenOpened) {
+    NEED_ARCHIVES();
+    TempDir dir;
+    const fs::path zip = dir.path() / "pack.zip";
+    const std::string picture = noise(5000);
+    vtest::make_zip(zip, {{"A.ANS", "first"}, {"B.ANS", picture, 0}, {"C.ANS", "last"}});
+    const con::Archive a = con::read_archive(zip);
+    EXPECT_TRUE(a.find("B.ANS")->bytes.empty());
+    EXPECT_EQ(a.find("B.ANS")->size, picture.size());
+    EXPECT_EQ(listing(a), "A.ANS=first B.ANS=5000 bytes C.ANS=last");
+    EXPECT_EQ(contents(a, "B.ANS"), picture);
+
+    // Another file put at its path: the listed one is still read.
+    const std::string bytes = vtest::read_file(zip);
+    fs::rename(zip, dir.path() / "old.zip");
+    vtest::make_zip(zip, {{"A.ANS", "other"}, {"B.ANS", "other"}, {"C.ANS", "other"}});
+    EXPECT_EQ(contents(a, "A.ANS"), "first");
+
+    // The listed file rewritten where it lies, as another sound archive:
+    // its files no longer unpack to what was checked, and cannot be opened.
+    std::ofstream(dir.path() / "old.zip", std::ios::binary | std::ios::trunc) << vtest::read_file(zip);
+    EXPECT_EQ(a.open("B.ANS"), -1);
+    EXPECT_EQ(errno, EIO);
+    EXPECT_EQ(contents(a, "C.ANS"), "(cannot be opened: Input/output error)");
+    std::ofstream(dir.path() / "old.zip", std::ios::binary | std::ios::trunc) << bytes;
+    EXPECT_EQ(contents(a, "C.ANS"), "last");
+
+    // A tar.gz cannot be sought in: its files are kept from the start.
+    vtest::python(dir.path(), R"(
+import io, tarfile
+with tarfile.open('pack.tgz', 'w:gz') as t:
+    i = tarfile.TarInfo('A.ANS'); i.size = 4; t.addfile(i, io.BytesIO(b'kept'))
+)");
+    const con::Archive t = con::read_archive(dir.path() / "pack.tgz");
+    EXPECT_EQ(t.find("A.ANS")->bytes, "kept");
+    EXPECT_EQ(t.source, nullptr);
+}
+
 // An entry is an ordinary file unless its type says otherwise: a 7z entry
 // whose attributes keep only its permissions is listed as unpackers take it.
 // What is something else is named, never dropped unsaid.
@@ -602,7 +655,7 @@ with zipfile.ZipFile('many.zip', 'w') as z:
     ASSERT_EQ(listed.size(), 10000u);
     EXPECT_EQ(listed.front().dosname, "PICTUR~1.VRK");
     EXPECT_EQ(listed.back().dosname, "PI~10000.VRK");
-    EXPECT_EQ(a.find("picture number 09999.vrk")->bytes, "picture 9999");
+    EXPECT_EQ(contents(a, "picture number 09999.vrk"), "picture 9999");
 }
 
 TEST(Archive, OtherFormatsAreReadByTheirContent) {
@@ -646,7 +699,7 @@ TEST(Archive, SevenZipSolidAndEncrypted) {
     ASSERT_EQ(vtest::shell(dir.path(), "7z a -t7z -ms=on pack.7z A.ANS 'Long name.ans'"), 0);
     const con::Archive a = con::read_archive(dir.path() / "pack.7z");
     EXPECT_EQ(listing(a), "A.ANS=2000 bytes LONGNA~1.ANS=long");
-    EXPECT_EQ(a.find("A.ANS")->bytes, std::string(2000, 'a'));
+    EXPECT_EQ(contents(a, "A.ANS"), std::string(2000, 'a'));
 
     // Names and all encrypted: nothing can be read, the archive is refused.
     ASSERT_EQ(vtest::shell(dir.path(), "7z a -t7z -pword -mhe=on secret.7z A.ANS"), 0);
