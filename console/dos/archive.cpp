@@ -21,6 +21,7 @@
 #include <system_error>
 
 #include "console/dos/archivetree.h"
+#include "console/dos/oldzip.h"
 #include "console/dos/sevenzip.h"
 #include "console/dos/unlzma.h"
 #include "console/dos/zipdirectory.h"
@@ -178,6 +179,20 @@ struct Source {
     int error = 0;         // errno of a failed read or seek
     std::function<bool()> over;  // whether the reading has used up its budget
     bool stopped = false;  // a read refused because it had
+
+    // The same, in the middle of the library's reading: the file is left
+    // where the library had it.
+    std::string read_aside(uint64_t at, std::size_t n) {
+        const FileReader::Result here = reader.seek(0, SEEK_CUR);
+        if (here.late || here.error) {
+            late = late || here.late;
+            if (here.error) error = here.error;
+            return {};
+        }
+        std::string out = read_at(at, n);
+        if (!late) reader.seek(here.at, SEEK_SET);
+        return out;
+    }
 
     // Exactly `n` bytes at `at`, or fewer at the end of the file.
     std::string read_at(uint64_t at, std::size_t n) {
@@ -368,17 +383,38 @@ void check_7z_header(Source& src, Budget& budget, const ArchiveLimits& limits,
                            " entries");
 }
 
-// A ZIP's central directory, counted before the library takes it in whole:
-// whether it lists more entries than are kept.
-bool zip_lists_too_many(Source& src, uint64_t size, const ArchiveLimits& limits,
-                        const std::string& too_much) {
-    const ZipDirectory d = zip_directory(
+// A ZIP's central directory, counted before the library takes it in whole.
+ZipDirectory zip_directory_of(Source& src, uint64_t size, const ArchiveLimits& limits,
+                              const std::string& too_much) {
+    ZipDirectory d = zip_directory(
         [&src](uint64_t at, std::size_t n) { return src.late ? std::string() : src.read_at(at, n); },
         size, limits.entries, limits.total_bytes);
-    if (src.late || src.error) return false;
+    if (src.late || src.error) return {};
     if (d.too_long) throw ArchiveError(too_much);
-    return d.records > limits.entries;
+    return d;
 }
+
+// The entries of the first PKZIP's methods, by their names, each name's in
+// the directory's order: the library hands out the same entries.
+class OldMethods {
+   public:
+    void use(std::vector<ZipRecord> records) {
+        records_ = std::move(records);
+        taken_.assign(records_.size(), false);
+    }
+    const ZipRecord* take(const char* name) {
+        for (std::size_t i = 0; name && i < records_.size(); ++i)
+            if (!taken_[i] && records_[i].name == name) {
+                taken_[i] = true;
+                return &records_[i];
+            }
+        return nullptr;
+    }
+
+   private:
+    std::vector<ZipRecord> records_;
+    std::vector<bool> taken_;
+};
 
 // One reading of the archive by the library, from its start, within the
 // limits: the listing at start, or the way to one file when it is opened
@@ -403,7 +439,9 @@ class Reading {
         src_->over = [this] { return budget_->over(); };
 
         check_7z_header(*src_, *budget_, limits, too_much_);
-        in_order_ = zip_lists_too_many(*src_, size, limits, too_much_);
+        ZipDirectory zip = zip_directory_of(*src_, size, limits, too_much_);
+        in_order_ = zip.records > limits.entries;
+        old_methods_.use(std::move(zip.old_methods));
         unless_late();
         if (src_->error) throw ArchiveError(why(""));
         if (budget_->over()) throw ArchiveError(too_much_);
@@ -448,12 +486,21 @@ class Reading {
     // on the way.
     bool can_seek_entries() const { return is(ARCHIVE_FORMAT_ZIP) && !in_order_; }
 
+    // The entry of the first PKZIP's methods `header` is, if it is one; it
+    // is then unpacked here, the library cannot. Every header passed is
+    // asked, so that a name given twice finds its own entry.
+    const ZipRecord* old_method(archive_entry* header) {
+        if (!is(ARCHIVE_FORMAT_ZIP)) return nullptr;
+        return old_methods_.take(la().archive_entry_pathname(header));
+    }
+
     // The entry's data read through, counted, its length and CRC-32 taken,
     // and kept in `e.bytes` when `keep`, up to the limit of a file; a fault
     // in it becomes the entry's problem. True when the reading reached its
     // budget, and so ends.
-    bool read_data(ArchiveEntry& e, bool keep) {
+    bool read_data(ArchiveEntry& e, const ZipRecord* old, bool keep) {
         budget_->begin();
+        if (old) return read_old_method(e, *old, keep);
         bool over_total = false;
         e.size = 0;
         uLong crc = crc32(0, nullptr, 0);
@@ -490,8 +537,27 @@ class Reading {
     }
 
    private:
+    bool read_old_method(ArchiveEntry& e, const ZipRecord& old, bool keep) {
+        std::string bytes;
+        std::string why_not = unpack_old_method(
+            [this](uint64_t at, std::size_t n) { return src_->read_aside(at, n); }, old,
+            limits_.file_bytes, bytes);
+        unless_late();
+        budget_->data(bytes.size());
+        if (spent()) {
+            if (e.problem.empty()) e.problem = too_much_;
+            return true;
+        }
+        if (e.problem.empty()) e.problem = std::move(why_not);
+        e.size = bytes.size();
+        e.crc = old.crc;
+        if (keep && e.problem.empty()) e.bytes = std::move(bytes);
+        return false;
+    }
+
     ArchiveLimits limits_;
     std::chrono::milliseconds deadline_;
+    OldMethods old_methods_;
     std::string too_much_;
     bool in_order_ = false;
     std::optional<Source> src_;  // before the archive, which reads from it to its end
@@ -549,10 +615,11 @@ class FileSource : public PackSource {
             for (std::size_t i = 0; i <= f.entry; ++i) {
                 archive_entry* header = nullptr;
                 if (r.next(header) < ARCHIVE_WARN || r.spent()) break;
+                const ZipRecord* old = r.old_method(header);
                 if (i < f.entry) continue;  // sought past, nothing unpacked
                 ArchiveEntry e = entry_of(r, header, i, limits_);
                 if (!e.problem.empty() || !readable(e, header)) break;
-                r.read_data(e, true);
+                r.read_data(e, old, true);
                 // The archive changed since it was listed: not what it was.
                 if (!e.problem.empty() || e.size != f.size || e.crc != f.crc) break;
                 return std::move(e.bytes);
@@ -631,7 +698,9 @@ Archive read_archive(const std::string& path, const ArchiveLimits& limits,
         // but out of sight of the limit. A file of an archive whose entries
         // can be sought out is checked and left there until it is opened.
         const bool keep = !r.can_seek_entries();
-        const bool over_total = readable(e, header) && r.read_data(e, keep);
+        const ZipRecord* old = r.old_method(header);
+        const bool over_total =
+            readable(e, header) && r.read_data(e, e.kind == ArchiveEntry::Kind::file ? old : nullptr, keep);
         left_in_archive = left_in_archive || (!keep && e.problem.empty() && e.size > 0);
         entries.push_back(std::move(e));
         if (over_total) {

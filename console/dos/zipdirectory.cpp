@@ -40,6 +40,7 @@ class Cursor {
         return from >= buf_.size() ? std::string_view() : std::string_view(buf_).substr(from, n);
     }
     void skip(uint64_t n) { pos_ += n; }
+    uint64_t pos() const { return pos_; }
     // Whether more than the budget has been read.
     bool spent() const { return read_ > budget_; }
 
@@ -51,9 +52,14 @@ class Cursor {
     uint64_t read_ = 0, budget_;
 };
 
+struct Start {
+    uint64_t search_at = 0;  // where the search for the first record starts
+    uint64_t stated = 0;     // where the end record says the directory is
+};
+
 // Where the directory's search starts, as the library reads the end
 // records; nothing when it would not read the file this way.
-std::optional<uint64_t> directory_start(const ReadAt& read_at, uint64_t size) {
+std::optional<Start> directory_start(const ReadAt& read_at, uint64_t size) {
     if (size < 22) return std::nullopt;
     const uint64_t tail = std::min<uint64_t>(16 << 10, size);
     const uint64_t tail_at = size - tail;
@@ -61,12 +67,12 @@ std::optional<uint64_t> directory_start(const ReadAt& read_at, uint64_t size) {
     if (t.size() != tail) return std::nullopt;
     for (std::size_t i = tail - 22 + 1; i-- > 0;) {
         if (!is(t, i, end_sig)) continue;
-        std::optional<uint64_t> start;
+        std::optional<Start> start;
         // One volume, the whole directory on it, and before the end record.
         const uint64_t dir_size = le(t, i + 12, 4), dir_at = le(t, i + 16, 4);
         if (le(t, i + 4, 2) == 0 && le(t, i + 6, 2) == 0 && le(t, i + 8, 2) == le(t, i + 10, 2) &&
             dir_at + dir_size <= tail_at + i)
-            start = tail_at + i - dir_size;
+            start = Start{tail_at + i - dir_size, dir_at};
         // A ZIP64 locator just before the end record, when sound, wins.
         if (i >= 20 && is(t, i - 20, locator_sig) && le(t, i - 16, 4) == 0 &&
             le(t, i - 4, 4) == 1) {
@@ -76,7 +82,7 @@ std::optional<uint64_t> directory_start(const ReadAt& read_at, uint64_t size) {
                 if (e_size >= 56 && e_size <= 16384 && le(e, 16, 4) == 0 && le(e, 20, 4) == 0 &&
                     le(e, 24, 8) == le(e, 32, 8) &&
                     read_at(le(t, i - 12, 8), e_size).size() == e_size)
-                    start = le(e, 48, 8);
+                    start = Start{le(e, 48, 8), le(e, 48, 8)};
             }
         }
         return start;  // only the last end record is looked at
@@ -88,9 +94,9 @@ std::optional<uint64_t> directory_start(const ReadAt& read_at, uint64_t size) {
 
 ZipDirectory zip_directory(const ReadAt& read_at, uint64_t size, uint64_t most, uint64_t budget) {
     ZipDirectory d;
-    const std::optional<uint64_t> start = directory_start(read_at, size);
+    const std::optional<Start> start = directory_start(read_at, size);
     if (!start) return d;
-    Cursor c(read_at, *start, budget);
+    Cursor c(read_at, start->search_at, budget);
     // The first record or end record at or after the start.
     for (;;) {
         const std::string_view s = c.peek(64 << 10);
@@ -108,12 +114,31 @@ ZipDirectory zip_directory(const ReadAt& read_at, uint64_t size, uint64_t most, 
         }
         c.skip(s.size() - 3);
     }
+    // Files packed before the directory moved are where it says plus the
+    // distance it moved, as the library takes them.
+    const uint64_t moved = c.pos() - start->stated;
     // Record after record: each one whose fixed part is there is kept.
     while (d.records <= most) {
         const std::string_view r = c.peek(46);
         if (!is(r, 0, record_sig) || r.size() < 46) break;
         ++d.records;
-        c.skip(46 + le(r, 28, 2) + le(r, 30, 2) + le(r, 32, 2));
+        const uint16_t method = static_cast<uint16_t>(le(r, 10, 2));
+        const uint64_t name_size = le(r, 28, 2);
+        if (method >= 1 && method <= 6) {
+            ZipRecord z;
+            z.flags = static_cast<uint16_t>(le(r, 8, 2));
+            z.method = method;
+            z.crc = static_cast<uint32_t>(le(r, 16, 4));
+            z.packed = le(r, 20, 4);
+            z.size = le(r, 24, 4);
+            z.local_at = le(r, 42, 4) + moved;
+            c.skip(46);
+            z.name = std::string(c.peek(name_size));
+            c.skip(name_size + le(r, 30, 2) + le(r, 32, 2));
+            d.old_methods.push_back(std::move(z));
+        } else {
+            c.skip(46 + name_size + le(r, 30, 2) + le(r, 32, 2));
+        }
         if (c.spent()) {
             d.too_long = true;
             break;

@@ -12,15 +12,28 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace con {
 
 // `n` bytes of the file at `at`, fewer at its end.
 using ReadAt = std::function<std::string(uint64_t at, std::size_t n)>;
 
+// An entry packed by one of the first PKZIP's methods (shrink, reduce,
+// implode: 1 to 6), which the library does not unpack: what it takes to
+// unpack it here.
+struct ZipRecord {
+    std::string name;  // as stored
+    uint16_t flags = 0, method = 0;
+    uint32_t crc = 0;
+    uint64_t packed = 0, size = 0;
+    uint64_t local_at = 0;  // its local header, as the library finds it
+};
+
 struct ZipDirectory {
     uint64_t records = 0;   // counted, up to one past the most asked for
     bool too_long = false;  // the walk read more than its budget of bytes
+    std::vector<ZipRecord> old_methods;  // in the directory's order
 };
 
 // The directory of the file of `size` bytes: no records when the library
