@@ -27,9 +27,9 @@ constexpr std::size_t entry_size = 1 << 20;
 // Art as packs hold it: colour escapes, blocks and shades, words, line ends.
 const std::string& art() {
     static const std::string s = [] {
-        static const char* pieces[] = {"\x1b[1;3",  "\x1b[0m", "\xdb\xdb\xdb", "\xb0\xb1\xb2",
-                                       "\xdc\xdf",  "\r\n",    "    ",         "greets",
-                                       "vorkadelic", "m",      "\xc4\xc4",     "4"};
+        static const char* pieces[] = {"\x1b[1;3",   "\x1b[0m", "\xdb\xdb\xdb", "\xb0\xb1\xb2",
+                                       "\xdc\xdf",   "\r\n",    "    ",         "greets",
+                                       "vorkadelic", "m",       "\xc4\xc4",     "4"};
         uint32_t state = 1;
         std::string out;
         while (out.size() < entry_size) {
@@ -47,9 +47,10 @@ void decode(benchmark::State& state, const vtest::Packing& packing) {
     const std::string packed = vtest::pkzip_pack(art(), packing);
     std::string out, why;
     for (auto _ : state) {
-        const bool ok = packing.method == 1   ? con::unshrink(packed, entry_size, out, why)
-                        : packing.method == 6 ? con::explode(packed, entry_size, packing.flags, out, why)
-                                              : con::unreduce(packed, entry_size, packing.method - 1, out, why);
+        const bool ok = packing.method == 1 ? con::unshrink(packed, entry_size, out, why)
+                        : packing.method == 6
+                            ? con::explode(packed, entry_size, packing.flags, out, why)
+                            : con::unreduce(packed, entry_size, packing.method - 1, out, why);
         if (!ok || out != art()) {
             state.SkipWithError("the entry did not unpack to what was packed");
             return;
@@ -84,7 +85,8 @@ void unzip(benchmark::State& state, const vtest::Packing& packing) {
     const auto children = [] {
         rusage r{};
         getrusage(RUSAGE_CHILDREN, &r);
-        return r.ru_utime.tv_sec + r.ru_stime.tv_sec + 1e-6 * (r.ru_utime.tv_usec + r.ru_stime.tv_usec);
+        return r.ru_utime.tv_sec + r.ru_stime.tv_sec +
+               1e-6 * (r.ru_utime.tv_usec + r.ru_stime.tv_usec);
     };
     for (auto _ : state) {
         const double before = children();

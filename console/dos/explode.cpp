@@ -9,8 +9,8 @@ namespace con {
 
 namespace {
 
-constexpr int longest = 16;     // a code's most bits
-constexpr int quick_bits = 9;   // codes this short are found by one look-up
+constexpr int longest = 16;    // a code's most bits
+constexpr int quick_bits = 9;  // codes this short are found by one look-up
 
 // A Shannon-Fano tree. The codes are given out from the longest length to
 // the shortest, counting up from zero as 16-bit fractions; within one

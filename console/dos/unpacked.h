@@ -65,9 +65,7 @@ class Unpacked {
     void commit(std::size_t n) { at_ += n; }
 
    private:
-    void grow(std::size_t n) {
-        out_.resize(std::min(size_, std::max(at_ + n, 2 * out_.size())));
-    }
+    void grow(std::size_t n) { out_.resize(std::min(size_, std::max(at_ + n, 2 * out_.size()))); }
 
     std::string& out_;
     std::size_t size_;

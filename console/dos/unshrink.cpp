@@ -25,7 +25,7 @@ struct Table {
     uint8_t last[codes] = {};
     bool used[codes] = {};
     uint8_t string[codes] = {};  // a code's string written backwards while it is walked
-    int free = first_free;  // the lowest free code; `codes` when full
+    int free = first_free;       // the lowest free code; `codes` when full
 
     Table() {
         for (int c = 0; c < codes; ++c) used[c] = c < control;

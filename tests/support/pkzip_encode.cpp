@@ -120,7 +120,7 @@ class Shrinker {
     int size_ = 9;
     int free_ = 257;
     int last_made_ = 256, highest_ = 256;  // codes in use
-    std::unordered_map<int, int> child_;  // by parent and byte
+    std::unordered_map<int, int> child_;   // by parent and byte
     std::array<uint16_t, codes> parent_{};
     std::array<uint8_t, codes> last_{};
     std::array<bool, codes> used_{};
@@ -275,8 +275,8 @@ std::string reduce(std::string_view data, int factor, bool repeats) {
         }
         const std::size_t len = t.length - 3, d = t.distance - 1;
         stream.push_back(144);
-        stream.push_back(static_cast<uint8_t>(std::min<std::size_t>(len, mask) |
-                                              ((d >> 8) << (8 - factor))));
+        stream.push_back(
+            static_cast<uint8_t>(std::min<std::size_t>(len, mask) | ((d >> 8) << (8 - factor))));
         if (len >= mask) stream.push_back(static_cast<uint8_t>(len - mask));
         stream.push_back(static_cast<uint8_t>(d & 0xFF));
     }
@@ -402,8 +402,8 @@ void make_pkzip(const std::filesystem::path& zip, const std::vector<PkzipFile>& 
     std::string body, directory;
     for (const PkzipFile& f : files) {
         const std::string packed = pkzip_pack(f.bytes, packing);
-        const uint32_t crc = static_cast<uint32_t>(
-            crc32(0, reinterpret_cast<const Bytef*>(f.bytes.data()), static_cast<uInt>(f.bytes.size())));
+        const uint32_t crc = static_cast<uint32_t>(crc32(
+            0, reinterpret_cast<const Bytef*>(f.bytes.data()), static_cast<uInt>(f.bytes.size())));
         const uint32_t offset = static_cast<uint32_t>(body.size());
         std::string common;  // from the version needed to the extra field's length
         le(common, 10, 2);
@@ -421,9 +421,9 @@ void make_pkzip(const std::filesystem::path& zip, const std::vector<PkzipFile>& 
         le(directory, 0x02014b50, 4);
         le(directory, 10, 2);  // made by PKZIP 1.0 on DOS
         directory += common;
-        le(directory, 0, 2);  // comment
-        le(directory, 0, 2);  // disk
-        le(directory, 0, 2);  // internal attributes
+        le(directory, 0, 2);     // comment
+        le(directory, 0, 2);     // disk
+        le(directory, 0, 2);     // internal attributes
         le(directory, 0x20, 4);  // DOS: archive bit
         le(directory, offset, 4);
         directory += f.name;

@@ -18,9 +18,9 @@ namespace vtest {
 // Bits lowest first, as the decoders read them; for streams made by hand too.
 class LsbWriter {
    public:
-    void put(uint32_t value, int n);  // n at most 32
+    void put(uint32_t value, int n);      // n at most 32
     void put_code(uint32_t code, int n);  // a tree's code: its highest bit first
-    std::string finish();  // the bytes, the last one filled with zeros
+    std::string finish();                 // the bytes, the last one filled with zeros
 
    private:
     std::string out_;
