@@ -4,7 +4,8 @@
 // implode: Debian's unzip has no reduce), the process's start included, as
 // a user meets it. Both are timed in CPU time, ours the benchmark's own and
 // unzip's that of the child process, so that a loaded machine skews neither.
-// The entries are packed once by the tests' packers.
+// The entries are packed once by the tests' packers. Last, a stream of
+// nothing but prunes, as a hostile archive could hold.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -98,6 +99,25 @@ void unzip(benchmark::State& state, const vtest::Packing& packing) {
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * entry_size);
 }
+
+// A hostile shrink stream: 1 MiB of prunes between two bytes. A prune
+// costs what it frees, so this is no dearer than reading the bits.
+void BM_ShrinkPrunes(benchmark::State& state) {
+    vtest::LsbWriter w;
+    w.put('a', 9);
+    for (int i = 0; i < 466000; ++i) w.put(256, 9), w.put(2, 9);
+    w.put('b', 9);
+    const std::string packed = w.finish();
+    std::string out, why;
+    for (auto _ : state) {
+        if (!con::unshrink(packed, 2, out, why) || out != "ab") {
+            state.SkipWithError("the stream did not unpack to \"ab\"");
+            return;
+        }
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * packed.size());
+}
+BENCHMARK(BM_ShrinkPrunes)->Unit(benchmark::kMillisecond);
 
 const vtest::Packing shrink{1}, implode_4k_two{6, 0}, implode_8k_three{6, 6};
 

@@ -1,6 +1,7 @@
 #include "console/dos/unshrink.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -20,35 +21,77 @@ constexpr int control = 256, grow_code_size = 1, prune = 2;
 // and one more byte. The packer keeps the same tree, so a code whose parent
 // was pruned, and later made again, stands for the new parent's string and
 // its byte, as it does to the packer.
-struct Table {
+//
+// A stream may prune as often as every 18 bits, so neither a prune nor
+// finding the lowest free code walks the table: each code counts the codes
+// standing on it, the leaves (codes in use that none stands on) are kept in
+// a list, and the free codes in a bit set.
+class Table {
+   public:
     uint16_t parent[codes] = {};
     uint8_t last[codes] = {};
     bool used[codes] = {};
-    uint8_t string[codes] = {};  // a code's string written backwards while it is walked
-    int free = first_free;       // the lowest free code; `codes` when full
 
     Table() {
         for (int c = 0; c < codes; ++c) used[c] = c < control;
+        for (int c = first_free; c < codes; ++c) free_bits_[c / 64] |= uint64_t(1) << (c % 64);
     }
-    void next_free() {
-        while (free < codes && used[free]) ++free;
+
+    // The lowest free code; `codes` when the table is full.
+    int lowest_free() {
+        while (word_ < codes / 64 && free_bits_[word_] == 0) ++word_;
+        return word_ == codes / 64 ? codes : word_ * 64 + std::countr_zero(free_bits_[word_]);
     }
+
     void add(int parent_code, uint8_t byte) {
-        parent[free] = static_cast<uint16_t>(parent_code);
-        last[free] = byte;
-        used[free] = true;
-        next_free();
+        const int c = lowest_free();
+        parent[c] = static_cast<uint16_t>(parent_code);
+        last[c] = byte;
+        used[c] = true;
+        free_bits_[c / 64] &= ~(uint64_t(1) << (c % 64));
+        // A code made in a freed slot may already have codes standing on it:
+        // those whose parent was pruned.
+        if (children_[c] == 0) link(leaves_, c);
+        if (parent_code >= first_free && children_[parent_code]++ == 0 && used[parent_code])
+            unlink(leaves_, parent_code);
     }
-    // Every code no other code stands on is freed.
+
+    // Every code in use that no code stands on is freed; codes that become
+    // leaves by it stay for the next prune.
     void prune_leaves() {
-        bool has_child[codes] = {};
-        for (int c = first_free; c < codes; ++c)
-            if (used[c]) has_child[parent[c]] = true;
-        for (int c = first_free; c < codes; ++c)
-            if (!has_child[c]) used[c] = false;
-        free = first_free;
-        next_free();
+        int c = leaves_;
+        leaves_ = -1;
+        while (c >= 0) {
+            const int next = next_[c];
+            used[c] = false;
+            free_bits_[c / 64] |= uint64_t(1) << (c % 64);
+            word_ = std::min(word_, c / 64);
+            const int p = parent[c];
+            if (p >= first_free && --children_[p] == 0 && used[p]) link(leaves_, p);
+            c = next;
+        }
     }
+
+   private:
+    void link(int& list, int c) {
+        previous_[c] = -1;
+        next_[c] = static_cast<int16_t>(list);
+        if (list >= 0) previous_[list] = static_cast<int16_t>(c);
+        list = c;
+    }
+    void unlink(int& list, int c) {
+        if (previous_[c] >= 0)
+            next_[previous_[c]] = next_[c];
+        else
+            list = next_[c];
+        if (next_[c] >= 0) previous_[next_[c]] = previous_[c];
+    }
+
+    uint16_t children_[codes] = {};                    // codes in use standing on each
+    int16_t previous_[codes] = {}, next_[codes] = {};  // the list of leaves
+    int leaves_ = -1;
+    uint64_t free_bits_[codes / 64] = {};
+    int word_ = 0;  // no free code below this word of `free_bits_`
 };
 
 }  // namespace
@@ -57,6 +100,7 @@ bool unshrink(std::string_view packed, std::size_t size, std::string& out, std::
     LsbBits bits(packed);
     Unpacked to(out, size);
     auto table = std::make_unique<Table>();
+    uint8_t string[codes];  // a code's string, written backwards as it is walked
     int code_size = 9;
     int previous = -1;  // none before the first code
     while (!to.full()) {
@@ -87,7 +131,7 @@ bool unshrink(std::string_view packed, std::size_t size, std::string& out, std::
         // pruned. Met twice, or a walk longer than the table, goes round in
         // a circle.
         int c = code, n = 0, hole = -1;
-        uint8_t* const end = table->string + codes - 1;
+        uint8_t* const end = string + codes - 1;
         while (c >= first_free) {
             if (n >= codes - 2) {
                 why = "a code that stands on itself";
@@ -113,7 +157,7 @@ bool unshrink(std::string_view packed, std::size_t size, std::string& out, std::
         const std::size_t len = std::min<std::size_t>(n, to.left());
         std::memcpy(to.room(len), end - n + 1, len);
         to.commit(len);
-        if (previous >= 0 && table->free < codes) table->add(previous, first);
+        if (previous >= 0 && table->lowest_free() < codes) table->add(previous, first);
         previous = code;
     }
     if (!to.full()) {
