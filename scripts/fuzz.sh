@@ -2,7 +2,8 @@
 # Builds the libFuzzer targets with clang into build-fuzz/ and runs each for
 # SECONDS (default 60) from the corpus in fuzz/corpus/: the picture
 # interpreter's three renderings, the terminal key decoder, what is read of
-# an archive before libarchive reads it, then the whole programs. Fails on any crash, sanitizer report or failed check; the input
+# an archive before libarchive reads it, the old PKZIP methods' decoders,
+# then the whole programs. Fails on any crash, sanitizer report or failed check; the input
 # that did it is kept under build-fuzz/run/TARGET/artifacts/. TARGETS
 # (space-separated) picks some of them.
 set -euo pipefail
@@ -10,7 +11,7 @@ cd "$(dirname "$0")/.."
 root="$PWD"
 seconds="${1:-60}"
 build="${FUZZ_BUILD_DIR:-build-fuzz}"
-all=(text pix320 pix640 keys archivelists murvex)
+all=(text pix320 pix640 keys archivelists unshrink unreduce explode murvex)
 [ -e tolvane/CMakeLists.txt ] && all+=(tolvane)
 read -r -a targets <<<"${TARGETS:-${all[*]}}"
 
