@@ -172,7 +172,8 @@ std::string amount(std::size_t bytes) {
 // The archive file as libarchive reads it: each read and seek by a reader of
 // its own, within the deadline, every byte handed over counted.
 struct Source {
-    Source(int fd, const ArchiveReads& reads) : reader(fd, reads.deadline, reads.before_read) {}
+    Source(int fd, const ArchiveReads& reads)
+        : reader(fd, reads.deadline, reads.before_read), fd_(fd), reads_(reads) {}
     FileReader reader;
     uint64_t handed = 0;   // bytes read from the file and handed to the library
     bool late = false;     // a read got no answer: the file is given up
@@ -180,35 +181,57 @@ struct Source {
     std::function<bool()> over;  // whether the reading has used up its budget
     bool stopped = false;  // a read refused because it had
 
-    // The same, in the middle of the library's reading: the file is left
-    // where the library had it.
+    // Exactly `n` bytes at `at`, or fewer at the end of the file.
+    std::string read_at(uint64_t at, std::size_t n) { return read_at(reader, at, n); }
+
+    // The same, in the middle of the library's reading, which still uses
+    // the block it was handed last: read by a reader of its own, and the
+    // file left where the library had it (the two share its offset).
     std::string read_aside(uint64_t at, std::size_t n) {
         const FileReader::Result here = reader.seek(0, SEEK_CUR);
-        if (here.late || here.error) {
-            late = late || here.late;
-            if (here.error) error = here.error;
-            return {};
+        if (!noted(here)) return {};
+        if (!aside_) {
+            const int fd = fcntl(fd_, F_DUPFD_CLOEXEC, 0);
+            if (fd < 0) {
+                error = errno;
+                return {};
+            }
+            try {
+                aside_.emplace(fd, reads_.deadline, reads_.before_read);
+            } catch (const std::system_error& e) {
+                error = e.code().value();
+                return {};
+            }
         }
-        std::string out = read_at(at, n);
-        if (!late) reader.seek(here.at, SEEK_SET);
+        std::string out = read_at(*aside_, at, n);
+        if (!late) noted(reader.seek(here.at, SEEK_SET));
         return out;
     }
 
-    // Exactly `n` bytes at `at`, or fewer at the end of the file.
-    std::string read_at(uint64_t at, std::size_t n) {
-        std::string out;
-        FileReader::Result r = reader.seek(static_cast<int64_t>(at), SEEK_SET);
-        while (!r.late && !r.error && out.size() < n) {
-            r = reader.read(false);
-            if (r.late || r.error || r.got == 0) break;
-            handed += r.got;
-            out.append(reinterpret_cast<const char*>(reader.data()),
-                       std::min(r.got, n - out.size()));
-        }
+   private:
+    // Whether the step went well; its fault kept when not.
+    bool noted(const FileReader::Result& r) {
         late = late || r.late;
         if (r.error) error = r.error;
+        return !r.late && !r.error;
+    }
+
+    std::string read_at(FileReader& from, uint64_t at, std::size_t n) {
+        std::string out;
+        FileReader::Result r = from.seek(static_cast<int64_t>(at), SEEK_SET);
+        while (!r.late && !r.error && out.size() < n) {
+            r = from.read(false);
+            if (r.late || r.error || r.got == 0) break;
+            handed += r.got;
+            out.append(reinterpret_cast<const char*>(from.data()), std::min(r.got, n - out.size()));
+        }
+        noted(r);
         return out;
     }
+
+    int fd_;  // the reader's, for the reader aside
+    ArchiveReads reads_;
+    std::optional<FileReader> aside_;
 };
 
 la_ssize_t read_source(archive*, void* data, const void** buf) {

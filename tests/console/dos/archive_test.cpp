@@ -23,6 +23,7 @@
 #include "console/run/session.h"
 #include "support/current_dir.h"
 #include "support/packs.h"
+#include "support/pkzip_encode.h"
 #include "support/run.h"
 
 namespace {
@@ -183,16 +184,6 @@ TEST(Archive, EntriesThatCannotBeReadAreLeftOutAndNamed) {
     NEED_ARCHIVES();
     TempDir dir;
     const std::string picture = noise(3000);
-    // The old methods of the first ZIP programs: implode and shrink.
-    for (int method : {6, 1}) {
-        const con::Archive a = zip_of(dir, {{"OLD.ANS", picture, method}, {"OK.ANS", "ok"}});
-        EXPECT_EQ(listing(a), "OK.ANS=ok") << method;
-        EXPECT_EQ(left_out(a).rfind(
-                      "OLD.ANS: Unsupported ZIP compression method (" + std::to_string(method), 0),
-                  0u)
-            << left_out(a);
-    }
-
     // Damaged data, deflated and stored: the entry is left out for the
     // library's reason, the entries around it are read.
     for (int method : {8, 0}) {
@@ -208,6 +199,50 @@ TEST(Archive, EntriesThatCannotBeReadAreLeftOutAndNamed) {
         ASSERT_EQ(a.left_out.size(), 1u) << left_out(a);
         EXPECT_EQ(a.left_out[0].what, "BAD.ANS");
         EXPECT_FALSE(a.left_out[0].why.empty());
+    }
+}
+
+// The first PKZIP's methods, which the library does not unpack, are read by
+// decoders of our own, each entry checked by its CRC-32: packs made by the
+// tests' own packers, each method and setting, one entry damaged.
+TEST(Archive, TheFirstPkzipMethodsAreRead) {
+    NEED_ARCHIVES();
+    TempDir dir;
+    const std::string picture = noise(3000) + std::string(2000, '\xDB') + "\x1b[1;33mVORKADELIC\r\n";
+    struct Case {
+        const char* name;
+        vtest::Packing packing;
+    } cases[] = {
+        {"shrink", {1}},
+        {"shrink, pruned every 300 codes", {1, 0, 300}},
+        {"reduce 1", {2}},
+        {"reduce 2", {3}},
+        {"reduce 3", {4}},
+        {"reduce 4", {5}},
+        {"implode, 4K, two trees", {6, 0}},
+        {"implode, 8K, two trees", {6, 2}},
+        {"implode, 4K, three trees", {6, 4}},
+        {"implode, 8K, three trees", {6, 6}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path zip = dir.path() / "old.zip";
+        vtest::make_pkzip(zip, {{"A.ANS", picture}, {"EMPTY.TXT", ""}, {"Z.TXT", "z"}}, c.packing);
+        const con::Archive a = con::read_archive(zip);
+        EXPECT_EQ(left_out(a), "");
+        EXPECT_EQ(listing(a), "A.ANS=" + std::to_string(picture.size()) + " bytes EMPTY.TXT= Z.TXT=z");
+        EXPECT_EQ(contents(a, "A.ANS"), picture);
+
+        // A byte of the picture's packed data changed: left out by its CRC
+        // or as a stream no packer writes; the others read.
+        std::string bytes = vtest::read_file(zip);
+        bytes[30 + 5 + bytes.size() / 4] ^= 0x10;
+        std::ofstream(zip, std::ios::binary | std::ios::trunc) << bytes;
+        const con::Archive damaged = con::read_archive(zip);
+        EXPECT_EQ(listing(damaged), "EMPTY.TXT= Z.TXT=z");
+        ASSERT_EQ(damaged.left_out.size(), 1u) << left_out(damaged);
+        EXPECT_EQ(damaged.left_out[0].what, "A.ANS");
+        EXPECT_EQ(damaged.left_out[0].why.rfind("its data is damaged (", 0), 0u) << damaged.left_out[0].why;
     }
 }
 
