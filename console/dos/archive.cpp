@@ -362,7 +362,10 @@ Archive read_archive(const std::string& path, const ArchiveLimits& limits,
     if (la().archive_read_open1(a.get()) != ARCHIVE_OK) {
         unless_late();
         if (src->stopped) throw ArchiveError(too_much);
-        throw ArchiveError("not an archive murvex can read (" + why("unknown format") + ")");
+        const std::string refusal = "not an archive murvex can read (" + why("unknown format") + ")";
+        // A file that could not be read may be anything.
+        if (src->error) throw ArchiveError(refusal);
+        throw NotAnArchive(refusal);
     }
 
     std::vector<ArchiveEntry> entries;
