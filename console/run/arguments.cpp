@@ -114,8 +114,6 @@ Invocation run_arguments(const ProgramInfo& p, const std::vector<std::string>& a
         refuse("unknown option " + printable(a));
     }
     if (places.size() > (p.start ? 2u : 1u)) refuse("too many arguments");
-    if (places.size() == 2 && !run.start.mask.empty())
-        refuse("--mask goes with a directory or archive; a picture opens under its own name");
     if (!places.empty()) run.start_dir = places[0];
     if (places.size() == 2) run.picture = places[1];
     return run;
