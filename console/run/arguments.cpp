@@ -63,7 +63,8 @@ std::string typed_mask(const StartOptions& o, const std::string& given) {
     std::string mask;
     for (std::size_t i = 0; i < given.size();) {
         const std::size_t from = i;
-        const std::optional<uint8_t> b = cp437_from_unicode(utf8_next(given.data(), given.size(), i));
+        const std::optional<uint8_t> b =
+            cp437_from_unicode(utf8_next(given.data(), given.size(), i));
         if (!b || !o.mask_bytes[*b])
             refuse(quoted + ": a mask cannot hold " + printable(given.substr(from, i - from)));
         mask += static_cast<char>(*b);
@@ -129,7 +130,8 @@ Invocation check_arguments() {
     if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h"))
         std::exit(write_output(p.usage) ? exit_ok : exit_failure);
     if (args.size() == 1 && args[0] == "--version")
-        std::exit(write_output(std::string(p.name) + " " + p.version + "\n") ? exit_ok : exit_failure);
+        std::exit(write_output(std::string(p.name) + " " + p.version + "\n") ? exit_ok
+                                                                             : exit_failure);
     for (const ProgramCommand* c = p.commands; c && c->option; ++c)
         if (args[0] == c->option) return Invocation{c, {args.begin() + 1, args.end()}, {}, {}, {}};
     if (p.takes_directory) return run_arguments(p, args);

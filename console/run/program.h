@@ -38,9 +38,9 @@ struct StartOptions {
 // What the command line asked the program's run to start with: the program
 // asks for it once (con::startrequest) and sets its own start values.
 struct StartRequest {
-    std::string mask;         // the mask to start with; empty when none was asked for
-    int mode = -1;            // the viewer, by its index in StartOptions::modes; -1: none asked
-    bool open = false;        // open the one file `mask` names at once
+    std::string mask;          // the mask to start with; empty when none was asked for
+    int mode = -1;             // the viewer, by its index in StartOptions::modes; -1: none asked
+    bool open = false;         // open the one file `mask` names at once
     bool named_place = false;  // the run was given where to run (a directory, archive or picture)
 };
 
@@ -64,7 +64,7 @@ struct ProgramInfo {
 // archive where it names one), or one of its commands.
 struct Invocation {
     const ProgramCommand* command = nullptr;
-    std::vector<std::string> args;          // those after the command's option
+    std::vector<std::string> args;         // those after the command's option
     std::optional<std::string> start_dir;  // the directory, archive or picture to run in
     std::optional<std::string> picture;    // the name of a picture in start_dir to open
     StartRequest start;                    // --mask and --mode; the rest is settled on entering

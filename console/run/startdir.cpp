@@ -49,8 +49,8 @@ namespace {
 // refused as one instead of shown as a picture.
 bool archive_name(const std::string& path) {
     static constexpr std::string_view extensions[] = {
-        "7z",  "ar",  "arc", "arj", "bz2", "cab",  "cpio", "gz",  "iso",  "lha",
-        "lz",  "lz4", "lzh", "lzma", "rar", "tar", "taz",  "tbz", "tbz2", "tgz",
+        "7z",  "ar",  "arc",  "arj",  "bz2", "cab", "cpio", "gz",  "iso",  "lha",
+        "lz",  "lz4", "lzh",  "lzma", "rar", "tar", "taz",  "tbz", "tbz2", "tgz",
         "tlz", "txz", "tzst", "warc", "xar", "xz",  "z",    "zip", "zoo",  "zst"};
     const std::string name = base_name(path);
     const std::size_t dot = name.rfind('.');
@@ -68,11 +68,12 @@ std::optional<std::string> listed_as(Session& s, const std::string& name, bool d
     const std::vector<DosEntry> files = s.dos.list();
     for (const DosEntry& e : files)
         if (e.realname == name) return e.dosname;
+    if (!dos_name_too) return std::nullopt;
     std::string upper = name;
     for (char& c : upper)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     for (const DosEntry& e : files)
-        if (dos_name_too && e.dosname == upper) return e.dosname;
+        if (e.dosname == upper) return e.dosname;
     return std::nullopt;
 }
 
@@ -115,7 +116,8 @@ void enter(Session& s, const std::string& path, const std::optional<std::string>
         change_dir(parent_dir(path));
         const std::string name = base_name(path);
         dosname = listed_as(s, name, false);
-        if (!dosname && name.starts_with('.')) fail("a hidden file (its name begins with a dot), never listed");
+        if (!dosname && name.starts_with('.'))
+            fail("a hidden file (its name begins with a dot), never listed");
         if (!dosname) fail("its directory cannot be listed");
     } else {
         dosname = listed_as(s, *picture, true);

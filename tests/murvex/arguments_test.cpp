@@ -81,9 +81,11 @@ TEST(MurvexArguments, WhatCannotStartIsRefusedBeforeTheScreen) {
          "murvex: --mask *.ANSI.TOOLONG: a mask has at most 12 characters; see --help"},
         // What the mask box drops: the path separator, control codes; and
         // what code page 437 cannot type.
-        {{"--mask", "ART\\*.ANS"}, "murvex: --mask ART\\\\*.ANS: a mask cannot hold \\\\; see --help"},
+        {{"--mask", "ART\\*.ANS"},
+         "murvex: --mask ART\\\\*.ANS: a mask cannot hold \\\\; see --help"},
         {{"--mask", "*.\tANS"}, "murvex: --mask *.\\x09ANS: a mask cannot hold \\x09; see --help"},
-        {{"--mask", "\u20ac*.ANS"}, "murvex: --mask \u20ac*.ANS: a mask cannot hold \u20ac; see --help"},
+        {{"--mask", "\u20ac*.ANS"},
+         "murvex: --mask \u20ac*.ANS: a mask cannot hold \u20ac; see --help"},
         {{"--mode", "256", "."}, "murvex: --mode takes text, 320 or 640; see --help"},
         {{"--mode"}, "murvex: --mode needs a viewer; see --help"},
         {{""}, "murvex: \"\": No such file or directory"},
@@ -114,7 +116,8 @@ TEST(MurvexArguments, WhatCannotStartIsRefusedBeforeTheScreen) {
         all.push_back({{"whole.zip", "B.VRK"}, "murvex: whole.zip: no file B.VRK in it"});
         // The reason is the library's own words.
         all.push_back({{"whole.zip", "OLD.ANS"},
-                       "murvex: whole.zip: OLD.ANS left out: Unsupported ZIP compression", false});
+                       "murvex: whole.zip: OLD.ANS left out: Unsupported ZIP compression",
+                       false});
     }
     for (const auto& c : all) {
         SCOPED_TRACE(c.args.front());
@@ -178,9 +181,9 @@ TEST(MurvexStart, APictureOpensAsEnterOnItWouldThenTheMenuListsIt) {
         std::vector<std::string> args = c.option;
         args.push_back("art/Read Me.ans");
         const auto started = with_args(dir.path(), args, "Esc Esc");
-        const auto entered = with_args(dir.path() / "art", {},
-                                       std::string("m \"README~2.ANS\" Enter ") + c.vkeys +
-                                           "Enter Esc Esc");
+        const auto entered =
+            with_args(dir.path() / "art", {},
+                      std::string("m \"README~2.ANS\" Enter ") + c.vkeys + "Enter Esc Esc");
         ASSERT_EQ(started.exit_code, 0) << started.err;
         ASSERT_EQ(entered.exit_code, 0) << entered.err;
         // Two keys read: one in the viewer, the menu's Esc.
@@ -284,8 +287,8 @@ TEST(MurvexStart, TheMaskAndTheStarDotStarFallback) {
         all.push_back({"", {"PACK.DAT"}, "*.*", "A.ANS", "--OFF--"});
         all.push_back({"", {"--mask", "B*.*", "ans.zip"}, "B*.*", "B.ANS", "--OFF--"});
         // Typed in UTF-8, held in code page 437, as the mask box takes É.
-        all.push_back({"", {"--mask", "CAF\u00c9.*", "ans.zip"}, "CAF\u00c9.*", "CAF\u00c9.ANS",
-                       "--OFF--"});
+        all.push_back(
+            {"", {"--mask", "CAF\u00c9.*", "ans.zip"}, "CAF\u00c9.*", "CAF\u00c9.ANS", "--OFF--"});
     }
     for (const Case& c : all) {
         SCOPED_TRACE(c.cwd.string() + " " + (c.args.empty() ? "" : c.args.back()));
