@@ -32,6 +32,8 @@ std::vector<char> format(const char* fmt, va_list ap) {
 
 }  // namespace
 
+const StartRequest& startrequest() { return Session::get().start; }
+
 void textmode(int mode) { pc().textmode(mode); }
 void window(int l, int t, int r, int b) { pc().window(l, t, r, b); }
 void clearwindow() { pc().clearwindow(); }

@@ -12,8 +12,15 @@
 
 #include "console/pc/pckeys.h"
 #include "console/pc/screen.h"
+#include "console/run/program.h"
 
 namespace con {
+
+// --- the start -------------------------------------------------------------
+// What the command line asked the program's full-screen run to start with
+// (console/run/program.h): the program asks once, before its first screen,
+// and sets its own start values from it.
+const StartRequest& startrequest();
 
 // --- text console --------------------------------------------------------
 void textmode(int mode);

@@ -2,6 +2,7 @@
 // runs instead of the viewer.
 #include "console/run/program.h"
 #include "murvex/convert/commands.h"
+#include "murvex/maskedit.h"
 
 namespace {
 
@@ -12,12 +13,26 @@ constexpr con::ProgramCommand commands[] = {
     {nullptr, nullptr},
 };
 
+// The viewers by the number the menu's V setting gives them.
+constexpr const char* modes[] = {"text", "320", "640", nullptr};
+
+constexpr con::StartOptions start = {
+    murvex::masklength,
+    [] {
+        std::array<bool, 256> typable{};
+        for (int b = 0; b < 256; ++b) typable[b] = murvex::maskchar(b);
+        return typable;
+    }(),
+    modes,
+};
+
 }  // namespace
 
 extern const con::ProgramInfo vork_program = {
     "murvex",
     VORK_VERSION,
-    "Usage: murvex [DIRECTORY | ARCHIVE]\n"
+    "Usage: murvex [--mask MASK] [--mode text|320|640]\n"
+    "              [DIRECTORY | ARCHIVE | PICTURE | DIRECTORY NAME | ARCHIVE NAME]\n"
     "       murvex --export OUT.png [--mode text|320|640] [--scale N] PICTURE\n"
     "       murvex --cat PICTURE\n"
     "       murvex --info PICTURE...\n"
@@ -31,6 +46,14 @@ extern const con::ProgramInfo vork_program = {
     "              else). Nothing is unpacked to disk. Files that cannot be read\n"
     "              are named on standard error at the end; at most 65,536\n"
     "              entries, 1 MiB a file and 32 MiB in all are read.\n"
+    "              A directory or archive with no *.VRK file starts with *.*.\n"
+    "  PICTURE     a file that is no archive: shown at once, then the menu of its\n"
+    "              directory with its DOS name as the mask\n"
+    "  DIRECTORY NAME, ARCHIVE NAME   the same for the file NAME in it (the name\n"
+    "              it has there, or the DOS name the menu lists it under)\n"
+    "  --mask MASK   the mask to start with, such as *.ANS: as M takes it\n"
+    "  --mode text|320|640   the viewer to start with, as V sets it (text)\n"
+    "  -- NAME     a name that begins with a dash\n"
     "\n"
     "As a converter, with no terminal or display needed:\n"
     "  --export OUT.png PICTURE   the picture as a PNG image, as a viewer shows it\n"
@@ -73,9 +96,10 @@ extern const con::ProgramInfo vork_program = {
     "  VORK_GRAPHICS=blocks|kitty|sixel   how the terminal shows the VGA views\n"
     "\n"
     "Exit status: 0 after Esc in the menu or a command done, 1 when a picture\n"
-    "cannot be opened or read or the output not written, 2 for a path that is\n"
-    "neither a directory nor an archive murvex can read, or arguments a command\n"
-    "refuses.\n",
+    "cannot be opened or read or the output not written, 2 for a path that\n"
+    "cannot be entered, a damaged archive, a mask murvex would not take, or\n"
+    "arguments a command refuses.\n",
     commands,
-    true,  // takes a directory or an archive to run in
+    true,  // takes a directory, an archive or a picture to run in
+    &start,
 };
