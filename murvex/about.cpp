@@ -2,13 +2,28 @@
 // runs instead of the viewer.
 #include "console/run/program.h"
 #include "murvex/convert/commands.h"
+#include "murvex/maskedit.h"
 
 namespace {
 
 constexpr con::ProgramCommand commands[] = {
     {"--export", murvex::exportcommand},
     {"--cat", murvex::catcommand},
+    {"--info", murvex::infocommand},
     {nullptr, nullptr},
+};
+
+// The viewers by the number the menu's V setting gives them.
+constexpr const char* modes[] = {"text", "320", "640", nullptr};
+
+constexpr con::StartOptions start = {
+    murvex::masklength,
+    [] {
+        std::array<bool, 256> typable{};
+        for (int b = 0; b < 256; ++b) typable[b] = murvex::maskchar(b);
+        return typable;
+    }(),
+    modes,
 };
 
 }  // namespace
@@ -16,9 +31,11 @@ constexpr con::ProgramCommand commands[] = {
 extern const con::ProgramInfo vork_program = {
     "murvex",
     VORK_VERSION,
-    "Usage: murvex [DIRECTORY | ARCHIVE]\n"
+    "Usage: murvex [--mask MASK] [--mode text|320|640]\n"
+    "              [DIRECTORY | ARCHIVE | PICTURE | DIRECTORY NAME | ARCHIVE NAME]\n"
     "       murvex --export OUT.png [--mode text|320|640] [--scale N] PICTURE\n"
     "       murvex --cat PICTURE\n"
+    "       murvex --info PICTURE...\n"
     "The Vorkadelic art-pack viewer. Lists the ANSI art files of the current\n"
     "directory that match a DOS wildcard mask (*.VRK at start) and shows the\n"
     "chosen one in 80x25 colour text mode or in the VGA 320x200 or 640x480 views.\n"
@@ -29,6 +46,14 @@ extern const con::ProgramInfo vork_program = {
     "              else). Nothing is unpacked to disk. Files that cannot be read\n"
     "              are named on standard error at the end; at most 65,536\n"
     "              entries, 1 MiB a file and 32 MiB in all are read.\n"
+    "              A directory or archive with no *.VRK file starts with *.*.\n"
+    "  PICTURE     a file that is no archive: shown at once, then the menu of its\n"
+    "              directory with its DOS name as the mask\n"
+    "  DIRECTORY NAME, ARCHIVE NAME   the same for the file NAME in it (the name\n"
+    "              it has there, or the DOS name the menu lists it under)\n"
+    "  --mask MASK   the mask to start with, such as *.ANS: as M takes it\n"
+    "  --mode text|320|640   the viewer to start with, as V sets it (text)\n"
+    "  -- NAME     a name that begins with a dash\n"
     "\n"
     "As a converter, with no terminal or display needed:\n"
     "  --export OUT.png PICTURE   the picture as a PNG image, as a viewer shows it\n"
@@ -42,10 +67,17 @@ extern const con::ProgramInfo vork_program = {
     "    an image of more than 32 million pixels is refused (exit code 2).\n"
     "  --cat PICTURE   the picture on standard output for a terminal to show, in\n"
     "                  its colours (VORK_COLORS below) and glyphs, row by row\n"
+    "  --info PICTURE...   each picture's SAUCE record, the credits and settings\n"
+    "                  published art carries after its end: title, author, group,\n"
+    "                  date, type, width, iCE colours, letter spacing, aspect, font\n"
+    "                  and comments, with what in it is malformed (and so unused);\n"
+    "                  \"no SAUCE record\" where there is none. A picture that\n"
+    "                  cannot be read is named on standard error, the rest told.\n"
     "  An unreadable picture or output ends it with exit code 1.\n"
     "  Examples:\n"
     "    murvex --export journey.png --mode 640 --scale 2 JOURNEY.VRK\n"
     "    murvex --cat WELCOME.VRK > banner.txt\n"
+    "    murvex --info *.ANS\n"
     "\n"
     "Menu keys:\n"
     "  + -      scroll-in speed of the text view (0 slowest .. 20 fastest)\n"
@@ -64,9 +96,10 @@ extern const con::ProgramInfo vork_program = {
     "  VORK_GRAPHICS=blocks|kitty|sixel   how the terminal shows the VGA views\n"
     "\n"
     "Exit status: 0 after Esc in the menu or a command done, 1 when a picture\n"
-    "cannot be opened or read or the output not written, 2 for a path that is\n"
-    "neither a directory nor an archive murvex can read, or arguments a command\n"
-    "refuses.\n",
+    "cannot be opened or read or the output not written, 2 for a path that\n"
+    "cannot be entered, a damaged archive, a mask murvex would not take, or\n"
+    "arguments a command refuses.\n",
     commands,
-    true,  // takes a directory or an archive to run in
+    true,  // takes a directory, an archive or a picture to run in
+    &start,
 };

@@ -1,13 +1,18 @@
 // murvex: the art-pack viewer.
 #include "console/console.h"
-#include "murvex/filelist.h"
 #include "murvex/menu.h"
+#include "murvex/startrequest.h"
 
 int main() {
     con::window(1, 1, 80, 25);
     con::clearwindow();
     con::_setcursortype(0);
-    murvex::scanfiles();
+    // A picture the command line names is shown before the menu, as Enter
+    // on it would show it; leaving it shows the menu.
+    if (murvex::takestartrequest()) {
+        murvex::showselected();
+        con::_setcursortype(0);
+    }
     murvex::showmenuscreen();
     for (;;) {
         murvex::drawmenu();

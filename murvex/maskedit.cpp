@@ -60,7 +60,7 @@ int editmask(char* buffer, int len, int waitenter, int echo) {
             extended = true;
             continue;
         }
-        if (k < 32 || k == '\\') continue;  // Esc, Tab and the path separator
+        if (!maskchar(k)) continue;  // Esc, Tab and the path separator
         if (echo) con::putch(k);
         buffer[i] = static_cast<char>(k);
         ++i;

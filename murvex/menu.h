@@ -9,6 +9,9 @@ int drawmenu();
 // Reads one key and acts on it; returns 1 when the user asked to quit.
 int menukey();
 
+// Shows the selected file in the viewer the menu is set to (Enter's work).
+void showselected();
+
 // Copies the menu screen into the text page.
 void showmenuscreen();
 

@@ -9,6 +9,21 @@
 
 namespace murvex {
 
+void showselected() {
+    switch (vgamode) {
+    case 0:
+        viewtext();
+        break;
+    case 1:
+        view320();
+        break;
+    case 2:
+        view640();
+        break;
+    }
+    con::textattr(15);
+}
+
 int menukey() {
     int k = con::getch();
     switch (k) {
@@ -16,7 +31,7 @@ int menukey() {
         return 1;
     case 'M':
     case 'm':
-        editmask(mask, 13, 1, 1);
+        editmask(mask, masklength + 1, 1, 1);
         scanfiles();
         showmenuscreen();  // wipes the mask box and the panel for the redraw
         break;
@@ -38,18 +53,7 @@ int menukey() {
         moveselection(con::getch());
         break;
     case 13:
-        switch (vgamode) {
-        case 0:
-            viewtext();
-            break;
-        case 1:
-            view320();
-            break;
-        case 2:
-            view640();
-            break;
-        }
-        con::textattr(15);
+        showselected();
         break;
     default:
         break;

@@ -478,7 +478,10 @@ class Reading {
         if (la().archive_read_open1(a_.get()) != ARCHIVE_OK) {
             unless_late();
             if (src_->stopped) throw ArchiveError(too_much_);
-            throw ArchiveError("not an archive murvex can read (" + why("unknown format") + ")");
+            const std::string refusal = "not an archive murvex can read (" + why("unknown format") + ")";
+            // A file that could not be read may be anything.
+            if (src_->error) throw ArchiveError(refusal);
+            throw NotAnArchive(refusal);
         }
     }
 

@@ -45,6 +45,13 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The file was read, and no archive format this build reads recognises it:
+// a file of some other kind (a picture), or an archive damaged at its start.
+class NotAnArchive : public ArchiveError {
+public:
+    using ArchiveError::ArchiveError;
+};
+
 struct PackedFile {
     std::string name;   // one path component, as the archive names it
     uint64_t size = 0;  // its length, unpacked
@@ -91,7 +98,7 @@ struct Archive {
 // method the library lacks, corrupt, too big, a name leading out of the
 // archive) are left out and named; the archive is refused, ArchiveError, when
 // it cannot be opened, its first entry cannot be found, or a read of it gets
-// no answer within the deadline.
+// no answer within the deadline, and NotAnArchive when no format takes it.
 Archive read_archive(const std::string& path, const ArchiveLimits& limits = {},
                      const ArchiveReads& reads = {});
 

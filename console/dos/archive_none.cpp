@@ -1,4 +1,5 @@
-// read_archive in a build without libarchive: every archive refused, saying why.
+// read_archive in a build without libarchive: no file is taken for an archive,
+// and the refusal says why.
 #include "console/dos/archive.h"
 
 namespace con {
@@ -6,7 +7,7 @@ namespace con {
 const bool archives_supported = false;
 
 Archive read_archive(const std::string&, const ArchiveLimits&, const ArchiveReads&) {
-    throw ArchiveError(
+    throw NotAnArchive(
         "not a directory, and this murvex was built without libarchive to open archives");
 }
 

@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -6,6 +7,7 @@
 
 #include "console/os/exitcodes.h"
 #include "console/os/report.h"
+#include "console/pc/cp437.h"
 #include "console/pc/printable.h"
 #include "console/run/program.h"
 
@@ -34,6 +36,90 @@ std::vector<std::string> arguments() {
     return args;
 }
 
+[[noreturn]] void refuse(const std::string& message) {
+    report(message + "; see --help");
+    std::exit(exit_bad_setting);
+}
+
+// The value of `--name VALUE` or `--name=VALUE` at args[i], moving i past it;
+// nothing when args[i] is not that option. A missing value is refused.
+std::optional<std::string> option_value(const std::vector<std::string>& args, std::size_t& i,
+                                        const std::string& name, const char* needs) {
+    const std::string& a = args[i];
+    if (a.compare(0, name.size(), name) != 0) return std::nullopt;
+    if (a.size() == name.size()) {
+        if (i + 1 >= args.size()) refuse(name + " needs " + needs);
+        return args[++i];
+    }
+    if (a[name.size()] != '=') return std::nullopt;
+    return a.substr(name.size() + 1);
+}
+
+// The mask as the program's mask box would hold it, typed: each character
+// (UTF-8, as a terminal types it) its code page 437 byte, by the box's rules.
+std::string typed_mask(const StartOptions& o, const std::string& given) {
+    if (given.empty()) refuse("--mask needs a mask, such as *.ANS");
+    const std::string quoted = "--mask " + printable(given);
+    std::string mask;
+    for (std::size_t i = 0; i < given.size();) {
+        const std::size_t from = i;
+        const std::optional<uint8_t> b =
+            cp437_from_unicode(utf8_next(given.data(), given.size(), i));
+        if (!b || !o.mask_bytes[*b])
+            refuse(quoted + ": a mask cannot hold " + printable(given.substr(from, i - from)));
+        mask += static_cast<char>(*b);
+    }
+    if (mask.size() > o.mask_length)
+        refuse(quoted + ": a mask has at most " + std::to_string(o.mask_length) + " characters");
+    return mask;
+}
+
+int mode_index(const StartOptions& o, const std::string& given) {
+    std::string names;
+    for (int m = 0; o.modes && o.modes[m]; ++m) {
+        if (given == o.modes[m]) return m;
+        names += std::string(names.empty() ? "" : o.modes[m + 1] ? ", " : " or ") + o.modes[m];
+    }
+    refuse("--mode takes " + names);
+}
+
+// The full-screen run's arguments: the start options, then where to run and,
+// where the program opens pictures at once, a picture's name there.
+Invocation run_arguments(const ProgramInfo& p, const std::vector<std::string>& args) {
+    Invocation run;
+    std::vector<std::string> places;
+    bool dashes = false;  // after "--", a name that begins with a dash
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (dashes || a.size() < 2 || a[0] != '-') {
+            places.push_back(a);
+            continue;
+        }
+        if (a == "--") {
+            dashes = true;
+            continue;
+        }
+        if (p.start) {
+            if (auto mask = option_value(args, i, "--mask", "a mask, such as *.ANS")) {
+                run.start.mask = typed_mask(*p.start, *mask);
+                continue;
+            }
+            if (auto mode = option_value(args, i, "--mode", "a viewer")) {
+                run.start.mode = mode_index(*p.start, *mode);
+                continue;
+            }
+        }
+        if (a == "--help" || a == "-h" || a == "--version") refuse(a + " goes alone");
+        for (const ProgramCommand* c = p.commands; c && c->option; ++c)
+            if (a == c->option) refuse(a + " goes first");
+        refuse("unknown option " + printable(a));
+    }
+    if (places.size() > (p.start ? 2u : 1u)) refuse("too many arguments");
+    if (!places.empty()) run.start_dir = places[0];
+    if (places.size() == 2) run.picture = places[1];
+    return run;
+}
+
 }  // namespace
 
 Invocation check_arguments() {
@@ -44,22 +130,11 @@ Invocation check_arguments() {
     if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h"))
         std::exit(write_output(p.usage) ? exit_ok : exit_failure);
     if (args.size() == 1 && args[0] == "--version")
-        std::exit(write_output(std::string(p.name) + " " + p.version + "\n") ? exit_ok : exit_failure);
+        std::exit(write_output(std::string(p.name) + " " + p.version + "\n") ? exit_ok
+                                                                             : exit_failure);
     for (const ProgramCommand* c = p.commands; c && c->option; ++c)
-        if (args[0] == c->option) return Invocation{c, {args.begin() + 1, args.end()}, {}};
-    if (p.takes_directory) {
-        // "--" first lets a name that begins with a dash through.
-        const bool named_after_dashes = args.size() == 2 && args[0] == "--";
-        if (named_after_dashes) args.erase(args.begin());
-        if (args.size() != 1)
-            std::fprintf(stderr, "%s takes one directory or archive at most; see --help\n", p.name);
-        else if (!named_after_dashes && args[0].size() > 1 && args[0][0] == '-')
-            std::fprintf(stderr, "%s: unknown option %s; see --help\n", p.name,
-                         printable(args[0]).c_str());
-        else
-            return Invocation{nullptr, {}, args[0]};
-        std::exit(exit_bad_setting);
-    }
+        if (args[0] == c->option) return Invocation{c, {args.begin() + 1, args.end()}, {}, {}, {}};
+    if (p.takes_directory) return run_arguments(p, args);
     if (p.commands)
         std::fprintf(stderr, "%s takes no arguments besides its options; see --help\n", p.name);
     else

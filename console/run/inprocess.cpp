@@ -48,6 +48,7 @@ InProcessRun run_in_process(int (*entry)(), InProcessSetup setup) {
     // heap it took: libFuzzer takes any difference for a possible leak.
     s.script = KeyScript{};  // headless, as at the start: no keys at all
     s.dos = DosDirectory{};
+    s.start = StartRequest{};
     test_hooks().before_open = nullptr;
     test_hooks().before_create = nullptr;
     s.file_fault = std::string{};

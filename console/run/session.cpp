@@ -109,7 +109,8 @@ Session* Session::create() {
         std::_Exit(e.exit_code);
     }
     if (!s->settings.snapshots.empty()) check_snapshot_directory(s->settings.snapshots);
-    if (invocation.start_dir) start_in(*s, *invocation.start_dir);
+    s->start = invocation.start;
+    if (invocation.start_dir) start_in(*s, *invocation.start_dir, invocation.picture);
     try {
         s->display = open_display(s->settings);
     } catch (const DisplayError& e) {
@@ -212,6 +213,7 @@ void Session::restart(KeyScript keys) {
     machine = Machine{};
     script = std::move(keys);
     dos = DosDirectory{};
+    start = StartRequest{};
     hooks_ = TestHooks{};
     file_fault.clear();
     pending_scan = -1;

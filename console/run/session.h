@@ -32,6 +32,7 @@ public:
     std::unique_ptr<Display> display;
     std::optional<KeyScript> script;  // set: keys come only from it
     DosDirectory dos;                 // the DOS names given out in this run
+    StartRequest start;               // what the command line asked the run to start with
 
     // Presents a frame when one is due (at most 70 a second) or when forced.
     void frame(bool force);

@@ -4,15 +4,20 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <memory>
+#include <string_view>
+#include <vector>
 
 #include "console/dos/archive.h"
 #include "console/os/exitcodes.h"
+#include "console/os/paths.h"
 #include "console/pc/printable.h"
 #include "console/run/session.h"
 #include "console/run/testhooks.h"
@@ -39,38 +44,105 @@ std::string quoted(const std::string& path) { return path.empty() ? "\"\"" : pri
 
 namespace {
 
-void enter(Session& s, const std::string& path, const ArchiveReads& reads) {
+// Names that say archive: of the formats read, and of the old packers that
+// are not. Such a file that no format takes is a damaged or foreign archive,
+// refused as one instead of shown as a picture.
+bool archive_name(const std::string& path) {
+    static constexpr std::string_view extensions[] = {
+        "7z",  "ar",  "arc",  "arj",  "bz2", "cab", "cpio", "gz",  "iso",  "lha",
+        "lz",  "lz4", "lzh",  "lzma", "rar", "tar", "taz",  "tbz", "tbz2", "tgz",
+        "tlz", "txz", "tzst", "warc", "xar", "xz",  "z",    "zip", "zoo",  "zst"};
+    const std::string name = base_name(path);
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string::npos) return false;
+    std::string ext = name.substr(dot + 1);
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return std::find(std::begin(extensions), std::end(extensions), ext) != std::end(extensions);
+}
+
+// The DOS name the current directory's listing gives the file called `name`
+// there, or else, with `dos_name_too`, the file whose DOS name it is (case
+// ignored). Looked up by the name, never matched: a '*' or '?' in it is
+// part of a name.
+std::optional<std::string> listed_as(Session& s, const std::string& name, bool dos_name_too) {
+    const std::vector<DosEntry> files = s.dos.list();
+    for (const DosEntry& e : files)
+        if (e.realname == name) return e.dosname;
+    if (!dos_name_too) return std::nullopt;
+    std::string upper = name;
+    for (char& c : upper)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    for (const DosEntry& e : files)
+        if (e.dosname == upper) return e.dosname;
+    return std::nullopt;
+}
+
+void enter(Session& s, const std::string& path, const std::optional<std::string>& picture,
+           const ArchiveReads& reads) {
     auto fail = [&](const std::string& why) { throw RunError{quoted(path) + ": " + why}; };
-    struct stat st;
-    if (::stat(path.c_str(), &st) != 0) fail(std::strerror(errno));
-    if (S_ISDIR(st.st_mode)) {
+    auto change_dir = [&](const std::string& dir) {
         // The snapshots go where they would have gone from the shell's
         // directory; the key script has been read already.
         std::error_code ec;
         const auto snapshots = std::filesystem::absolute(s.settings.snapshots, ec);
         if (!s.settings.snapshots.empty() && !ec) s.settings.snapshots = snapshots.string();
-        if (::chdir(path.c_str()) != 0) fail(std::strerror(errno));
-        return;
+        if (::chdir(dir.c_str()) != 0) fail(std::strerror(errno));
+    };
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) fail(std::strerror(errno));
+    bool is_picture = false;
+    if (S_ISDIR(st.st_mode)) {
+        change_dir(path);
+    } else if (!S_ISREG(st.st_mode)) {
+        fail("neither a directory nor an archive");
+    } else {
+        try {
+            s.dos.use_archive(std::make_shared<const Archive>(read_archive(path, {}, reads)));
+        } catch (const NotAnArchive& e) {
+            if (archive_name(path)) fail(e.what());
+            is_picture = true;
+        } catch (const ArchiveError& e) {
+            fail(e.what());
+        }
     }
-    if (!S_ISREG(st.st_mode)) fail("neither a directory nor an archive");
-    try {
-        s.dos.use_archive(std::make_shared<const Archive>(read_archive(path, {}, reads)));
-    } catch (const ArchiveError& e) {
-        fail(e.what());
+    s.start.named_place = true;
+    if (!is_picture && !picture) return;
+
+    if (!s.start.mask.empty())
+        fail("a picture opens under its own name; --mask goes with a directory or archive");
+    std::optional<std::string> dosname;
+    if (is_picture) {
+        if (picture) fail("a picture, not a directory or archive");
+        change_dir(parent_dir(path));
+        const std::string name = base_name(path);
+        dosname = listed_as(s, name, false);
+        if (!dosname && name.starts_with('.'))
+            fail("a hidden file (its name begins with a dot), never listed");
+        if (!dosname) fail("its directory cannot be listed");
+    } else {
+        dosname = listed_as(s, *picture, true);
+        if (!dosname && s.dos.archive())
+            for (const LeftOut& l : s.dos.archive()->left_out)
+                if (l.what == *picture || l.what.ends_with("/" + *picture))
+                    fail(printable(l.what) + " left out: " + printable(l.why));
+        if (!dosname) fail("no file " + quoted(*picture) + " in it");
     }
+    s.start.mask = *dosname;
+    s.start.open = true;
 }
 
 }  // namespace
 
-void enter_start_dir(Session& s, const std::string& path) {
-    enter(s, path, {test_hooks().read_deadline, test_hooks().before_read});
+void enter_start_dir(Session& s, const std::string& path,
+                     const std::optional<std::string>& picture) {
+    enter(s, path, picture, {test_hooks().read_deadline, test_hooks().before_read});
 }
 
-void start_in(Session& s, const std::string& path) {
+void start_in(Session& s, const std::string& path, const std::optional<std::string>& picture) {
     try {
         // The session is still being made: its hooks are a real PC's, the
         // file reads' own, and asking for them would ask for the session.
-        enter(s, path, ArchiveReads{});
+        enter(s, path, picture, ArchiveReads{});
     } catch (const RunError& e) {
         std::fprintf(stderr, "%s: %s\n", program_name(), e.message.c_str());
         std::_Exit(exit_bad_setting);

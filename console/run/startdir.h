@@ -1,10 +1,12 @@
-// The directory a program is given on its command line. A Linux directory
+// Where a program is told to run on its command line. A Linux directory
 // becomes the current one, as if the program had been started there; an
 // archive is read into memory and its files become the PC's current
-// directory, read-only. Either happens before the screen is touched.
+// directory, read-only; a picture's directory becomes the current one, and
+// the picture is asked to be opened at once. All before the screen is touched.
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 
 #include "console/run/runerror.h"
@@ -14,13 +16,21 @@ namespace con {
 class Session;
 struct Archive;
 
-// Enters `path` for the session. Throws RunError.
-void enter_start_dir(Session& s, const std::string& path);
+// Enters `path` for the session: a directory, an archive, or an ordinary
+// file that is neither (a picture): no archive format takes it and its name
+// does not say archive (PACK.ZIP, ART.LZH...: such a name that cannot be read
+// is a damaged archive, refused as one). For a picture, or a file `picture`
+// names in the directory or archive (its name there, or its DOS name), the
+// session's start request becomes that file's DOS name as the mask, to be
+// opened at once. Throws RunError.
+void enter_start_dir(Session& s, const std::string& path,
+                     const std::optional<std::string>& picture = std::nullopt);
 
-// At the start of a program: enters `path`, or ends the program with the
-// reason on standard error and exit code 2. What an archive left out is named
-// on standard error when the program ends, after the terminal is handed back.
-void start_in(Session& s, const std::string& path);
+// At the start of a program: enters `path` as above, or ends the program with
+// the reason on standard error and exit code 2. What an archive left out is
+// named on standard error when the program ends, after the terminal is handed
+// back.
+void start_in(Session& s, const std::string& path, const std::optional<std::string>& picture);
 
 // One line for each file an archive left out: "PROGRAM: PATH: WHAT left out:
 // WHY", every byte that could act on a terminal escaped (pc/printable.h).

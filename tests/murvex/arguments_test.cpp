@@ -11,11 +11,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-vtest::RunResult with_args(const vtest::TempDir& dir, std::vector<std::string> args) {
+vtest::RunResult with_args(const fs::path& dir, std::vector<std::string> args,
+                           std::string keys = "Esc") {
     vtest::RunOptions opts;
-    opts.keys = "Esc";
+    opts.keys = std::move(keys);
     opts.args = std::move(args);
-    return vtest::run(MURVEX_BIN, dir.path(), opts);
+    return vtest::run(MURVEX_BIN, dir, opts);
+}
+vtest::RunResult with_args(const vtest::TempDir& dir, std::vector<std::string> args) {
+    return with_args(dir.path(), std::move(args));
 }
 
 TEST(MurvexArguments, HelpAndVersionAnswerWithoutStartingThePc) {
@@ -24,10 +28,12 @@ TEST(MurvexArguments, HelpAndVersionAnswerWithoutStartingThePc) {
         SCOPED_TRACE(option);
         auto help = with_args(dir, {option});
         EXPECT_EQ(help.exit_code, 0);
-        EXPECT_EQ(help.out.rfind("Usage: murvex [DIRECTORY | ARCHIVE]\n", 0), 0u) << help.out;
+        EXPECT_EQ(help.out.rfind("Usage: murvex [--mask MASK] [--mode text|320|640]\n", 0), 0u)
+            << help.out;
         for (const char* said :
              {"murvex --export OUT.png [--mode text|320|640] [--scale N] PICTURE\n",
-              "murvex --cat PICTURE\n", "    murvex --export journey.png",
+              "murvex --cat PICTURE\n", "murvex --info PICTURE...\n",
+              "    murvex --export journey.png",
               "    murvex --cat WELCOME.VRK", "more than 32 million pixels is refused",
               // Every setting the console reads; each has a bearing on murvex.
               "VORK_DISPLAY=", "VORK_KEYS=", "VORK_SNAPSHOTS=", "VORK_MEMORY=", "VORK_COLORS=",
@@ -41,49 +47,258 @@ TEST(MurvexArguments, HelpAndVersionAnswerWithoutStartingThePc) {
     EXPECT_EQ(version.out, "murvex " VORK_VERSION "\n");
 }
 
-// Each refusal is one line naming the path and the reason, before the
-// screen was ever touched.
-TEST(MurvexArguments, WhatIsNeitherADirectoryNorAnArchiveIsRefused) {
+// Each refusal is one line naming the path or option and the reason, before
+// the screen was ever touched. A damaged archive is refused as one, however
+// little of it is left, where its name says archive; a file of another name
+// that no archive format takes is a picture (the tests below).
+TEST(MurvexArguments, WhatCannotStartIsRefusedBeforeTheScreen) {
     vtest::TempDir dir;
     dir.write("notes.txt", "plain text, not a pack\r\n");
+    dir.write(".hidden.ans", "a picture no listing shows\r\n");
     dir.write("empty.zip", "");
+    dir.write("text.lzh", "plain text, named like an LHA pack\r\n");
     ASSERT_EQ(mkfifo((dir.path() / "fifo.zip").c_str(), 0644), 0);
-    vtest::make_zip(dir.path() / "whole.zip", {{"A.VRK", "a"}});
+    vtest::make_zip(dir.path() / "whole.zip", {{"A.VRK", "a"}, {"OLD.ANS", "o", 6}});
     std::ofstream(dir.path() / "cut.zip", std::ios::binary)
         << vtest::read_file(dir.path() / "whole.zip").substr(0, 20);
     const bool archives = con::archives_supported;
     const std::string without =
         "not a directory, and this murvex was built without libarchive to open archives";
+    const std::string unrecognised =
+        archives ? "not an archive murvex can read (Unrecognized archive format)" : without;
     struct Case {
         std::vector<std::string> args;
         std::string err;
+        bool whole = true;  // false: the message begins so
     } cases[] = {
         {{"-hx"}, "murvex: unknown option -hx; see --help"},
         {{"--cats"}, "murvex: unknown option --cats; see --help"},
-        {{"x", "--cat", "PIC"}, "murvex takes one directory or archive at most; see --help"},
-        {{"--help", "x"}, "murvex takes one directory or archive at most; see --help"},
-        {{"a", "b"}, "murvex takes one directory or archive at most; see --help"},
+        {{"x", "--cat", "PIC"}, "murvex: --cat goes first; see --help"},
+        {{"--help", "x"}, "murvex: --help goes alone; see --help"},
+        {{"a", "b", "c"}, "murvex: too many arguments; see --help"},
+        {{"--mask"}, "murvex: --mask needs a mask, such as *.ANS; see --help"},
+        {{"--mask=", "."}, "murvex: --mask needs a mask, such as *.ANS; see --help"},
+        {{"--mask", "*.ANSI.TOOLONG"},
+         "murvex: --mask *.ANSI.TOOLONG: a mask has at most 12 characters; see --help"},
+        // What the mask box drops: the path separator, control codes; and
+        // what code page 437 cannot type.
+        {{"--mask", "ART\\*.ANS"},
+         "murvex: --mask ART\\\\*.ANS: a mask cannot hold \\\\; see --help"},
+        {{"--mask", "*.\tANS"}, "murvex: --mask *.\\x09ANS: a mask cannot hold \\x09; see --help"},
+        {{"--mask", "\u20ac*.ANS"},
+         "murvex: --mask \u20ac*.ANS: a mask cannot hold \u20ac; see --help"},
+        {{"--mode", "256", "."}, "murvex: --mode takes text, 320 or 640; see --help"},
+        {{"--mode"}, "murvex: --mode needs a viewer; see --help"},
         {{""}, "murvex: \"\": No such file or directory"},
         {{"nothere.zip"}, "murvex: nothere.zip: No such file or directory"},
+        {{"nothere.ans"}, "murvex: nothere.ans: No such file or directory"},
         {{"--", "-x"}, "murvex: -x: No such file or directory"},
         {{"\x1b[2J\x07gone"}, "murvex: \\x1b[2J\\x07gone: No such file or directory"},
         {{"fifo.zip"}, "murvex: fifo.zip: neither a directory nor an archive"},
-        {{"notes.txt"},
-         "murvex: notes.txt: " +
-             (archives ? "not an archive murvex can read (Unrecognized archive format)" : without)},
-        {{"empty.zip"},
-         "murvex: empty.zip: " +
-             (archives ? "not an archive murvex can read (Unrecognized archive format)" : without)},
+        {{"empty.zip"}, "murvex: empty.zip: " + unrecognised},
+        {{"text.lzh"}, "murvex: text.lzh: " + unrecognised},
         {{"cut.zip"},
          "murvex: cut.zip: " + (archives ? "cannot be read (Truncated ZIP file header)" : without)},
+        // A picture: under its own name, in its own place.
+        {{"--mask", "*.ANS", "notes.txt"},
+         "murvex: notes.txt: a picture opens under its own name; --mask goes with a directory or "
+         "archive"},
+        {{"notes.txt", "NOTES.TXT"}, "murvex: notes.txt: a picture, not a directory or archive"},
+        {{".hidden.ans"},
+         "murvex: .hidden.ans: a hidden file (its name begins with a dot), never listed"},
+        {{".", ".hidden.ans"}, "murvex: .: no file .hidden.ans in it"},
+        {{".", "*.*"}, "murvex: .: no file *.* in it"},
+        {{"--mask", "*.ANS", ".", "NOTES.TXT"},
+         "murvex: .: a picture opens under its own name; --mask goes with a directory or "
+         "archive"},
     };
-    for (const auto& c : cases) {
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    if (archives) {
+        all.push_back({{"whole.zip", "B.VRK"}, "murvex: whole.zip: no file B.VRK in it"});
+        // The reason is the library's own words.
+        all.push_back({{"whole.zip", "OLD.ANS"},
+                       "murvex: whole.zip: OLD.ANS left out: Unsupported ZIP compression",
+                       false});
+    }
+    for (const auto& c : all) {
         SCOPED_TRACE(c.args.front());
         auto r = with_args(dir, c.args);
         EXPECT_EQ(r.exit_code, 2);
-        EXPECT_EQ(r.err, c.err + "\n");
+        if (!c.whole)
+            EXPECT_TRUE(r.err.starts_with(c.err)) << r.err;
+        else
+            EXPECT_EQ(r.err, c.err + "\n");
         EXPECT_EQ(r.out, "");
         EXPECT_FALSE(vtest::snapshot(r, "final").exists);
+    }
+}
+
+// A picture taller than a screen, its rows in every colour, some blinking,
+// each saying `word`.
+std::string picture(const std::string& word) {
+    std::string out;
+    for (int r = 0; r < 40; ++r) {
+        out += "\x1b[0;" + std::to_string(30 + r % 8) + ";" + std::to_string(40 + (r / 8) % 8) +
+               (r % 5 == 0 ? ";5m" : "m");
+        out += word + " " + std::to_string(r) + " " + std::string(r % 60, '\xDB') + "\r\n";
+    }
+    return out;
+}
+
+// The menu's fields as a snapshot shows them.
+std::string trimmed(std::string s) { return s.substr(0, s.find_last_not_of(' ') + 1); }
+std::string maskbox(const vtest::Snapshot& s) { return trimmed(s.text(13, 34, 45)); }
+std::string firstlisted(const vtest::Snapshot& s) { return trimmed(s.text(16, 7, 18)); }
+std::string vga(const vtest::Snapshot& s) { return s.text(2, 63, 69); }
+
+bool shows(const vtest::Snapshot& s, const std::string& word) {
+    for (const std::string& line : s.lines)
+        if (line.find(word) != std::string::npos) return true;
+    return false;
+}
+
+// `murvex PICTURE` against the same picture chosen in the menu of its
+// directory and opened with Enter: the viewer's screen, the menu after it
+// and the farewell are the same, in each viewer. The picture's DOS name is
+// an alias, and another file holds the name an alias would first take.
+TEST(MurvexStart, APictureOpensAsEnterOnItWouldThenTheMenuListsIt) {
+    vtest::TempDir dir;
+    fs::create_directory(dir.path() / "art");
+    dir.write("art/Read Me.ans", picture("SHOWN"));
+    dir.write("art/readme~1.ans", picture("DECOY"));  // README~1.ANS: "Read Me.ans" is README~2.ANS
+    dir.write("art/OTHER.VRK", picture("OTHER"));
+    struct Case {
+        const char* mode;
+        std::vector<std::string> option;
+        const char* vkeys;  // V presses to the viewer in the menu
+        const char* vga;
+    } cases[] = {
+        {"text", {}, "", "--OFF--"},
+        {"320", {"--mode", "320"}, "v ", "320x200"},
+        {"640", {"--mode=640"}, "v v ", "640x480"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        std::vector<std::string> args = c.option;
+        args.push_back("art/Read Me.ans");
+        const auto started = with_args(dir.path(), args, "Esc Esc");
+        const auto entered =
+            with_args(dir.path() / "art", {},
+                      std::string("m \"README~2.ANS\" Enter ") + c.vkeys + "Enter Esc Esc");
+        ASSERT_EQ(started.exit_code, 0) << started.err;
+        ASSERT_EQ(entered.exit_code, 0) << entered.err;
+        // Two keys read: one in the viewer, the menu's Esc.
+        ASSERT_EQ(vtest::snapshot_names(started), (std::vector<std::string>{"0001", "0002"}));
+        const auto theirs = vtest::snapshot_names(entered);
+        ASSERT_GE(theirs.size(), 4u);
+        const std::pair<std::string, std::string> same[] = {
+            {"0001", theirs[theirs.size() - 2]}, {"0002", theirs.back()}, {"final", "final"}};
+        for (const auto& [mine, their] : same) {
+            SCOPED_TRACE(mine);
+            const vtest::Snapshot a = vtest::snapshot(started, mine);
+            const vtest::Snapshot b = vtest::snapshot(entered, their);
+            EXPECT_EQ(a.number("mode"), b.number("mode"));
+            EXPECT_TRUE(a.vram == b.vram) << a.text(1) << "\n" << b.text(1);
+            EXPECT_TRUE(a.pixels == b.pixels);
+        }
+        const vtest::Snapshot viewer = vtest::snapshot(started, "0001");
+        EXPECT_EQ(viewer.number("mode"), c.option.empty() ? 3 : c.mode[0] == '3' ? 0x13 : 0x12);
+        if (c.option.empty()) {
+            EXPECT_TRUE(shows(viewer, "SHOWN") && !shows(viewer, "DECOY"));
+        }
+        const vtest::Snapshot menu = vtest::snapshot(started, "0002");
+        EXPECT_EQ(maskbox(menu), "README~2.ANS");
+        EXPECT_EQ(firstlisted(menu), "README~2.ANS");
+        EXPECT_EQ(menu.ch(7, 17), 0xDB) << "a second file listed";
+        EXPECT_EQ(vga(menu), c.vga);
+    }
+}
+
+// A picture named after its directory or archive, by its name there or its
+// DOS name; and a path that is a picture because nothing takes it for an
+// archive. A name is looked up, never matched: "*.ans" is a file's name.
+TEST(MurvexStart, ANamedPictureOpensFromADirectoryOrArchive) {
+    vtest::TempDir dir;
+    fs::create_directory(dir.path() / "art");
+    dir.write("art/Read Me.ans", picture("SHOWN"));
+    dir.write("art/readme~1.ans", picture("DECOY"));
+    dir.write("art/*.ans", picture("STAR"));
+    dir.write("art/A.ANS", picture("A"));
+    dir.write("notes.txt", "NOTES, plain text\r\n");
+    struct Case {
+        std::vector<std::string> args;
+        std::string dosname, word;
+    } cases[] = {
+        {{"art", "Read Me.ans"}, "README~2.ANS", "SHOWN"},
+        {{"art", "readme~2.ANS"}, "README~2.ANS", "SHOWN"},
+        {{"art", "*.ans"}, "_~1.ANS", "STAR"},
+        {{"art/*.ans"}, "_~1.ANS", "STAR"},
+        {{"notes.txt"}, "NOTES.TXT", "NOTES"},
+    };
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    if (con::archives_supported) {
+        vtest::make_zip(dir.path() / "pack.zip", {{"PACK/Welcome Home.ans", picture("WELCOME")},
+                                                  {"PACK/A.ANS", picture("A")}});
+        all.push_back({{"pack.zip", "Welcome Home.ans"}, "WELCOM~1.ANS", "WELCOME"});
+        all.push_back({{"--mode", "text", "pack.zip", "welcom~1.ans"}, "WELCOM~1.ANS", "WELCOME"});
+    }
+    for (const Case& c : all) {
+        SCOPED_TRACE(c.args.back());
+        const auto r = with_args(dir.path(), c.args, "Esc Esc");
+        ASSERT_EQ(r.exit_code, 0) << r.err;
+        EXPECT_TRUE(shows(vtest::snapshot(r, "0001"), c.word));
+        const vtest::Snapshot menu = vtest::snapshot(r, "0002");
+        EXPECT_EQ(maskbox(menu), c.dosname);
+        EXPECT_EQ(firstlisted(menu), c.dosname);
+        EXPECT_EQ(menu.ch(7, 17), 0xDB) << "a second file listed";
+    }
+}
+
+// The mask the menu starts with: --mask's, else *.VrK, else *.* where a
+// directory or archive named on the command line has nothing *.VrK lists.
+// An archive is known by its content, whatever its name.
+TEST(MurvexStart, TheMaskAndTheStarDotStarFallback) {
+    vtest::TempDir dir;
+    for (const char* d : {"ans", "vrk", "none"}) fs::create_directory(dir.path() / d);
+    dir.write("ans/A.ANS", "a");
+    dir.write("ans/B.ANS", "b");
+    dir.write("vrk/C.VRK", "c");
+    dir.write("vrk/D.ANS", "d");
+    struct Case {
+        fs::path cwd;
+        std::vector<std::string> args;
+        std::string mask, first, vga;
+    } cases[] = {
+        {"", {"ans"}, "*.*", "A.ANS", "--OFF--"},
+        {"", {"vrk"}, "*.VrK", "C.VRK", "--OFF--"},
+        {"", {"--mask", "*.ANS", "vrk"}, "*.ANS", "D.ANS", "--OFF--"},
+        {"", {"--mask", "*.vrk", "ans"}, "*.vrk", "", "--OFF--"},  // asked for: no fallback
+        {"", {"--mode", "640", "ans"}, "*.*", "A.ANS", "640x480"},
+        {"", {"--mask=B*", "--mode", "320"}, "B*", "", "320x200"},
+        {"", {"none"}, "*.*", "", "--OFF--"},
+        {"ans", {}, "*.VrK", "", "--OFF--"},  // no place named: the program's own start
+        {"ans", {"--mask", "?.ANS"}, "?.ANS", "A.ANS", "--OFF--"},
+    };
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    if (con::archives_supported) {
+        vtest::make_zip(dir.path() / "ans.zip",
+                        {{"A.ANS", "a"}, {"B.ANS", "b"}, {std::string("CAF\x90.ANS"), "c"}});
+        fs::copy_file(dir.path() / "ans.zip", dir.path() / "PACK.DAT");
+        all.push_back({"", {"ans.zip"}, "*.*", "A.ANS", "--OFF--"});
+        all.push_back({"", {"PACK.DAT"}, "*.*", "A.ANS", "--OFF--"});
+        all.push_back({"", {"--mask", "B*.*", "ans.zip"}, "B*.*", "B.ANS", "--OFF--"});
+        // Typed in UTF-8, held in code page 437, as the mask box takes É.
+        all.push_back(
+            {"", {"--mask", "CAF\u00c9.*", "ans.zip"}, "CAF\u00c9.*", "CAF\u00c9.ANS", "--OFF--"});
+    }
+    for (const Case& c : all) {
+        SCOPED_TRACE(c.cwd.string() + " " + (c.args.empty() ? "" : c.args.back()));
+        const auto r = with_args(dir.path() / c.cwd, c.args);
+        ASSERT_EQ(r.exit_code, 0) << r.err;
+        const vtest::Snapshot menu = vtest::snapshot(r, "0001");
+        EXPECT_EQ(maskbox(menu), c.mask);
+        EXPECT_EQ(firstlisted(menu), c.first.empty() ? "████████████" : c.first);
+        EXPECT_EQ(vga(menu), c.vga);
     }
 }
 
@@ -98,7 +313,7 @@ TEST(MurvexArguments, TakenFromTheCommandLineWithoutProc) {
         std::string out_starts;
         std::string err;
     } cases[] = {
-        {{"--help"}, 0, "Usage: murvex [DIRECTORY | ARCHIVE]\n", ""},
+        {{"--help"}, 0, "Usage: murvex [--mask MASK] [--mode text|320|640]\n", ""},
         {{"--cat", "PIC.VRK"}, 0, "\x1b[0m", ""},
         {{"--cat", "NONE.VRK"}, 1, "", "murvex: NONE.VRK: No such file or directory\n"},
         {{"--bogus"}, 2, "", "murvex: unknown option --bogus; see --help\n"},
