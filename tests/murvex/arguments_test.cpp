@@ -58,7 +58,7 @@ TEST(MurvexArguments, WhatCannotStartIsRefusedBeforeTheScreen) {
     dir.write("empty.zip", "");
     dir.write("text.lzh", "plain text, named like an LHA pack\r\n");
     ASSERT_EQ(mkfifo((dir.path() / "fifo.zip").c_str(), 0644), 0);
-    vtest::make_zip(dir.path() / "whole.zip", {{"A.VRK", "a"}, {"OLD.ANS", "o", 6}});
+    vtest::make_zip(dir.path() / "whole.zip", {{"A.VRK", "a"}, {"OLD.ANS", "o", 10}});
     std::ofstream(dir.path() / "cut.zip", std::ios::binary)
         << vtest::read_file(dir.path() / "whole.zip").substr(0, 20);
     const bool archives = con::archives_supported;

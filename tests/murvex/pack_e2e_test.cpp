@@ -40,7 +40,7 @@ TEST(PackEndToEnd, BrowsingAPackInEveryViewAndBack) {
     if (!con::archives_supported) GTEST_SKIP() << "built without libarchive";
     TempDir dir;
     vtest::make_zip(dir.path() / "pack.zip",
-                    {{"VRK-PACK/BANDS.VRK", bands()}, {"VRK-PACK/OLD.VRK", bands(), 6}});
+                    {{"VRK-PACK/BANDS.VRK", bands()}, {"VRK-PACK/OLD.VRK", bands(), 10}});
     Shell sh(dir);
     const Tmux& t = sh.tmux();
     sh.run("VORK_COLORS=24bit " + quoted(MURVEX_BIN) + " pack.zip");
