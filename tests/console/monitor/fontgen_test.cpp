@@ -239,7 +239,7 @@ TEST(FontGen, TrueTypeGlyphsOutsideTheCellAreRefused) {
         fontgen::Glyph g;
         g.fill(0xAA);
         std::string why;
-        const bool fits = fontgen::fit_in_cell({c.width, c.rows, 1, ink, c.left, c.top}, g, why);
+        const bool fits = fontgen::fit_in_cell({c.width, c.rows, 1, ink, c.left, c.top}, 16, g, why);
         EXPECT_EQ(fits, c.fits) << c.width << "x" << c.rows << " at " << c.left << "," << c.top;
         if (!c.fits) {
             EXPECT_NE(why.find("reaches outside the 8x16 cell"), std::string::npos);
