@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "console/pc/cp437.h"
 #include "console/pc/printable.h"
 #include "console/run/session.h"
 
@@ -118,6 +119,19 @@ void errline(const char* fmt, ...) {
 }
 
 std::string printablename(const std::string& name) { return printable(name); }
+
+std::string cp437text(std::string_view bytes) {
+    std::string utf8;
+    for (const char c : bytes) {
+        const auto b = static_cast<uint8_t>(c);
+        // Controls stay bytes, for printable to write out.
+        if (b < 0x20 || b == 0x7F)
+            utf8 += c;
+        else
+            utf8_append(utf8, cp437_glyphs[b]);
+    }
+    return printable(utf8);
+}
 
 void exit(int code) { Session::get().end(code); }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/pc/pckeys.h"
@@ -154,6 +155,10 @@ void errline(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 // may quote it: every control byte, C1 ones too, written out as \xHH so
 // that the terminal shows it instead of obeying it.
 std::string printablename(const std::string& name);
+// Text a file holds in code page 437 (a picture's credits) as UTF-8 for
+// standard output: each byte its glyph, the control bytes (0-31 and 127)
+// written out as \xHH, and the backslash as \\.
+std::string cp437text(std::string_view bytes);
 [[noreturn]] void exit(int code);
 
 }  // namespace con

@@ -8,6 +8,7 @@ namespace {
 constexpr con::ProgramCommand commands[] = {
     {"--export", murvex::exportcommand},
     {"--cat", murvex::catcommand},
+    {"--info", murvex::infocommand},
     {nullptr, nullptr},
 };
 
@@ -19,6 +20,7 @@ extern const con::ProgramInfo vork_program = {
     "Usage: murvex [DIRECTORY | ARCHIVE]\n"
     "       murvex --export OUT.png [--mode text|320|640] [--scale N] PICTURE\n"
     "       murvex --cat PICTURE\n"
+    "       murvex --info PICTURE...\n"
     "The Vorkadelic art-pack viewer. Lists the ANSI art files of the current\n"
     "directory that match a DOS wildcard mask (*.VRK at start) and shows the\n"
     "chosen one in 80x25 colour text mode or in the VGA 320x200 or 640x480 views.\n"
@@ -42,10 +44,17 @@ extern const con::ProgramInfo vork_program = {
     "    an image of more than 32 million pixels is refused (exit code 2).\n"
     "  --cat PICTURE   the picture on standard output for a terminal to show, in\n"
     "                  its colours (VORK_COLORS below) and glyphs, row by row\n"
+    "  --info PICTURE...   each picture's SAUCE record, the credits and settings\n"
+    "                  published art carries after its end: title, author, group,\n"
+    "                  date, type, width, iCE colours, letter spacing, aspect, font\n"
+    "                  and comments, with what in it is malformed (and so unused);\n"
+    "                  \"no SAUCE record\" where there is none. A picture that\n"
+    "                  cannot be read is named on standard error, the rest told.\n"
     "  An unreadable picture or output ends it with exit code 1.\n"
     "  Examples:\n"
     "    murvex --export journey.png --mode 640 --scale 2 JOURNEY.VRK\n"
     "    murvex --cat WELCOME.VRK > banner.txt\n"
+    "    murvex --info *.ANS\n"
     "\n"
     "Menu keys:\n"
     "  + -      scroll-in speed of the text view (0 slowest .. 20 fastest)\n"

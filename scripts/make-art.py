@@ -16,6 +16,7 @@ usage: scripts/make-art.py [output directory]      (default: art/)
 import math
 import os
 import re
+import struct
 import sys
 
 # ---------------------------------------------------------------- glyphs
@@ -302,14 +303,23 @@ def encode(cv, force=False):
     return pen.out
 
 
-def trailer(title, author, date):
-    """A record of our own after the end mark: never shown, kept for tools."""
-    rec = b"VRKTAG01" + cp(title.ljust(32)[:32]) + cp(author.ljust(20)[:20])
+def sauce(title, author, date, size, rows):
+    """The picture's SAUCE record after its end mark, never shown: the
+    credits, and how it was made to be seen, a character picture (data type
+    1) in ANSi (file type 1) 80 columns wide and `rows` high, blinking (no
+    iCE colours), in the VGA's 8x16 font 9 dots apart as in text mode.
+    `size` is the picture's bytes before the end mark."""
+    assert re.fullmatch(r"\d{8}", date), date
+    rec = b"SAUCE00" + cp(title.ljust(35)[:35]) + cp(author.ljust(20)[:20])
     rec += cp("Vorkadelic".ljust(20)) + date.encode("ascii")
+    spacing9 = 2 << 1
+    rec += struct.pack("<IBBHHHHBB", size, 1, 1, 80, rows, 0, 0, 0, spacing9)
+    rec += cp("IBM VGA").ljust(22, b"\0")
+    assert len(rec) == 128
     return b"\x1a" + rec
 
 
-TRAILER = len(trailer("", "", "20261201"))
+TRAILER = len(sauce("", "", "20261201", 0, 0))
 
 
 # ---------------------------------------------------------------- reader
@@ -1273,13 +1283,11 @@ def main():
     ]
     for name, draw, what, title, author in pictures:
         art = draw()
-        tag = trailer(title, author, "20261201")
-        if isinstance(art, Canvas):
-            data = bytes(encode(art, force=draw is plasma)) + tag
-            rows = check_picture(name, data, art, art.rows)
-        else:
-            data = bytes(art) + tag
-            rows = check_picture(name, data, None, 25)
+        canvas = isinstance(art, Canvas)
+        body = bytes(encode(art, force=draw is plasma)) if canvas else bytes(art)
+        rows = art.rows if canvas else 25
+        data = body + sauce(title, author, "20261201", len(body), rows)
+        assert check_picture(name, data, art if canvas else None, rows) == rows
         made.append((name, data, rows, what))
     plasma_size = len(made[-1][1])
     assert 190000 <= plasma_size <= 198000, plasma_size

@@ -1,11 +1,11 @@
 #include "murvex/convert/commands.h"
 
-#include <cstdio>
 #include <cstdint>
 #include <cstring>
 #include <string>
 
 #include "console/console.h"
+#include "murvex/convert/messages.h"
 #include "murvex/convert/options.h"
 #include "murvex/convert/picture.h"
 
@@ -18,18 +18,6 @@ namespace {
 // million; the viewer's is 720x40000), and every VGA picture at any scale.
 // Beyond it the work and the file grow past what a picture needs.
 constexpr uint64_t pixelbudget = 32'000'000;
-
-int usage(const std::string& what) {
-    std::fprintf(stderr, "murvex: %s; see murvex --help\n", what.c_str());
-    return 2;
-}
-
-// A message about a file the command line named, quoted so that the terminal
-// shows its control bytes; `code` is the exit code.
-int failed(const std::string& name, const std::string& why, int code = 1) {
-    std::fprintf(stderr, "murvex: %s: %s\n", con::printablename(name).c_str(), why.c_str());
-    return code;
-}
 
 bool load(const std::string& path, const ConvertOptions& o, LoadedPicture& pic, int& code) {
     if (loadpicture(path.c_str(), o.viewer, pic, o.look.columns)) return true;

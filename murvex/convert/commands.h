@@ -19,4 +19,8 @@ int exportcommand(const std::vector<std::string>& args);
 // --cat [--columns N] [--ice] [--sauce] PICTURE
 int catcommand(const std::vector<std::string>& args);
 
+// --info PICTURE...: each picture's SAUCE record, "no SAUCE record" where it
+// has none; 1 when any picture could not be read, the others still told.
+int infocommand(const std::vector<std::string>& args);
+
 }  // namespace murvex

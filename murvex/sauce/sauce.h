@@ -18,27 +18,62 @@
 namespace murvex {
 
 // The most a record and its comments take at the end of a file: the record,
-// the comment block's "COMNT" and 255 lines of 64 bytes.
-inline constexpr std::size_t saucetailmax = 128 + 5 + 255 * 64;
+// the comment block's "COMNT" and 255 lines of 64 bytes, and the Ctrl-Z
+// before them, whose place tells where the picture ends.
+inline constexpr std::size_t saucetailmax = 128 + 5 + 255 * 64 + 1;
+
+// The fields a fault leaves unused, one bit each in Sauce::unused.
+enum SauceField : unsigned {
+    sauce_all = 1u << 0,  // a version other than 00: nothing in it is used
+    sauce_date = 1u << 1,
+    sauce_filesize = 1u << 2,
+    sauce_type = 1u << 3,  // a data or file type the format does not define
+    sauce_columns = 1u << 4,
+    sauce_flags = 1u << 5,  // all of them: iCE, spacing and aspect
+    sauce_spacing = 1u << 6,
+    sauce_aspect = 1u << 7,
+    sauce_font = 1u << 8,
+    sauce_comments = 1u << 9,
+};
 
 struct Sauce {
     // Text as stored (code page 437 bytes), trailing spaces and NULs trimmed.
     std::string title, author, group;
+    std::string version;  // the two bytes after "SAUCE": "00"
     std::string date;    // "CCYYMMDD" as stored
     std::string tinfos;  // the font name, for the types that have one
     uint8_t datatype = 0, filetype = 0, flags = 0;
     uint16_t tinfo[4] = {0, 0, 0, 0};
     uint32_t filesize = 0;  // as the record states it
+    uint8_t commentlines = 0;  // as the record states it
     std::vector<std::string> comments;  // each line, trimmed as the fields are
     // What is malformed, in words, one entry a fault ("the date is not
     // digits"); a faulty field is reported and never used.
     std::vector<std::string> faults;
+    unsigned unused = 0;  // SauceField bits: the fields those faults leave unused
 };
 
 // The record at the end of `tail`, the file's last bytes (the whole file
 // when it is shorter than saucetailmax); `filesize` is the whole file's
 // size. Nothing when the file has no record.
 std::optional<Sauce> parsesauce(std::string_view tail, uint64_t filesize);
+
+// What a record's fields mean for its data and file type; the format gives
+// most of them a meaning only for text pictures.
+struct SauceMeaning {
+    bool columns = false;  // a width in columns: TInfo1, or BinaryText's file type
+    bool lines = false;    // TInfo2 is the height in lines
+    bool flags = false;    // TFlags are the text flags: iCE, spacing, aspect
+    bool font = false;     // TInfoS names a font
+};
+SauceMeaning saucemeaning(uint8_t datatype, uint8_t filetype);
+
+// The width the record states, in columns, where the type has one.
+std::optional<int> saucecolumns(const Sauce& s);
+
+// The data and file type in words, "Character / ANSi", with the number for
+// a type the format does not define.
+std::string saucetype(const Sauce& s);
 
 // What a converter takes from a record, each only where the record gives it
 // soundly for a character or ANSI picture.

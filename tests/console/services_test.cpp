@@ -229,4 +229,19 @@ TEST_F(ConsoleTest, WaitmsAdvancesTheVirtualClock) {
     EXPECT_EQ(machine().clock_ms, 240u);
 }
 
+// A file's code page 437 text for standard output: glyphs above the
+// controls, controls written out, as a terminal must never obey them.
+TEST(Cp437Text, GlyphsAsUtf8AndControlsWrittenOut) {
+    const struct Case {
+        std::string in, out;
+    } cases[] = {
+        {"Plain text", "Plain text"},
+        {"\xb2\xdb \x8e\x81 \xe1", "\xe2\x96\x93\xe2\x96\x88 \xc3\x84\xc3\xbc \xc3\x9f"},
+        {"\xff", "\xc2\xa0"},  // the blank that is no space
+        {std::string("\x1b[2J\x01\0\x7f", 7), "\\x1b[2J\\x01\\x00\\x7f"},
+        {"a\\b", "a\\\\b"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(con::cp437text(c.in), c.out) << c.out;
+}
+
 }  // namespace

@@ -1,9 +1,10 @@
-// murvex --export and --cat as a user runs them: no terminal, no display, the
-// output on a pipe or in a file; --cat's output shown by a real terminal
-// emulator in each colour depth.
+// murvex --export, --cat and --info as a user runs them: no terminal, no
+// display, the output on a pipe or in a file; --cat's output shown by a real
+// terminal emulator in each colour depth.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -16,6 +17,7 @@
 #include "console/terminal/frame.h"
 #include "murvex/convert/commands.h"
 #include "murvex/convert/picture.h"
+#include "sauce_record.h"
 #include "support/emulator.h"
 #include "support/run.h"
 #ifdef VORK_HAVE_FONT
@@ -253,6 +255,155 @@ TEST(MurvexCommands, AReadThatNeverComesBackEndsWithinTheDeadline) {
         EXPECT_FALSE(std::filesystem::exists(out));
     }
     con::Session::get().restart(con::KeyScript{});
+}
+
+// One block a file, in the order named: each record's fields, its comments,
+// its faults; the text converted from code page 437, controls written out.
+TEST(MurvexCommands, InfoTellsEachPicturesRecord) {
+    using vtest::SauceRecord;
+    const std::string plain =
+        "  Title:     Lantern Hill\n"
+        "  Author:    Quillon\n"
+        "  Group:     Vorkadelic\n";
+    const std::string sound =  // the rest of a sound record
+        "  Type:      Character / ANSi\n"
+        "  File size: 14 bytes\n"
+        "  Width:     80 columns\n"
+        "  Height:    25 lines\n"
+        "  iCE:       no, blinking\n"
+        "  Spacing:   not given\n"
+        "  Aspect:    not given\n"
+        "  Font:      IBM VGA\n";
+    const std::string date = "  Date:      1994-03-12\n";
+    const struct Case {
+        const char* name;
+        std::function<void(SauceRecord&)> make;  // null: no record at all
+        std::string said;
+    } cases[] = {
+        {"NONE.ANS", nullptr, "  no SAUCE record\n"},
+        {"PLAIN.ANS", [](SauceRecord&) {}, plain + date + sound},
+        {"CREDITS.ANS",
+         [](SauceRecord& r) {
+             r.title = "\xb2\xdb Caf\x82 \x1b[2J";
+             r.author = "";
+             r.group = "Gr\\up";
+             r.comments = {"Drawn for the party.", "", "\x01 the end"};
+         },
+         "  Title:     \xe2\x96\x93\xe2\x96\x88 Caf\xc3\xa9 \\x1b[2J\n"
+         "  Author:\n"
+         "  Group:     Gr\\\\up\n" +
+             date + sound +
+             "  Comment:   Drawn for the party.\n"
+             "  Comment:\n"
+             "  Comment:   \\x01 the end\n"},
+        {"ICE160.BIN",
+         [](SauceRecord& r) {
+             r.datatype = 5;
+             r.filetype = 80;
+             r.tinfo[0] = r.tinfo[1] = 0;
+             r.flags = 1 | 1 << 1 | 1 << 3;
+             r.font = "IBM VGA50";
+         },
+         plain + date +
+             "  Type:      BinaryText\n"
+             "  File size: 14 bytes\n"
+             "  Width:     160 columns\n"
+             "  iCE:       yes, bright backgrounds\n"
+             "  Spacing:   8 dots\n"
+             "  Aspect:    stretched, as on a CRT\n"
+             "  Font:      IBM VGA50\n"},
+        {"VERSION.ANS", [](SauceRecord& r) { r.version = "1\x07"; },
+         plain + date + sound +
+             "  Fault:     the version is \"1\\x07\", not \"00\": nothing in it is used\n"},
+        {"COMNT.ANS",
+         [](SauceRecord& r) {
+             r.picture = "x";
+             r.filesize = 1;
+             r.commentlines = 3;
+         },
+         plain + date +
+             "  Type:      Character / ANSi\n"
+             "  File size: 1 byte\n"
+             "  Width:     80 columns\n"
+             "  Height:    25 lines\n"
+             "  iCE:       no, blinking\n"
+             "  Spacing:   not given\n"
+             "  Aspect:    not given\n"
+             "  Font:      IBM VGA\n"
+             "  Fault:     the record counts 3 comment lines, a block that would start 195 "
+             "bytes before the file's start\n"},
+        {"DATE.ANS",
+         [](SauceRecord& r) {
+             r.date = "1994-3-1";
+             r.filesize = 15;
+         },
+         plain + "  Date:      1994-3-1\n" +
+             "  Type:      Character / ANSi\n"
+             "  File size: 15 bytes\n"
+             "  Width:     80 columns\n"
+             "  Height:    25 lines\n"
+             "  iCE:       no, blinking\n"
+             "  Spacing:   not given\n"
+             "  Aspect:    not given\n"
+             "  Font:      IBM VGA\n"
+             "  Fault:     the file size is given as 15 bytes, but 14 come before the record\n"
+             "  Fault:     the date \"1994-3-1\" is not eight digits, CCYYMMDD\n"},
+        {"GIF.ANS",
+         [](SauceRecord& r) {
+             r.datatype = 2;
+             r.filetype = 0;
+             r.tinfo[0] = 320;
+             r.tinfo[1] = 200;
+             r.tinfo[2] = 8;
+             r.flags = 3 << 3;
+         },
+         plain + date +
+             "  Type:      Bitmap / GIF\n"
+             "  File size: 14 bytes\n"
+             "  TInfo:     320 200 8 0\n"
+             "  Fault:     flags 24 are given, but Bitmap / GIF has none\n"
+             "  Fault:     a font is named, \"IBM VGA\", but Bitmap / GIF has none\n"},
+    };
+    TempDir dir;
+    std::vector<std::string> args = {"--info"};
+    std::string want;
+    for (const Case& c : cases) {
+        SauceRecord r;
+        if (c.make) c.make(r);
+        dir.write(c.name, c.make ? r.bytes() : r.picture);
+        args.push_back(c.name);
+        want += (want.empty() ? "" : "\n") + std::string(c.name) + "\n" + c.said;
+    }
+    const auto run = murvex(dir, args);
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, want);
+}
+
+// A file that cannot be read is named on standard error with exit code 1,
+// and the others are still told; arguments that make no sense give 2.
+TEST(MurvexCommands, InfoGoesOnPastAFileItCannotRead) {
+    TempDir dir;
+    dir.write("A.ANS", "no record\r\n");
+    dir.write("-B.ANS", vtest::SauceRecord{}.bytes());
+    std::filesystem::create_directory(dir.path() / "DIR");
+    const auto run = murvex(dir, {"--info", "--", "NONE.ANS", "A.ANS", "DIR", "-B.ANS"});
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.err, "murvex: NONE.ANS: No such file or directory\n"
+                       "murvex: DIR: Not an ordinary file\n");
+    EXPECT_EQ(run.out.rfind("A.ANS\n  no SAUCE record\n\n-B.ANS\n  Title:     Lantern Hill\n", 0),
+              0u)
+        << run.out;
+
+    for (const auto& [args, said] : std::vector<std::pair<std::vector<std::string>, std::string>>{
+             {{"--info"}, "murvex: --info needs the pictures to read; see murvex --help\n"},
+             {{"--info", "--mode", "A.ANS"},
+              "murvex: no such option for --info: --mode; see murvex --help\n"}}) {
+        const auto r = murvex(dir, args);
+        EXPECT_EQ(r.exit_code, 2);
+        EXPECT_EQ(r.err, said);
+        EXPECT_EQ(r.out, "");
+    }
 }
 
 #ifdef VORK_HAVE_FONT
