@@ -5,6 +5,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "murvex/convert/fromsauce.h"
 #include "murvex/convert/messages.h"
 #include "murvex/convert/options.h"
 #include "murvex/convert/picture.h"
@@ -42,6 +43,11 @@ int exportcommand(const std::vector<std::string>& args) {
     if (const std::string why = con::pngrefusal(out.c_str(), picture.c_str()); !why.empty())
         return failed(out, why + " (--export takes the PNG file to write first)", 2);
 
+    std::string note;
+    if (o.sauce && !takesauce(picture, o, note)) return failed(picture, con::filefault());
+    // A note, not a failure: the picture is still drawn.
+    if (!note.empty()) failed(picture, note);
+
     LoadedPicture pic;
     int code = 0;
     if (!load(picture, o, pic, code)) return code;
@@ -65,6 +71,10 @@ int catcommand(const std::vector<std::string>& args) {
     ConvertOptions o;
     if (const std::string why = readoptions(args, 0, ConvertCommand::cat, o); !why.empty())
         return usage(why);
+    // The terminal draws in its own font: a record's font is no matter here.
+    std::string unused;
+    if (o.sauce && !takesauce(o.pictures[0], o, unused))
+        return failed(o.pictures[0], con::filefault());
     LoadedPicture pic;
     int code = 0;
     if (!load(o.pictures[0], o, pic, code)) return code;

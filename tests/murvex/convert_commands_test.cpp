@@ -114,26 +114,39 @@ TEST(MurvexCommands, CatShowsThePictureInEachColourDepth) {
 }
 
 // A picture drawn 160 columns wide in iCE colours, printed with --columns
-// 160 and --ice: its rows whole, the blink bit a bright background. The
-// options it does not take are refused, as is a width out of range.
+// 160 and --ice, or with --sauce as its record asks: its rows whole, the
+// blink bit a bright background. The options it does not take are refused,
+// as is a width out of range.
 TEST(MurvexCommands, CatTakesColumnsAndIce) {
     TempDir dir;
-    dir.write("PIC.VRK", "\x1b[0;5;31;44mL\x1b[0m" + std::string(158, '.') + "RN\r\n\x1b[100CC");
-    vtest::RunOptions opts;
-    opts.args = {"--cat", "--columns", "160", "--ice", "PIC.VRK"};
-    opts.env = {{"VORK_COLORS", "24bit"}, {"LANG", "C.UTF-8"}, {"LC_ALL", "C.UTF-8"}};
-    opts.no_terminal = true;
-    const auto r = vtest::run(MURVEX_BIN, dir.path(), opts);
-    ASSERT_EQ(r.exit_code, 0) << r.err;
-    Emulator e(8, 170);
-    e.feed(through_tty(r.out));
-    EXPECT_EQ(e.at(0, 0).glyph, U'L');
-    EXPECT_EQ(e.at(0, 0).bg, con::vga_rgb[9]) << "bright blue, not blue";
-    EXPECT_FALSE(e.at(0, 0).blink);
-    EXPECT_EQ(e.at(0, 159).glyph, U'R');
-    EXPECT_EQ(e.at(1, 0).glyph, U'N');
-    EXPECT_EQ(e.at(2, 100).glyph, U'C');
-    EXPECT_EQ(e.at(0, 160).glyph, 0u) << "nothing past the picture's width";
+    vtest::SauceRecord record;
+    record.picture = "\x1b[0;5;31;44mL\x1b[0m" + std::string(158, '.') + "RN\r\n\x1b[100CC";
+    record.tinfo[0] = 160;
+    record.flags = 1;
+    record.font = "IBM EGA";  // no matter to a terminal
+    dir.write("PIC.VRK", record.bytes());
+    for (const auto& options : std::vector<std::vector<std::string>>{
+             {"--columns", "160", "--ice"}, {"--sauce"}}) {
+        SCOPED_TRACE(options[0]);
+        vtest::RunOptions opts;
+        opts.args = {"--cat"};
+        opts.args.insert(opts.args.end(), options.begin(), options.end());
+        opts.args.push_back("PIC.VRK");
+        opts.env = {{"VORK_COLORS", "24bit"}, {"LANG", "C.UTF-8"}, {"LC_ALL", "C.UTF-8"}};
+        opts.no_terminal = true;
+        const auto r = vtest::run(MURVEX_BIN, dir.path(), opts);
+        ASSERT_EQ(r.exit_code, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        Emulator e(8, 170);
+        e.feed(through_tty(r.out));
+        EXPECT_EQ(e.at(0, 0).glyph, U'L');
+        EXPECT_EQ(e.at(0, 0).bg, con::vga_rgb[9]) << "bright blue, not blue";
+        EXPECT_FALSE(e.at(0, 0).blink);
+        EXPECT_EQ(e.at(0, 159).glyph, U'R');
+        EXPECT_EQ(e.at(1, 0).glyph, U'N');
+        EXPECT_EQ(e.at(2, 100).glyph, U'C');
+        EXPECT_EQ(e.at(0, 160).glyph, 0u) << "nothing past the picture's width";
+    }
 
     struct Refused {
         std::vector<std::string> args;
@@ -203,7 +216,10 @@ TEST(MurvexCommands, APictureThatCannotBeReadEndsWithAMessageAndCode1) {
              {"NONE.VRK", "No such file or directory"},
              {"/proc/self/mem", "Input/output error"}})
         for (const auto& args : std::vector<std::vector<std::string>>{
-                 {"--cat", picture}, {"--export", "OUT.PNG", picture}}) {
+                 {"--cat", picture},
+                 {"--export", "OUT.PNG", picture},
+                 {"--export", "OUT.PNG", "--sauce", picture},
+                 {"--cat", "--sauce", picture}}) {
             SCOPED_TRACE(args[0] + " " + picture);
             const auto r = murvex(dir, args);
             EXPECT_EQ(r.exit_code, 1);

@@ -14,6 +14,7 @@
 #include "console/monitor/render.h"
 #include "murvex/convert/commands.h"
 #include "murvex/vgapicture.h"
+#include "sauce_record.h"
 #include "support/png_read.h"
 #include "support/run.h"
 
@@ -247,11 +248,17 @@ void expect_cells(const con::Frame& f, const con::TextLook& look,
 // screen's 80 it interleaves its rows and blinks; with --columns 160 and
 // --ice every cell stands where it was drawn, the blink bit a bright
 // background, and nothing moves.
+//
+// Its SAUCE record says so, after the Ctrl-Z that hides it from every
+// viewer; --sauce takes it from there, and an option given wins over it.
 TEST(MurvexExport, ColumnsAndIceReadAPictureAsItsOwnScreenShowedIt) {
     TempDir dir;
-    std::string pic = sgr(12, 1, true) + "L" + sgr(7, 0) + std::string(158, '.') + "R" + "N";
-    pic += "\r\n\x1b[100CC\x1b[4;200HZ\r\n" + sgr(15, 6, true) + "\xC4";
-    dir.write("PIC.VRK", pic);
+    vtest::SauceRecord record;
+    record.picture = sgr(12, 1, true) + "L" + sgr(7, 0) + std::string(158, '.') + "R" + "N";
+    record.picture += "\r\n\x1b[100CC\x1b[4;200HZ\r\n" + sgr(15, 6, true) + "\xC4";
+    record.tinfo[0] = 160;
+    record.flags = 1;  // iCE colours
+    dir.write("PIC.VRK", record.bytes());
     struct Case {
         std::vector<std::string> options;
         con::TextLook look;
@@ -274,9 +281,18 @@ TEST(MurvexExport, ColumnsAndIceReadAPictureAsItsOwnScreenShowedIt) {
          true,
          {{0, 0, 'L', 12, 1}, {0, 159, 'R', 7, 0}, {2, 100, 'C', 7, 0}, {5, 0, 0xC4, 15, 6}}},
         {{"--ice"}, {80, true}, false, {{0, 0, 'L', 12, 9}, {1, 79, 'R', 7, 0}}},
+        {{"--sauce"},
+         {160, true},
+         false,
+         {{0, 0, 'L', 12, 9}, {0, 159, 'R', 7, 0}, {1, 0, 'N', 7, 0}, {2, 100, 'C', 7, 0},
+          {3, 159, 'Z', 7, 0}, {5, 0, 0xC4, 15, 14}}},
+        {{"--sauce", "--columns", "80"},
+         {80, true},
+         false,
+         {{0, 0, 'L', 12, 9}, {1, 79, 'R', 7, 0}, {2, 0, 'N', 7, 0}}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.options.empty() ? "plain" : c.options[0]);
+        SCOPED_TRACE(c.options.empty() ? "plain" : c.options[0] + " " + c.options.back());
         const vtest::Apng png = exported(dir, c.options);
         EXPECT_EQ(png.animated, c.animated);
         ASSERT_EQ(png.image.frame.width, static_cast<int>(c.look.columns) * 9);
@@ -322,6 +338,63 @@ TEST(MurvexExport, FontsAndSpacingDrawTheCellsInTheirGlyphs) {
             ASSERT_EQ(png.image.frame.height, 25 * font.height);
             expect_cells(png.image.frame, look, cells);
         }
+}
+
+// The font and spacing a record names, each taken only where it is sound
+// and the command line says nothing; a font murvex lacks is drawn in vga,
+// with a line saying so.
+TEST(MurvexExport, SauceFontsAndSpacing) {
+    TempDir dir;
+    const std::string pic = (dir.path() / "PIC.VRK").string(), out = (dir.path() / "OUT.PNG").string();
+    struct Case {
+        std::string font;
+        uint8_t flags = 0;
+        std::vector<std::string> options;
+        con::TextFont drawn;
+        int width, rowheight;
+        std::string note;
+        uint8_t datatype = 1;
+    };
+    const std::string lacked = "murvex: " + pic + ": its SAUCE record names the font ";
+    const Case cases[] = {
+        {"IBM VGA", 0, {}, con::TextFont::vga, 720, 16, ""},
+        {"IBM VGA 437", 2, {}, con::TextFont::vga, 640, 16, ""},  // 8-dot letters
+        {"IBM VGA50", 4, {}, con::TextFont::vga50, 720, 8, ""},   // 9-dot letters
+        {"IBM VGA50 437", 2, {}, con::TextFont::vga50, 640, 8, ""},
+        {"IBM EGA", 2, {}, con::TextFont::ega, 640, 14, ""},
+        {"IBM EGA 437", 0, {}, con::TextFont::ega, 720, 14, ""},
+        {"IBM EGA43", 0, {}, con::TextFont::vga50, 720, 8, ""},
+        {"", 2, {}, con::TextFont::vga, 640, 16, ""},
+        {"IBM VGA 850", 0, {}, con::TextFont::vga, 720, 16,
+         lacked + "\"IBM VGA 850\", which murvex does not have: drawn in vga\n"},
+        {"Amiga Topaz 1+", 2, {}, con::TextFont::vga, 640, 16,
+         lacked + "\"Amiga Topaz 1+\", which murvex does not have: drawn in vga\n"},
+        {"IBM VGA\x01", 0, {}, con::TextFont::vga, 720, 16,
+         lacked + "\"IBM VGA\\x01\", which murvex does not have: drawn in vga\n"},
+        {"IBM VGA50", 6, {}, con::TextFont::vga50, 720, 8, ""},  // spacing 11: no spacing
+        {"IBM VGA50", 2, {"--font", "ega"}, con::TextFont::ega, 640, 14, ""},
+        {"IBM EGA", 2, {"--spacing", "9"}, con::TextFont::ega, 720, 14, ""},
+        {"Amiga Topaz 1", 0, {"--font=vga"}, con::TextFont::vga, 720, 16, ""},
+        {"IBM EGA", 2, {}, con::TextFont::vga, 720, 16, "", 2},  // a bitmap's record: no font
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.font + " " + std::to_string(c.flags));
+        if (con::glyph_table(c.drawn).height == 0) continue;  // the build lacks the font
+        vtest::SauceRecord record;
+        record.font = c.font;
+        record.flags = c.flags;
+        record.datatype = c.datatype;
+        dir.write("PIC.VRK", record.bytes());
+        std::vector<std::string> args{out, "--sauce"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        args.push_back(pic);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(exportcommand(args), 0);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.note);
+        const con::Frame f = vtest::read_png(vtest::read_file(out)).frame;
+        EXPECT_EQ(f.width, c.width);
+        EXPECT_EQ(f.height, 25 * c.rowheight);
+    }
 }
 
 // Every name in the directory with its bytes and permissions.
