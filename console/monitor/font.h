@@ -24,7 +24,7 @@ struct GlyphTable {
 };
 GlyphTable glyph_table(TextFont font);
 
-// The font's name as a message gives it ("the EGA's 8x14 font").
+// The font's name as a message gives it ("EGA 8x14 font").
 const char* font_name(TextFont font);
 
 }  // namespace con

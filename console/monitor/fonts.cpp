@@ -26,9 +26,9 @@ GlyphTable glyph_table(TextFont font) {
 
 const char* font_name(TextFont font) {
     switch (font) {
-    case TextFont::vga: return "the VGA's 8x16 font";
-    case TextFont::ega: return "the EGA's 8x14 font";
-    case TextFont::vga50: return "the VGA's 8x8 font";
+    case TextFont::vga: return "VGA 8x16 font";
+    case TextFont::ega: return "EGA 8x14 font";
+    case TextFont::vga50: return "VGA 8x8 font";
     }
     return "";
 }
