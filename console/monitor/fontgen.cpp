@@ -138,10 +138,12 @@ bool read_unifont(const std::string& path, Glyphs& font, std::string& why) {
 int main(int argc, char** argv) {
     const std::string kind = argc == 4 || argc == 5 ? argv[1] : "";
     const std::string height = argc == 5 ? argv[4] : "16";
-    const bool known_height = height == "16" || (kind == "ttf" && (height == "14" || height == "8"));
+    const bool known_height =
+        height == "16" || (kind == "ttf" && (height == "14" || height == "8"));
     if ((kind != "ttf" && kind != "psf" && kind != "unifont") || !known_height)
-        return fail("usage: vork_fontgen ttf|psf|unifont FONT OUTPUT.cpp [HEIGHT], "
-                    "a TrueType font 16, 14 or 8 lines high, the others 16");
+        return fail(
+            "usage: vork_fontgen ttf|psf|unifont FONT OUTPUT.cpp [HEIGHT], "
+            "a TrueType font 16, 14 or 8 lines high, the others 16");
     const int lines = std::stoi(height);
     const std::string path = argv[2];
     Glyphs font;

@@ -6,19 +6,19 @@ namespace con {
 
 GlyphTable glyph_table(TextFont font) {
     switch (font) {
-    case TextFont::vga:
-        return {&font8x16[0][0], 16};
-    case TextFont::ega:
+        case TextFont::vga:
+            return {&font8x16[0][0], 16};
+        case TextFont::ega:
 #ifdef VORK_FONT8X14
-        return {&font8x14[0][0], 14};
+            return {&font8x14[0][0], 14};
 #else
-        break;
+            break;
 #endif
-    case TextFont::vga50:
+        case TextFont::vga50:
 #ifdef VORK_FONT8X8
-        return {&font8x8[0][0], 8};
+            return {&font8x8[0][0], 8};
 #else
-        break;
+            break;
 #endif
     }
     return {};
@@ -26,9 +26,12 @@ GlyphTable glyph_table(TextFont font) {
 
 const char* font_name(TextFont font) {
     switch (font) {
-    case TextFont::vga: return "VGA 8x16 font";
-    case TextFont::ega: return "EGA 8x14 font";
-    case TextFont::vga50: return "VGA 8x8 font";
+        case TextFont::vga:
+            return "VGA 8x16 font";
+        case TextFont::ega:
+            return "EGA 8x14 font";
+        case TextFont::vga50:
+            return "VGA 8x8 font";
     }
     return "";
 }

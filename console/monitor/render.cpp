@@ -105,8 +105,7 @@ void render_cells(const uint8_t* cells, int rows, bool chars_on, const TextLook&
         for (int col = 0; col < columns; ++col) {
             const uint8_t* c = cells + (static_cast<std::size_t>(row) * columns + col) * 2;
             draw_cell(c[0], c[1], chars_on, face,
-                      f.pixels.data() +
-                          static_cast<std::size_t>(row) * face.font.height * f.width +
+                      f.pixels.data() + static_cast<std::size_t>(row) * face.font.height * f.width +
                           static_cast<std::size_t>(col) * face.width,
                       static_cast<std::size_t>(f.width));
         }

@@ -73,9 +73,9 @@ bool fit_in_cell(const MonoBitmap& b, int height, Glyph& out, std::string& why) 
     out = {};
     if (b.width <= 0 || b.rows <= 0) return true;  // a blank glyph
     if (b.left < 0 || b.top < 0 || b.left + b.width > cell_width || b.top + b.rows > height) {
-        why = "reaches outside the 8x" + std::to_string(height) + " cell (" + std::to_string(b.width) + "x" +
-              std::to_string(b.rows) + " at column " + std::to_string(b.left) + ", row " +
-              std::to_string(b.top) + ")";
+        why = "reaches outside the 8x" + std::to_string(height) + " cell (" +
+              std::to_string(b.width) + "x" + std::to_string(b.rows) + " at column " +
+              std::to_string(b.left) + ", row " + std::to_string(b.top) + ")";
         return false;
     }
     for (int y = 0; y < b.rows; ++y) {

@@ -6,8 +6,7 @@ namespace murvex {
 
 std::optional<con::TextFont> saucefont(std::string_view name) {
     // The code page, where one is named, must be the one the fonts hold.
-    if (name.size() > 4 && name.substr(name.size() - 4) == " 437")
-        name.remove_suffix(4);
+    if (name.size() > 4 && name.substr(name.size() - 4) == " 437") name.remove_suffix(4);
     if (name == "IBM VGA") return con::TextFont::vga;
     if (name == "IBM EGA") return con::TextFont::ega;
     // The 43-row EGA modes draw in the same 8x8 ROM font as the 50-row VGA.

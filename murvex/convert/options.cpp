@@ -106,7 +106,8 @@ std::string readoptions(const std::vector<std::string>& args, std::size_t first,
     if (out.viewer != Viewer::text &&
         (out.columnsset || out.iceset || out.fontset || out.spacingset || out.sauce))
         return "--columns, --ice, --font, --spacing and --sauce are for --mode text";
-    if (out.pictures.empty()) return png ? "--export needs the picture to read" : "--cat takes one picture";
+    if (out.pictures.empty())
+        return png ? "--export needs the picture to read" : "--cat takes one picture";
     if (out.pictures.size() > 1) return name + " takes one picture";
     return {};
 }

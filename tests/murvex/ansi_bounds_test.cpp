@@ -89,7 +89,8 @@ TEST(AnsiBounds, CursorOutsideTheGridAndUnwrittenCells) {
         for (uint32_t columns : {1u, 160u, 255u}) {
             const Shown w = wide(c.bytes, columns);
             EXPECT_TRUE(w.clean) << c.what << " at " << columns;
-            EXPECT_LT(w.lastrow, murvex::textgridshape(columns).rows) << c.what << " at " << columns;
+            EXPECT_LT(w.lastrow, murvex::textgridshape(columns).rows)
+                << c.what << " at " << columns;
         }
     }
 }

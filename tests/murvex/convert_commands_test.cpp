@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <functional>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <thread>
@@ -125,8 +125,8 @@ TEST(MurvexCommands, CatTakesColumnsAndIce) {
     record.flags = 1;
     record.font = "IBM EGA";  // no matter to a terminal
     dir.write("PIC.VRK", record.bytes());
-    for (const auto& options : std::vector<std::vector<std::string>>{
-             {"--columns", "160", "--ice"}, {"--sauce"}}) {
+    for (const auto& options :
+         std::vector<std::vector<std::string>>{{"--columns", "160", "--ice"}, {"--sauce"}}) {
         SCOPED_TRACE(options[0]);
         vtest::RunOptions opts;
         opts.args = {"--cat"};
@@ -215,11 +215,11 @@ TEST(MurvexCommands, APictureThatCannotBeReadEndsWithAMessageAndCode1) {
     for (const auto& [picture, why] : std::vector<std::pair<std::string, std::string>>{
              {"NONE.VRK", "No such file or directory"},
              {"/proc/self/mem", "Input/output error"}})
-        for (const auto& args : std::vector<std::vector<std::string>>{
-                 {"--cat", picture},
-                 {"--export", "OUT.PNG", picture},
-                 {"--export", "OUT.PNG", "--sauce", picture},
-                 {"--cat", "--sauce", picture}}) {
+        for (const auto& args :
+             std::vector<std::vector<std::string>>{{"--cat", picture},
+                                                   {"--export", "OUT.PNG", picture},
+                                                   {"--export", "OUT.PNG", "--sauce", picture},
+                                                   {"--cat", "--sauce", picture}}) {
             SCOPED_TRACE(args[0] + " " + picture);
             const auto r = murvex(dir, args);
             EXPECT_EQ(r.exit_code, 1);
@@ -405,8 +405,9 @@ TEST(MurvexCommands, InfoGoesOnPastAFileItCannotRead) {
     std::filesystem::create_directory(dir.path() / "DIR");
     const auto run = murvex(dir, {"--info", "--", "NONE.ANS", "A.ANS", "DIR", "-B.ANS"});
     EXPECT_EQ(run.exit_code, 1);
-    EXPECT_EQ(run.err, "murvex: NONE.ANS: No such file or directory\n"
-                       "murvex: DIR: Not an ordinary file\n");
+    EXPECT_EQ(run.err,
+              "murvex: NONE.ANS: No such file or directory\n"
+              "murvex: DIR: Not an ordinary file\n");
     EXPECT_EQ(run.out.rfind("A.ANS\n  no SAUCE record\n\n-B.ANS\n  Title:     Lantern Hill\n", 0),
               0u)
         << run.out;

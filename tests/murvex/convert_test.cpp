@@ -231,8 +231,8 @@ void expect_cells(const con::Frame& f, const con::TextLook& look,
         for (int y = 0; y < font.height; ++y) {
             const uint8_t bits = font.glyphs[c.ch * font.height + y];
             for (int x = 0; x < look.spacing; ++x) {
-                const bool ink = x < 8 ? (bits & (0x80 >> x)) != 0
-                                       : c.ch >= 0xC0 && c.ch <= 0xDF && (bits & 1);
+                const bool ink =
+                    x < 8 ? (bits & (0x80 >> x)) != 0 : c.ch >= 0xC0 && c.ch <= 0xDF && (bits & 1);
                 want += ink ? "0123456789ABCDEF"[c.fg] : "0123456789ABCDEF"[c.bg];
                 const uint8_t p = f.at(c.col * look.spacing + x, c.row * font.height + y);
                 got += p < 16 ? "0123456789ABCDEF"[p] : '?';
@@ -269,13 +269,22 @@ TEST(MurvexExport, ColumnsAndIceReadAPictureAsItsOwnScreenShowedIt) {
         {{},
          {},
          true,
-         {{0, 0, 'L', 12, 1}, {1, 79, 'R', 7, 0}, {2, 0, 'N', 7, 0}, {3, 0, 'C', 7, 0},
-          {3, 79, 'Z', 7, 0}, {5, 0, 0xC4, 15, 6}}},
+         {{0, 0, 'L', 12, 1},
+          {1, 79, 'R', 7, 0},
+          {2, 0, 'N', 7, 0},
+          {3, 0, 'C', 7, 0},
+          {3, 79, 'Z', 7, 0},
+          {5, 0, 0xC4, 15, 6}}},
         {{"--columns", "160", "--ice"},
          {160, true},
          false,
-         {{0, 0, 'L', 12, 9}, {0, 1, '.', 7, 0}, {0, 159, 'R', 7, 0}, {1, 0, 'N', 7, 0},
-          {2, 100, 'C', 7, 0}, {3, 159, 'Z', 7, 0}, {5, 0, 0xC4, 15, 14}}},
+         {{0, 0, 'L', 12, 9},
+          {0, 1, '.', 7, 0},
+          {0, 159, 'R', 7, 0},
+          {1, 0, 'N', 7, 0},
+          {2, 100, 'C', 7, 0},
+          {3, 159, 'Z', 7, 0},
+          {5, 0, 0xC4, 15, 14}}},
         {{"--columns=160"},
          {160, false},
          true,
@@ -284,8 +293,12 @@ TEST(MurvexExport, ColumnsAndIceReadAPictureAsItsOwnScreenShowedIt) {
         {{"--sauce"},
          {160, true},
          false,
-         {{0, 0, 'L', 12, 9}, {0, 159, 'R', 7, 0}, {1, 0, 'N', 7, 0}, {2, 100, 'C', 7, 0},
-          {3, 159, 'Z', 7, 0}, {5, 0, 0xC4, 15, 14}}},
+         {{0, 0, 'L', 12, 9},
+          {0, 159, 'R', 7, 0},
+          {1, 0, 'N', 7, 0},
+          {2, 100, 'C', 7, 0},
+          {3, 159, 'Z', 7, 0},
+          {5, 0, 0xC4, 15, 14}}},
         {{"--sauce", "--columns", "80"},
          {80, true},
          false,
@@ -305,17 +318,17 @@ TEST(MurvexExport, ColumnsAndIceReadAPictureAsItsOwnScreenShowedIt) {
 TEST(MurvexExport, FontsAndSpacingDrawTheCellsInTheirGlyphs) {
     TempDir dir;
     dir.write("PIC.VRK", sgr(14, 1) + "A\xC4\xDB" + sgr(10, 4) + "\xB1g\xC5");
-    const std::vector<WantCell> cells = {{0, 0, 'A', 14, 1},    {0, 1, 0xC4, 14, 1},
-                                         {0, 2, 0xDB, 14, 1},   {0, 3, 0xB1, 10, 4},
-                                         {0, 4, 'g', 10, 4},    {0, 5, 0xC5, 10, 4},
-                                         {0, 6, ' ', 15, 0}};
+    const std::vector<WantCell> cells = {
+        {0, 0, 'A', 14, 1}, {0, 1, 0xC4, 14, 1}, {0, 2, 0xDB, 14, 1}, {0, 3, 0xB1, 10, 4},
+        {0, 4, 'g', 10, 4}, {0, 5, 0xC5, 10, 4}, {0, 6, ' ', 15, 0}};
     struct Font {
         const char* name;
         con::TextFont font;
         int height;
     };
-    for (const Font& font : {Font{"vga", con::TextFont::vga, 16}, Font{"ega", con::TextFont::ega, 14},
-                             Font{"vga50", con::TextFont::vga50, 8}})
+    for (const Font& font :
+         {Font{"vga", con::TextFont::vga, 16}, Font{"ega", con::TextFont::ega, 14},
+          Font{"vga50", con::TextFont::vga50, 8}})
         for (const char* spacing : {"9", "8"}) {
             SCOPED_TRACE(std::string(font.name) + " " + spacing);
             const std::vector<std::string> options{"--font", font.name, "--spacing", spacing};
@@ -345,7 +358,8 @@ TEST(MurvexExport, FontsAndSpacingDrawTheCellsInTheirGlyphs) {
 // with a line saying so.
 TEST(MurvexExport, SauceFontsAndSpacing) {
     TempDir dir;
-    const std::string pic = (dir.path() / "PIC.VRK").string(), out = (dir.path() / "OUT.PNG").string();
+    const std::string pic = (dir.path() / "PIC.VRK").string(),
+                      out = (dir.path() / "OUT.PNG").string();
     struct Case {
         std::string font;
         uint8_t flags = 0;
@@ -365,11 +379,26 @@ TEST(MurvexExport, SauceFontsAndSpacing) {
         {"IBM EGA 437", 0, {}, con::TextFont::ega, 720, 14, ""},
         {"IBM EGA43", 0, {}, con::TextFont::vga50, 720, 8, ""},
         {"", 2, {}, con::TextFont::vga, 640, 16, ""},
-        {"IBM VGA 850", 0, {}, con::TextFont::vga, 720, 16,
+        {"IBM VGA 850",
+         0,
+         {},
+         con::TextFont::vga,
+         720,
+         16,
          lacked + "\"IBM VGA 850\", which murvex does not have: drawn in vga\n"},
-        {"Amiga Topaz 1+", 2, {}, con::TextFont::vga, 640, 16,
+        {"Amiga Topaz 1+",
+         2,
+         {},
+         con::TextFont::vga,
+         640,
+         16,
          lacked + "\"Amiga Topaz 1+\", which murvex does not have: drawn in vga\n"},
-        {"IBM VGA\x01", 0, {}, con::TextFont::vga, 720, 16,
+        {"IBM VGA\x01",
+         0,
+         {},
+         con::TextFont::vga,
+         720,
+         16,
          lacked + "\"IBM VGA\\x01\", which murvex does not have: drawn in vga\n"},
         {"IBM VGA50", 6, {}, con::TextFont::vga50, 720, 8, ""},  // spacing 11: no spacing
         {"IBM VGA50", 2, {"--font", "ega"}, con::TextFont::ega, 640, 14, ""},
@@ -488,10 +517,16 @@ TEST(MurvexExport, RefusesWhatItCannotReadOrMakeSenseOf) {
         {{out, "--columns", "-80", pic},
          2,
          "murvex: --columns takes a whole number from 1 to 255; see murvex --help\n"},
-        {{out, "--font", "cga", pic}, 2, "murvex: --font takes vga, vga50 or ega; see murvex --help\n"},
-        {{out, "--font=VGA", pic}, 2, "murvex: --font takes vga, vga50 or ega; see murvex --help\n"},
+        {{out, "--font", "cga", pic},
+         2,
+         "murvex: --font takes vga, vga50 or ega; see murvex --help\n"},
+        {{out, "--font=VGA", pic},
+         2,
+         "murvex: --font takes vga, vga50 or ega; see murvex --help\n"},
         {{out, "--spacing", "10", pic}, 2, "murvex: --spacing takes 8 or 9; see murvex --help\n"},
-        {{out, "--ice=1", pic}, 2, "murvex: no such option for --export: --ice=1; see murvex --help\n"},
+        {{out, "--ice=1", pic},
+         2,
+         "murvex: no such option for --export: --ice=1; see murvex --help\n"},
         {{out, "--mode", "320", "--ice", pic},
          2,
          "murvex: --columns, --ice, --font, --spacing and --sauce are for --mode text; see murvex "

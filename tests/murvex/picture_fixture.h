@@ -80,9 +80,9 @@ inline TextPicture renderwide(const std::string& bytes, uint32_t columns) {
     con::File* f = con::fopen(pic.path().c_str(), "rb");
     murvex::prescan(f, t.hasesc, t.lines);
     con::fclose(f);
-    t.bufsize = std::min(murvex::picturearea(t.hasesc, static_cast<uint32_t>(bytes.size()),
-                                             t.lines, shape),
-                         shape.bytes);
+    t.bufsize =
+        std::min(murvex::picturearea(t.hasesc, static_cast<uint32_t>(bytes.size()), t.lines, shape),
+                 shape.bytes);
     t.grid.assign(shape.bytes, filler);
     for (uint32_t i = 0; i < t.bufsize; ++i) t.grid[i] = i % 2 ? 15 : 32;
     f = con::fopen(pic.path().c_str(), "rb");

@@ -263,9 +263,9 @@ TEST(FontGen, TrueTypeGlyphsOutsideTheCellAreRefused) {
         int height = 16;  // the cell's
     };
     const Case cases[] = {
-        {8, 16, 0, 0, true},  {2, 10, 3, 2, true},  {0, 0, 9, 20, true},  // blank: nowhere
-        {8, 16, 1, 0, false}, {8, 16, 0, 1, false}, {2, 2, -1, 4, false},
-        {2, 2, 4, -1, false}, {1, 17, 0, 0, false}, {9, 1, 0, 0, false},
+        {8, 16, 0, 0, true},     {2, 10, 3, 2, true},      {0, 0, 9, 20, true},  // blank: nowhere
+        {8, 16, 1, 0, false},    {8, 16, 0, 1, false},     {2, 2, -1, 4, false},
+        {2, 2, 4, -1, false},    {1, 17, 0, 0, false},     {9, 1, 0, 0, false},
         {8, 14, 0, 0, true, 14}, {8, 14, 0, 1, false, 14}, {2, 8, 3, 0, true, 8},
         {1, 1, 0, 8, false, 8},
     };
@@ -273,7 +273,8 @@ TEST(FontGen, TrueTypeGlyphsOutsideTheCellAreRefused) {
         fontgen::Glyph g;
         g.fill(0xAA);
         std::string why;
-        const bool fits = fontgen::fit_in_cell({c.width, c.rows, 1, ink, c.left, c.top}, c.height, g, why);
+        const bool fits =
+            fontgen::fit_in_cell({c.width, c.rows, 1, ink, c.left, c.top}, c.height, g, why);
         EXPECT_EQ(fits, c.fits) << c.width << "x" << c.rows << " at " << c.left << "," << c.top;
         if (!c.fits) {
             EXPECT_NE(why.find("reaches outside the 8x" + std::to_string(c.height) + " cell"),
