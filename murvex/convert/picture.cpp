@@ -51,7 +51,7 @@ bool loadtext(const char* path, uint32_t columns, LoadedPicture& pic) {
         }))
         return false;
     pic.rows = std::max<uint32_t>(deepest + 1, 25);
-    pic.columns = columns;
+    pic.columns = shape.columns;
     pic.width = pic.lines = 0;
     return true;
 }
