@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang into build-fuzz/ and runs each for
 # SECONDS (default 60) from the corpus in fuzz/corpus/: the picture
-# interpreter's three renderings, the terminal key decoder, then the whole
-# programs. Fails on any crash, sanitizer report or failed check; the input
+# interpreter's three renderings, the SAUCE record's reader, the terminal
+# key decoder, then the whole programs. Fails on any crash, sanitizer report or failed check; the input
 # that did it is kept under build-fuzz/run/TARGET/artifacts/. TARGETS
 # (space-separated) picks some of them.
 set -euo pipefail
@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 root="$PWD"
 seconds="${1:-60}"
 build="${FUZZ_BUILD_DIR:-build-fuzz}"
-all=(text pix320 pix640 keys murvex)
+all=(text pix320 pix640 sauce keys murvex)
 [ -e tolvane/CMakeLists.txt ] && all+=(tolvane)
 read -r -a targets <<<"${TARGETS:-${all[*]}}"
 
@@ -28,6 +28,8 @@ for target in "${targets[@]}"; do
   options=(-max_len=8192 -timeout=10)
   case "$target" in
     keys) options=(-max_len=8192 -timeout=10 -dict="$root/fuzz/keys.dict") ;;
+    # Room for a record with its most comments.
+    sauce) options=(-max_len=20000 -timeout=10 -dict="$root/fuzz/sauce.dict") ;;
     murvex) options=(-max_len=16384 -timeout=60 -dict="$root/fuzz/murvex.dict") ;;
     tolvane) options=(-max_len=4096 -timeout=60) ;;
   esac

@@ -59,8 +59,9 @@ void block(std::string& out, const Sauce& s) {
         line(out, "Width", plural(static_cast<unsigned>(*cols), "column", "columns"));
     if (m.lines && s.tinfo[1] != 0) line(out, "Height", plural(s.tinfo[1], "line", "lines"));
     if (!m.columns && (s.tinfo[0] | s.tinfo[1] | s.tinfo[2] | s.tinfo[3]) != 0)
-        line(out, "TInfo", std::to_string(s.tinfo[0]) + " " + std::to_string(s.tinfo[1]) + " " +
-                               std::to_string(s.tinfo[2]) + " " + std::to_string(s.tinfo[3]));
+        line(out, "TInfo",
+             std::to_string(s.tinfo[0]) + " " + std::to_string(s.tinfo[1]) + " " +
+                 std::to_string(s.tinfo[2]) + " " + std::to_string(s.tinfo[3]));
     if (m.flags) {
         line(out, "iCE", s.flags & 1 ? "yes, bright backgrounds" : "no, blinking");
         line(out, "Spacing", choice(s.flags >> 1 & 3, "8 dots", "9 dots"));

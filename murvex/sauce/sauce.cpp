@@ -34,8 +34,8 @@ std::string trimmed(std::string_view s) {
 std::string field(std::string_view rec, Span f) { return trimmed(rec.substr(f.at, f.size)); }
 
 uint16_t u16(std::string_view rec, std::size_t at) {
-    return static_cast<uint16_t>(static_cast<uint8_t>(rec[at]) |
-                                 static_cast<uint8_t>(rec[at + 1]) << 8);
+    return static_cast<uint16_t>(static_cast<uint8_t>(rec[at]) | static_cast<uint8_t>(rec[at + 1])
+                                                                     << 8);
 }
 
 uint32_t u32(std::string_view rec, std::size_t at) {
@@ -56,7 +56,8 @@ bool leapyear(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
 void checkdate(Sauce& s) {
     const std::string& d = s.date;
     if (d.empty()) return;
-    if (d.size() != 8 || !std::all_of(d.begin(), d.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    if (d.size() != 8 ||
+        !std::all_of(d.begin(), d.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return fault(s, sauce_date, "the date " + quoted(d) + " is not eight digits, CCYYMMDD");
     const int year = std::stoi(d.substr(0, 4)), month = std::stoi(d.substr(4, 2)),
               day = std::stoi(d.substr(6, 2));
@@ -85,14 +86,16 @@ void readcomments(Sauce& s, std::string_view tail, uint64_t before) {
     if (b.substr(0, 5) != "COMNT")
         return fault(s, sauce_comments,
                      "the record counts " + count + ", but no \"COMNT\" block stands before it");
-    for (std::size_t i = 0; i < n; ++i) s.comments.push_back(trimmed(b.substr(5 + i * commentline, commentline)));
+    for (std::size_t i = 0; i < n; ++i)
+        s.comments.push_back(trimmed(b.substr(5 + i * commentline, commentline)));
 }
 
 // The picture's size as the record should state it: the bytes before the
 // Ctrl-Z that ends it, which comes right before the comments or the record.
 void checkfilesize(Sauce& s, std::string_view tail, uint64_t whole) {
     if (s.unused & sauce_comments) return;  // where the picture ends is unknown
-    const uint64_t after = recordsize + (s.comments.empty() ? 0 : 5 + s.comments.size() * commentline);
+    const uint64_t after =
+        recordsize + (s.comments.empty() ? 0 : 5 + s.comments.size() * commentline);
     uint64_t picture = whole - after;
     if (picture == 0 || tail.size() < after + 1 || tail[tail.size() - after - 1] != ctrlz)
         fault(s, 0, "no Ctrl-Z before the record: a viewer shows the record as text");
@@ -108,10 +111,12 @@ bool texttype(uint8_t datatype, uint8_t filetype) { return datatype == 1 && file
 
 void checktype(Sauce& s) {
     if (!saucedatatype(s.datatype))
-        return fault(s, sauce_type, "the data type " + std::to_string(s.datatype) + " is not defined");
+        return fault(s, sauce_type,
+                     "the data type " + std::to_string(s.datatype) + " is not defined");
     if (s.filetype >= saucefiletypes(s.datatype))
-        fault(s, sauce_type, "the file type " + std::to_string(s.filetype) + " is not defined for " +
-                                 saucedatatype(s.datatype));
+        fault(s, sauce_type,
+              "the file type " + std::to_string(s.filetype) + " is not defined for " +
+                  saucedatatype(s.datatype));
 }
 
 void checkmeaning(Sauce& s) {
@@ -120,23 +125,26 @@ void checkmeaning(Sauce& s) {
         if (*cols == 0)
             fault(s, sauce_columns, "the width is 0 columns");
         else if (*cols > 255)
-            fault(s, sauce_columns, "the width, " + std::to_string(*cols) +
-                                        " columns, is more than the 255 murvex reads");
+            fault(s, sauce_columns,
+                  "the width, " + std::to_string(*cols) +
+                      " columns, is more than the 255 murvex reads");
     }
     if (!m.flags) {
         if (s.flags != 0)
-            fault(s, sauce_flags, "flags " + std::to_string(s.flags) + " are given, but " +
-                                      saucetype(s) + " has none");
+            fault(s, sauce_flags,
+                  "flags " + std::to_string(s.flags) + " are given, but " + saucetype(s) +
+                      " has none");
     } else if (s.flags & 0xE0) {
         fault(s, sauce_flags, "flag bits 5-7 are set, which mean nothing");
     } else {
         if ((s.flags >> 1 & 3) == 3)
             fault(s, sauce_spacing, "the letter spacing is 11, which means nothing");
-        if ((s.flags >> 3 & 3) == 3) fault(s, sauce_aspect, "the aspect ratio is 11, which means nothing");
+        if ((s.flags >> 3 & 3) == 3)
+            fault(s, sauce_aspect, "the aspect ratio is 11, which means nothing");
     }
     if (!m.font && !s.tinfos.empty())
-        fault(s, sauce_font, "a font is named, " + quoted(s.tinfos) + ", but " + saucetype(s) +
-                                 " has none");
+        fault(s, sauce_font,
+              "a font is named, " + quoted(s.tinfos) + ", but " + saucetype(s) + " has none");
 }
 
 }  // namespace
@@ -180,7 +188,8 @@ std::optional<Sauce> parsesauce(std::string_view tail, uint64_t filesize) {
     // Another version may lay its fields out otherwise: shown as they
     // stand, none of them used.
     if (s.version != "00")
-        fault(s, sauce_all, "the version is " + quoted(s.version) + ", not \"00\": nothing in it is used");
+        fault(s, sauce_all,
+              "the version is " + quoted(s.version) + ", not \"00\": nothing in it is used");
     readcomments(s, tail, whole - recordsize);
     checkfilesize(s, tail, whole);
     checkdate(s);

@@ -40,12 +40,12 @@ struct Sauce {
     // Text as stored (code page 437 bytes), trailing spaces and NULs trimmed.
     std::string title, author, group;
     std::string version;  // the two bytes after "SAUCE": "00"
-    std::string date;    // "CCYYMMDD" as stored
-    std::string tinfos;  // the font name, for the types that have one
+    std::string date;     // "CCYYMMDD" as stored
+    std::string tinfos;   // the font name, for the types that have one
     uint8_t datatype = 0, filetype = 0, flags = 0;
     uint16_t tinfo[4] = {0, 0, 0, 0};
-    uint32_t filesize = 0;  // as the record states it
-    uint8_t commentlines = 0;  // as the record states it
+    uint32_t filesize = 0;              // as the record states it
+    uint8_t commentlines = 0;           // as the record states it
     std::vector<std::string> comments;  // each line, trimmed as the fields are
     // What is malformed, in words, one entry a fault ("the date is not
     // digits"); a faulty field is reported and never used.

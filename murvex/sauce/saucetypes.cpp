@@ -12,15 +12,15 @@ namespace {
 constexpr const char* datatypes[] = {"None",       "Character", "Bitmap",  "Vector",    "Audio",
                                      "BinaryText", "XBin",      "Archive", "Executable"};
 
-constexpr const char* character[] = {"ASCII",   "ANSi",   "ANSiMation", "RIP script", "PCBoard",
-                                     "Avatar",  "HTML",   "Source",     "TundraDraw"};
+constexpr const char* character[] = {"ASCII",  "ANSi", "ANSiMation", "RIP script", "PCBoard",
+                                     "Avatar", "HTML", "Source",     "TundraDraw"};
 constexpr const char* bitmap[] = {"GIF", "PCX", "LBM/IFF", "TGA", "FLI", "FLC", "BMP",
                                   "GL",  "DL",  "WPG",     "PNG", "JPG", "MPG", "AVI"};
 constexpr const char* vector[] = {"DXF", "DWG", "WPG", "3DS"};
-constexpr const char* audio[] = {"MOD",   "669",   "STM",    "S3M",   "MTM",    "FAR",     "ULT",
-                                 "AMF",   "DMF",   "OKT",    "ROL",   "CMF",    "MID",     "SADT",
-                                 "VOC",   "WAV",   "SMP8",   "SMP8S", "SMP16",  "SMP16S",  "PATCH8",
-                                 "PATCH16", "XM", "HSC", "IT"};
+constexpr const char* audio[] = {"MOD",     "669", "STM",  "S3M",   "MTM",   "FAR",    "ULT",
+                                 "AMF",     "DMF", "OKT",  "ROL",   "CMF",   "MID",    "SADT",
+                                 "VOC",     "WAV", "SMP8", "SMP8S", "SMP16", "SMP16S", "PATCH8",
+                                 "PATCH16", "XM",  "HSC",  "IT"};
 constexpr const char* archive[] = {"ZIP", "ARJ", "LZH", "ARC", "TAR",
                                    "ZOO", "RAR", "UC2", "PAK", "SQZ"};
 // A data type's file types: how many it defines, and their names, or null
@@ -36,8 +36,8 @@ constexpr Names of(const char* const (&names)[N]) {
     return {names, N};
 }
 
-constexpr Names filetypes[] = {single,        of(character), of(bitmap),  of(vector), of(audio),
-                               {nullptr, 256}, single,       of(archive), single};
+constexpr Names filetypes[] = {single,         of(character), of(bitmap),  of(vector), of(audio),
+                               {nullptr, 256}, single,        of(archive), single};
 static_assert(std::size(filetypes) == std::size(datatypes));
 
 }  // namespace

@@ -22,7 +22,7 @@ struct SauceRecord {
     std::string font = "IBM VGA";
     std::vector<std::string> comments;
     std::optional<uint8_t> commentlines;  // comments.size() when not given
-    bool comntid = true;                   // whether the block starts "COMNT"
+    bool comntid = true;                  // whether the block starts "COMNT"
 
     // The whole file: picture, Ctrl-Z, comment block, record.
     std::string bytes() const {

@@ -10,9 +10,9 @@
 
 #include "console/console.h"
 #include "murvex/sauce/saucetypes.h"
+#include "sauce_record.h"
 #include "support/console_fixture.h"
 #include "support/run.h"
-#include "sauce_record.h"
 
 namespace {
 
@@ -60,7 +60,8 @@ TEST(Sauce, ASoundRecordGivesItsFieldsAndTheLook) {
     } cases[] = {
         {"plain ANSi", [](SauceRecord&) {}, {80, false, std::nullopt, "IBM VGA"}},
         {"iCE, 9 dots, square pixels",
-         [](SauceRecord& r) { r.flags = 1 | 2 << 1 | 2 << 3; }, {80, true, 9, "IBM VGA"}},
+         [](SauceRecord& r) { r.flags = 1 | 2 << 1 | 2 << 3; },
+         {80, true, 9, "IBM VGA"}},
         {"ASCII 160 wide, 8 dots, VGA50",
          [](SauceRecord& r) {
              r.filetype = 0;
@@ -93,7 +94,9 @@ TEST(Sauce, ASoundRecordGivesItsFieldsAndTheLook) {
              r.font.clear();
          },
          {}},
-        {"the leap day", [](SauceRecord& r) { r.date = "20000229"; }, {80, false, std::nullopt, "IBM VGA"}},
+        {"the leap day",
+         [](SauceRecord& r) { r.date = "20000229"; },
+         {80, false, std::nullopt, "IBM VGA"}},
         {"no date", [](SauceRecord& r) { r.date = ""; }, {80, false, std::nullopt, "IBM VGA"}},
         {"comments",
          [](SauceRecord& r) {
@@ -150,8 +153,11 @@ TEST(Sauce, MalformedFieldsAreReportedAndNotUsed) {
         unsigned unused;
         Look look;
     } cases[] = {
-        {"another version", [](SauceRecord& r) { r.version = "01"; },
-         "the version is \"01\", not \"00\"", sauce_all, {}},
+        {"another version",
+         [](SauceRecord& r) { r.version = "01"; },
+         "the version is \"01\", not \"00\"",
+         sauce_all,
+         {}},
         {"a comment block before the file's start",
          [](SauceRecord& r) {
              r.picture = "tiny";
@@ -159,52 +165,87 @@ TEST(Sauce, MalformedFieldsAreReportedAndNotUsed) {
              r.commentlines = 200;
          },
          "the record counts 200 comment lines, a block that would start 12800 bytes before",
-         sauce_comments, {80, false, std::nullopt, "IBM VGA"}},
+         sauce_comments,
+         {80, false, std::nullopt, "IBM VGA"}},
         {"a comment block without its id",
          [](SauceRecord& r) {
              r.comments = {"a line"};
              r.comntid = false;
          },
-         "the record counts 1 comment line, but no \"COMNT\" block", sauce_comments,
+         "the record counts 1 comment line, but no \"COMNT\" block",
+         sauce_comments,
          {80, false, std::nullopt, "IBM VGA"}},
-        {"a date of letters", [](SauceRecord& r) { r.date = "1994O3l2"; },
-         "the date \"1994O3l2\" is not eight digits", sauce_date,
+        {"a date of letters",
+         [](SauceRecord& r) { r.date = "1994O3l2"; },
+         "the date \"1994O3l2\" is not eight digits",
+         sauce_date,
          {80, false, std::nullopt, "IBM VGA"}},
-        {"a short date", [](SauceRecord& r) { r.date = "199403"; },
-         "the date \"199403\" is not eight digits", sauce_date,
+        {"a short date",
+         [](SauceRecord& r) { r.date = "199403"; },
+         "the date \"199403\" is not eight digits",
+         sauce_date,
          {80, false, std::nullopt, "IBM VGA"}},
-        {"the 13th month", [](SauceRecord& r) { r.date = "19941301"; },
-         "the date \"19941301\" is no day", sauce_date, {80, false, std::nullopt, "IBM VGA"}},
-        {"29 February 1900", [](SauceRecord& r) { r.date = "19000229"; },
-         "the date \"19000229\" is no day", sauce_date, {80, false, std::nullopt, "IBM VGA"}},
-        {"day 0", [](SauceRecord& r) { r.date = "19940300"; }, "the date \"19940300\" is no day",
-         sauce_date, {80, false, std::nullopt, "IBM VGA"}},
+        {"the 13th month",
+         [](SauceRecord& r) { r.date = "19941301"; },
+         "the date \"19941301\" is no day",
+         sauce_date,
+         {80, false, std::nullopt, "IBM VGA"}},
+        {"29 February 1900",
+         [](SauceRecord& r) { r.date = "19000229"; },
+         "the date \"19000229\" is no day",
+         sauce_date,
+         {80, false, std::nullopt, "IBM VGA"}},
+        {"day 0",
+         [](SauceRecord& r) { r.date = "19940300"; },
+         "the date \"19940300\" is no day",
+         sauce_date,
+         {80, false, std::nullopt, "IBM VGA"}},
         {"a file size that disagrees",
          [](SauceRecord& r) {
              r.picture = "0123456789abcdef";
              r.filesize = 99;
          },
-         "the file size is given as 99 bytes, but 16 come before the record", sauce_filesize,
+         "the file size is given as 99 bytes, but 16 come before the record",
+         sauce_filesize,
          {80, false, std::nullopt, "IBM VGA"}},
-        {"no Ctrl-Z", [](SauceRecord& r) { r.ctrlz = false; },
-         "no Ctrl-Z before the record", 0, {80, false, std::nullopt, "IBM VGA"}},
-        {"no width", [](SauceRecord& r) { r.tinfo[0] = 0; }, "the width is 0 columns",
-         sauce_columns, {std::nullopt, false, std::nullopt, "IBM VGA"}},
-        {"wider than the interpreter's grid", [](SauceRecord& r) { r.tinfo[0] = 256; },
-         "the width, 256 columns, is more than the 255", sauce_columns,
+        {"no Ctrl-Z",
+         [](SauceRecord& r) { r.ctrlz = false; },
+         "no Ctrl-Z before the record",
+         0,
+         {80, false, std::nullopt, "IBM VGA"}},
+        {"no width",
+         [](SauceRecord& r) { r.tinfo[0] = 0; },
+         "the width is 0 columns",
+         sauce_columns,
+         {std::nullopt, false, std::nullopt, "IBM VGA"}},
+        {"wider than the interpreter's grid",
+         [](SauceRecord& r) { r.tinfo[0] = 256; },
+         "the width, 256 columns, is more than the 255",
+         sauce_columns,
          {std::nullopt, false, std::nullopt, "IBM VGA"}},
         {"BinaryText of no width",
          [](SauceRecord& r) {
              r.datatype = 5;
              r.filetype = 0;
          },
-         "the width is 0 columns", sauce_columns, {std::nullopt, false, std::nullopt, "IBM VGA"}},
-        {"flag bits beyond the aspect", [](SauceRecord& r) { r.flags = 0x41; },
-         "flag bits 5-7 are set", sauce_flags, {80, std::nullopt, std::nullopt, "IBM VGA"}},
-        {"letter spacing 11", [](SauceRecord& r) { r.flags = 1 | 3 << 1; },
-         "the letter spacing is 11", sauce_spacing, {80, true, std::nullopt, "IBM VGA"}},
-        {"aspect ratio 11", [](SauceRecord& r) { r.flags = 2 << 1 | 3 << 3; },
-         "the aspect ratio is 11", sauce_aspect, {80, false, 9, "IBM VGA"}},
+         "the width is 0 columns",
+         sauce_columns,
+         {std::nullopt, false, std::nullopt, "IBM VGA"}},
+        {"flag bits beyond the aspect",
+         [](SauceRecord& r) { r.flags = 0x41; },
+         "flag bits 5-7 are set",
+         sauce_flags,
+         {80, std::nullopt, std::nullopt, "IBM VGA"}},
+        {"letter spacing 11",
+         [](SauceRecord& r) { r.flags = 1 | 3 << 1; },
+         "the letter spacing is 11",
+         sauce_spacing,
+         {80, true, std::nullopt, "IBM VGA"}},
+        {"aspect ratio 11",
+         [](SauceRecord& r) { r.flags = 2 << 1 | 3 << 3; },
+         "the aspect ratio is 11",
+         sauce_aspect,
+         {80, false, 9, "IBM VGA"}},
         {"flags on a type without them",
          [](SauceRecord& r) {
              r.datatype = 7;
@@ -212,16 +253,26 @@ TEST(Sauce, MalformedFieldsAreReportedAndNotUsed) {
              r.flags = 1;
              r.font.clear();
          },
-         "flags 1 are given, but Archive / ZIP has none", sauce_flags, {}},
+         "flags 1 are given, but Archive / ZIP has none",
+         sauce_flags,
+         {}},
         {"a font on a type without one",
          [](SauceRecord& r) {
              r.filetype = 3;  // RIP script
          },
-         "a font is named, \"IBM VGA\", but Character / RIP script has none", sauce_font, {}},
-        {"an undefined data type", [](SauceRecord& r) { r.datatype = 9; },
-         "the data type 9 is not defined", sauce_type, {}},
-        {"an undefined file type", [](SauceRecord& r) { r.filetype = 9; },
-         "the file type 9 is not defined for Character", sauce_type, {}},
+         "a font is named, \"IBM VGA\", but Character / RIP script has none",
+         sauce_font,
+         {}},
+        {"an undefined data type",
+         [](SauceRecord& r) { r.datatype = 9; },
+         "the data type 9 is not defined",
+         sauce_type,
+         {}},
+        {"an undefined file type",
+         [](SauceRecord& r) { r.filetype = 9; },
+         "the file type 9 is not defined for Character",
+         sauce_type,
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
