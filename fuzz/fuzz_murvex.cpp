@@ -52,7 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const wholerun::Input in = wholerun::split(data, size);
 
     // Bits 4-5 of the settings byte: the files as a directory, or packed as
-    // the program's argument (a deflated ZIP, a stored ZIP, a tar.gz); bit 6
+    // the program's argument (a deflated ZIP, a stored ZIP or one of the
+    // first PKZIP's methods, a tar.gz); bit 6
     // puts them in one top folder of the pack, bit 7 cuts the pack short.
     con::InProcessSetup setup;
     const int packing = (in.settings >> 4) & 3;

@@ -38,8 +38,9 @@ scripts/minimal-build.sh
 # Every test once more under AddressSanitizer and UndefinedBehaviorSanitizer.
 SANITIZE_BUILD_DIR="$sanitize_build" scripts/sanitize.sh
 no_skips_in_ci "$sanitize_build/ctest.log" "the tests under the sanitizers"
-# A short fuzz run of the picture interpreter, the SAUCE reader, the key
-# decoder and both whole programs.
+# A short fuzz run of every target: the picture interpreter, the SAUCE
+# reader, the key decoder, the archive readings and decoders of our own,
+# and both whole programs.
 scripts/fuzz.sh 60
 # Reaching here means every step passed; the suites' counts close the run.
 echo "tests: $(counts "$build/ctest.log"); under the sanitizers: $(counts "$sanitize_build/ctest.log")"

@@ -394,8 +394,7 @@ void le(std::string& out, uint32_t v, int n) {
 
 }  // namespace
 
-void make_pkzip(const std::filesystem::path& zip, const std::vector<PkzipFile>& files,
-                const Packing& packing) {
+std::string pkzip_archive(const std::vector<PkzipFile>& files, const Packing& packing) {
     constexpr uint32_t dos_time = (12 << 11) | (30 << 5);               // 12:30
     constexpr uint32_t dos_date = ((1991 - 1980) << 9) | (6 << 5) | 1;  // 1 June 1991
     const uint16_t flags = packing.method == 6 ? packing.flags : 0;
@@ -436,7 +435,12 @@ void make_pkzip(const std::filesystem::path& zip, const std::vector<PkzipFile>& 
     le(end, static_cast<uint32_t>(directory.size()), 4);
     le(end, static_cast<uint32_t>(body.size()), 4);
     le(end, 0, 2);
-    std::ofstream(zip, std::ios::binary) << body << directory << end;
+    return body + directory + end;
+}
+
+void make_pkzip(const std::filesystem::path& zip, const std::vector<PkzipFile>& files,
+                const Packing& packing) {
+    std::ofstream(zip, std::ios::binary) << pkzip_archive(files, packing);
 }
 
 }  // namespace vtest

@@ -59,7 +59,8 @@ struct PkzipFile {
 
 // A ZIP of the files, in their order, each packed by `packing`: local
 // headers, the central directory and its end record, as PKZIP 1.10 wrote
-// them (version 1.0, DOS, no extra fields).
+// them (version 1.0, DOS, no extra fields); written to `zip` by make_pkzip.
+std::string pkzip_archive(const std::vector<PkzipFile>& files, const Packing& packing);
 void make_pkzip(const std::filesystem::path& zip, const std::vector<PkzipFile>& files,
                 const Packing& packing);
 
