@@ -12,6 +12,7 @@
 
 #include "console/pc/pckeys.h"
 #include "console/pc/screen.h"
+#include "console/pc/textlook.h"
 #include "console/run/program.h"
 
 namespace con {
@@ -130,13 +131,17 @@ std::string pngrefusal(const char* path, const char* source);
 // memory) as a PNG file, drawn as the monitor shows text mode: 720 pixels
 // wide and 16 lines a row in the VGA's typeface and colours, every pixel
 // `scale` times larger. When blinking changes what the cells show, an
-// animated PNG of the blink's two phases at the VGA's pace.
-std::string writetextpng(const char* path, const uint8_t* cells, uint32_t rows, int scale);
+// animated PNG of the blink's two phases at the VGA's pace. A picture made
+// for another screen gives its look (console/pc/textlook.h): its rows are
+// look.columns cells, drawn in that font and cell width, and with iCE
+// colours never animated; a font this build lacks is refused.
+std::string writetextpng(const char* path, const uint8_t* cells, uint32_t rows, int scale,
+                         const TextLook& look = {});
 // The width and height in pixels of the image writetextpng makes.
 struct PngSize {
     uint64_t width = 0, height = 0;
 };
-PngSize textpngsize(uint32_t rows, int scale);
+PngSize textpngsize(uint32_t rows, int scale, const TextLook& look = {});
 // `lines` lines of `width` colour indices 0-15 as a PNG file in the VGA's
 // colours, every pixel `scale` times larger.
 std::string writerasterpng(const char* path, const uint8_t* pix, uint32_t width, uint32_t lines,
@@ -144,7 +149,8 @@ std::string writerasterpng(const char* path, const uint8_t* pix, uint32_t width,
 // The text cells printed on standard output for a terminal to show later: in
 // the terminal display's colours and glyphs, each row ending with a colour
 // reset and a newline, blinking cells blinking, no control byte from a cell.
-std::string printtext(const uint8_t* cells, uint32_t rows);
+// look.columns cells a row; with look.ice, bright backgrounds for the blink.
+std::string printtext(const uint8_t* cells, uint32_t rows, const TextLook& look = {});
 
 // --- standard output and the end -----------------------------------------
 // Bytes for the program's standard output. They leave after the display has

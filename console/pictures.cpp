@@ -10,12 +10,13 @@ std::string pngrefusal(const char* path, const char* source) {
     return png_refusal(path, Session::get().dos.resolve(source));
 }
 
-std::string writetextpng(const char* path, const uint8_t* cells, uint32_t rows, int scale) {
-    return write_text_png(path, cells, rows, scale);
+std::string writetextpng(const char* path, const uint8_t* cells, uint32_t rows, int scale,
+                         const TextLook& look) {
+    return write_text_png(path, cells, rows, scale, look);
 }
 
-PngSize textpngsize(uint32_t rows, int scale) {
-    const auto [width, height] = text_png_size(rows, scale);
+PngSize textpngsize(uint32_t rows, int scale, const TextLook& look) {
+    const auto [width, height] = text_png_size(rows, scale, look);
     return {width, height};
 }
 
@@ -24,6 +25,8 @@ std::string writerasterpng(const char* path, const uint8_t* pix, uint32_t width,
     return write_raster_png(path, pix, width, lines, scale);
 }
 
-std::string printtext(const uint8_t* cells, uint32_t rows) { return print_text(cells, rows); }
+std::string printtext(const uint8_t* cells, uint32_t rows, const TextLook& look) {
+    return print_text(cells, rows, look);
+}
 
 }  // namespace con

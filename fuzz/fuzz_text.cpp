@@ -2,10 +2,13 @@
 // heap block, so AddressSanitizer sees any write outside it. Rendered twice,
 // over two different leftovers in the unblanked part, the rows a viewer can
 // show must come out the same: nothing of the leftovers may show through.
+// Then the converter's reading on a grid of another width, the first byte
+// picking it, its block exact too.
 #include <cstring>
 #include <vector>
 
 #include "fuzz/picturefile.h"
+#include "murvex/convert/picture.h"
 #include "murvex/textview/textgrid.h"
 
 namespace {
@@ -68,5 +71,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     require(lasta == lastb && lasta < murvex::textrows);
     const uint32_t shown = (lasta < 24 ? 25 : lasta + 1) * murvex::textrowbytes;
     require(std::memcmp(a.data(), b.data(), shown) == 0);
+
+    if (size > 0) {
+        const uint32_t columns = 1u + data[0] % 255u;
+        murvex::LoadedPicture pic;
+        require(murvex::loadpicture(path, murvex::Viewer::text, pic, columns));
+        const murvex::TextGridShape shape = murvex::textgridshape(columns);
+        require(pic.block.size() == shape.bytes && pic.rows <= shape.rows);
+    }
     return 0;
 }

@@ -12,6 +12,7 @@ packages=(
   libchafa-dev                  # terminal display: images where the terminal has them
   libsdl2-dev                   # window display
   fonts-pc libfreetype-dev      # its font: the IBM VGA ROM's, drawn at build time
+  fonts-pc-extra                # the converter's 8x8 font (the EGA's 8x14 is in fonts-pc)
   console-data unifont          # the fonts before it: the Linux console's, unifont
   zlib1g-dev                    # PNG snapshots
   libarchive-dev                # murvex opens art packs' archives

@@ -28,15 +28,25 @@ uint64_t refreshes(nanoseconds t) {
     return t.count() <= 0 ? 0 : static_cast<uint64_t>(t.count()) * vga_hz / 1'000'000'000u;
 }
 
+// How the cells are drawn: the generator's glyphs, dots a cell, the blink bit.
+struct CellFace {
+    GlyphTable font;
+    int width = cell_width;
+    bool ice = false;
+};
+
+CellFace face_of(const TextLook& look) { return {glyph_table(look.font), look.spacing, look.ice}; }
+
 // One cell at `out`, whose lines lie `stride` pixels apart.
-void draw_cell(uint8_t ch, uint8_t attr, bool chars_on, uint8_t* out, std::size_t stride) {
-    const uint8_t bg = (attr >> 4) & 7;
-    const uint8_t fg = (attr & 0x80) && !chars_on ? bg : attr & 15;
-    const uint8_t* glyph = font8x16[ch];
-    for (int line = 0; line < cell_height; ++line, out += stride) {
+void draw_cell(uint8_t ch, uint8_t attr, bool chars_on, const CellFace& face, uint8_t* out,
+               std::size_t stride) {
+    const uint8_t bg = face.ice ? attr >> 4 : (attr >> 4) & 7;
+    const uint8_t fg = !face.ice && (attr & 0x80) && !chars_on ? bg : attr & 15;
+    const uint8_t* glyph = face.font.glyphs + std::size_t{ch} * face.font.height;
+    for (int line = 0; line < face.font.height; ++line, out += stride) {
         const unsigned bits = glyph[line];
         for (int x = 0; x < 8; ++x) out[x] = (bits << x) & 0x80 ? fg : bg;
-        out[8] = line_graphic(ch) && (bits & 1) ? fg : bg;
+        if (face.width > 8) out[8] = line_graphic(ch) && (bits & 1) ? fg : bg;
     }
 }
 
@@ -82,23 +92,30 @@ bool has_blink(const Machine& m) {
 }
 
 void render_cells(const uint8_t* cells, int rows, bool chars_on, Frame& f) {
-    f.width = screen_w;
-    f.height = rows * cell_height;
+    render_cells(cells, rows, chars_on, TextLook{}, f);
+}
+
+void render_cells(const uint8_t* cells, int rows, bool chars_on, const TextLook& look, Frame& f) {
+    const CellFace face = face_of(look);
+    const int columns = static_cast<int>(look.columns);
+    f.width = columns * face.width;
+    f.height = rows * face.font.height;
     f.pixels.resize(static_cast<std::size_t>(f.width) * f.height);
     for (int row = 0; row < rows; ++row)
-        for (int col = 0; col < screen_cols; ++col) {
-            const uint8_t* c = cells + (static_cast<std::size_t>(row) * screen_cols + col) * 2;
-            draw_cell(c[0], c[1], chars_on,
-                      f.pixels.data() + static_cast<std::size_t>(row) * cell_height * screen_w +
-                          col * cell_width,
-                      screen_w);
+        for (int col = 0; col < columns; ++col) {
+            const uint8_t* c = cells + (static_cast<std::size_t>(row) * columns + col) * 2;
+            draw_cell(c[0], c[1], chars_on, face,
+                      f.pixels.data() + static_cast<std::size_t>(row) * face.font.height * f.width +
+                          static_cast<std::size_t>(col) * face.width,
+                      static_cast<std::size_t>(f.width));
         }
 }
 
-bool blink_shows(uint8_t ch, uint8_t attr) {
-    if (!(attr & 0x80) || (attr & 15) == ((attr >> 4) & 7)) return false;
-    for (uint8_t bits : font8x16[ch])
-        if (bits) return true;
+bool blink_shows(uint8_t ch, uint8_t attr, const TextLook& look) {
+    if (look.ice || !(attr & 0x80) || (attr & 15) == ((attr >> 4) & 7)) return false;
+    const GlyphTable font = glyph_table(look.font);
+    for (int line = 0; line < font.height; ++line)
+        if (font.glyphs[std::size_t{ch} * font.height + line]) return true;
     return false;
 }
 

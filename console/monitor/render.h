@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "console/pc/machine.h"
+#include "console/pc/textlook.h"
 
 namespace con {
 
@@ -47,10 +48,16 @@ inline Frame render(const Machine& m, BlinkPhase phase = {}) {
 // text video memory) as text mode draws them, without a cursor: 720 pixels
 // wide, 16 lines a row; blinking characters shown or hidden by `chars_on`.
 void render_cells(const uint8_t* cells, int rows, bool chars_on, Frame& f);
+// The same for a picture made for another screen: `look.columns` cells a
+// row, each look.spacing dots wide and as high as its font's lines, the
+// blink bit a bright background with look.ice. The font must be one the
+// build made (glyph_table in font.h).
+void render_cells(const uint8_t* cells, int rows, bool chars_on, const TextLook& look, Frame& f);
 
 // Whether a cell looks different in the two phases of the blink: it blinks,
-// and its glyph has dots in a colour other than its background.
-bool blink_shows(uint8_t ch, uint8_t attr);
+// and its glyph has dots in a colour other than its background. Never with
+// iCE colours, where the bit is the background's.
+bool blink_shows(uint8_t ch, uint8_t attr, const TextLook& look = {});
 
 // Whether anything on screen would change with the blink phase.
 bool has_blink(const Machine& m);

@@ -12,7 +12,7 @@ namespace fontgen {
 
 namespace {
 
-constexpr int cell_width = 8, cell_height = 16;
+constexpr int cell_width = 8;
 
 std::string glyph_name(int b) {
     char s[40];
@@ -37,7 +37,7 @@ struct Face {
 
 // The glyph of code point cp, placed in its cell: the baseline sits at the
 // font's ascender, pixel rows counted down from the cell's top.
-bool place(FT_Face face, char32_t cp, Glyph& out, std::string& why) {
+bool place(FT_Face face, char32_t cp, int height, Glyph& out, std::string& why) {
     const FT_UInt index = FT_Get_Char_Index(face, cp);
     if (index == 0) {
         why = "is not in the font";
@@ -64,18 +64,18 @@ bool place(FT_Face face, char32_t cp, Glyph& out, std::string& why) {
                             g->bitmap.buffer,
                             g->bitmap_left,
                             ascender - g->bitmap_top};
-    return fit_in_cell(bitmap, out, why);
+    return fit_in_cell(bitmap, height, out, why);
 }
 
 }  // namespace
 
-bool fit_in_cell(const MonoBitmap& b, Glyph& out, std::string& why) {
+bool fit_in_cell(const MonoBitmap& b, int height, Glyph& out, std::string& why) {
     out = {};
     if (b.width <= 0 || b.rows <= 0) return true;  // a blank glyph
-    if (b.left < 0 || b.top < 0 || b.left + b.width > cell_width || b.top + b.rows > cell_height) {
-        why = "reaches outside the 8x16 cell (" + std::to_string(b.width) + "x" +
-              std::to_string(b.rows) + " at column " + std::to_string(b.left) + ", row " +
-              std::to_string(b.top) + ")";
+    if (b.left < 0 || b.top < 0 || b.left + b.width > cell_width || b.top + b.rows > height) {
+        why = "reaches outside the 8x" + std::to_string(height) + " cell (" +
+              std::to_string(b.width) + "x" + std::to_string(b.rows) + " at column " +
+              std::to_string(b.left) + ", row " + std::to_string(b.top) + ")";
         return false;
     }
     for (int y = 0; y < b.rows; ++y) {
@@ -86,7 +86,7 @@ bool fit_in_cell(const MonoBitmap& b, Glyph& out, std::string& why) {
     return true;
 }
 
-bool read_ttf(const std::string& path, Glyphs& out, std::string& why) {
+bool read_ttf(const std::string& path, int height, Glyphs& out, std::string& why) {
     Library lib;
     Face face;
     if (FT_Init_FreeType(&lib.lib) != 0) {
@@ -97,9 +97,14 @@ bool read_ttf(const std::string& path, Glyphs& out, std::string& why) {
         why = "cannot be read as a TrueType font";
         return false;
     }
-    if (FT_Set_Pixel_Sizes(face.face, 0, cell_height) != 0 ||
-        face.face->size->metrics.height / 64 != cell_height) {
-        why = "is not a font of 16-pixel lines";
+    // Drawn at the size whose lines are exactly `height` pixels, so that a
+    // design pixel is a pixel (the EGA font's 14-pixel lines are 7/8 of its em).
+    const long line = face.face->height, units = long{height} * face.face->units_per_EM;
+    const long ppem = line > 0 && units % line == 0 ? units / line : 0;
+    if (height < 1 || height > static_cast<int>(std::tuple_size_v<Glyph>) || ppem < 1 ||
+        FT_Set_Pixel_Sizes(face.face, 0, static_cast<FT_UInt>(ppem)) != 0 ||
+        face.face->size->metrics.height / 64 != height) {
+        why = "is not a font of " + std::to_string(height) + "-pixel lines";
         return false;
     }
     out = {};
@@ -108,7 +113,7 @@ bool read_ttf(const std::string& path, Glyphs& out, std::string& why) {
     for (int b = 1; b < 255; ++b) {
         if (b == 0x20) continue;
         std::string fault;
-        if (!place(face.face, con::cp437_glyphs[b], out[b], fault)) {
+        if (!place(face.face, con::cp437_glyphs[b], height, out[b], fault)) {
             why = "the glyph for " + glyph_name(b) + " " + fault;
             return false;
         }

@@ -1,9 +1,11 @@
 // Build-time reader of a pixel TrueType font that is to be the PC's character
 // generator: the IBM VGA ROM's 8x16 glyphs drawn as square-pixel outlines
-// (Debian's fonts-pc). Rasterized at 16 pixels, one bit a pixel and without
-// hinting, each outline gives back the ROM's bitmap; each code page 437 byte's
-// glyph is found through the font's Unicode map. A font whose glyphs do not
-// sit exactly in an 8x16 cell is refused, never cut to fit.
+// (Debian's fonts-pc), or the ROM fonts of other cell heights (the EGA's
+// 8x14, the 8x8 of the 50-row modes). Rasterized at the cell's height, one
+// bit a pixel and without hinting, each outline gives back the ROM's bitmap;
+// each code page 437 byte's glyph is found through the font's Unicode map. A
+// font whose glyphs do not sit exactly in an 8-dot cell of that height is
+// refused, never cut to fit.
 #pragma once
 
 #include <string>
@@ -21,12 +23,13 @@ struct MonoBitmap {
     int left = 0, top = 0;
 };
 
-// The glyph put into its 8x16 cell; false, with why, when any of it would
-// fall outside the cell.
-bool fit_in_cell(const MonoBitmap& b, Glyph& out, std::string& why);
+// The glyph put into its cell, 8 dots wide and `height` lines high (at most
+// 16); false, with why, when any of it would fall outside the cell.
+bool fit_in_cell(const MonoBitmap& b, int height, Glyph& out, std::string& why);
 
-// Reads the font at path into out. On failure, false with why saying which
-// glyph is wrong with the file, and how.
-bool read_ttf(const std::string& path, Glyphs& out, std::string& why);
+// Reads the font at path, whose lines are `height` pixels, into out; lines
+// past the height stay blank. On failure, false with why saying which glyph
+// is wrong with the file, and how.
+bool read_ttf(const std::string& path, int height, Glyphs& out, std::string& why);
 
 }  // namespace fontgen

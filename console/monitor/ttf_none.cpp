@@ -4,7 +4,7 @@
 
 namespace fontgen {
 
-bool read_ttf(const std::string&, Glyphs&, std::string& why) {
+bool read_ttf(const std::string&, int, Glyphs&, std::string& why) {
     why = "cannot be read: this font generator was built without FreeType";
     return false;
 }

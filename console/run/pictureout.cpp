@@ -21,6 +21,7 @@
 #include "console/terminal/caps.h"
 #include "console/terminal/lines.h"
 #ifdef VORK_HAVE_FONT
+#include "console/monitor/font.h"
 #include "console/monitor/png.h"
 #include "console/monitor/render.h"
 #endif
@@ -28,8 +29,6 @@
 namespace con {
 
 namespace {
-
-constexpr std::size_t rowbytes = screen_cols * 2;
 
 std::string reason(int err) { return std::strerror(err); }
 
@@ -163,35 +162,43 @@ std::string write_whole_file(const std::string& path, const std::string& bytes) 
     return err ? reason(err) : std::string();
 }
 
-std::pair<uint64_t, uint64_t> text_png_size(uint32_t rows, int scale) {
+std::pair<uint64_t, uint64_t> text_png_size(uint32_t rows, int scale, const TextLook& look) {
 #ifdef VORK_HAVE_FONT
-    return {uint64_t{screen_cols} * cell_width * scale, uint64_t{rows} * cell_height * scale};
+    const uint64_t height = static_cast<uint64_t>(glyph_table(look.font).height);
+    const uint64_t width = height ? static_cast<uint64_t>(look.spacing) : 0;
+    return {look.columns * width * static_cast<unsigned>(scale),
+            rows * height * static_cast<unsigned>(scale)};
 #else
-    (void)rows, (void)scale;
+    (void)rows, (void)scale, (void)look;
     return {0, 0};
 #endif
 }
 
-std::string write_text_png(const std::string& path, const uint8_t* cells, uint32_t rows,
-                           int scale) {
+std::string write_text_png(const std::string& path, const uint8_t* cells, uint32_t rows, int scale,
+                           const TextLook& look) {
 #ifdef VORK_HAVE_FONT
+    const int height = glyph_table(look.font).height;
+    if (height == 0)
+        return std::string("this build has no ") + font_name(look.font) +
+               " (its font file was missing when it was built)";
     try {
+        const std::size_t rowbytes = std::size_t{look.columns} * 2;
         Frame shown;
-        render_cells(cells, static_cast<int>(rows), true, shown);
+        render_cells(cells, static_cast<int>(rows), true, look, shown);
         // The second phase only over the rows whose look changes with it.
         uint32_t from = rows, to = 0;
         for (uint32_t r = 0; r < rows; ++r)
-            for (std::size_t c = 0; c < screen_cols; ++c) {
+            for (std::size_t c = 0; c < look.columns; ++c) {
                 const uint8_t* cell = cells + r * rowbytes + 2 * c;
-                if (!blink_shows(cell[0], cell[1])) continue;
+                if (!blink_shows(cell[0], cell[1], look)) continue;
                 from = std::min(from, r);
                 to = r;
             }
         std::vector<PngBand> bands;
         if (from < rows) {
             PngBand hidden;
-            hidden.y = static_cast<int>(from) * cell_height;
-            render_cells(cells + from * rowbytes, static_cast<int>(to - from + 1), false,
+            hidden.y = static_cast<int>(from) * height;
+            render_cells(cells + from * rowbytes, static_cast<int>(to - from + 1), false, look,
                          hidden.lines);
             bands.push_back(std::move(hidden));
         }
@@ -200,7 +207,7 @@ std::string write_text_png(const std::string& path, const uint8_t* cells, uint32
         return reason(ENOMEM);
     }
 #else
-    (void)path, (void)cells, (void)rows, (void)scale;
+    (void)path, (void)cells, (void)rows, (void)scale, (void)look;
     return "this build writes no PNG files (it was built without a text-mode font or zlib)";
 #endif
 }
@@ -225,11 +232,11 @@ std::string write_raster_png(const std::string& path, const uint8_t* pix, uint32
 #endif
 }
 
-std::string print_text(const uint8_t* cells, uint32_t rows) {
+std::string print_text(const uint8_t* cells, uint32_t rows, const TextLook& look) {
     const TermCaps caps = detect_caps(Session::get().settings.colours, term_env());
     std::string out;
     try {
-        encode_lines(cells, rows, caps, out);
+        encode_lines(cells, rows, caps, out, look);
     } catch (const std::bad_alloc&) {
         return reason(ENOMEM);
     }

@@ -9,19 +9,23 @@
 #include <string>
 #include <utility>
 
+#include "console/pc/textlook.h"
+
 namespace con {
 
 // Each returns why it failed, or nothing when done. A path of "-" is standard
 // output, unless that is a terminal.
 
-// `rows` rows of 80 cells (character and attribute, as in text video memory)
-// drawn as the monitor shows text mode, each pixel `scale` times larger; an
-// animated PNG of the blink's two phases at the VGA's pace when blinking
-// changes what the cells show.
-std::string write_text_png(const std::string& path, const uint8_t* cells, uint32_t rows, int scale);
+// `rows` rows of look.columns cells (character and attribute, as in text
+// video memory) drawn as the monitor shows text mode in the look's font and
+// cell width, each pixel `scale` times larger; an animated PNG of the
+// blink's two phases at the VGA's pace when blinking changes what the cells
+// show. A font the build could not make is refused.
+std::string write_text_png(const std::string& path, const uint8_t* cells, uint32_t rows, int scale,
+                           const TextLook& look = {});
 // The width and height of the image write_text_png makes (0 by 0 in a build
-// that writes no PNG files).
-std::pair<uint64_t, uint64_t> text_png_size(uint32_t rows, int scale);
+// that writes no PNG files or has no such font).
+std::pair<uint64_t, uint64_t> text_png_size(uint32_t rows, int scale, const TextLook& look = {});
 
 // `lines` lines of `width` colour indices 0-15, each pixel `scale` times larger.
 std::string write_raster_png(const std::string& path, const uint8_t* pix, uint32_t width,
@@ -29,8 +33,9 @@ std::string write_raster_png(const std::string& path, const uint8_t* pix, uint32
 
 // The cells as lines for a terminal (console/terminal/lines.h) on standard
 // output, in the colours the terminal display would use here (VORK_COLORS,
-// else detection from the environment) and the locale's character set.
-std::string print_text(const uint8_t* cells, uint32_t rows);
+// else detection from the environment) and the locale's character set;
+// look.columns a row, and with look.ice bright backgrounds instead of blink.
+std::string print_text(const uint8_t* cells, uint32_t rows, const TextLook& look = {});
 
 // Why a PNG file made from the file at `source` must not replace what stands
 // at `path`, or nothing: an ordinary file there is replaced only when it is a

@@ -4,19 +4,25 @@ namespace con {
 
 namespace {
 
+// The attribute bits of the background: with iCE colours the blink bit is
+// its brightness.
+uint8_t bgmask(bool ice) { return ice ? 0xF0 : 0x70; }
+
 // A cell that is more than black empty space.
-bool shows(const uint8_t* cell) { return !glyph_blank(cell[0]) || (cell[1] & 0x70) != 0; }
+bool shows(const uint8_t* cell, bool ice) {
+    return !glyph_blank(cell[0]) || (cell[1] & bgmask(ice)) != 0;
+}
 
 // One row's cells, each colour set only where it changes. The row starts
 // after a reset: no blink, and colours other than any of the VGA's.
-void encode_row(const uint8_t* row, int last, const TermCaps& caps, std::string& out) {
+void encode_row(const uint8_t* row, int last, bool ice, const TermCaps& caps, std::string& out) {
     int fg = -1, bg = -1, blink = 0;
     for (int c = 0; c <= last; ++c) {
         const uint8_t ch = row[2 * c], a = row[2 * c + 1];
-        const TermCell cell = term_cell(ch, a & 15, (a >> 4) & 7);
+        const TermCell cell = term_cell(ch, a & 15, (a & bgmask(ice)) >> 4);
         // A blank shows neither its foreground nor the blink.
         const bool blank = glyph_blank(ch);
-        const int want_blink = a >> 7;
+        const int want_blink = ice ? 0 : a >> 7;
         bool open = false;  // a colour sequence begun for this cell
         auto add = [&](std::string_view p) {
             out += open ? ";" : "\x1b[";
@@ -42,20 +48,22 @@ void encode_row(const uint8_t* row, int last, const TermCaps& caps, std::string&
 
 }  // namespace
 
-void encode_lines(const uint8_t* cells, uint32_t rows, const TermCaps& caps, std::string& out) {
-    constexpr uint32_t rowbytes = screen_cols * 2;
+void encode_lines(const uint8_t* cells, uint32_t rows, const TermCaps& caps, std::string& out,
+                  const TextLook& look) {
+    const std::size_t rowbytes = std::size_t{look.columns} * 2;
+    const int columns = static_cast<int>(look.columns);
     uint32_t used = 0;  // rows up to the last that shows anything
     for (uint32_t r = 0; r < rows; ++r)
-        for (int c = 0; c < screen_cols; ++c)
-            if (shows(cells + r * rowbytes + 2 * c)) used = r + 1;
+        for (int c = 0; c < columns; ++c)
+            if (shows(cells + r * rowbytes + 2 * c, look.ice)) used = r + 1;
     // Whatever the terminal was left with before, the first row starts reset too.
     if (used > 0) out += "\x1b[0m";
     for (uint32_t r = 0; r < used; ++r) {
         const uint8_t* row = cells + r * rowbytes;
         int last = -1;
-        for (int c = 0; c < screen_cols; ++c)
-            if (shows(row + 2 * c)) last = c;
-        encode_row(row, last, caps, out);
+        for (int c = 0; c < columns; ++c)
+            if (shows(row + 2 * c, look.ice)) last = c;
+        encode_row(row, last, look.ice, caps, out);
         out += "\x1b[0m\n";
     }
 }

@@ -9,14 +9,18 @@
 #include <cstdint>
 #include <string>
 
+#include "console/pc/textlook.h"
 #include "console/terminal/frame.h"
 
 namespace con {
 
-// Appends rows 0 to rows - 1 of `cells` (80 a row, character and attribute as
-// in text video memory) to out. Black blank cells at the end of a row and
-// blank rows at the foot are left out, as the terminal's own empty space;
-// blinking cells get the terminal's blink.
-void encode_lines(const uint8_t* cells, uint32_t rows, const TermCaps& caps, std::string& out);
+// Appends rows 0 to rows - 1 of `cells` (look.columns a row, character and
+// attribute as in text video memory) to out. Black blank cells at the end of
+// a row and blank rows at the foot are left out, as the terminal's own empty
+// space; blinking cells get the terminal's blink, or with look.ice the bright
+// background the bit then selects. The look's font and spacing are the
+// terminal's own business.
+void encode_lines(const uint8_t* cells, uint32_t rows, const TermCaps& caps, std::string& out,
+                  const TextLook& look = {});
 
 }  // namespace con

@@ -16,6 +16,7 @@ namespace murvex {
 struct AnsiTarget {
     uint8_t* buf = nullptr;  // first byte of the block
     uint32_t size = 0;       // bytes of the block; nothing is ever written past it
+    uint32_t columns = 80;   // cells a row: the wrap, the right edge and H's clamp
     uint32_t rows = 0;       // rows of the grid, 0 to rows - 1
     uint32_t rowbytes = 0;   // bytes from one text row to the next
     uint32_t cellbytes = 0;  // bytes from one cell to the next along a row
@@ -24,7 +25,7 @@ struct AnsiTarget {
     void (*putcell)(uint8_t* at, uint8_t ch, uint8_t attr) = nullptr;
     uint8_t blank[2] = {0, 0};  // an unwritten cell reads as these bytes, repeated
     uint32_t lfstop = 0;        // an LF on this row or below ends the picture
-    uint32_t wrapstop = 0;      // a wrap past column 79 on this row or below ends it
+    uint32_t wrapstop = 0;      // a wrap past the last column on this row or below ends it
     uint32_t downrows = 0;      // cursor down moves only onto rows below this
     uint32_t blanked = 0;       // bytes from the start the caller has blanked
     // Bytes a viewer can show from the start of the lowest row the cursor

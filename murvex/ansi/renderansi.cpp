@@ -9,8 +9,8 @@
 //   the target's cursor-down bound). Their numbers are unsigned 32-bit and
 //   wrap, so a huge or non-digit parameter still gives some number, and the
 //   move by it is made whole or not at all.
-// - H clamps: a row past the grid goes to its last row, a column past 79 to
-//   column 79, as a DOS ANSI driver does at the screen's edges.
+// - H clamps: a row past the grid goes to its last row, a column past the
+//   last to the last, as a DOS ANSI driver does at the screen's edges.
 // - u returns to a place saved by s, which was inside the grid.
 // - A final letter straight after the ESC is a sequence without parameters.
 //
@@ -29,7 +29,6 @@ namespace {
 
 constexpr uint8_t colourmap[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 constexpr int esclimit = 20;  // bytes after the ESC, final letter included
-constexpr uint32_t columns = 80;
 
 bool isfinal(int b) {
     switch (b) {
@@ -75,6 +74,7 @@ public:
     Interpreter(const AnsiTarget& t, bool hasesc)
         : t_(t),
           hasesc_(hasesc),
+          columns_(t.columns),
           lastgridrow_(t.rows - 1),
           lfstop_(std::min(t.lfstop, lastgridrow_)),
           wrapstop_(std::min(t.wrapstop, lastgridrow_)),
@@ -129,7 +129,7 @@ public:
         }
         t_.putcell(t_.buf + row_ * t_.rowbytes + col_ * t_.cellbytes, b, attribute());
         ++cells_;
-        if (++col_ == columns) {
+        if (++col_ == columns_) {
             col_ = 0;
             if (row_ >= wrapstop_) return end();
             ++row_;
@@ -218,7 +218,7 @@ private:
         }
     }
     void forward(uint32_t n) {
-        if (n < columns - col_) col_ += n;
+        if (n < columns_ - col_) col_ += n;
     }
     void back(uint32_t n) {
         if (col_ > n) col_ -= n;
@@ -235,7 +235,7 @@ private:
             row_ = std::min(r - 1, lastgridrow_);
             reached();
         }
-        if (c != 0) col_ = std::min(c - 1, columns - 1);
+        if (c != 0) col_ = std::min(c - 1, columns_ - 1);
     }
 
     // Byte by byte: only the pairs 3d and 4d read two bytes; numbers are not
@@ -279,6 +279,7 @@ private:
 
     const AnsiTarget t_;  // a copy: a stream may outlive its caller's target
     const bool hasesc_;
+    const uint32_t columns_;
     const uint32_t lastgridrow_, lfstop_, wrapstop_, downbound_, showbelow_;
     uint32_t clean_;        // bytes from the start holding drawn cells or blanks
     uint32_t deepest_ = 0;  // the lowest row the cursor has stood on
@@ -298,8 +299,8 @@ namespace {
 // A target whose grid would not fit its block, or that cannot draw, is
 // refused outright rather than written out of bounds.
 bool usable(const AnsiTarget& t) {
-    return t.buf && t.putcell && t.rows > 0 && t.cellbytes > 0 &&
-           uint64_t{columns} * t.cellbytes <= t.rowbytes &&
+    return t.buf && t.putcell && t.rows > 0 && t.columns > 0 && t.cellbytes > 0 &&
+           uint64_t{t.columns} * t.cellbytes <= t.rowbytes &&
            uint64_t{t.rows} * t.rowbytes <= t.size;
 }
 

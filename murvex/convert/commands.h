@@ -12,10 +12,11 @@
 
 namespace murvex {
 
-// --export OUT.png [--mode text|320|640] [--scale N] PICTURE
+// --export OUT.png [--mode text|320|640] [--scale N] [--columns N] [--ice]
+//          [--font vga|vga50|ega] [--spacing 8|9] [--sauce] PICTURE
 int exportcommand(const std::vector<std::string>& args);
 
-// --cat PICTURE
+// --cat [--columns N] [--ice] [--sauce] PICTURE
 int catcommand(const std::vector<std::string>& args);
 
 // --info PICTURE...: each picture's SAUCE record, "no SAUCE record" where it

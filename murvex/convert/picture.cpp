@@ -15,10 +15,6 @@ namespace murvex {
 
 namespace {
 
-// The largest file the text viewer takes; above it, the picture area is the
-// whole grid whatever the size.
-constexpr uint32_t textfilelimit = (textgridbytes - 4000) / 2;
-
 // Runs one pass over the file; false when it cannot be opened or a read
 // failed on the way (the disk's error, or no answer within the console's
 // deadline), as the viewers' passes end: then con::filefault() says why.
@@ -32,27 +28,30 @@ bool pass(const char* path, Pass&& body) {
     return !failed;
 }
 
-bool loadtext(const char* path, LoadedPicture& pic) {
+bool loadtext(const char* path, uint32_t columns, LoadedPicture& pic) {
+    const TextGridShape shape = textgridshape(columns);
     bool hasesc = false;
     uint32_t lines = 0, size = 0;
-    // The size as the directory gives it, counted only as far as it matters.
+    // The size as the directory gives it, counted only as far as it matters:
+    // past half the grid, twice the file fills it.
     if (!pass(path, [&](con::File* f) {
-            while (size <= textfilelimit && con::readbyte(f) >= 0) ++size;
+            while (size <= shape.bytes / 2 && con::readbyte(f) >= 0) ++size;
         }))
         return false;
     if (!pass(path, [&](con::File* f) { prescan(f, hasesc, lines); })) return false;
-    const uint32_t bufsize = std::min(picturearea(hasesc, size, lines), textgridbytes);
-    pic.block.assign(textgridbytes, 0);
+    const uint32_t bufsize = std::min(picturearea(hasesc, size, lines, shape), shape.bytes);
+    pic.block.assign(shape.bytes, 0);
     for (uint32_t i = 0; i < bufsize; i += 2) {
         pic.block[i] = 32;
         pic.block[i + 1] = 15;
     }
     uint32_t deepest = 0;
     if (!pass(path, [&](con::File* f) {
-            renderansi(f, textgrid(pic.block.data(), bufsize), hasesc, deepest);
+            renderansi(f, textgrid(pic.block.data(), bufsize, shape), hasesc, deepest);
         }))
         return false;
     pic.rows = std::max<uint32_t>(deepest + 1, 25);
+    pic.columns = shape.columns;
     pic.width = pic.lines = 0;
     return true;
 }
@@ -80,10 +79,10 @@ bool loadraster(const char* path, uint32_t blockbytes, uint32_t (*clearbytes)(ui
 
 }  // namespace
 
-bool loadpicture(const char* path, Viewer viewer, LoadedPicture& pic) {
+bool loadpicture(const char* path, Viewer viewer, LoadedPicture& pic, uint32_t columns) {
     switch (viewer) {
         case Viewer::text:
-            return loadtext(path, pic);
+            return loadtext(path, columns, pic);
         case Viewer::vga320:
             return loadraster(path, pix320bytes, clear320bytes, grid320, raster320linebytes,
                               cell320height, pic);

@@ -13,6 +13,7 @@ enum class Viewer { text, vga320, vga640 };
 struct LoadedPicture {
     std::vector<uint8_t> block;  // the viewer's cell grid or raster, whole
     uint32_t rows = 0;           // text rows from row 0 that the picture holds
+    uint32_t columns = 80;       // cells a text row
     // The raster's pixels a line and the lines of those rows; 0 for text.
     uint32_t width = 0, lines = 0;
 };
@@ -21,7 +22,9 @@ struct LoadedPicture {
 // rows, without its limit on the file's size, or a VGA viewer's raster of 375
 // rows. The rows run from 0 to the lowest the cursor reached, at least a
 // screen (25) in text mode. False when the file cannot be opened or read to
-// its end, con::filefault() telling why.
-bool loadpicture(const char* path, Viewer viewer, LoadedPicture& pic);
+// its end, con::filefault() telling why. A text picture made for a wider or
+// narrower screen is read on a grid `columns` wide (1 to 255; textgridshape
+// says how many rows it has), by the text viewer's rules otherwise.
+bool loadpicture(const char* path, Viewer viewer, LoadedPicture& pic, uint32_t columns = 80);
 
 }  // namespace murvex

@@ -13,23 +13,24 @@ void putcell(uint8_t* at, uint8_t ch, uint8_t attr) {
 
 }  // namespace
 
-AnsiTarget textgrid(uint8_t* cellbuf, uint32_t bufsize) {
+AnsiTarget textgrid(uint8_t* cellbuf, uint32_t bufsize, const TextGridShape& shape) {
     AnsiTarget t;
     t.buf = cellbuf;
-    t.size = textgridbytes;
-    t.rows = textrows;
-    t.rowbytes = textrowbytes;
+    t.size = shape.bytes;
+    t.columns = shape.columns;
+    t.rows = shape.rows;
+    t.rowbytes = shape.rowbytes;
     t.cellbytes = 2;
     t.putcell = putcell;
     t.blank[0] = 32;
     t.blank[1] = 15;
-    t.lfstop = textrows - 1;
-    t.wrapstop = textrows - 1;
-    t.downrows = bufsize / textrowbytes;
+    t.lfstop = shape.rows - 1;
+    t.wrapstop = shape.rows - 1;
+    t.downrows = bufsize / shape.rowbytes;
     t.blanked = bufsize;
     // A screenful below any row reached, so even the first screen of a
     // short picture needs nothing from the caller.
-    t.showbelow = 25 * textrowbytes;
+    t.showbelow = 25 * shape.rowbytes;
     t.blink = true;
     return t;
 }

@@ -69,11 +69,12 @@ bool browsekey(int scan, uint32_t& toprow, uint32_t maxtop) {
 
 }  // namespace
 
-uint32_t picturearea(bool hasesc, uint32_t size, uint32_t lines) {
-    if (hasesc) return 2 * size + pagebytes;
-    uint64_t area = static_cast<uint64_t>(lines) * rowbytes + rowbytes;
-    if (lines > 2499) area = cellbufsize;
-    if (area < pagebytes) area = pagebytes;
+uint32_t picturearea(bool hasesc, uint32_t size, uint32_t lines, const TextGridShape& shape) {
+    const uint32_t screen = 25 * shape.rowbytes;
+    if (hasesc) return 2 * size + screen;
+    uint64_t area = static_cast<uint64_t>(lines) * shape.rowbytes + shape.rowbytes;
+    if (lines > shape.rows - 1) area = shape.bytes;
+    if (area < screen) area = screen;
     return static_cast<uint32_t>(area);
 }
 

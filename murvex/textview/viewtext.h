@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "murvex/textview/textgrid.h"
+
 namespace murvex {
 
 // Shows the selected picture on the 80x25 text screen until Esc or Enter, then
@@ -10,8 +12,10 @@ namespace murvex {
 int viewtext();
 
 // `bufsize`: the part of the cell grid blanked before rendering. Room for twice
-// the file when it has escape sequences, else a row per line end and one more,
-// at least a screen and at most the whole grid.
-uint32_t picturearea(bool hasesc, uint32_t size, uint32_t lines);
+// the file and a screen when it has escape sequences, else a row per line end
+// and one more, at least a screen and at most the whole grid; in the viewer's
+// grid unless another shape is given.
+uint32_t picturearea(bool hasesc, uint32_t size, uint32_t lines,
+                     const TextGridShape& shape = TextGridShape{});
 
 }  // namespace murvex

@@ -27,6 +27,15 @@ Shown text(const std::string& bytes) {
     return {t.lastrow, true};
 }
 
+// The converter's grid of another width: the same blanking, in its rows.
+Shown wide(const std::string& bytes, uint32_t columns) {
+    auto t = vtest::renderwide(bytes, columns);
+    uint32_t end = std::min<std::size_t>(std::max(t.lastrow + 1, 25u) * t.rowbytes, t.grid.size());
+    for (uint32_t i = 0; i < end; ++i)
+        if (t.grid[i] == vtest::filler) return {t.lastrow, false};
+    return {t.lastrow, true};
+}
+
 Shown pix320shown(const std::string& bytes) {
     auto r = vtest::raster320(bytes);
     // The viewer scrolls down until the last row stands on the top line.
@@ -77,6 +86,12 @@ TEST(AnsiBounds, CursorOutsideTheGridAndUnwrittenCells) {
         EXPECT_TRUE(t.clean) << c.what;
         EXPECT_TRUE(a.clean) << c.what;
         EXPECT_TRUE(b.clean) << c.what;
+        for (uint32_t columns : {1u, 160u, 255u}) {
+            const Shown w = wide(c.bytes, columns);
+            EXPECT_TRUE(w.clean) << c.what << " at " << columns;
+            EXPECT_LT(w.lastrow, murvex::textgridshape(columns).rows)
+                << c.what << " at " << columns;
+        }
     }
 }
 
@@ -101,6 +116,24 @@ TEST(AnsiBounds, BlankingGoesOnInStepWithTheCells) {
     EXPECT_EQ(t.ch(299, 0), 'X');
     // Rows below what a viewer can show are left alone.
     EXPECT_EQ(t.ch(324, 0), vtest::filler);
+}
+
+// A target whose rows cannot hold its columns, or that has none, draws
+// nothing at all rather than past its rows' ends.
+TEST(AnsiBounds, ATargetWhoseColumnsDoNotFitItsRowsIsRefused) {
+    vtest::PictureFile pic(repeat("a", 200) + "\r\nb");
+    for (uint32_t columns : {161u, 0u}) {
+        std::vector<uint8_t> block(2000, vtest::filler);
+        murvex::AnsiTarget t = murvex::textgrid(block.data(), 0, murvex::textgridshape(160));
+        t.size = 2 * 320;
+        t.rows = 2;
+        t.lfstop = t.wrapstop = 1;
+        t.columns = columns;
+        con::File* f = con::fopen(pic.path().c_str(), "rb");
+        EXPECT_EQ(murvex::renderansi(f, t, false), 0u) << columns;
+        con::fclose(f);
+        EXPECT_EQ(block, std::vector<uint8_t>(2000, vtest::filler)) << columns;
+    }
 }
 
 }  // namespace

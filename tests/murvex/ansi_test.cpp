@@ -20,8 +20,9 @@ using murvex::prescan;
 
 // Where the one X of a picture landed, or -1, -1.
 std::pair<int, int> findx(const vtest::TextPicture& t) {
-    for (uint32_t r = 0; r < murvex::textrows; ++r)
-        for (uint32_t c = 0; c < 80; ++c)
+    const uint32_t columns = t.rowbytes / 2;
+    for (uint32_t r = 0; r < t.grid.size() / t.rowbytes; ++r)
+        for (uint32_t c = 0; c < columns; ++c)
             if (t.ch(r, c) == 'X') return {static_cast<int>(r), static_cast<int>(c)};
     return {-1, -1};
 }
@@ -130,6 +131,47 @@ TEST(AnsiMoves, WhereTheMarkerLandsAndWhereReadingEnds) {
     };
     for (const auto& c : cases) {
         auto t = vtest::rendertext(c.bytes, c.bufsize);
+        auto [row, col] = findx(t);
+        EXPECT_EQ(row, c.row) << c.what;
+        EXPECT_EQ(col, c.col) << c.what;
+        EXPECT_EQ(t.lastrow, c.lastrow) << c.what;
+    }
+}
+
+// The converter's grids of other widths: the wrap, C, H's clamp and the rows
+// all follow the width, while D's 255 and the picture area's rows keep their
+// rules.
+TEST(AnsiMoves, OnGridsOfOtherWidths) {
+    struct Case {
+        const char* what;
+        uint32_t columns;
+        std::string bytes;
+        int row, col;
+        uint32_t lastrow;
+    } cases[] = {
+        {"the 160th character stays on row 0", 160, repeat("a", 159) + "X", 0, 159, 1},
+        {"the 161st wraps", 160, repeat("a", 160) + "X", 1, 0, 1},
+        {"80 characters do not wrap at 160", 160, repeat("a", 80) + "X", 0, 80, 0},
+        {"the 41st wraps at 40", 40, repeat("a", 40) + "X", 1, 0, 1},
+        {"one column: every character a row", 1, "abX", 2, 0, 3},
+        {"forward to the last column", 160, E + "[159CX", 0, 159, 1},
+        {"forward past it does nothing", 160, E + "[160CX", 0, 0, 0},
+        {"forward 79 does nothing at 40", 40, E + "[79CX", 0, 0, 0},
+        {"forward 1 does nothing at 1", 1, E + "[CX", 0, 0, 1},
+        {"position within 160", 160, E + "[3;120HX", 2, 119, 2},
+        {"position clamps at 160", 160, E + "[3;999HX", 2, 159, 3},
+        {"position clamps at 255", 255, E + "[1;300HX", 0, 254, 1},
+        {"position clamps at 40", 40, E + "[1;80HX", 0, 39, 1},
+        {"back 255 still goes to column 0", 255, E + "[200C" + E + "[255DX", 0, 0, 0},
+        {"down to the last row of the area", 160, E + "[24BX", 24, 0, 24},
+        {"down past the area does nothing", 160, E + "[25BX", 0, 0, 0},
+        {"1249 LFs reach the last row of 160", 160, repeat("\n", 1249) + "X", 1249, 0, 1249},
+        {"the 1250th LF ends it", 160, repeat("\n", 1250) + "X", -1, -1, 1249},
+        {"784 rows at 255", 255, repeat("\n", 784) + "X", -1, -1, 783},
+        {"2500 rows at 40", 40, repeat("\n", 2499) + "X", 2499, 0, 2499},
+    };
+    for (const auto& c : cases) {
+        auto t = vtest::renderwide(c.bytes, c.columns);
         auto [row, col] = findx(t);
         EXPECT_EQ(row, c.row) << c.what;
         EXPECT_EQ(col, c.col) << c.what;

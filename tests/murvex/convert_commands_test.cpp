@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <functional>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <thread>
@@ -113,6 +113,63 @@ TEST(MurvexCommands, CatShowsThePictureInEachColourDepth) {
     }
 }
 
+// A picture drawn 160 columns wide in iCE colours, printed with --columns
+// 160 and --ice, or with --sauce as its record asks: its rows whole, the
+// blink bit a bright background. The options it does not take are refused,
+// as is a width out of range.
+TEST(MurvexCommands, CatTakesColumnsAndIce) {
+    TempDir dir;
+    vtest::SauceRecord record;
+    record.picture = "\x1b[0;5;31;44mL\x1b[0m" + std::string(158, '.') + "RN\r\n\x1b[100CC";
+    record.tinfo[0] = 160;
+    record.flags = 1;
+    record.font = "IBM EGA";  // no matter to a terminal
+    dir.write("PIC.VRK", record.bytes());
+    for (const auto& options :
+         std::vector<std::vector<std::string>>{{"--columns", "160", "--ice"}, {"--sauce"}}) {
+        SCOPED_TRACE(options[0]);
+        vtest::RunOptions opts;
+        opts.args = {"--cat"};
+        opts.args.insert(opts.args.end(), options.begin(), options.end());
+        opts.args.push_back("PIC.VRK");
+        opts.env = {{"VORK_COLORS", "24bit"}, {"LANG", "C.UTF-8"}, {"LC_ALL", "C.UTF-8"}};
+        opts.no_terminal = true;
+        const auto r = vtest::run(MURVEX_BIN, dir.path(), opts);
+        ASSERT_EQ(r.exit_code, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        Emulator e(8, 170);
+        e.feed(through_tty(r.out));
+        EXPECT_EQ(e.at(0, 0).glyph, U'L');
+        EXPECT_EQ(e.at(0, 0).bg, con::vga_rgb[9]) << "bright blue, not blue";
+        EXPECT_FALSE(e.at(0, 0).blink);
+        EXPECT_EQ(e.at(0, 159).glyph, U'R');
+        EXPECT_EQ(e.at(1, 0).glyph, U'N');
+        EXPECT_EQ(e.at(2, 100).glyph, U'C');
+        EXPECT_EQ(e.at(0, 160).glyph, 0u) << "nothing past the picture's width";
+    }
+
+    struct Refused {
+        std::vector<std::string> args;
+        std::string err;
+    };
+    const Refused cases[] = {
+        {{"--cat", "--columns", "256", "PIC.VRK"},
+         "murvex: --columns takes a whole number from 1 to 255; see murvex --help\n"},
+        {{"--cat", "--font", "ega", "PIC.VRK"},
+         "murvex: no such option for --cat: --font; see murvex --help\n"},
+        {{"--cat", "--scale", "2", "PIC.VRK"},
+         "murvex: no such option for --cat: --scale; see murvex --help\n"},
+        {{"--cat", "PIC.VRK", "PIC.VRK"}, "murvex: --cat takes one picture; see murvex --help\n"},
+        {{"--cat", "--ice"}, "murvex: --cat takes one picture; see murvex --help\n"},
+    };
+    for (const Refused& c : cases) {
+        const auto refused = murvex(dir, c.args);
+        EXPECT_EQ(refused.exit_code, 2) << c.err;
+        EXPECT_EQ(refused.err, c.err);
+        EXPECT_EQ(refused.out, "");
+    }
+}
+
 TEST(MurvexCommands, CatInALocaleThatIsNotUtf8SendsTheCodePagesOwnBytes) {
     TempDir dir;
     dir.write("PIC.VRK", "\x1b[1;33m\xB0\xB1\xB2\xDB \x01\x7F\x9B");
@@ -158,8 +215,11 @@ TEST(MurvexCommands, APictureThatCannotBeReadEndsWithAMessageAndCode1) {
     for (const auto& [picture, why] : std::vector<std::pair<std::string, std::string>>{
              {"NONE.VRK", "No such file or directory"},
              {"/proc/self/mem", "Input/output error"}})
-        for (const auto& args : std::vector<std::vector<std::string>>{
-                 {"--cat", picture}, {"--export", "OUT.PNG", picture}}) {
+        for (const auto& args :
+             std::vector<std::vector<std::string>>{{"--cat", picture},
+                                                   {"--export", "OUT.PNG", picture},
+                                                   {"--export", "OUT.PNG", "--sauce", picture},
+                                                   {"--cat", "--sauce", picture}}) {
             SCOPED_TRACE(args[0] + " " + picture);
             const auto r = murvex(dir, args);
             EXPECT_EQ(r.exit_code, 1);
@@ -345,8 +405,9 @@ TEST(MurvexCommands, InfoGoesOnPastAFileItCannotRead) {
     std::filesystem::create_directory(dir.path() / "DIR");
     const auto run = murvex(dir, {"--info", "--", "NONE.ANS", "A.ANS", "DIR", "-B.ANS"});
     EXPECT_EQ(run.exit_code, 1);
-    EXPECT_EQ(run.err, "murvex: NONE.ANS: No such file or directory\n"
-                       "murvex: DIR: Not an ordinary file\n");
+    EXPECT_EQ(run.err,
+              "murvex: NONE.ANS: No such file or directory\n"
+              "murvex: DIR: Not an ordinary file\n");
     EXPECT_EQ(run.out.rfind("A.ANS\n  no SAUCE record\n\n-B.ANS\n  Title:     Lantern Hill\n", 0),
               0u)
         << run.out;

@@ -10,6 +10,7 @@
 #include "console/console.h"
 #include "console/run/session.h"
 #include "murvex/textview/textgrid.h"
+#include "murvex/textview/viewtext.h"
 #include "murvex/vga320/raster320.h"
 #include "murvex/vga640/raster640.h"
 #include "support/run.h"
@@ -39,8 +40,9 @@ struct TextPicture {
     std::vector<uint8_t> grid;
     uint32_t lastrow = 0, bufsize = 0, lines = 0;
     bool hasesc = false;
-    uint8_t ch(uint32_t row, uint32_t col) const { return grid[row * 160 + 2 * col]; }
-    uint8_t attr(uint32_t row, uint32_t col) const { return grid[row * 160 + 2 * col + 1]; }
+    uint32_t rowbytes = 160;
+    uint8_t ch(uint32_t row, uint32_t col) const { return grid[row * rowbytes + 2 * col]; }
+    uint8_t attr(uint32_t row, uint32_t col) const { return grid[row * rowbytes + 2 * col + 1]; }
 };
 
 // The text viewer's two passes. bufsize 0: the picture area as the viewer
@@ -64,6 +66,27 @@ inline TextPicture rendertext(const std::string& bytes, uint32_t bufsize = 0) {
     for (uint32_t i = 0; i < bufsize && i < murvex::textgridbytes; ++i) t.grid[i] = i % 2 ? 15 : 32;
     f = con::fopen(pic.path().c_str(), "rb");
     t.lastrow = murvex::renderansi(f, t.grid.data(), bufsize, t.hasesc);
+    con::fclose(f);
+    return t;
+}
+
+// The same on the converter's grid of another width, its picture area as
+// the converter works it out.
+inline TextPicture renderwide(const std::string& bytes, uint32_t columns) {
+    PictureFile pic(bytes);
+    const murvex::TextGridShape shape = murvex::textgridshape(columns);
+    TextPicture t;
+    t.rowbytes = shape.rowbytes;
+    con::File* f = con::fopen(pic.path().c_str(), "rb");
+    murvex::prescan(f, t.hasesc, t.lines);
+    con::fclose(f);
+    t.bufsize =
+        std::min(murvex::picturearea(t.hasesc, static_cast<uint32_t>(bytes.size()), t.lines, shape),
+                 shape.bytes);
+    t.grid.assign(shape.bytes, filler);
+    for (uint32_t i = 0; i < t.bufsize; ++i) t.grid[i] = i % 2 ? 15 : 32;
+    f = con::fopen(pic.path().c_str(), "rb");
+    t.lastrow = murvex::renderansi(f, murvex::textgrid(t.grid.data(), t.bufsize, shape), t.hasesc);
     con::fclose(f);
     return t;
 }

@@ -94,13 +94,14 @@ struct Generated {
     std::string err, source;
 };
 
-Generated generate(const std::string& kind, const std::string& font) {
+Generated generate(const std::string& kind, const std::string& font,
+                   const std::string& height = "") {
     vtest::TempDir dir;
     dir.write("font", font);
     const auto out = dir.path() / "font.cpp", err = dir.path() / "err";
     const std::string cmd = std::string(FONTGEN_BIN) + " " + kind + " " +
-                            (dir.path() / "font").string() + " " + out.string() + " 2>" +
-                            err.string();
+                            (dir.path() / "font").string() + " " + out.string() + " " + height +
+                            " 2>" + err.string();
     const int status = std::system(cmd.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, vtest::read_file(err),
             vtest::read_file(out)};
@@ -195,28 +196,58 @@ TEST(FontGen, RefusesAPsfFontThatIsNotTheCodePage437Vga) {
     }
 }
 
+// Only a TrueType font comes in heights other than 16.
+TEST(FontGen, OtherHeightsOnlyFromATrueTypeFont) {
+    for (const auto& [kind, height] : std::vector<std::pair<std::string, std::string>>{
+             {"psf", "14"}, {"unifont", "8"}, {"ttf", "12"}, {"ttf", "x"}}) {
+        const Generated g = generate(kind, "", height);
+        EXPECT_EQ(g.status, 1) << kind << " " << height;
+        EXPECT_NE(g.err.find("usage: vork_fontgen"), std::string::npos) << g.err;
+    }
+}
+
 #ifdef VORK_TEST_FREETYPE
-// The fonts-pc fonts beside the VGA's: a 9-dot form, a font of 14-line cells,
-// and a font that is no font at all are refused, never cut down to 8x16.
-TEST(FontGen, TakesTheIbmVgaTrueTypeFontAndRefusesOthersThatAreNot8x16) {
+// The fonts-pc fonts: the VGA's 8x16, the EGA's 8x14 and the CGA's 8x8 are
+// taken at their own heights; a 9-dot form, a font of another height than
+// asked, and a font that is no font at all are refused, never cut to fit.
+TEST(FontGen, TakesTheIbmTrueTypeFontsAtTheirHeightsAndRefusesOthers) {
     const std::string dir = "/usr/share/fonts/pc/";
     if (!std::ifstream(dir + "Px_IBM_VGA8.ttf")) GTEST_SKIP() << "no fonts-pc";
-    const Generated vga = generate("ttf", vtest::read_file(dir + "Px_IBM_VGA8.ttf"));
-    ASSERT_EQ(vga.status, 0) << vga.err;
-    for (int blank : {0, 0x20, 255}) EXPECT_EQ(glyph_row(vga.source, blank), blank_row);
-    EXPECT_EQ(glyph_row(vga.source, 0xDB),
-              "0xFF,0xFF,0xFF,0xFF,0xFF,0xFF,0xFF,0xFF,0xFF,0xFF,0xFF,0xFF,0xFF,0xFF,0xFF,0xFF");
+    struct Taken {
+        const char* file;
+        const char* height;
+        int lines;
+        const char* declared;
+    };
+    for (const Taken& t : {Taken{"Px_IBM_VGA8.ttf", "", 16, "font8x16[256][16]"},
+                           Taken{"Px_IBM_EGA8.ttf", "14", 14, "font8x14[256][14]"},
+                           Taken{"Px_IBM_CGA.ttf", "8", 8, "font8x8[256][8]"}}) {
+        SCOPED_TRACE(t.file);
+        const Generated g = generate("ttf", vtest::read_file(dir + t.file), t.height);
+        ASSERT_EQ(g.status, 0) << g.err;
+        EXPECT_NE(g.source.find(t.declared), std::string::npos);
+        std::string blank, full;
+        for (int r = 0; r < t.lines; ++r) {
+            blank += std::string(r ? "," : "") + "0x00";
+            full += std::string(r ? "," : "") + "0xFF";
+        }
+        for (int code : {0, 0x20, 255}) EXPECT_EQ(glyph_row(g.source, code), blank);
+        EXPECT_EQ(glyph_row(g.source, 0xDB), full);
+    }
 
     struct Refused {
-        std::string file, why;
+        std::string file, height, why;
     };
     const Refused cases[] = {
-        {"Px_IBM_VGA9.ttf", "the glyph for byte 0x01 (U+263A) is 9 pixels wide, not 8"},
-        {"Px_IBM_EGA8.ttf", "is not a font of 16-pixel lines"},
-        {"", "cannot be read as a TrueType font"},
+        {"Px_IBM_VGA9.ttf", "", "the glyph for byte 0x01 (U+263A) is 9 pixels wide, not 8"},
+        {"Px_IBM_EGA8.ttf", "", "is not a font of 16-pixel lines"},
+        {"Px_IBM_VGA8.ttf", "14", "the glyph for byte 0x01 (U+263A) is 7 pixels wide, not 8"},
+        {"Px_IBM_EGA8.ttf", "8", "is not a font of 8-pixel lines"},
+        {"", "", "cannot be read as a TrueType font"},
     };
     for (const Refused& c : cases) {
-        const Generated g = generate("ttf", c.file.empty() ? "" : vtest::read_file(dir + c.file));
+        const Generated g =
+            generate("ttf", c.file.empty() ? "" : vtest::read_file(dir + c.file), c.height);
         EXPECT_EQ(g.status, 1) << c.why;
         EXPECT_NE(g.err.find(c.why), std::string::npos) << g.err;
     }
@@ -229,20 +260,25 @@ TEST(FontGen, TrueTypeGlyphsOutsideTheCellAreRefused) {
     struct Case {
         int width, rows, left, top;
         bool fits;
+        int height = 16;  // the cell's
     };
     const Case cases[] = {
-        {8, 16, 0, 0, true},  {2, 10, 3, 2, true},  {0, 0, 9, 20, true},  // blank: nowhere
-        {8, 16, 1, 0, false}, {8, 16, 0, 1, false}, {2, 2, -1, 4, false},
-        {2, 2, 4, -1, false}, {1, 17, 0, 0, false}, {9, 1, 0, 0, false},
+        {8, 16, 0, 0, true},     {2, 10, 3, 2, true},      {0, 0, 9, 20, true},  // blank: nowhere
+        {8, 16, 1, 0, false},    {8, 16, 0, 1, false},     {2, 2, -1, 4, false},
+        {2, 2, 4, -1, false},    {1, 17, 0, 0, false},     {9, 1, 0, 0, false},
+        {8, 14, 0, 0, true, 14}, {8, 14, 0, 1, false, 14}, {2, 8, 3, 0, true, 8},
+        {1, 1, 0, 8, false, 8},
     };
     for (const Case& c : cases) {
         fontgen::Glyph g;
         g.fill(0xAA);
         std::string why;
-        const bool fits = fontgen::fit_in_cell({c.width, c.rows, 1, ink, c.left, c.top}, g, why);
+        const bool fits =
+            fontgen::fit_in_cell({c.width, c.rows, 1, ink, c.left, c.top}, c.height, g, why);
         EXPECT_EQ(fits, c.fits) << c.width << "x" << c.rows << " at " << c.left << "," << c.top;
         if (!c.fits) {
-            EXPECT_NE(why.find("reaches outside the 8x16 cell"), std::string::npos);
+            EXPECT_NE(why.find("reaches outside the 8x" + std::to_string(c.height) + " cell"),
+                      std::string::npos);
         } else if (c.width == 2) {
             EXPECT_EQ(g[2], 0x18) << "the ink lands in columns 3 and 4";
         }

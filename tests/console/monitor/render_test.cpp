@@ -37,17 +37,6 @@ void put(Machine& m, int col, int row, uint8_t ch, uint8_t attr) {
     m.vramcopy(static_cast<std::size_t>(row * 80 + col) * 2, cell, 2);
 }
 
-// A cell as text, a line of 9 dots per row: '#' foreground, '.' background,
-// '?' any other colour.
-std::string cell_picture(const std::vector<uint8_t>& pixels, uint8_t fg, uint8_t bg) {
-    std::string out;
-    for (std::size_t i = 0; i < pixels.size(); ++i) {
-        out += pixels[i] == fg ? '#' : pixels[i] == bg ? '.' : '?';
-        if (i % 9 == 8) out += '\n';
-    }
-    return out;
-}
-
 // The 256 glyphs of a PSF version 1 font, read with nothing of the build's own.
 std::vector<uint8_t> psf_glyphs(const char* path) {
     gzFile f = gzopen(path, "rb");
@@ -82,39 +71,40 @@ std::vector<uint8_t> unifont_glyphs(const char* path) {
 }
 
 #ifdef VORK_TEST_FREETYPE
-// The 256 glyphs of a pixel TrueType font, drawn otherwise than the build's
-// generator draws them: ten times larger, in grey levels, each of the font's
-// pixels then read at its centre. 0, space and 255 blank.
-std::vector<uint8_t> ttf_glyphs(FT_Face face) {
+// The 256 glyphs of a pixel TrueType font whose lines are `height` pixels,
+// drawn otherwise than the build's generator draws them: ten times larger,
+// in grey levels, each of the font's pixels then read at its centre. 0,
+// space and 255 blank.
+std::vector<uint8_t> ttf_glyphs(FT_Face face, int height) {
     constexpr int scale = 10;
-    std::vector<uint8_t> glyphs(256 * 16, 0);
-    FT_Set_Pixel_Sizes(face, 0, 16 * scale);
+    std::vector<uint8_t> glyphs(256 * height, 0);
+    FT_Set_Pixel_Sizes(face, 0, scale * height * face->units_per_EM / face->height);
     const int ascender = static_cast<int>(face->size->metrics.ascender >> 6);
     for (int b = 1; b < 255; ++b) {
         if (b == 0x20) continue;
         if (FT_Load_Char(face, con::cp437_glyphs[b], FT_LOAD_RENDER | FT_LOAD_NO_HINTING) != 0)
             return {};
         const FT_GlyphSlot g = face->glyph;
-        for (int y = 0; y < 16; ++y)
+        for (int y = 0; y < height; ++y)
             for (int x = 0; x < 8; ++x) {
                 const int bx = x * scale + scale / 2 - g->bitmap_left;
                 const int by = y * scale + scale / 2 - (ascender - g->bitmap_top);
                 const bool inside = bx >= 0 && by >= 0 && bx < static_cast<int>(g->bitmap.width) &&
                                     by < static_cast<int>(g->bitmap.rows);
                 if (inside && g->bitmap.buffer[by * g->bitmap.pitch + bx] >= 128)
-                    glyphs[b * 16 + y] |= static_cast<uint8_t>(0x80 >> x);
+                    glyphs[b * height + y] |= static_cast<uint8_t>(0x80 >> x);
             }
     }
     return glyphs;
 }
 
-std::vector<uint8_t> ttf_glyphs(const char* path) {
+std::vector<uint8_t> ttf_glyphs(const char* path, int height = 16) {
     FT_Library lib;
     if (FT_Init_FreeType(&lib) != 0) return {};
     FT_Face face;
     std::vector<uint8_t> glyphs;
     if (FT_New_Face(lib, path, 0, &face) == 0) {
-        glyphs = ttf_glyphs(face);
+        glyphs = ttf_glyphs(face, height);
         FT_Done_Face(face);
     }
     FT_Done_FreeType(lib);
@@ -133,6 +123,32 @@ std::vector<uint8_t> font_file_glyphs() {
     return {};
 }
 
+// Each code drawn, 9 dots wide or 8, against the glyphs `height` lines high:
+// the glyph's 8 dots, and the ninth: the eighth again for line drawing.
+void expect_every_code(const std::vector<uint8_t>& glyphs, int height, const con::TextLook& look,
+                       const con::Frame& f, const std::string& file) {
+    const uint8_t fg = 14, bg = 1;
+    const int width = look.spacing;
+    ASSERT_EQ(f.width, static_cast<int>(look.columns) * width);
+    for (int code = 0; code < 256; ++code) {
+        const int col = code % static_cast<int>(look.columns), row = code / look.columns;
+        const bool joins = code >= 0xC0 && code <= 0xDF;
+        std::string want, got;
+        for (int y = 0; y < height; ++y) {
+            const uint8_t bits = glyphs[code * height + y];
+            for (int x = 0; x < width; ++x) {
+                const bool ink = x < 8 ? (bits & (0x80 >> x)) != 0 : joins && (bits & 1);
+                want += ink ? '#' : '.';
+                const uint8_t p = f.at(col * width + x, row * height + y);
+                got += p == fg ? '#' : p == bg ? '.' : '?';
+            }
+            want += '\n';
+            got += '\n';
+        }
+        EXPECT_EQ(got, want) << file << ", code 0x" << std::hex << code;
+    }
+}
+
 // The build's font is the IBM VGA ROM font where fonts-pc is installed, the
 // Linux console's where console-data is, unifont otherwise: whichever it is,
 // each code is drawn with that file's glyph for it.
@@ -141,23 +157,51 @@ TEST(Monitor, EveryCodeIsDrawnWithItsGlyphFromTheFontFile) {
     ASSERT_EQ(glyphs.size(), 256u * 16) << FONT_FILE << " does not hold 256 8x16 glyphs";
     Machine m;
     m.setcursortype(0);
-    const uint8_t attr = 0x1E, fg = 14, bg = 1;
+    const uint8_t attr = 0x1E;
     for (int code = 0; code < 256; ++code)
         put(m, code % 80, code / 80, static_cast<uint8_t>(code), attr);
-    const con::Frame f = con::render(m);
-    for (int code = 0; code < 256; ++code) {
-        // The glyph's 8 dots, and the ninth: the eighth again for line drawing.
-        const bool joins = code >= 0xC0 && code <= 0xDF;
-        std::vector<uint8_t> want;
-        for (int y = 0; y < 16; ++y) {
-            const uint8_t bits = glyphs[code * 16 + y];
-            for (int x = 0; x < 8; ++x) want.push_back(bits & (0x80 >> x) ? fg : bg);
-            want.push_back(joins && (bits & 1) ? fg : bg);
+    expect_every_code(glyphs, 16, con::TextLook{}, con::render(m), FONT_FILE);
+}
+
+// The converter's other fonts, where the build made them, the same way: in
+// cells of 9 dots and of 8, on rows of another width.
+TEST(Monitor, TheOtherFontsDrawEveryCodeWithItsGlyphFromTheirFiles) {
+#ifndef VORK_TEST_FREETYPE
+    GTEST_SKIP() << "the tests were built without FreeType to read the font files";
+#else
+    struct Font {
+        con::TextFont font;
+        const char* file;
+        int height;
+    };
+    int checked = 0;
+    for (const Font& font : {Font{con::TextFont::ega, FONT8X14_FILE, 14},
+                             Font{con::TextFont::vga50, FONT8X8_FILE, 8}}) {
+        SCOPED_TRACE(font.file);
+        const con::GlyphTable table = con::glyph_table(font.font);
+        if (std::string(font.file).empty()) {
+            EXPECT_EQ(table.height, 0) << "a font the build left out has no glyphs";
+            continue;
         }
-        EXPECT_EQ(cell_picture(cell_pixels(f, code % 80, code / 80), fg, bg),
-                  cell_picture(want, fg, bg))
-            << FONT_FILE << ", code 0x" << std::hex << code;
+        ASSERT_EQ(table.height, font.height);
+        const std::vector<uint8_t> glyphs = ttf_glyphs(font.file, font.height);
+        ASSERT_EQ(glyphs.size(), 256u * font.height) << font.file << " cannot be read";
+        std::vector<uint8_t> cells;
+        for (int code = 0; code < 256; ++code) cells.insert(cells.end(), {uint8_t(code), 0x1E});
+        for (int spacing : {9, 8}) {
+            con::TextLook look;
+            look.columns = 64;
+            look.font = font.font;
+            look.spacing = spacing;
+            con::Frame f;
+            con::render_cells(cells.data(), 4, true, look, f);
+            ASSERT_EQ(f.height, 4 * font.height);
+            expect_every_code(glyphs, font.height, look, f, font.file);
+        }
+        ++checked;
     }
+    if (checked == 0) GTEST_SKIP() << "the build made neither the 8x14 nor the 8x8 font";
+#endif
 }
 
 // Glyphs where the IBM VGA ROM's design differs from the Linux console's,

@@ -21,29 +21,36 @@ using vtest::Emulator;
 constexpr int rows = 30;
 
 // Every code on every colour pair, some blinking; a row of coloured blanks
-// ending early, a black row in the middle, and black rows at the foot.
-std::vector<uint8_t> grid() {
-    std::vector<uint8_t> g(rows * 160);
-    for (int i = 0; i < rows * 80; ++i) {
+// ending early, a row of black blanks (blinking, which with iCE colours is
+// a dark grey background) in the middle, and black rows at the foot.
+std::vector<uint8_t> grid(int columns = 80) {
+    std::vector<uint8_t> g(rows * columns * 2);
+    for (int i = 0; i < rows * columns; ++i) {
         g[2 * i] = static_cast<uint8_t>(i * 7);
         g[2 * i + 1] = static_cast<uint8_t>((i % 128) | (i % 11 == 0 ? 0x80 : 0));
     }
-    for (int c = 0; c < 80; ++c) {
-        g[2 * (10 * 80 + c)] = ' ';
-        g[2 * (10 * 80 + c) + 1] = c < 30 ? 0x40 : 0x0F;  // red blanks, then black ones
-        g[2 * (11 * 80 + c)] = c % 2 ? 0 : 255;           // blank glyphs, black
-        g[2 * (11 * 80 + c) + 1] = 0x8E;
+    for (int c = 0; c < columns; ++c) {
+        g[2 * (10 * columns + c)] = ' ';
+        g[2 * (10 * columns + c) + 1] = c < 30 ? 0x40 : 0x0F;  // red blanks, then black ones
+        g[2 * (11 * columns + c)] = c % 2 ? 0 : 255;           // blank glyphs, black
+        g[2 * (11 * columns + c) + 1] = 0x8E;
     }
-    for (int i = 24 * 80; i < rows * 80; ++i) g[2 * i] = ' ', g[2 * i + 1] = 0x07;
+    for (int i = 24 * columns; i < rows * columns; ++i) g[2 * i] = ' ', g[2 * i + 1] = 0x07;
     return g;
 }
 
+// A cell's background: with iCE colours the blink bit is its brightness.
+int background(uint8_t attr, const con::TextLook& look) {
+    return look.ice ? attr >> 4 : (attr >> 4) & 7;
+}
+
 // The last column of a row that is more than black empty space, or -1.
-int last_shown(const std::vector<uint8_t>& g, int r) {
+int last_shown(const std::vector<uint8_t>& g, int r, const con::TextLook& look = {}) {
+    const int columns = static_cast<int>(look.columns);
     int last = -1;
-    for (int c = 0; c < 80; ++c) {
-        const uint8_t ch = g[2 * (r * 80 + c)], a = g[2 * (r * 80 + c) + 1];
-        if (!con::glyph_blank(ch) || (a & 0x70)) last = c;
+    for (int c = 0; c < columns; ++c) {
+        const uint8_t ch = g[2 * (r * columns + c)], a = g[2 * (r * columns + c) + 1];
+        if (!con::glyph_blank(ch) || background(a, look) != 0) last = c;
     }
     return last;
 }
@@ -60,41 +67,46 @@ uint32_t expected_rgb(const Emulator& e, TermColours depth, int colour) {
     return con::vga_rgb[colour];
 }
 
+// The screen's 80 columns with the blink, and a picture 160 wide in iCE
+// colours, where bit 7 is a bright background and nothing blinks.
 TEST(TerminalLines, EmulatorShowsEveryCellInEachColourDepth) {
-    const std::vector<uint8_t> g = grid();
-    for (TermColours depth :
-         {TermColours::truecolour, TermColours::palette256, TermColours::ansi16}) {
-        SCOPED_TRACE(static_cast<int>(depth));
-        std::string out;
-        con::encode_lines(g.data(), rows, TermCaps{depth, true, false}, out);
-        Emulator e(rows + 2, 100);
-        e.feed(through_tty(out));
-        for (int r = 0; r < 24; ++r)
-            for (int c = 0; c < 80; ++c) {
-                const uint8_t ch = g[2 * (r * 80 + c)], a = g[2 * (r * 80 + c) + 1];
-                const Emulator::Cell got = e.at(r, c);
-                if (c > last_shown(g, r)) {  // black blanks at a row's end: left out
-                    ASSERT_EQ(got.glyph, 0u) << r << "," << c;
-                    ASSERT_EQ(got.bg, Emulator::default_bg) << r << "," << c;
-                    continue;
+    for (const con::TextLook look : {con::TextLook{}, con::TextLook{160, true}})
+        for (TermColours depth :
+             {TermColours::truecolour, TermColours::palette256, TermColours::ansi16}) {
+            SCOPED_TRACE(std::to_string(look.columns) + (look.ice ? " iCE, " : ", ") +
+                         std::to_string(static_cast<int>(depth)));
+            const int columns = static_cast<int>(look.columns);
+            const std::vector<uint8_t> g = grid(columns);
+            std::string out;
+            con::encode_lines(g.data(), rows, TermCaps{depth, true, false}, out, look);
+            Emulator e(rows + 2, columns + 20);
+            e.feed(through_tty(out));
+            for (int r = 0; r < 24; ++r)
+                for (int c = 0; c < columns; ++c) {
+                    const uint8_t ch = g[2 * (r * columns + c)], a = g[2 * (r * columns + c) + 1];
+                    const Emulator::Cell got = e.at(r, c);
+                    if (c > last_shown(g, r, look)) {  // black blanks at a row's end: left out
+                        ASSERT_EQ(got.glyph, 0u) << r << "," << c;
+                        ASSERT_EQ(got.bg, Emulator::default_bg) << r << "," << c;
+                        continue;
+                    }
+                    const bool blank = con::glyph_blank(ch);
+                    const char32_t want = blank ? U' ' : con::cp437_shown(ch);
+                    ASSERT_TRUE(got.glyph == want || (blank && got.glyph == 0)) << r << "," << c;
+                    ASSERT_EQ(got.bg, expected_rgb(e, depth, background(a, look))) << r << "," << c;
+                    if (!blank) {
+                        ASSERT_EQ(got.fg, expected_rgb(e, depth, a & 15)) << r << "," << c;
+                        ASSERT_EQ(got.blink, !look.ice && (a & 0x80) != 0) << r << "," << c;
+                    }
+                    ASSERT_EQ(got.width, 1);
                 }
-                const bool blank = con::glyph_blank(ch);
-                const char32_t want = blank ? U' ' : con::cp437_shown(ch);
-                ASSERT_TRUE(got.glyph == want || (blank && got.glyph == 0)) << r << "," << c;
-                ASSERT_EQ(got.bg, expected_rgb(e, depth, (a >> 4) & 7)) << r << "," << c;
-                if (!blank) {
-                    ASSERT_EQ(got.fg, expected_rgb(e, depth, a & 15)) << r << "," << c;
-                    ASSERT_EQ(got.blink, (a & 0x80) != 0) << r << "," << c;
-                }
-                ASSERT_EQ(got.width, 1);
-            }
-        EXPECT_EQ(last_shown(g, 10), 29);
-        EXPECT_EQ(last_shown(g, 11), -1);
-        EXPECT_EQ(e.cursor_row(), 24) << "the black rows at the foot are left out";
-        EXPECT_EQ(e.cursor_col(), 0);
-        for (int c = 80; c < 100; ++c)
-            EXPECT_EQ(e.at(0, c).glyph, 0u) << "nothing past the picture";
-    }
+            EXPECT_EQ(last_shown(g, 10, look), 29);
+            EXPECT_EQ(last_shown(g, 11, look), look.ice ? columns - 1 : -1);
+            EXPECT_EQ(e.cursor_row(), 24) << "the black rows at the foot are left out";
+            EXPECT_EQ(e.cursor_col(), 0);
+            for (int c = columns; c < columns + 20; ++c)
+                EXPECT_EQ(e.at(0, c).glyph, 0u) << "nothing past the picture";
+        }
 }
 
 TEST(TerminalLines, NothingButColoursGlyphsAndLineEnds) {

@@ -1,0 +1,115 @@
+#include "murvex/convert/options.h"
+
+#include <cstring>
+
+namespace murvex {
+
+namespace {
+
+// The value of `--name VALUE` or `--name=VALUE` at args[i], moving i past it.
+bool option(const std::vector<std::string>& args, std::size_t& i, const char* name,
+            std::string& value) {
+    const std::string& a = args[i];
+    const std::size_t n = std::strlen(name);
+    if (a.compare(0, n, name) != 0) return false;
+    if (a.size() == n) {
+        if (i + 1 >= args.size()) return false;
+        value = args[++i];
+        return true;
+    }
+    if (a[n] != '=') return false;
+    value = a.substr(n + 1);
+    return true;
+}
+
+// Whether args[i] is the option `name`, alone or with a value.
+bool named(const std::string& arg, const char* name) {
+    const std::size_t n = std::strlen(name);
+    return arg.compare(0, n, name) == 0 && (arg.size() == n || arg[n] == '=');
+}
+
+bool readmode(const std::string& s, Viewer& v) {
+    if (s == "text")
+        v = Viewer::text;
+    else if (s == "320")
+        v = Viewer::vga320;
+    else if (s == "640")
+        v = Viewer::vga640;
+    else
+        return false;
+    return true;
+}
+
+// A whole number from `low` to `high`, in digits alone.
+bool readnumber(const std::string& s, int low, int high, int& n) {
+    if (s.empty() || s.size() > 3 || s.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    n = std::stoi(s);
+    return n >= low && n <= high;
+}
+
+bool readfont(const std::string& s, con::TextFont& font) {
+    if (s == "vga")
+        font = con::TextFont::vga;
+    else if (s == "vga50")
+        font = con::TextFont::vga50;
+    else if (s == "ega")
+        font = con::TextFont::ega;
+    else
+        return false;
+    return true;
+}
+
+}  // namespace
+
+std::string readoptions(const std::vector<std::string>& args, std::size_t first,
+                        ConvertCommand command, ConvertOptions& out) {
+    const bool png = command == ConvertCommand::exportpng;
+    const std::string name = png ? "--export" : "--cat";
+    bool optionsdone = false;
+    std::string value;
+    for (std::size_t i = first; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (optionsdone || a.size() < 2 || a[0] != '-') {
+            out.pictures.push_back(a);
+        } else if (a == "--") {
+            optionsdone = true;
+        } else if (png && named(a, "--mode")) {
+            if (!option(args, i, "--mode", value) || !readmode(value, out.viewer))
+                return "--mode takes text, 320 or 640";
+        } else if (png && named(a, "--scale")) {
+            if (!option(args, i, "--scale", value) || !readnumber(value, 1, 8, out.scale))
+                return "--scale takes a whole number from 1 to 8";
+        } else if (named(a, "--columns")) {
+            int n = 0;
+            if (!option(args, i, "--columns", value) || !readnumber(value, 1, 255, n))
+                return "--columns takes a whole number from 1 to 255";
+            out.look.columns = static_cast<uint32_t>(n);
+            out.columnsset = true;
+        } else if (a == "--ice") {
+            out.look.ice = out.iceset = true;
+        } else if (a == "--sauce") {
+            out.sauce = true;
+        } else if (png && named(a, "--font")) {
+            if (!option(args, i, "--font", value) || !readfont(value, out.look.font))
+                return "--font takes vga, vga50 or ega";
+            out.fontset = true;
+        } else if (png && named(a, "--spacing")) {
+            if (!option(args, i, "--spacing", value) || !readnumber(value, 8, 9, out.look.spacing))
+                return "--spacing takes 8 or 9";
+            out.spacingset = true;
+        } else {
+            return "no such option for " + name + ": " + con::printablename(a);
+        }
+    }
+    // The VGA views draw their own cells, 80 to a row: none of these apply.
+    if (out.viewer != Viewer::text &&
+        (out.columnsset || out.iceset || out.fontset || out.spacingset || out.sauce))
+        return "--columns, --ice, --font, --spacing and --sauce are for --mode text";
+    if (out.pictures.empty())
+        return png ? "--export needs the picture to read" : "--cat takes one picture";
+    if (out.pictures.size() > 1) return name + " takes one picture";
+    return {};
+}
+
+}  // namespace murvex

@@ -1,0 +1,33 @@
+// The options of murvex's converter commands as the command line gives
+// them: which viewer's rules and how large for --export, and for a picture
+// made for another screen, how it is read and drawn (its width, iCE colours,
+// font and letter spacing, or those its SAUCE record names).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "murvex/convert/picture.h"
+
+namespace murvex {
+
+struct ConvertOptions {
+    Viewer viewer = Viewer::text;
+    int scale = 1;
+    con::TextLook look;
+    bool sauce = false;  // take what the options leave unsaid from the record
+    // Which parts of the look the command line set: they win over the record.
+    bool columnsset = false, iceset = false, fontset = false, spacingset = false;
+    std::vector<std::string> pictures;  // the operands, in order
+};
+
+enum class ConvertCommand { exportpng, cat };
+
+// Reads the options and operands of `args` from `first` on: "--" ends the
+// options, and an option's value follows it or an "=". The empty string when
+// they make sense for the command, else the usage error to report.
+std::string readoptions(const std::vector<std::string>& args, std::size_t first,
+                        ConvertCommand command, ConvertOptions& out);
+
+}  // namespace murvex
