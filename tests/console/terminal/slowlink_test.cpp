@@ -3,9 +3,9 @@
 // scroll-in writes, the frames the link cannot carry are skipped, never cut
 // or mixed: every frame the terminal gets is a whole page of the picture, the
 // last page stands on it exactly, and the page printed at the end comes
-// whole; a picture drawn at a modem's pace stays where the modem is. Answers
-// that come late still count; blinking waits for a terminal
-// that is behind.
+// whole; a picture drawn at a modem's pace stays where the modem is.
+// Answers that come late still count; blinking waits for a terminal that is
+// behind.
 #include <gtest/gtest.h>
 
 #include <chrono>
