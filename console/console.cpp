@@ -99,6 +99,7 @@ void waitms(unsigned ms) {
 }
 
 unsigned modembaud() { return Session::get().settings.baud; }
+unsigned readbaud(const std::string& s) { return read_baud(s); }
 
 void outbyte(int b) { Session::get().out += static_cast<char>(b); }
 

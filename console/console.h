@@ -61,6 +61,9 @@ void waitms(unsigned ms);
 // The pace of the PC's modem in bits a second (VORK_BAUD), or 0 when it has
 // none: a viewer may then draw a picture as its bytes would have arrived.
 unsigned modembaud();
+// A modem's pace as written on a command line, in bits a second: the number,
+// or 0 when it is none the PC's modem takes (300 to 115200).
+unsigned readbaud(const std::string& s);
 
 // --- memory --------------------------------------------------------------
 void* farmalloc(uint32_t n);
@@ -150,7 +153,12 @@ std::string writerasterpng(const char* path, const uint8_t* pix, uint32_t width,
 // the terminal display's colours and glyphs, each row ending with a colour
 // reset and a newline, blinking cells blinking, no control byte from a cell.
 // look.columns cells a row; with look.ice, bright backgrounds for the blink.
-std::string printtext(const uint8_t* cells, uint32_t rows, const TextLook& look = {});
+// With `arrived`, for each of the rows' cells how many of the picture's
+// bytes had come when it was last written (0: never): written out in real
+// time as the picture would have come over a modem at `baud` bits a second,
+// each cell once it and all before it are final.
+std::string printtext(const uint8_t* cells, uint32_t rows, const TextLook& look = {},
+                      const uint32_t* arrived = nullptr, unsigned baud = 0);
 
 // --- standard output and the end -----------------------------------------
 // Bytes for the program's standard output. They leave after the display has

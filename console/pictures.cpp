@@ -25,8 +25,9 @@ std::string writerasterpng(const char* path, const uint8_t* pix, uint32_t width,
     return write_raster_png(path, pix, width, lines, scale);
 }
 
-std::string printtext(const uint8_t* cells, uint32_t rows, const TextLook& look) {
-    return print_text(cells, rows, look);
+std::string printtext(const uint8_t* cells, uint32_t rows, const TextLook& look,
+                      const uint32_t* arrived, unsigned baud) {
+    return print_text(cells, rows, look, arrived, baud);
 }
 
 }  // namespace con

@@ -6,11 +6,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <string_view>
+#include <thread>
 #include <vector>
 
 #include "console/os/io.h"
@@ -33,7 +36,7 @@ namespace {
 std::string reason(int err) { return std::strerror(err); }
 
 // 0, or the errno of the write that failed.
-int write_whole(int fd, const std::string& bytes) { return write_all(fd, bytes) ? 0 : errno; }
+int write_whole(int fd, std::string_view bytes) { return write_all(fd, bytes) ? 0 : errno; }
 
 std::string to_stdout(const std::string& bytes) {
     std::fflush(stdout);
@@ -232,15 +235,32 @@ std::string write_raster_png(const std::string& path, const uint8_t* pix, uint32
 #endif
 }
 
-std::string print_text(const uint8_t* cells, uint32_t rows, const TextLook& look) {
+std::string print_text(const uint8_t* cells, uint32_t rows, const TextLook& look,
+                       const uint32_t* arrived, unsigned baud) {
     const TermCaps caps = detect_caps(Session::get().settings.colours, term_env());
     std::string out;
+    std::vector<LinePart> parts;
     try {
-        encode_lines(cells, rows, caps, out, look);
+        std::vector<std::size_t> marks;
+        encode_lines(cells, rows, caps, out, look, arrived ? &marks : nullptr);
+        if (arrived) parts = paced_parts(marks, arrived, baud);
     } catch (const std::bad_alloc&) {
         return reason(ENOMEM);
     }
-    return to_stdout(out);
+    std::fflush(stdout);
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    std::size_t sent = 0;
+    for (const LinePart& part : parts) {
+        // Each deadline counts from the start, not from the write before,
+        // so a slow write never puts the rest behind the modem.
+        std::this_thread::sleep_until(start + std::chrono::microseconds(part.at_us));
+        const std::string_view bytes = std::string_view(out).substr(sent, part.end - sent);
+        if (const int err = write_whole(STDOUT_FILENO, bytes)) return reason(err);
+        sent = part.end;
+    }
+    const int err = write_whole(STDOUT_FILENO, std::string_view(out).substr(sent));
+    return err ? reason(err) : std::string();
 }
 
 }  // namespace con

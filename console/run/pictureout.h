@@ -35,7 +35,10 @@ std::string write_raster_png(const std::string& path, const uint8_t* pix, uint32
 // output, in the colours the terminal display would use here (VORK_COLORS,
 // else detection from the environment) and the locale's character set;
 // look.columns a row, and with look.ice bright backgrounds instead of blink.
-std::string print_text(const uint8_t* cells, uint32_t rows, const TextLook& look = {});
+// With `arrived` (paced_parts says what it holds), written in real time as
+// the picture would have come over a modem at `baud` bits a second.
+std::string print_text(const uint8_t* cells, uint32_t rows, const TextLook& look = {},
+                       const uint32_t* arrived = nullptr, unsigned baud = 0);
 
 // Why a PNG file made from the file at `source` must not replace what stands
 // at `path`, or nothing: an ordinary file there is replaced only when it is a

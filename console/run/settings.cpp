@@ -20,6 +20,15 @@ std::string quoted(const std::string& value) { return "'" + printable(value, 40)
 
 }  // namespace
 
+unsigned read_baud(std::string_view s) {
+    unsigned long v = 0;
+    for (char ch : s) {
+        if (ch < '0' || ch > '9' || v > max_baud) return 0;
+        v = v * 10 + static_cast<unsigned long>(ch - '0');
+    }
+    return v < min_baud || v > max_baud ? 0 : static_cast<unsigned>(v);
+}
+
 Settings read_settings() {
     Settings s;
     std::string d = env("VORK_DISPLAY");
@@ -48,17 +57,9 @@ Settings read_settings() {
 
     std::string b = env("VORK_BAUD");
     if (!b.empty()) {
-        unsigned long v = 0;
-        for (char ch : b) {
-            if (ch < '0' || ch > '9' || v > max_baud) {
-                v = 0;
-                break;
-            }
-            v = v * 10 + static_cast<unsigned long>(ch - '0');
-        }
-        if (v < min_baud || v > max_baud)
+        s.baud = read_baud(b);
+        if (s.baud == 0)
             throw RunError{"VORK_BAUD must be bits a second from 300 to 115200, not " + quoted(b)};
-        s.baud = static_cast<unsigned>(v);
     }
 
     std::string c = env("VORK_COLORS");

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "console/run/runerror.h"
 #include "console/terminal/options.h"
@@ -24,6 +25,8 @@ struct Settings {
 
 // The pace VORK_BAUD may set, in bits a second.
 inline constexpr unsigned min_baud = 300, max_baud = 115200;
+// A pace written in digits alone, or 0 when it is not one of those.
+unsigned read_baud(std::string_view s);
 
 // Reads the VORK_* variables. A value that makes no sense is an error whose
 // message names the variable; the run then cannot start.

@@ -1,5 +1,7 @@
 #include "console/terminal/lines.h"
 
+#include <algorithm>
+
 namespace con {
 
 namespace {
@@ -15,7 +17,8 @@ bool shows(const uint8_t* cell, bool ice) {
 
 // One row's cells, each colour set only where it changes. The row starts
 // after a reset: no blink, and colours other than any of the VGA's.
-void encode_row(const uint8_t* row, int last, bool ice, const TermCaps& caps, std::string& out) {
+void encode_row(const uint8_t* row, int last, bool ice, const TermCaps& caps, std::string& out,
+                std::size_t* marks) {
     int fg = -1, bg = -1, blink = 0;
     for (int c = 0; c <= last; ++c) {
         const uint8_t ch = row[2 * c], a = row[2 * c + 1];
@@ -43,13 +46,14 @@ void encode_row(const uint8_t* row, int last, bool ice, const TermCaps& caps, st
         }
         if (open) out += 'm';
         out += glyph_bytes(cell_glyph(cell), caps.utf8);
+        if (marks) marks[c] = out.size();
     }
 }
 
 }  // namespace
 
 void encode_lines(const uint8_t* cells, uint32_t rows, const TermCaps& caps, std::string& out,
-                  const TextLook& look) {
+                  const TextLook& look, std::vector<std::size_t>* marks) {
     const std::size_t rowbytes = std::size_t{look.columns} * 2;
     const int columns = static_cast<int>(look.columns);
     uint32_t used = 0;  // rows up to the last that shows anything
@@ -58,14 +62,41 @@ void encode_lines(const uint8_t* cells, uint32_t rows, const TermCaps& caps, std
             if (shows(cells + r * rowbytes + 2 * c, look.ice)) used = r + 1;
     // Whatever the terminal was left with before, the first row starts reset too.
     if (used > 0) out += "\x1b[0m";
+    if (marks) marks->assign(std::size_t{rows} * look.columns, 0);
     for (uint32_t r = 0; r < used; ++r) {
         const uint8_t* row = cells + r * rowbytes;
         int last = -1;
         for (int c = 0; c < columns; ++c)
             if (shows(row + 2 * c, look.ice)) last = c;
-        encode_row(row, last, look.ice, caps, out);
+        std::size_t* rowmarks = marks ? marks->data() + std::size_t{r} * look.columns : nullptr;
+        if (rowmarks) rowmarks[0] = out.size();  // a row of blanks alone
+        encode_row(row, last, look.ice, caps, out, rowmarks);
         out += "\x1b[0m\n";
+        if (rowmarks) {
+            // Cells left out send nothing more; the row's last sends its end.
+            for (int c = std::max(last, 0) + 1; c < columns; ++c) rowmarks[c] = rowmarks[c - 1];
+            rowmarks[columns - 1] = out.size();
+        }
     }
+    if (marks)
+        for (std::size_t i = std::size_t{used} * look.columns; i < marks->size(); ++i)
+            (*marks)[i] = out.size();
+}
+
+std::vector<LinePart> paced_parts(const std::vector<std::size_t>& marks, const uint32_t* arrived,
+                                  unsigned baud) {
+    std::vector<LinePart> parts;
+    std::size_t sent = 0;
+    uint64_t need = 0;  // the picture's bytes every cell so far waits for
+    for (std::size_t i = 0; i < marks.size(); ++i) {
+        need = std::max<uint64_t>(need, arrived[i]);
+        // Cells final at one moment leave together.
+        if (i + 1 < marks.size() && arrived[i + 1] <= need) continue;
+        if (marks[i] == sent) continue;
+        parts.push_back({need * 10'000'000 / baud, marks[i]});
+        sent = marks[i];
+    }
+    return parts;
 }
 
 }  // namespace con

@@ -20,8 +20,9 @@ namespace {
 // Beyond it the work and the file grow past what a picture needs.
 constexpr uint64_t pixelbudget = 32'000'000;
 
-bool load(const std::string& path, const ConvertOptions& o, LoadedPicture& pic, int& code) {
-    if (loadpicture(path.c_str(), o.viewer, pic, o.look.columns)) return true;
+bool load(const std::string& path, const ConvertOptions& o, LoadedPicture& pic, int& code,
+          std::vector<uint32_t>* written = nullptr) {
+    if (loadpicture(path.c_str(), o.viewer, pic, o.look.columns, written)) return true;
     // The console says why, as the viewers do on standard error: a pipe, a
     // device or a directory is "Not an ordinary file".
     code = failed(path, con::filefault());
@@ -76,9 +77,11 @@ int catcommand(const std::vector<std::string>& args) {
     if (o.sauce && !takesauce(o.pictures[0], o, unused))
         return failed(o.pictures[0], con::filefault());
     LoadedPicture pic;
+    std::vector<uint32_t> written;
     int code = 0;
-    if (!load(o.pictures[0], o, pic, code)) return code;
-    const std::string why = con::printtext(pic.block.data(), pic.rows, o.look);
+    if (!load(o.pictures[0], o, pic, code, o.baud ? &written : nullptr)) return code;
+    const std::string why = con::printtext(pic.block.data(), pic.rows, o.look,
+                                           o.baud ? written.data() : nullptr, o.baud);
     return why.empty() ? 0 : failed("standard output", why);
 }
 

@@ -88,6 +88,9 @@ std::string readoptions(const std::vector<std::string>& args, std::size_t first,
             out.columnsset = true;
         } else if (a == "--ice") {
             out.look.ice = out.iceset = true;
+        } else if (!png && named(a, "--baud")) {
+            if (!option(args, i, "--baud", value) || (out.baud = con::readbaud(value)) == 0)
+                return "--baud takes bits a second from 300 to 115200";
         } else if (a == "--sauce") {
             out.sauce = true;
         } else if (png && named(a, "--font")) {

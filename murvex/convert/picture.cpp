@@ -28,7 +28,26 @@ bool pass(const char* path, Pass&& body) {
     return !failed;
 }
 
-bool loadtext(const char* path, uint32_t columns, LoadedPicture& pic) {
+// The interpreter fed byte by byte, noting when each cell was last written.
+uint32_t renderwritten(con::File* f, const AnsiTarget& t, bool hasesc,
+                       std::vector<uint32_t>& written) {
+    AnsiStream in(t, hasesc);
+    written.assign(std::size_t{t.rows} * t.columns, 0);
+    uint32_t read = 0;
+    for (int b = con::readbyte(f); b >= 0; b = con::readbyte(f)) {
+        const std::size_t at = std::size_t{in.row()} * t.columns + in.col();
+        const uint64_t before = in.cells();
+        ++read;
+        const bool going = in.feed(static_cast<uint8_t>(b));
+        // A byte writes at most one cell, where the cursor stood.
+        if (in.cells() != before) written[at] = read;
+        if (!going) break;
+    }
+    return in.deepest();
+}
+
+bool loadtext(const char* path, uint32_t columns, LoadedPicture& pic,
+              std::vector<uint32_t>* written) {
     const TextGridShape shape = textgridshape(columns);
     bool hasesc = false;
     uint32_t lines = 0, size = 0;
@@ -47,10 +66,15 @@ bool loadtext(const char* path, uint32_t columns, LoadedPicture& pic) {
     }
     uint32_t deepest = 0;
     if (!pass(path, [&](con::File* f) {
-            renderansi(f, textgrid(pic.block.data(), bufsize, shape), hasesc, deepest);
+            const AnsiTarget grid = textgrid(pic.block.data(), bufsize, shape);
+            if (written)
+                deepest = renderwritten(f, grid, hasesc, *written);
+            else
+                renderansi(f, grid, hasesc, deepest);
         }))
         return false;
     pic.rows = std::max<uint32_t>(deepest + 1, 25);
+    if (written) written->resize(std::size_t{pic.rows} * shape.columns);
     pic.columns = shape.columns;
     pic.width = pic.lines = 0;
     return true;
@@ -79,10 +103,11 @@ bool loadraster(const char* path, uint32_t blockbytes, uint32_t (*clearbytes)(ui
 
 }  // namespace
 
-bool loadpicture(const char* path, Viewer viewer, LoadedPicture& pic, uint32_t columns) {
+bool loadpicture(const char* path, Viewer viewer, LoadedPicture& pic, uint32_t columns,
+                 std::vector<uint32_t>* written) {
     switch (viewer) {
         case Viewer::text:
-            return loadtext(path, columns, pic);
+            return loadtext(path, columns, pic, written);
         case Viewer::vga320:
             return loadraster(path, pix320bytes, clear320bytes, grid320, raster320linebytes,
                               cell320height, pic);

@@ -25,6 +25,9 @@ struct LoadedPicture {
 // its end, con::filefault() telling why. A text picture made for a wider or
 // narrower screen is read on a grid `columns` wide (1 to 255; textgridshape
 // says how many rows it has), by the text viewer's rules otherwise.
-bool loadpicture(const char* path, Viewer viewer, LoadedPicture& pic, uint32_t columns = 80);
+// With `written` (text only): for each cell of the rows, how many of the
+// file's bytes had been read when it was last written, 0 for never.
+bool loadpicture(const char* path, Viewer viewer, LoadedPicture& pic, uint32_t columns = 80,
+                 std::vector<uint32_t>* written = nullptr);
 
 }  // namespace murvex

@@ -32,7 +32,7 @@ TEST(MurvexArguments, HelpAndVersionAnswerWithoutStartingThePc) {
             << help.out;
         for (const char* said :
              {"murvex --export OUT.png [--mode text|320|640] [--scale N] PICTURE\n",
-              "murvex --cat [--columns N] [--ice] [--sauce] PICTURE\n",
+              "murvex --cat [--columns N] [--ice] [--sauce] [--baud N] PICTURE\n",
               "--columns N", "--ice", "--font F", "--spacing 8|9", "--sauce", "murvex --info PICTURE...\n",
               "    murvex --export journey.png",
               "    murvex --cat WELCOME.VRK", "more than 32 million pixels is refused",

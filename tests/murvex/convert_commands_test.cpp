@@ -1,11 +1,17 @@
 // murvex --export, --cat and --info as a user runs them: no terminal, no
 // display, the output on a pipe or in a file; --cat's output shown by a real
 // terminal emulator in each colour depth.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <thread>
@@ -161,6 +167,16 @@ TEST(MurvexCommands, CatTakesColumnsAndIce) {
          "murvex: no such option for --cat: --scale; see murvex --help\n"},
         {{"--cat", "PIC.VRK", "PIC.VRK"}, "murvex: --cat takes one picture; see murvex --help\n"},
         {{"--cat", "--ice"}, "murvex: --cat takes one picture; see murvex --help\n"},
+        {{"--cat", "--baud", "299", "PIC.VRK"},
+         "murvex: --baud takes bits a second from 300 to 115200; see murvex --help\n"},
+        {{"--cat", "--baud=115201", "PIC.VRK"},
+         "murvex: --baud takes bits a second from 300 to 115200; see murvex --help\n"},
+        {{"--cat", "--baud", "2400x", "PIC.VRK"},
+         "murvex: --baud takes bits a second from 300 to 115200; see murvex --help\n"},
+        {{"--cat", "PIC.VRK", "--baud"},
+         "murvex: --baud takes bits a second from 300 to 115200; see murvex --help\n"},
+        {{"--export", "x.png", "--baud", "2400", "PIC.VRK"},
+         "murvex: no such option for --export: --baud; see murvex --help\n"},
     };
     for (const Refused& c : cases) {
         const auto refused = murvex(dir, c.args);
@@ -168,6 +184,82 @@ TEST(MurvexCommands, CatTakesColumnsAndIce) {
         EXPECT_EQ(refused.err, c.err);
         EXPECT_EQ(refused.out, "");
     }
+}
+
+// Output arriving in parts over time, each part with when it came.
+struct Arrival {
+    double seconds;  // after the program was started
+    std::string bytes;
+};
+
+std::vector<Arrival> timed_output(const TempDir& dir, const std::vector<std::string>& args) {
+    int p[2];
+    EXPECT_EQ(pipe2(p, O_CLOEXEC), 0);
+    posix_spawn_file_actions_t acts;
+    posix_spawn_file_actions_init(&acts);
+    posix_spawn_file_actions_adddup2(&acts, p[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addchdir_np(&acts, dir.path().c_str());
+    std::vector<std::string> all = {MURVEX_BIN};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::string colours = "VORK_COLORS=16", lang = "LC_ALL=C.UTF-8";
+    char* envp[] = {colours.data(), lang.data(), nullptr};
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = -1;
+    EXPECT_EQ(posix_spawn(&pid, MURVEX_BIN, &acts, nullptr, argv.data(), envp), 0);
+    posix_spawn_file_actions_destroy(&acts);
+    ::close(p[1]);
+    std::vector<Arrival> got;
+    char buf[65536];
+    for (ssize_t n; (n = read(p[0], buf, sizeof buf)) != 0;) {
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) break;
+        const std::chrono::duration<double> at = std::chrono::steady_clock::now() - start;
+        got.push_back({at.count(), std::string(buf, static_cast<std::size_t>(n))});
+    }
+    ::close(p[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    return got;
+}
+
+// At a modem's pace the lines leave as the bytes that make them would have
+// come, never sooner, and end in exactly what --cat prints at once.
+TEST(MurvexCommands, CatAtAModemsPaceEndsInWhatCatPrints) {
+    TempDir dir;
+    constexpr int rows = 20;
+    std::string pic;
+    for (int r = 0; r < rows; ++r) {
+        pic += "\x1b[1;3" + std::to_string(r % 8) + "m" + std::string(74, static_cast<char>('A' + r));
+        if (r + 1 < rows) pic += "\r\n";
+    }
+    dir.write("PIC.ANS", pic);
+    const auto plain = murvex(dir, {"--cat", "PIC.ANS"}, {{"VORK_COLORS", "16"}, {"LC_ALL", "C.UTF-8"}});
+    ASSERT_EQ(plain.exit_code, 0) << plain.err;
+
+    constexpr unsigned baud = 9600;
+    const double bytetime = 10.0 / baud;
+    const std::vector<Arrival> parts = timed_output(dir, {"--cat", "--baud", std::to_string(baud), "PIC.ANS"});
+    ASSERT_FALSE(parts.empty());
+    std::string all;
+    // Row r is whole once its last letter has come: never shown before.
+    for (const Arrival& a : parts) {
+        all += a.bytes;
+        const long whole = std::count(all.begin(), all.end(), '\n');
+        if (whole == 0) continue;
+        const std::size_t needed = pic.rfind(static_cast<char>('A' + whole - 1)) + 1;
+        EXPECT_GE(a.seconds, static_cast<double>(needed) * bytetime)
+            << whole << " rows had come after " << a.seconds << " s";
+    }
+    EXPECT_EQ(all, plain.out);
+    EXPECT_GE(parts.back().seconds, static_cast<double>(pic.size()) * bytetime);
+    // Drawn over the time, not at its end: the first row (85 ms) well before
+    // the last (1.7 s), however loaded the machine.
+    EXPECT_GT(parts.size(), 2u);
+    EXPECT_GT(parts.back().seconds - parts.front().seconds, 0.8);
 }
 
 TEST(MurvexCommands, CatInALocaleThatIsNotUtf8SendsTheCodePagesOwnBytes) {

@@ -147,3 +147,62 @@ TEST(TerminalLines, NothingButColoursGlyphsAndLineEnds) {
 }
 
 }  // namespace
+
+namespace {
+
+// The parts a modem's pace sends: each as soon as its cells and every one
+// before them are final, a cell written again late holding back the rest.
+TEST(Lines, PacedPartsLeaveWhenTheirCellsAreFinal) {
+    struct Case {
+        const char* what;
+        std::vector<std::size_t> marks;
+        std::vector<uint32_t> arrived;
+        std::vector<con::LinePart> parts;  // at 1000 baud: 10 ms a byte
+    };
+    const Case cases[] = {
+        {"in order", {3, 5, 5, 9}, {1, 2, 0, 4}, {{10'000, 3}, {20'000, 5}, {40'000, 9}}},
+        {"the first cell written last", {1, 2, 3}, {9, 2, 3}, {{90'000, 3}}},
+        {"blanks never written go with what is before them", {0, 0, 4}, {0, 0, 5}, {{50'000, 4}}},
+        {"cells sending nothing make no part", {2, 2, 2, 6}, {1, 3, 5, 7},
+         {{10'000, 2}, {70'000, 6}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto parts = con::paced_parts(c.marks, c.arrived.data(), 1000);
+        ASSERT_EQ(parts.size(), c.parts.size());
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            EXPECT_EQ(parts[i].at_us, c.parts[i].at_us) << "part " << i;
+            EXPECT_EQ(parts[i].end, c.parts[i].end) << "part " << i;
+        }
+    }
+}
+
+// Each mark ends a prefix that a terminal shows as exactly the cells up to
+// it: the grid's rows, some ending early, cut after a few cells.
+TEST(Lines, EachMarkEndsWithItsCellShown) {
+    const std::vector<uint8_t> g = grid();
+    std::string out;
+    std::vector<std::size_t> marks;
+    con::encode_lines(g.data(), rows, TermCaps{TermColours::truecolour, true, false}, out, {},
+                      &marks);
+    ASSERT_EQ(marks.size(), std::size_t{rows} * 80);
+    EXPECT_EQ(marks.back(), out.size());
+    for (const int cell : {0, 1, 79, 80, 10 * 80 + 29, 10 * 80 + 30, 11 * 80 + 5, 23 * 80 + 79}) {
+        SCOPED_TRACE("cut after cell " + std::to_string(cell));
+        Emulator whole(rows + 2, 80), cut(rows + 2, 80);
+        whole.feed(through_tty(out));
+        cut.feed(through_tty(out.substr(0, marks[static_cast<std::size_t>(cell)])));
+        for (int i = 0; i <= cell; ++i) {
+            const int r = i / 80, c = i % 80;
+            ASSERT_EQ(cut.at(r, c).glyph, whole.at(r, c).glyph) << "row " << r << " col " << c;
+            ASSERT_EQ(cut.at(r, c).bg, whole.at(r, c).bg) << "row " << r << " col " << c;
+        }
+        const int next = cell + 1;
+        if (next % 80 != 0 && !con::glyph_blank(g[2 * static_cast<std::size_t>(next)])) {
+            EXPECT_NE(cut.at(next / 80, next % 80).glyph, whole.at(next / 80, next % 80).glyph)
+                << "the next cell not yet sent";
+        }
+    }
+}
+
+}  // namespace

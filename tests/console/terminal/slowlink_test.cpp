@@ -3,8 +3,9 @@
 // scroll-in writes, the frames the link cannot carry are skipped, never cut
 // or mixed: every frame the terminal gets is a whole page of the picture, the
 // last page stands on it exactly, and the page printed at the end comes
-// whole. Answers that come late still count; blinking waits for a terminal
-// that is behind.
+// whole; a picture drawn at a modem's pace stays where the modem is.
+// Answers that come late still count; blinking waits for a terminal that is
+// behind.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -305,6 +306,117 @@ TEST(TerminalSlowLink, BlinkSendsOnlyWhatChangesAndPausesWhileTheTerminalIsBehin
     ASSERT_TRUE(t.wait_for_text("Browse [ON"));
     t.type("\x1b");
     const auto end = t.wait_end();
+    ASSERT_TRUE(end);
+    EXPECT_EQ(end->status, 0);
+}
+
+// Screen row `r` shows cells [from, to) of a row of the machine's cells.
+bool cells_show(const Emulator& e, int r, const std::string& cells, int from, int to) {
+    for (int c = from; c < to; ++c) {
+        const auto ch = static_cast<uint8_t>(cells[2 * c]),
+                   a = static_cast<uint8_t>(cells[2 * c + 1]);
+        const Emulator::Cell got = e.at(r, c);
+        if (!glyph_shows(got.glyph, ch) || got.bg != con::vga_rgb[(a >> 4) & 7] ||
+            (!con::glyph_blank(ch) && got.fg != con::vga_rgb[a & 15]))
+            return false;
+    }
+    return true;
+}
+
+bool cells_blank(const Emulator& e, int r, int from) {
+    for (int c = from; c < 80; ++c)
+        if ((e.at(r, c).glyph != 0 && e.at(r, c).glyph != U' ') || e.at(r, c).bg != 0) return false;
+    return true;
+}
+
+// Where in the picture a screen of the modem's drawing stands: the cell the
+// cursor is on (row * 80 + column), every cell before it drawn and every one
+// after it blank, or -1 when the screen is no such moment of the drawing.
+long drawn_to(const Emulator& e, const std::vector<std::string>& rows) {
+    const int cr = e.cursor_row(), cc = e.cursor_col();
+    if (cr < 0 || cr >= 25 || cc < 0 || cc >= 80) return -1;
+    for (int top = 0; top + cr <= picture_rows; ++top) {
+        bool all = true;
+        for (int r = 0; r < 25 && all; ++r) {
+            const int p = top + r;
+            if (r < cr)
+                all = cells_show(e, r, rows[p], 0, 80);
+            else if (r == cr)
+                all = cells_show(e, r, rows[p], 0, cc) && cells_blank(e, r, cc);
+            else
+                all = cells_blank(e, r, 0);
+        }
+        if (all) return long{top + cr} * 80 + cc;
+    }
+    return -1;
+}
+
+// A picture drawn at a modem's pace on a link slower than its frames: the
+// frames the link cannot carry are skipped, so each one the terminal gets is
+// the drawing at some moment, later than the one before, and once the modem
+// is through the terminal is at most the frames in flight behind it, never
+// the whole drawing's queue.
+TEST(TerminalSlowLink, AModemsDrawingKeepsItsPaceOnASlowLink) {
+    vtest::TempDir dir;
+    dir.write("SIXTY.VRK", vtest::ansi_picture(picture_rows));
+    const std::vector<std::string> rows = picture(dir);
+    vtest::PtyOptions o;
+    o.program = MURVEX_BIN;
+    o.cwd = dir.path();
+    o.env = {{"VORK_COLORS", "24bit"},
+             {"VORK_BAUD", "19200"},
+             {"VORK_SNAPSHOTS", (dir.path() / "snaps").string()}};
+    o.bytes_per_second = slow_link;
+    vtest::PtyTerminal t(o);
+    const vtest::fs::path snaps = dir.path() / "snaps";
+    ASSERT_TRUE(vtest::eventually([&] { return vtest::fs::exists(snaps / "0001.json"); }));
+    const std::string menu = vtest::read_file(snaps / "0001.vram");
+    ASSERT_TRUE(t.wait_for([&](const Emulator& e) { return shows_page(e, menu); }));
+    const std::size_t menu_bytes = t.received().size();
+    t.type("\r");
+
+    // The modem is through when the viewer waits for a key; from then on the
+    // terminal gets what is in flight and the last page.
+    ASSERT_TRUE(vtest::eventually([&] { return vtest::fs::exists(snaps / "0002.json"); },
+                                  std::chrono::seconds(60)));
+    const std::size_t through = t.received().size() + t.unread();
+    const std::string last = vtest::read_file(snaps / "0002.vram");
+    const bool caught_up = t.wait_for([&](const Emulator& e) { return shows_page(e, last); },
+                                      std::chrono::seconds(60));
+    std::string seen;
+    t.look([&](const Emulator& e) { seen = screen_of(e); });
+    ASSERT_TRUE(caught_up) << seen;
+
+    const std::string got = t.received();
+    Emulator replay(30, 100);
+    std::size_t from = 0, frames = 0, biggest = 0;
+    long at = -1;
+    for (std::size_t end; (end = got.find("\x1b[5n", from)) != std::string::npos; from = end + 4) {
+        replay.feed(got.substr(from, end + 4 - from));
+        if (end < menu_bytes) continue;
+        const long now = drawn_to(replay, rows);
+        // The opening's blank page aside, frames carry the drawing's news.
+        if (now > 0) biggest = std::max(biggest, end + 4 - from);
+        // The viewer's opening may come first; from the first moment of the
+        // drawing on, every frame is one, and none goes back.
+        if (at < 0 && now < 0) continue;
+        ++frames;
+        EXPECT_GE(now, at) << "frame " << frames << "\n" << screen_of(replay);
+        at = now;
+    }
+    EXPECT_EQ(at, long{picture_rows} * 80) << "the last frame is the picture drawn to its end";
+    EXPECT_GT(frames, 2u);
+    // The drawing moves a cell at a time: a terminal that got every moment
+    // would get a frame a cell. This one got one for many.
+    EXPECT_LT(frames, static_cast<std::size_t>(picture_rows) * 80 / 10)
+        << "frames were queued, not skipped";
+    EXPECT_LE(got.size() - std::min(got.size(), through), 3 * biggest)
+        << "the terminal was behind the modem by more than the frames in flight";
+
+    t.type("\x1b");
+    ASSERT_TRUE(vtest::eventually([&] { return vtest::fs::exists(snaps / "0003.json"); }));
+    t.type("\x1b");
+    const auto end = t.wait_end(std::chrono::seconds(60));
     ASSERT_TRUE(end);
     EXPECT_EQ(end->status, 0);
 }
