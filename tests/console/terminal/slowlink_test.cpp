@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -52,19 +54,22 @@ bool glyph_shows(char32_t got, uint8_t ch) {
     return con::glyph_blank(ch) ? got == 0 || got == U' ' : got == con::cp437_shown(ch);
 }
 
-// Whether screen row `r` shows a row of the machine's cells: glyphs and
-// 24-bit colours.
-bool row_shows(const Emulator& e, int r, const std::string& cells) {
-    for (int c = 0; c < 80; ++c) {
+// Whether screen row `r` shows cells [from, to) of a row of the machine's
+// cells: glyphs and 24-bit colours.
+bool cells_show(const Emulator& e, int r, const std::string& cells, int from, int to) {
+    for (int c = from; c < to; ++c) {
         const auto ch = static_cast<uint8_t>(cells[2 * c]),
                    a = static_cast<uint8_t>(cells[2 * c + 1]);
         const Emulator::Cell got = e.at(r, c);
-        const bool blank = con::glyph_blank(ch);
-        if (!glyph_shows(got.glyph, ch)) return false;
-        if (got.bg != con::vga_rgb[(a >> 4) & 7] || (!blank && got.fg != con::vga_rgb[a & 15]))
+        if (!glyph_shows(got.glyph, ch) || got.bg != con::vga_rgb[(a >> 4) & 7] ||
+            (!con::glyph_blank(ch) && got.fg != con::vga_rgb[a & 15]))
             return false;
     }
     return true;
+}
+
+bool row_shows(const Emulator& e, int r, const std::string& cells) {
+    return cells_show(e, r, cells, 0, 80);
 }
 
 bool shows_page(const Emulator& e, const std::string& vram) {
@@ -95,44 +100,92 @@ bool a_page_of(const Emulator& e, const std::vector<std::string>& rows) {
 
 std::string screen_of(const Emulator& e) { return vtest::screen_text(e); }
 
+// murvex on a link of `bytes_per_second` in `dir`, taking snapshots: once
+// the terminal shows the menu, Enter opens the first picture.
+struct SlowRun {
+    SlowRun(const vtest::TempDir& dir, std::size_t bytes_per_second,
+            std::map<std::string, std::string> env = {})
+        : snaps(dir.path() / "snaps"), t([&] {
+              vtest::PtyOptions o;
+              o.program = MURVEX_BIN;
+              o.cwd = dir.path();
+              o.env = std::move(env);
+              o.env["VORK_COLORS"] = "24bit";
+              o.env["VORK_SNAPSHOTS"] = snaps.string();
+              o.bytes_per_second = bytes_per_second;
+              return o;
+          }()) {}
+
+    // Waits for the menu on the terminal, then presses Enter: false when it
+    // never came. `menu_bytes` is what the terminal had read by then.
+    bool open_picture() {
+        if (!vtest::eventually([&] { return vtest::fs::exists(snaps / "0001.json"); }))
+            return false;
+        const std::string menu = vtest::read_file(snaps / "0001.vram");
+        if (!t.wait_for([&](const Emulator& e) { return shows_page(e, menu); })) return false;
+        menu_bytes = t.received().size();
+        t.type("\r");
+        return true;
+    }
+
+    // Once the program waits in the picture (snapshot 0002), whether the
+    // terminal comes to show that page.
+    bool catches_up(std::string& seen) {
+        if (!vtest::eventually([&] { return vtest::fs::exists(snaps / "0002.json"); },
+                               std::chrono::seconds(60)))
+            return false;
+        through = t.received().size() + t.unread();
+        const std::string last = vtest::read_file(snaps / "0002.vram");
+        const bool shown = t.wait_for([&](const Emulator& e) { return shows_page(e, last); },
+                                      std::chrono::seconds(60));
+        t.look([&](const Emulator& e) { seen = screen_of(e); });
+        return shown;
+    }
+
+    // Esc back to the menu, Esc out: whether the program ended well.
+    bool quits() {
+        t.type("\x1b");
+        if (!vtest::eventually([&] { return vtest::fs::exists(snaps / "0003.json"); })) return false;
+        t.type("\x1b");
+        const auto end = t.wait_end(std::chrono::seconds(60));
+        return end && end->status == 0;
+    }
+
+    // Each frame the terminal got after the menu, fed into `replay`, with
+    // its size: frames end with the question whose answer says the terminal
+    // read them.
+    void each_frame(Emulator& replay, const std::function<void(std::size_t)>& frame) const {
+        const std::string got = t.received();
+        std::size_t from = 0;
+        for (std::size_t end; (end = got.find("\x1b[5n", from)) != std::string::npos;
+             from = end + 4) {
+            replay.feed(got.substr(from, end + 4 - from));
+            if (end >= menu_bytes) frame(end + 4 - from);
+        }
+    }
+
+    vtest::fs::path snaps;
+    vtest::PtyTerminal t;
+    std::size_t menu_bytes = 0;  // read by the terminal before Enter
+    std::size_t through = 0;     // written by the program when it waited in the picture
+};
+
 TEST(TerminalSlowLink, ScrollInSkipsFramesAndEndsOnTheLastPageExactly) {
     vtest::TempDir dir;
     dir.write("SIXTY.VRK", vtest::ansi_picture(picture_rows));
     const std::vector<std::string> rows = picture(dir);
-    vtest::PtyOptions o;
-    o.program = MURVEX_BIN;
-    o.cwd = dir.path();
-    o.env = {{"VORK_COLORS", "24bit"}, {"VORK_SNAPSHOTS", (dir.path() / "snaps").string()}};
-    o.bytes_per_second = slow_link;
-    vtest::PtyTerminal t(o);
-    const vtest::fs::path snaps = dir.path() / "snaps";
-    ASSERT_TRUE(vtest::eventually([&] { return vtest::fs::exists(snaps / "0001.json"); }));
-    const std::string menu = vtest::read_file(snaps / "0001.vram");
-    const bool menu_shown = t.wait_for([&](const Emulator& e) { return shows_page(e, menu); });
-    std::string at_menu;
-    t.look([&](const Emulator& e) { at_menu = screen_of(e); });
-    ASSERT_TRUE(menu_shown) << at_menu;
-    const std::size_t menu_bytes = t.received().size();
-    t.type("\r");
+    SlowRun run(dir, slow_link);
+    ASSERT_TRUE(run.open_picture()) << "no menu on the terminal";
 
     // The scroll-in ends at the program's pace; then the terminal catches up
     // with the page the program waits on.
-    ASSERT_TRUE(vtest::eventually([&] { return vtest::fs::exists(snaps / "0002.json"); }));
-    const std::string last = vtest::read_file(snaps / "0002.vram");
-    const bool caught_up = t.wait_for([&](const Emulator& e) { return shows_page(e, last); },
-                                      std::chrono::seconds(60));
     std::string seen;
-    t.look([&](const Emulator& e) { seen = screen_of(e); });
-    ASSERT_TRUE(caught_up) << seen;
+    ASSERT_TRUE(run.catches_up(seen)) << seen;
 
-    // Every frame it got, up to that page, is a whole page of the picture:
-    // frames end with the question whose answer says the terminal read them.
-    const std::string got = t.received();
+    // Every frame it got, up to that page, is a whole page of the picture.
     Emulator replay(30, 100);
-    std::size_t from = 0, frames = 0, pages = 0;
-    for (std::size_t end; (end = got.find("\x1b[5n", from)) != std::string::npos; from = end + 4) {
-        replay.feed(got.substr(from, end + 4 - from));
-        if (end < menu_bytes) continue;
+    std::size_t frames = 0, pages = 0;
+    run.each_frame(replay, [&](std::size_t) {
         ++frames;
         // The first frames after Enter may still be the menu's or the
         // viewer's opening; from the first page of the picture on, every one.
@@ -140,7 +193,7 @@ TEST(TerminalSlowLink, ScrollInSkipsFramesAndEndsOnTheLastPageExactly) {
             ++pages;
             EXPECT_TRUE(a_page_of(replay, rows)) << "frame " << frames << "\n" << screen_of(replay);
         }
-    }
+    });
     EXPECT_GT(pages, 2u);
     // A fast terminal gets a frame for every two rows the picture moves
     // (the scroll-in's pace): this one got far fewer.
@@ -149,19 +202,14 @@ TEST(TerminalSlowLink, ScrollInSkipsFramesAndEndsOnTheLastPageExactly) {
 
     // The end: back to the menu, then out; the page printed at the end is
     // the farewell, whole, on the main screen.
-    t.type("\x1b");
-    ASSERT_TRUE(vtest::eventually([&] { return vtest::fs::exists(snaps / "0003.json"); }));
-    t.type("\x1b");
-    const auto end = t.wait_end(std::chrono::seconds(60));
-    ASSERT_TRUE(end);
-    EXPECT_EQ(end->status, 0);
-    t.look([&](const Emulator& e) {
+    ASSERT_TRUE(run.quits());
+    run.t.look([&](const Emulator& e) {
         EXPECT_FALSE(e.alternate_screen());
         EXPECT_TRUE(e.cursor_visible());
     });
-    EXPECT_EQ(t.row(0), "Vorkadelic");
-    EXPECT_EQ(t.row(1), "murvex vers 4.0");
-    EXPECT_EQ(got.find('\x18'), std::string::npos) << "a frame was cut off";
+    EXPECT_EQ(run.t.row(0), "Vorkadelic");
+    EXPECT_EQ(run.t.row(1), "murvex vers 4.0");
+    EXPECT_EQ(run.t.received().find('\x18'), std::string::npos) << "a frame was cut off";
 }
 
 // A link with a long round trip: the probe's answers come after the first
@@ -310,19 +358,6 @@ TEST(TerminalSlowLink, BlinkSendsOnlyWhatChangesAndPausesWhileTheTerminalIsBehin
     EXPECT_EQ(end->status, 0);
 }
 
-// Screen row `r` shows cells [from, to) of a row of the machine's cells.
-bool cells_show(const Emulator& e, int r, const std::string& cells, int from, int to) {
-    for (int c = from; c < to; ++c) {
-        const auto ch = static_cast<uint8_t>(cells[2 * c]),
-                   a = static_cast<uint8_t>(cells[2 * c + 1]);
-        const Emulator::Cell got = e.at(r, c);
-        if (!glyph_shows(got.glyph, ch) || got.bg != con::vga_rgb[(a >> 4) & 7] ||
-            (!con::glyph_blank(ch) && got.fg != con::vga_rgb[a & 15]))
-            return false;
-    }
-    return true;
-}
-
 bool cells_blank(const Emulator& e, int r, int from) {
     for (int c = from; c < 80; ++c)
         if ((e.at(r, c).glyph != 0 && e.at(r, c).glyph != U' ') || e.at(r, c).bg != 0) return false;
@@ -360,65 +395,37 @@ TEST(TerminalSlowLink, AModemsDrawingKeepsItsPaceOnASlowLink) {
     vtest::TempDir dir;
     dir.write("SIXTY.VRK", vtest::ansi_picture(picture_rows));
     const std::vector<std::string> rows = picture(dir);
-    vtest::PtyOptions o;
-    o.program = MURVEX_BIN;
-    o.cwd = dir.path();
-    o.env = {{"VORK_COLORS", "24bit"},
-             {"VORK_BAUD", "19200"},
-             {"VORK_SNAPSHOTS", (dir.path() / "snaps").string()}};
-    o.bytes_per_second = slow_link;
-    vtest::PtyTerminal t(o);
-    const vtest::fs::path snaps = dir.path() / "snaps";
-    ASSERT_TRUE(vtest::eventually([&] { return vtest::fs::exists(snaps / "0001.json"); }));
-    const std::string menu = vtest::read_file(snaps / "0001.vram");
-    ASSERT_TRUE(t.wait_for([&](const Emulator& e) { return shows_page(e, menu); }));
-    const std::size_t menu_bytes = t.received().size();
-    t.type("\r");
-
+    SlowRun run(dir, slow_link, {{"VORK_BAUD", "19200"}});
+    ASSERT_TRUE(run.open_picture()) << "no menu on the terminal";
     // The modem is through when the viewer waits for a key; from then on the
     // terminal gets what is in flight and the last page.
-    ASSERT_TRUE(vtest::eventually([&] { return vtest::fs::exists(snaps / "0002.json"); },
-                                  std::chrono::seconds(60)));
-    const std::size_t through = t.received().size() + t.unread();
-    const std::string last = vtest::read_file(snaps / "0002.vram");
-    const bool caught_up = t.wait_for([&](const Emulator& e) { return shows_page(e, last); },
-                                      std::chrono::seconds(60));
     std::string seen;
-    t.look([&](const Emulator& e) { seen = screen_of(e); });
-    ASSERT_TRUE(caught_up) << seen;
+    ASSERT_TRUE(run.catches_up(seen)) << seen;
 
-    const std::string got = t.received();
     Emulator replay(30, 100);
-    std::size_t from = 0, frames = 0, biggest = 0;
+    std::size_t frames = 0, biggest = 0;
     long at = -1;
-    for (std::size_t end; (end = got.find("\x1b[5n", from)) != std::string::npos; from = end + 4) {
-        replay.feed(got.substr(from, end + 4 - from));
-        if (end < menu_bytes) continue;
+    run.each_frame(replay, [&](std::size_t size) {
         const long now = drawn_to(replay, rows);
         // The opening's blank page aside, frames carry the drawing's news.
-        if (now > 0) biggest = std::max(biggest, end + 4 - from);
+        if (now > 0) biggest = std::max(biggest, size);
         // The viewer's opening may come first; from the first moment of the
         // drawing on, every frame is one, and none goes back.
-        if (at < 0 && now < 0) continue;
+        if (at < 0 && now < 0) return;
         ++frames;
         EXPECT_GE(now, at) << "frame " << frames << "\n" << screen_of(replay);
         at = now;
-    }
+    });
     EXPECT_EQ(at, long{picture_rows} * 80) << "the last frame is the picture drawn to its end";
     EXPECT_GT(frames, 2u);
     // The drawing moves a cell at a time: a terminal that got every moment
     // would get a frame a cell. This one got one for many.
     EXPECT_LT(frames, static_cast<std::size_t>(picture_rows) * 80 / 10)
         << "frames were queued, not skipped";
-    EXPECT_LE(got.size() - std::min(got.size(), through), 3 * biggest)
+    const std::size_t got = run.t.received().size();
+    EXPECT_LE(got - std::min(got, run.through), 3 * biggest)
         << "the terminal was behind the modem by more than the frames in flight";
-
-    t.type("\x1b");
-    ASSERT_TRUE(vtest::eventually([&] { return vtest::fs::exists(snaps / "0003.json"); }));
-    t.type("\x1b");
-    const auto end = t.wait_end(std::chrono::seconds(60));
-    ASSERT_TRUE(end);
-    EXPECT_EQ(end->status, 0);
+    ASSERT_TRUE(run.quits());
 }
 
 }  // namespace
