@@ -10,6 +10,7 @@ constexpr con::ProgramCommand commands[] = {
     {"--export", murvex::exportcommand},
     {"--cat", murvex::catcommand},
     {"--info", murvex::infocommand},
+    {"--gallery", murvex::gallerycommand},
     {nullptr, nullptr},
 };
 
