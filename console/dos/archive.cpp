@@ -632,8 +632,13 @@ class FileSource : public PackSource {
 
     std::optional<std::string> unpack(const PackedFile& f) const override {
         // A reading of its own, on a descriptor of its own: the Reading
-        // closes what it is given.
-        const int fd = fcntl(fd_, F_DUPFD_CLOEXEC, 0);
+        // closes what it is given. Opened anew where /proc allows, so that
+        // its offset is its own too: copies of the program made by fork
+        // unpack from one archive at once, and a duplicate would share one
+        // offset among them all.
+        const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+        int fd = ::open(self.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) fd = fcntl(fd_, F_DUPFD_CLOEXEC, 0);
         if (fd < 0) return std::nullopt;
         try {
             Utf8Names names;
