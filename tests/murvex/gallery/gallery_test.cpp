@@ -219,6 +219,37 @@ TEST(MurvexGallery, WhatCannotBeReadIsNamedAndTheRestShown) {
     EXPECT_EQ(page.find("BAD.VRK"), std::string::npos);
 }
 
+// A real browser: each page of a gallery loaded in headless Chromium by a
+// page of the test's own beside it, which reads every image's natural
+// width once the gallery's page has loaded.
+TEST(MurvexGallery, ABrowserLoadsEveryImage) {
+    ASSERT_TRUE(vtest::have_command("chromium")) << "chromium is missing: scripts/setup.sh installs it";
+    TempDir dir;
+    vtest::make_zip(dir.path() / "zipped.zip", zip_pack());
+    ASSERT_EQ(murvex(dir.path(), {"--gallery", "out", std::string(SOURCE_DIR) + "/art", "zipped.zip"})
+                  .exit_code,
+              0);
+    for (const std::string page : {"out/art/index.html", "out/zipped.zip/index.html"}) {
+        dir.write("check.html",
+                  "<!DOCTYPE html><iframe id=f src=\"" + page + "\"></iframe><pre id=r>waiting</pre>"
+                  "<script>document.getElementById('f').onload=function(){"
+                  "const i=[...this.contentDocument.images];"
+                  "const bad=i.filter(x=>!(x.complete&&x.naturalWidth>0)).length;"
+                  "document.getElementById('r').textContent='images '+i.length+' broken '+bad;};"
+                  "</script>");
+        const int code = vtest::shell(
+            dir.path(),
+            "timeout 120 chromium --headless --no-sandbox --disable-gpu --user-data-dir=profile "
+            "--allow-file-access-from-files --virtual-time-budget=20000 --dump-dom "
+            "file://$PWD/check.html > dom.html 2>/dev/null");
+        ASSERT_EQ(code, 0) << page;
+        const std::string dom = vtest::read_file(dir.path() / "dom.html");
+        const std::string want = page.find("art") != std::string::npos ? "images 6 broken 0"
+                                                                        : "images 2 broken 0";
+        EXPECT_NE(dom.find(want), std::string::npos) << page << "\n" << dom;
+    }
+}
+
 TEST(MurvexGallery, ArgumentsThatMakeNoSenseAreRefused) {
     TempDir dir;
     for (const std::vector<std::string>& args :
