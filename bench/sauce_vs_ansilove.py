@@ -38,13 +38,13 @@ def sgr(fg, bg, blink=False):
     return s + "3" + ANSI_DIGIT[fg & 7] + ";4" + ANSI_DIGIT[bg & 7] + "m"
 
 
-def picture(width, rows, seed, wraps):
+def picture(width, rows, variant, wraps):
     """Code page 437 bytes of a picture `width` columns wide: a frame of
     line-drawing characters, rows of shades and blocks in changing colours
     (some blinking, which iCE turns into bright backgrounds), text, and
     cursor moves. With `wraps`, full rows run into the next by themselves;
     without, each row ends in CR LF, full ones too."""
-    rnd = random.Random(seed)
+    rnd = random.Random(variant)
     out = []
 
     def row(cells):
@@ -56,7 +56,7 @@ def picture(width, rows, seed, wraps):
     for r in range(rows - 2):
         kind = r % 4
         if kind == 0:
-            text = " Vorkadelic %d, row %d " % (seed, r)
+            text = " Vorkadelic %d, row %d " % (variant, r)
             cells = sgr(15, rnd.randrange(8)) + text
             cells += sgr(rnd.randrange(16), rnd.randrange(8), rnd.random() < 0.3)
             cells += "".join(rnd.choice("\xB0\xB1\xB2\xDB\xDC\xDF") for _ in range(width - len(text)))
@@ -122,7 +122,7 @@ def specs():
                 spacing = (0, 8, 9)[n % 3]
                 comments = ["Made for the comparison with ansilove.", "Row %d of the set." % n] if n % 4 == 0 else []
                 out.append(dict(name="P%02d.ANS" % n, font=font, width=width, ice=ice,
-                                spacing=spacing, comments=comments, wraps=n % 2 == 0, seed=n))
+                                spacing=spacing, comments=comments, wraps=n % 2 == 0, variant=n))
     # More of each: the code page named (the 437 form of each font), and the
     # other spacings and row ends of the combinations above.
     for font, width, ice, spacing in (("IBM VGA 437", 80, True, 9), ("IBM VGA50 437", 160, False, 8),
@@ -132,7 +132,7 @@ def specs():
                                       ("IBM EGA", 160, False, 8), ("IBM VGA50", 160, True, 8)):
         n += 1
         out.append(dict(name="P%02d.ANS" % n, font=font, width=width, ice=ice, spacing=spacing,
-                        comments=["Set %d." % n] if n % 2 else [], wraps=n % 2 == 0, seed=n))
+                        comments=["Set %d." % n] if n % 2 else [], wraps=n % 2 == 0, variant=n))
     return out
 
 
@@ -213,7 +213,7 @@ def main():
         "file", "font", "cols", "ice", "dot", "rows", "murvex", "ansilove", "cells differing / compared"))
     for s in specs():
         rows = 50 if "VGA50" in s["font"] else 25
-        pic = picture(s["width"], rows, s["seed"], s["wraps"]).encode("latin-1")
+        pic = picture(s["width"], rows, s["variant"], s["wraps"]).encode("latin-1")
         path = os.path.join(work, s["name"])
         with open(path, "wb") as f:
             f.write(pic + sauce(len(pic), "Set " + s["name"], s["width"], rows, s["ice"],

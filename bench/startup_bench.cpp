@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -110,15 +111,15 @@ vtest::PtyOptions terminal_run(const fs::path& dir) {
     return o;
 }
 
-void BM_FirstMenu(benchmark::State& state) {
-    const ArtDir art(art_files());
-    const std::string menu = menu_text(art.dir.path());
+// Each iteration's time from the start of a run on a terminal to the menu
+// `ready` says is up; then Esc, and the run's peak RSS and faults counted.
+void time_to_menu(benchmark::State& state, const vtest::PtyOptions& run,
+                  const std::function<bool(const vtest::Emulator&)>& ready) {
     long rss = 0, faults = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
-        vtest::PtyTerminal t(terminal_run(art.dir.path()));
-        if (!t.wait_for([&](const vtest::Emulator& e) { return vtest::screen_text(e) == menu; }))
-            return state.SkipWithError("the menu never showed complete");
+        vtest::PtyTerminal t(run);
+        if (!t.wait_for(ready)) return state.SkipWithError("the menu never showed complete");
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
         t.type("\x1b");
         const auto end = t.wait_end();
@@ -127,6 +128,13 @@ void BM_FirstMenu(benchmark::State& state) {
         faults += end->page_faults;
     }
     count_end(state, rss, faults);
+}
+
+void BM_FirstMenu(benchmark::State& state) {
+    const ArtDir art(art_files());
+    const std::string menu = menu_text(art.dir.path());
+    time_to_menu(state, terminal_run(art.dir.path()),
+                 [&](const vtest::Emulator& e) { return vtest::screen_text(e) == menu; });
 }
 BENCHMARK(BM_FirstMenu)->Unit(benchmark::kMillisecond)->UseManualTime();
 
@@ -153,22 +161,12 @@ void BM_FirstMenuOfPack(benchmark::State& state) {
     const int files = static_cast<int>(state.range(0)), bytes = static_cast<int>(state.range(1));
     const fs::path pack = make_pack(dir.path(), files, bytes);
     state.SetLabel(std::to_string(files) + " x " + std::to_string(bytes) + " bytes");
-    long rss = 0, faults = 0;
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        vtest::PtyOptions o = terminal_run(dir.path());
-        o.args = {pack.string()};
-        vtest::PtyTerminal t(o);
-        // The first file in the panel: the menu is up with the pack listed.
-        if (!t.wait_for_text("P00000.VRK")) return state.SkipWithError("the pack's menu never showed");
-        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-        t.type("\x1b");
-        const auto end = t.wait_end();
-        if (!end || end->status != 0) return state.SkipWithError("murvex did not end with Esc");
-        rss += end->peak_rss_kb;
-        faults += end->page_faults;
-    }
-    count_end(state, rss, faults);
+    vtest::PtyOptions o = terminal_run(dir.path());
+    o.args = {pack.string()};
+    // The first file in the panel: the menu is up with the pack listed.
+    time_to_menu(state, o, [](const vtest::Emulator& e) {
+        return vtest::screen_text(e).find("P00000.VRK") != std::string::npos;
+    });
 }
 BENCHMARK(BM_FirstMenuOfPack)
     ->Args({1000, 30000})

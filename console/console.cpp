@@ -98,6 +98,8 @@ void waitms(unsigned ms) {
     s.display->sleep(s.machine, ms);
 }
 
+unsigned modembaud() { return Session::get().settings.baud; }
+
 void outbyte(int b) { Session::get().out += static_cast<char>(b); }
 
 void outprintf(const char* fmt, ...) {

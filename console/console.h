@@ -60,6 +60,9 @@ int getch();
 int getche();
 int kbhit();
 void waitms(unsigned ms);
+// The pace of the PC's modem in bits a second (VORK_BAUD), or 0 when it has
+// none: a viewer may then draw a picture as its bytes would have arrived.
+unsigned modembaud();
 
 // --- memory --------------------------------------------------------------
 void* farmalloc(uint32_t n);

@@ -111,6 +111,8 @@ extern const con::ProgramInfo vork_program = {
     "  VORK_MEMORY=BYTES     refuse larger memory requests, as on a small PC\n"
     "  VORK_COLORS=24bit|256|16   the terminal's colours, if detection is wrong\n"
     "  VORK_GRAPHICS=blocks|kitty|sixel   how the terminal shows the VGA views\n"
+    "  VORK_BAUD=300..115200   the text view, browse off, draws a picture as its\n"
+    "                        bytes arrive at this many bits a second; a key ends it\n"
     "\n"
     "Exit status: 0 after Esc in the menu or a command done, 1 when a picture\n"
     "cannot be opened or read or the output not written, 2 for a path that\n"

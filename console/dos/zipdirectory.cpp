@@ -122,8 +122,10 @@ ZipDirectory zip_directory(const ReadAt& read_at, uint64_t size, uint64_t most, 
         const std::string_view r = c.peek(46);
         if (!is(r, 0, record_sig) || r.size() < 46) break;
         ++d.records;
+        // All read from the fixed part before anything further is peeked:
+        // a peek may read the file afresh, and `r` with it.
         const uint16_t method = static_cast<uint16_t>(le(r, 10, 2));
-        const uint64_t name_size = le(r, 28, 2);
+        const uint64_t name_size = le(r, 28, 2), rest = le(r, 30, 2) + le(r, 32, 2);
         if (method >= 1 && method <= 6) {
             ZipRecord z;
             z.flags = static_cast<uint16_t>(le(r, 8, 2));
@@ -134,10 +136,10 @@ ZipDirectory zip_directory(const ReadAt& read_at, uint64_t size, uint64_t most, 
             z.local_at = le(r, 42, 4) + moved;
             c.skip(46);
             z.name = std::string(c.peek(name_size));
-            c.skip(name_size + le(r, 30, 2) + le(r, 32, 2));
+            c.skip(name_size + rest);
             d.old_methods.push_back(std::move(z));
         } else {
-            c.skip(46 + name_size + le(r, 30, 2) + le(r, 32, 2));
+            c.skip(46 + name_size + rest);
         }
         if (c.spent()) {
             d.too_long = true;

@@ -46,6 +46,21 @@ Settings read_settings() {
         s.memory = v;
     }
 
+    std::string b = env("VORK_BAUD");
+    if (!b.empty()) {
+        unsigned long v = 0;
+        for (char ch : b) {
+            if (ch < '0' || ch > '9' || v > max_baud) {
+                v = 0;
+                break;
+            }
+            v = v * 10 + static_cast<unsigned long>(ch - '0');
+        }
+        if (v < min_baud || v > max_baud)
+            throw RunError{"VORK_BAUD must be bits a second from 300 to 115200, not " + quoted(b)};
+        s.baud = static_cast<unsigned>(v);
+    }
+
     std::string c = env("VORK_COLORS");
     if (c.empty())
         s.colours = ColourDepth::detect;

@@ -19,7 +19,11 @@ struct Settings {
     std::optional<uint64_t> memory;  // VORK_MEMORY: largest request farmalloc grants
     ColourDepth colours = ColourDepth::detect;  // VORK_COLORS
     GraphicsSetting graphics = GraphicsSetting::detect;  // VORK_GRAPHICS
+    unsigned baud = 0;  // VORK_BAUD: the modem's bits a second, 0 for none
 };
+
+// The pace VORK_BAUD may set, in bits a second.
+inline constexpr unsigned min_baud = 300, max_baud = 115200;
 
 // Reads the VORK_* variables. A value that makes no sense is an error whose
 // message names the variable; the run then cannot start.

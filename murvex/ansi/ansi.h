@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "console/console.h"
 
@@ -52,6 +53,31 @@ uint32_t renderansi(con::File* f, const AnsiTarget& t, bool hasesc);
 // The same, also giving the lowest row the cursor reached: the picture may
 // have drawn there before it moved back up.
 uint32_t renderansi(con::File* f, const AnsiTarget& t, bool hasesc, uint32_t& deepest);
+
+// The same interpreter fed one byte at a time, for a caller that paces the
+// bytes itself: after any number of bytes the target holds exactly what
+// renderansi draws from a file of those bytes alone.
+class AnsiStream {
+public:
+    AnsiStream(const AnsiTarget& t, bool hasesc);
+    ~AnsiStream();
+    AnsiStream(const AnsiStream&) = delete;
+    AnsiStream& operator=(const AnsiStream&) = delete;
+
+    // Draws one byte. False once the picture has ended (a Ctrl-Z, an LF or a
+    // wrap on the last row the target allows), and every later byte is
+    // ignored; a target renderansi would refuse ends it before any byte.
+    bool feed(uint8_t b);
+    uint32_t row() const;  // where the cursor stands
+    uint32_t col() const;
+    uint32_t deepest() const;  // the lowest row it has stood on
+    uint64_t cells() const;    // cells written so far
+
+    class Interpreter;
+
+private:
+    std::unique_ptr<Interpreter> in_;
+};
 
 // The pre-scan the text viewer makes: it stops at the first ESC.
 void prescan(con::File* f, bool& hasesc, uint32_t& lines);

@@ -1,5 +1,7 @@
-// The second pass over a picture: the reading loop, escape sequences, cursor
-// moves and colours, drawn into whichever grid the target describes.
+// The second pass over a picture: escape sequences, cursor moves and colours,
+// drawn into whichever grid the target describes. The interpreter takes one
+// byte at a time, so a file read whole and a caller pacing the bytes (the
+// text viewer at a modem's pace) go through the same rules.
 //
 // Positions are kept inside the grid at all times, so a cell write can never
 // leave it:
@@ -17,6 +19,7 @@
 // the rows it reaches (and what a viewer shows below them) are blanked here.
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "murvex/ansi/ansi.h"
 
@@ -64,7 +67,9 @@ void blankbytes(uint8_t* buf, uint32_t from, uint32_t to, const uint8_t (&blank)
     }
 }
 
-class Interpreter {
+}  // namespace
+
+class AnsiStream::Interpreter {
 public:
     Interpreter(const AnsiTarget& t, bool hasesc)
         : t_(t),
@@ -77,44 +82,60 @@ public:
           // At least the row itself, or blanking could later reach cells
           // already drawn on it.
           showbelow_(std::max(t.showbelow, t.rowbytes)),
-          clean_(std::min(t.blanked, t.size)) {}
+          clean_(std::min(t.blanked, t.size)) {
+        reached();
+    }
 
     uint32_t deepest() const { return deepest_; }
+    uint32_t row() const { return row_; }
+    uint32_t col() const { return col_; }
+    bool ended() const { return ended_; }
+    uint64_t cells() const { return cells_; }
 
     uint32_t run(con::File* f) {
-        reached();
         for (;;) {
             int b = con::readbyte(f);
-            if (b < 0) return row_;
-            switch (b) {
-            case 26:
-                return row_;
-            case 10:
-                if (row_ >= lfstop_) return row_;
-                ++row_;
-                reached();
-                continue;
-            case 13:
-                col_ = 0;
-                continue;
-            case 27:
-                escape(f);
-                continue;
-            case 9:
-                if (!hasesc_) b = 32;
-                break;
-            default:
-                break;
-            }
-            t_.putcell(t_.buf + row_ * t_.rowbytes + col_ * t_.cellbytes, static_cast<uint8_t>(b),
-                       attribute());
-            if (++col_ == columns_) {
-                col_ = 0;
-                if (row_ >= wrapstop_) return row_;
-                ++row_;
-                reached();
-            }
+            if (b < 0 || !feed(static_cast<uint8_t>(b))) return row_;
         }
+    }
+
+    // One byte of the picture; false once the picture has ended, after
+    // which bytes are ignored.
+    bool feed(uint8_t b) {
+        if (ended_) return false;
+        if (escn_ >= 0) {
+            escapebyte(b);
+            return true;
+        }
+        switch (b) {
+        case 26:
+            return end();
+        case 10:
+            if (row_ >= lfstop_) return end();
+            ++row_;
+            reached();
+            return true;
+        case 13:
+            col_ = 0;
+            return true;
+        case 27:
+            escn_ = 0;
+            return true;
+        case 9:
+            if (!hasesc_) b = 32;
+            break;
+        default:
+            break;
+        }
+        t_.putcell(t_.buf + row_ * t_.rowbytes + col_ * t_.cellbytes, b, attribute());
+        ++cells_;
+        if (++col_ == columns_) {
+            col_ = 0;
+            if (row_ >= wrapstop_) return end();
+            ++row_;
+            reached();
+        }
+        return true;
     }
 
 private:
@@ -133,22 +154,30 @@ private:
         clean_ = static_cast<uint32_t>(need);
     }
 
+    bool end() {
+        ended_ = true;
+        return false;
+    }
+
     // Collects one sequence after its ESC and carries it out; a Ctrl-Z, the
     // end of the file or 20 bytes without a final letter drop it.
-    void escape(con::File* f) {
-        for (int n = 0; n < esclimit;) {
-            int b = con::readbyte(f);
-            if (b < 0 || b == 26) return;
-            escbuf_[n++] = static_cast<uint8_t>(b);
-            if (isfinal(b)) {
-                escbuf_[n] = 0;
-                // The first byte is the introducer; the parameters follow it up
-                // to the final letter. A final letter in the introducer's place
-                // leaves no parameters.
-                const uint8_t* params = escbuf_ + std::min(n - 1, 1);
-                carryout(static_cast<char>(b), params, escbuf_ + n - 1);
-                return;
-            }
+    void escapebyte(uint8_t b) {
+        if (b == 26) {
+            escn_ = -1;
+            return;
+        }
+        escbuf_[escn_++] = b;
+        if (isfinal(b)) {
+            const int n = escn_;
+            escn_ = -1;
+            escbuf_[n] = 0;
+            // The first byte is the introducer; the parameters follow it up
+            // to the final letter. A final letter in the introducer's place
+            // leaves no parameters.
+            const uint8_t* params = escbuf_ + std::min(n - 1, 1);
+            carryout(static_cast<char>(b), params, escbuf_ + n - 1);
+        } else if (escn_ == esclimit) {
+            escn_ = -1;
         }
     }
 
@@ -248,7 +277,7 @@ private:
         }
     }
 
-    const AnsiTarget& t_;
+    const AnsiTarget t_;  // a copy: a stream may outlive its caller's target
     const bool hasesc_;
     const uint32_t columns_;
     const uint32_t lastgridrow_, lfstop_, wrapstop_, downbound_, showbelow_;
@@ -260,7 +289,12 @@ private:
     bool blink_ = false;
     uint32_t savedrow_ = 0, savedcol_ = 0;
     uint8_t escbuf_[esclimit + 1] = {};
+    int escn_ = -1;  // bytes of a sequence collected after its ESC; -1 outside one
+    bool ended_ = false;
+    uint64_t cells_ = 0;  // cells written
 };
+
+namespace {
 
 // A target whose grid would not fit its block, or that cannot draw, is
 // refused outright rather than written out of bounds.
@@ -280,10 +314,20 @@ uint32_t renderansi(con::File* f, const AnsiTarget& t, bool hasesc) {
 uint32_t renderansi(con::File* f, const AnsiTarget& t, bool hasesc, uint32_t& deepest) {
     deepest = 0;
     if (!usable(t)) return 0;
-    Interpreter in(t, hasesc);
+    AnsiStream::Interpreter in(t, hasesc);
     const uint32_t lastrow = in.run(f);
     deepest = in.deepest();
     return lastrow;
 }
+
+AnsiStream::AnsiStream(const AnsiTarget& t, bool hasesc)
+    : in_(usable(t) ? std::make_unique<Interpreter>(t, hasesc) : nullptr) {}
+AnsiStream::~AnsiStream() = default;
+
+bool AnsiStream::feed(uint8_t b) { return in_ && in_->feed(b); }
+uint32_t AnsiStream::row() const { return in_ ? in_->row() : 0; }
+uint32_t AnsiStream::col() const { return in_ ? in_->col() : 0; }
+uint32_t AnsiStream::deepest() const { return in_ ? in_->deepest() : 0; }
+uint64_t AnsiStream::cells() const { return in_ ? in_->cells() : 0; }
 
 }  // namespace murvex

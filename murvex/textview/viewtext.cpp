@@ -1,10 +1,12 @@
 #include "murvex/textview/viewtext.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "console/console.h"
 #include "murvex/globals.h"
 #include "murvex/openpicture.h"
+#include "murvex/textview/modemdraw.h"
 #include "murvex/textview/textgrid.h"
 #include "murvex/viewexit.h"
 #include "murvex/viewstart.h"
@@ -102,19 +104,37 @@ int viewtext() {
         cellbuf[i] = 32;
         cellbuf[i + 1] = 15;
     }
+    // With a modem's pace (and browse off) the picture is drawn as it would
+    // have arrived instead of scrolled in; a key that stops the drawing is
+    // then taken as one pressed during a scroll-in.
+    const unsigned baud = browse == 0 ? con::modembaud() : 0;
+    ModemDrawing drawn;
     f = openpicture(name);
-    const uint32_t lastrow = renderansi(f, cellbuf, bufsize, hasesc);
+    if (baud != 0) {
+        con::clearwindow();
+        drawn = modemdraw(f, size, cellbuf, bufsize, hasesc, baud);
+    } else {
+        drawn.lastrow = renderansi(f, cellbuf, bufsize, hasesc);
+    }
     closepicture(f, name);
+    const uint32_t lastrow = drawn.lastrow;
 
     const int16_t maxtop = lastrow > 24 ? static_cast<int16_t>(lastrow - 24) : 0;
     uint32_t toprow = 0;
-    con::clearwindow();
-    if (browse == 0) toprow = scrollin(cellbuf, maxtop);
+    if (baud != 0) {
+        toprow = drawn.key < 0 ? static_cast<uint32_t>(maxtop)
+                               : std::min(drawn.toprow, static_cast<uint32_t>(maxtop));
+    } else {
+        con::clearwindow();
+        if (browse == 0) toprow = scrollin(cellbuf, maxtop);
+    }
 
+    int pending = drawn.key;
     for (;;) {
         con::vramcopy(0, cellbuf + toprow * rowbytes, pagebytes);
         for (;;) {
-            int c = con::getch();
+            const int c = pending >= 0 ? pending : con::getch();
+            pending = -1;
             if (c == 27 || c == 13) {
                 exitprotocol(cellbuf);
                 return 0;

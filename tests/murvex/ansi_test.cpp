@@ -205,6 +205,30 @@ TEST(AnsiSequences, DroppedAndCarriedOutSequencesShowNothingOfThemselves) {
     EXPECT_EQ(glyphs.ch(0, 4), 255);
 }
 
+// The interpreter fed byte by byte (the text viewer at a modem's pace) and
+// stopped anywhere holds what a file of the bytes so far draws: through a
+// sequence cut in two, one dropped by Ctrl-Z or its length, moves, wraps and
+// the Ctrl-Z that ends the picture, after which bytes are ignored.
+TEST(AnsiStream, StoppedAfterAnyByteIsTheFileOfTheBytesSoFar) {
+    const std::string pic = E + "[1;33;44mAB\r\n" + E + "[3\x1a" "C" + E + "[" + repeat("4", 19) +
+                            "mD\t" + E + "[5A" + E + "[2BE" + E + "[s" + repeat("=", 85) + E +
+                            "[uF" + E + "[10;70H" + E + "[0;5;32mG\n\x1aHIJ";
+    const uint32_t bufsize = 2 * static_cast<uint32_t>(pic.size()) + 4000;
+    std::vector<uint8_t> grid(murvex::textgridbytes, vtest::filler);
+    for (uint32_t i = 0; i < bufsize; ++i) grid[i] = i % 2 ? 15 : 32;
+    murvex::AnsiStream in(murvex::textgrid(grid.data(), bufsize), true);
+    const std::size_t ctrlz = pic.find('\x1a', pic.find("G\n"));
+    for (std::size_t k = 1; k <= pic.size(); ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(in.feed(static_cast<uint8_t>(pic[k - 1])), k <= ctrlz);
+        const auto file = vtest::rendertext(pic.substr(0, k), bufsize);
+        ASSERT_TRUE(grid == file.grid);
+        EXPECT_EQ(in.row(), file.lastrow);
+    }
+    EXPECT_EQ(in.row(), 10u);
+    EXPECT_EQ(in.col(), 70u);
+}
+
 TEST(AnsiTab, IsASpaceOnlyInFilesWithoutEsc) {
     struct Case {
         std::string bytes;

@@ -9,6 +9,8 @@
 #include "murvex/globals.h"
 #include "murvex/menuscreen.h"
 #include "murvex/textview/viewtext.h"
+#include "picture_fixture.h"
+#include "support/ansi_picture.h"
 #include "support/console_fixture.h"
 #include "support/run.h"
 
@@ -153,6 +155,93 @@ TEST(TextViewer, TooManyLineEndsStopAtTheLastGridRow) {
     auto s = vtest::snapshot(r, "0004");
     EXPECT_EQ(s.text(1, 1, 6), "L2475 ");
     EXPECT_EQ(s.text(25, 1, 6), "L2499 ");
+}
+
+// The 25 rows of a rendered grid from `top` on, as a snapshot's text page.
+std::string gridscreen(const vtest::TextPicture& t, uint32_t top) {
+    const auto from = t.grid.begin() + top * 160;
+    return std::string(from, from + 4000);
+}
+
+// At a modem's pace a key shows the picture as far as its bytes had come by
+// the PC's clock (ten bits a byte), the screen following the cursor; the key
+// then finishes the picture from that row, and Esc goes back to the menu.
+TEST(TextViewerAtAModemsPace, AKeyShowsThePictureAsFarAsItsBytesHadArrived) {
+    TempDir dir;
+    const std::string pic = vtest::ansi_picture(40);  // full rows in changing colours
+    dir.write("MODEM.VRK", pic);
+    const uint32_t bufsize = 2 * static_cast<uint32_t>(pic.size()) + 4000;
+    const vtest::TextPicture whole = vtest::rendertext(pic);
+    struct Case {
+        unsigned baud;
+        int after;  // looks at the keyboard before the key
+        const char* key;
+    } cases[] = {
+        {300, 30, "x"},      // a byte every 33 1/3 ms: still on the first row
+        {2400, 700, "Esc"},  // a byte every 4 1/6 ms
+        {2400, 8000, "x"},   // past row 25: the screen has followed
+        {14400, 3000, "Down"},
+        {115200, 300, "x"},  // eleven and a half bytes a millisecond
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.baud) + " after " + std::to_string(c.after));
+        auto r = view(dir, "Enter after:" + std::to_string(c.after) + " " + c.key + " Esc Esc",
+                      {{"VORK_BAUD", std::to_string(c.baud)}});
+        ASSERT_EQ(r.exit_code, 0) << r.err;
+        const auto half = vtest::snapshot(r, "0002");
+        const uint64_t bytes = static_cast<uint64_t>(half.number("clock_ms")) * c.baud / 10000;
+        ASSERT_GT(bytes, 0u);
+        ASSERT_LT(bytes, pic.size());
+        const auto part = vtest::rendertext(pic.substr(0, bytes), bufsize);
+        const uint32_t top = part.lastrow > 24 ? part.lastrow - 24 : 0;
+        EXPECT_EQ(half.vram, gridscreen(part, top));
+        EXPECT_EQ(half.list("cursor")[1], static_cast<long>(part.lastrow - top + 1));
+        EXPECT_TRUE(half.flag("cursor_visible"));
+        if (c.after == 8000) {
+            EXPECT_GT(top, 0u);
+        }
+
+        const auto after = vtest::snapshot(r, "0003");
+        if (std::string(c.key) == "Esc") {
+            EXPECT_EQ(after.text(2, 11, 15), "Speed");
+        } else {
+            const uint32_t down = std::string(c.key) == "Down" ? 1 : 0;
+            EXPECT_EQ(after.vram, gridscreen(whole, top + down));
+            EXPECT_FALSE(after.flag("cursor_visible"));
+        }
+    }
+}
+
+TEST(TextViewerAtAModemsPace, UntouchedItEndsAsTheLastByteLandsOnTheScrollInsScreen) {
+    TempDir dir;
+    const std::string pic = vtest::ansi_picture(30);
+    dir.write("MODEM.VRK", pic);
+    const unsigned bauds[] = {14400, 115200};
+    for (unsigned baud : bauds) {
+        // Each run's snapshots replace the last's.
+        const auto s = vtest::snapshot(view(dir, "Enter Esc Esc", {{"VORK_BAUD", std::to_string(baud)}}), "0002");
+        const auto plain = view(dir, "Enter Esc Esc");
+        EXPECT_EQ(s.number("clock_ms"),
+                  static_cast<long>((pic.size() * 10000 + baud - 1) / baud)) << baud;
+        EXPECT_EQ(s.vram, vtest::snapshot(plain, "0002").vram) << baud;
+    }
+}
+
+TEST(TextViewerAtAModemsPace, BrowseOnIgnoresThePace) {
+    TempDir dir;
+    dir.write("SIXTY.VRK", numbered_lines(60));
+    const std::string keys = "b Enter Down End Esc Esc";
+    // Each run's snapshots replace the last's: the paced run's are read first.
+    auto paced = view(dir, keys, {{"VORK_BAUD", "2400"}});
+    std::vector<vtest::Snapshot> shots;
+    const auto names = vtest::snapshot_names(paced);
+    for (const auto& n : names) shots.push_back(vtest::snapshot(paced, n));
+    auto plain = view(dir, keys);
+    ASSERT_EQ(vtest::snapshot_names(plain), names);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        EXPECT_EQ(shots[i].vram, vtest::snapshot(plain, names[i]).vram) << names[i];
+        EXPECT_EQ(shots[i].json, vtest::snapshot(plain, names[i]).json) << names[i];
+    }
 }
 
 TEST(TextViewer, SizeAndMemoryRefusalsGoBackToTheMenuAfterAKey) {

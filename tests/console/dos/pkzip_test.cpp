@@ -41,12 +41,12 @@ struct Random {
 };
 
 // Text of words, spaces, line ends and colour escapes: what art packs hold.
-std::string text(std::size_t n, uint32_t seed) {
+std::string text(std::size_t n, uint32_t variant) {
     static const char* words[] = {"the",     "scene",        "\x1b[1;34m", "\xdb\xdb\xb2\xb1",
                                   "vork",    "delic",        "ansi",       "greets",
                                   "\r\n",    "   ",          "to",         "all",
                                   "\x1b[0m", "\xc4\xc4\xc4", "of"};
-    Random r{seed};
+    Random r{variant};
     std::string s;
     while (s.size() < n) {
         s += words[r.next() % std::size(words)];
@@ -56,8 +56,8 @@ std::string text(std::size_t n, uint32_t seed) {
     return s;
 }
 
-std::string noise(std::size_t n, uint32_t seed) {
-    Random r{seed};
+std::string noise(std::size_t n, uint32_t variant) {
+    Random r{variant};
     std::string s(n, '\0');
     for (char& c : s) c = static_cast<char>(r.next() & 0xFF);
     return s;

@@ -38,6 +38,15 @@ TEST(Settings, ABadValueIsQuotedWithItsControlBytesEscaped) {
          "VORK_COLORS must be 24bit, 256 or 16, not '\\xc2\\x9b31m'"},
         {"VORK_GRAPHICS", std::string(60, 'k'),
          "VORK_GRAPHICS must be blocks, kitty or sixel, not '" + std::string(40, 'k') + "...'"},
+        // Just outside the range each way, a number too long for any type,
+        // and a number with more after it.
+        {"VORK_BAUD", "299", "VORK_BAUD must be bits a second from 300 to 115200, not '299'"},
+        {"VORK_BAUD", "115201", "VORK_BAUD must be bits a second from 300 to 115200, not '115201'"},
+        {"VORK_BAUD", "0", "VORK_BAUD must be bits a second from 300 to 115200, not '0'"},
+        {"VORK_BAUD", "18446744073709551616",
+         "VORK_BAUD must be bits a second from 300 to 115200, not '18446744073709551616'"},
+        {"VORK_BAUD", "2400bps", "VORK_BAUD must be bits a second from 300 to 115200, not '2400bps'"},
+        {"VORK_BAUD", "-2400", "VORK_BAUD must be bits a second from 300 to 115200, not '-2400'"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.variable);
