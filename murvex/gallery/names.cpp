@@ -1,10 +1,14 @@
 #include "murvex/gallery/names.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace murvex {
 
 namespace {
+
+// A safe name's most bytes.
+constexpr std::size_t longest = 64;
 
 // The length of the well-formed UTF-8 sequence at s[i], or 0.
 std::size_t utf8length(std::string_view s, std::size_t i) {
@@ -82,10 +86,17 @@ std::string safename(std::string_view name) {
         const bool plain = (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
                            c == '_' || c == '.';
         out += plain ? c : '_';
-        if (out.size() == 64) break;
+        if (out.size() == longest) break;
     }
     if (out.empty() || out[0] == '.') out.insert(out.begin(), '_');
-    return out.substr(0, 64);
+    return out.substr(0, longest);
+}
+
+void NameSet::reserve(const std::string& name) {
+    std::string lower = name;
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    taken_.insert(lower);
 }
 
 std::string NameSet::take(std::string_view wanted) {
@@ -93,8 +104,16 @@ std::string NameSet::take(std::string_view wanted) {
     std::string candidate = name;
     const std::size_t dot = name.find('.', 1);
     const std::string stem = name.substr(0, dot), ext = dot == std::string::npos ? "" : name.substr(dot);
-    for (unsigned n = 2; taken_.count(candidate); ++n)
-        candidate = stem + "-" + std::to_string(n) + ext;
+    for (unsigned n = 2; taken_.count(candidate); ++n) {
+        // The number must fit in a safe name's length: it takes its room
+        // from the stem, and from the extension's end once the stem is one
+        // character (the first, never a dot).
+        const std::string number = "-" + std::to_string(n);
+        const std::size_t room = longest - number.size();
+        const std::size_t keep = ext.size() + 1 < room ? room - ext.size() : 1;
+        candidate = stem.substr(0, keep) + number + ext;
+        candidate.resize(std::min(candidate.size(), longest));
+    }
     taken_.insert(candidate);
     return candidate;
 }

@@ -15,17 +15,18 @@ namespace murvex {
 // well-formed UTF-8 written out as \xHH.
 std::string htmltext(std::string_view utf8);
 
-// A name for a file or folder: lower-case letters, digits, '-', '_' and '.'
-// kept, every other byte a '_', no leading dot, at most 64 bytes, never
-// empty.
+// A name for a file or folder: ASCII letters (made lower-case), digits, '-',
+// '_' and '.' kept, every other byte a '_', no leading dot, at most 64
+// bytes, never empty.
 std::string safename(std::string_view name);
 
 // The names given out in one folder: each new one safe and unlike any given
-// before (case ignored), made so by "-2", "-3"... before its extension.
+// before (case ignored), made so by "-2", "-3"... before its extension, the
+// stem shortened to leave the name within safename's length.
 class NameSet {
 public:
-    // Names never given: those the gallery keeps for itself.
-    void reserve(const std::string& name) { taken_.insert(name); }
+    // Names never given, case ignored: those the gallery keeps for itself.
+    void reserve(const std::string& name);
     std::string take(std::string_view wanted);
 
 private:
