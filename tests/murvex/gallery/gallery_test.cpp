@@ -7,7 +7,6 @@
 
 #include <filesystem>
 #include <map>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -31,12 +30,16 @@ vtest::RunResult murvex(const fs::path& cwd, std::vector<std::string> args) {
     return vtest::run(MURVEX_BIN, cwd, opts);
 }
 
+// Every src and href attribute's value. A plain scan: std::regex draws
+// false warnings from GCC in the sanitized build.
 std::vector<std::string> links(const std::string& page) {
     std::vector<std::string> out;
-    static const std::regex attr("(?:src|href)=\"([^\"]*)\"");
-    for (auto it = std::sregex_iterator(page.begin(), page.end(), attr); it != std::sregex_iterator();
-         ++it)
-        out.push_back((*it)[1]);
+    for (const std::string attr : {"src=\"", "href=\""})
+        for (std::size_t at = page.find(attr); at != std::string::npos; at = page.find(attr, at)) {
+            at += attr.size();
+            const std::size_t end = page.find('"', at);
+            out.push_back(page.substr(at, end - at));
+        }
     return out;
 }
 
