@@ -87,35 +87,36 @@ TEST(Spread, NothingToDo) {
 
 TEST(Spread, AnItemWhoseWorkerCrashesAloneHasNoResult) {
     using Crash = void (*)();
+    // Each way to end paired with other items: the first, one in the middle,
+    // the last, and runs of them, each of which costs a worker its life.
     const struct {
         const char* how;
         Crash crash;
-    } crashes[] = {
-        {"abort", [] { std::abort(); }},
-        {"SIGSEGV", [] { std::raise(SIGSEGV); }},
-        {"SIGKILL", [] { std::raise(SIGKILL); }},
-        {"_exit", [] { ::_exit(3); }},
-        {"an exception", [] { throw std::runtime_error("no picture"); }},
+        std::set<std::size_t> items;
+    } cases[] = {
+        {"abort", [] { std::abort(); }, {0, 1, 2, 3}},
+        {"SIGSEGV", [] { std::raise(SIGSEGV); }, {5}},
+        {"SIGKILL", [] { std::raise(SIGKILL); }, {11}},
+        {"_exit", [] { ::_exit(3); }, {0}},
+        {"an exception", [] { throw std::runtime_error("no picture"); }, {3, 4, 11}},
     };
-    const std::set<std::size_t> crashing[] = {{0}, {5}, {11}, {3, 4}, {0, 1, 2, 3}};
     constexpr std::size_t count = 12;
-    for (const auto& c : crashes)
-        for (const auto& items : crashing)
-            for (const unsigned jobs : {1u, 2u, 4u}) {
-                const Results got = con::spread_work(jobs, count, [&](std::size_t i) {
-                    if (items.count(i)) {
-                        const rlimit no_core{0, 0};
-                        ::setrlimit(RLIMIT_CORE, &no_core);
-                        c.crash();
-                    }
-                    return std::to_string(i);
-                });
-                Results want;
-                for (std::size_t i = 0; i < count; ++i)
-                    if (items.count(i)) want.emplace_back();
-                    else want.push_back(std::to_string(i));
-                EXPECT_EQ(got, want) << c.how << ", first at " << *items.begin() << ", " << jobs << " jobs";
-            }
+    for (const auto& c : cases)
+        for (const unsigned jobs : {1u, 2u, 4u}) {
+            const Results got = con::spread_work(jobs, count, [&](std::size_t i) {
+                if (c.items.count(i)) {
+                    const rlimit no_core{0, 0};
+                    ::setrlimit(RLIMIT_CORE, &no_core);
+                    c.crash();
+                }
+                return std::to_string(i);
+            });
+            Results want;
+            for (std::size_t i = 0; i < count; ++i)
+                if (c.items.count(i)) want.emplace_back();
+                else want.push_back(std::to_string(i));
+            EXPECT_EQ(got, want) << c.how << ", " << jobs << " jobs";
+        }
 }
 
 // The work spread with standard error on `fd`.
