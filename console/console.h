@@ -5,7 +5,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -159,6 +161,42 @@ std::string writerasterpng(const char* path, const uint8_t* pix, uint32_t width,
 // each cell once it and all before it are final.
 std::string printtext(const uint8_t* cells, uint32_t rows, const TextLook& look = {},
                       const uint32_t* arrived = nullptr, unsigned baud = 0);
+
+// --- many pictures in one run --------------------------------------------
+// For a command that converts whole packs: each pack entered in turn, the
+// work spread over the machine's cores, and a folder of files written out.
+//
+// Makes the directory or archive at `path` the PC's current directory, as a
+// start in it would (an archive read-only, from memory); a relative path is
+// taken from where the program started. Why not, or nothing.
+std::string enterplace(const char* path);
+// What the archive entered last left out (a file it could not read): the
+// entry and why, each printable. Empty for a directory.
+std::vector<std::string> leftout();
+// The PNG file writetextpng makes (the same bytes), into `png`; and a still
+// thumbnail of the picture's first screen (25 rows, or all when fewer), half
+// as large each way with only the VGA's colours. Why not, or nothing.
+std::string textpng(std::string& png, const uint8_t* cells, uint32_t rows, int scale,
+                    const TextLook& look = {});
+std::string textthumbnail(std::string& png, const uint8_t* cells, uint32_t rows,
+                          const TextLook& look = {});
+// The folder the files go into, made when missing; then files put in it by
+// a path inside it ("pack/index.html"): each name of the path plain (no
+// "..", no empty name), followed through no link, the file replaced only
+// when finished and only when its bytes differ. Why not, or nothing.
+std::string openoutfolder(const char* path);
+std::string putoutfile(const std::string& rel, const std::string& bytes);
+// Whether the folder's file at `rel` holds exactly `bytes`.
+bool outfileholds(const std::string& rel, const std::string& bytes);
+void removeoutfile(const std::string& rel);
+// The cores the program may use.
+unsigned cores();
+// work(i) for each i below `count`, by up to `jobs` copies of the program
+// at once, each result in its item's place: nothing for an item whose copy
+// crashed on it. A progress bar on standard error while it runs, when that
+// is a terminal.
+std::vector<std::optional<std::string>> spread(unsigned jobs, std::size_t count,
+                                               const std::function<std::string(std::size_t)>& work);
 
 // --- standard output and the end -----------------------------------------
 // Bytes for the program's standard output. They leave after the display has

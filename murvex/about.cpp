@@ -10,6 +10,7 @@ constexpr con::ProgramCommand commands[] = {
     {"--export", murvex::exportcommand},
     {"--cat", murvex::catcommand},
     {"--info", murvex::infocommand},
+    {"--gallery", murvex::gallerycommand},
     {nullptr, nullptr},
 };
 
@@ -38,6 +39,7 @@ extern const con::ProgramInfo vork_program = {
     "              [--sauce]\n"
     "       murvex --cat [--columns N] [--ice] [--sauce] [--baud N] PICTURE\n"
     "       murvex --info PICTURE...\n"
+    "       murvex --gallery OUTDIR [--jobs N] [--mask MASK] PACK...\n"
     "The Vorkadelic art-pack viewer. Lists the ANSI art files of the current\n"
     "directory that match a DOS wildcard mask (*.VRK at start) and shows the\n"
     "chosen one in 80x25 colour text mode or in the VGA 320x200 or 640x480 views.\n"

@@ -20,6 +20,7 @@ packages=(
   python3 zip p7zip-full        # archives made by the tests (zipfile, encrypted ZIP, 7z)
   tmux xvfb xdotool imagemagick # end-to-end runs in a terminal and in a window
   ansilove                      # bench only: the converter murvex --export is measured beside
+  chromium                      # murvex --gallery's pages loaded by a real browser
 )
 
 missing=()

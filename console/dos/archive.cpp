@@ -185,11 +185,9 @@ struct Source {
     std::string read_at(uint64_t at, std::size_t n) { return read_at(reader, at, n); }
 
     // The same, in the middle of the library's reading, which still uses
-    // the block it was handed last: read by a reader of its own, and the
-    // file left where the library had it (the two share its offset).
+    // the block it was handed last: read by a reader of its own (each
+    // reader keeps its own place in the file).
     std::string read_aside(uint64_t at, std::size_t n) {
-        const FileReader::Result here = reader.seek(0, SEEK_CUR);
-        if (!noted(here)) return {};
         if (!aside_) {
             const int fd = fcntl(fd_, F_DUPFD_CLOEXEC, 0);
             if (fd < 0) {
@@ -203,9 +201,7 @@ struct Source {
                 return {};
             }
         }
-        std::string out = read_at(*aside_, at, n);
-        if (!late) noted(reader.seek(here.at, SEEK_SET));
-        return out;
+        return read_at(*aside_, at, n);
     }
 
    private:
@@ -632,7 +628,8 @@ class FileSource : public PackSource {
 
     std::optional<std::string> unpack(const PackedFile& f) const override {
         // A reading of its own, on a descriptor of its own: the Reading
-        // closes what it is given.
+        // closes what it is given. Its reads are positioned, so copies of
+        // the program made by fork unpack from one archive at once.
         const int fd = fcntl(fd_, F_DUPFD_CLOEXEC, 0);
         if (fd < 0) return std::nullopt;
         try {

@@ -23,42 +23,58 @@ struct FileReader::Shared {
     Result result;
     bool abandoned = false;  // the program has given the file up
     int fd = -1;
+    // Where the next read starts, kept here rather than in the open file:
+    // a descriptor duplicated into copies of the program made by fork
+    // shares one offset among them all. -2 until first asked, -1 for a
+    // file that cannot seek (a pipe), read in turn.
+    int64_t pos = -2;
     std::function<void()> before_read;
     std::unique_ptr<uint8_t[]> buf{new uint8_t[block]};
 };
 
 namespace {
 
-FileReader::Result read_once(int fd, uint8_t* buf, bool skip_holes) {
+FileReader::Result read_once(int fd, int64_t& pos, uint8_t* buf, bool skip_holes) {
     FileReader::Result r;
-    if (skip_holes) {
-        const off_t at = lseek(fd, 0, SEEK_CUR);
-        const off_t data = at < 0 ? -1 : lseek(fd, at, SEEK_DATA);
-        if (data > at) {
-            r.hole = static_cast<uint64_t>(data - at);
+    if (skip_holes && pos >= 0) {
+        const off_t data = lseek(fd, static_cast<off_t>(pos), SEEK_DATA);
+        if (data > pos) {
+            r.hole = static_cast<uint64_t>(data - pos);
         } else if (data < 0 && errno == ENXIO) {  // nothing but a hole up to the end
             const off_t end = lseek(fd, 0, SEEK_END);
-            if (end > at) r.hole = static_cast<uint64_t>(end - at);
+            if (end > pos) r.hole = static_cast<uint64_t>(end - pos);
         }
         // Where the file system cannot tell, everything is read.
+        pos += static_cast<int64_t>(r.hole);
     }
     ssize_t n;
-    do n = ::read(fd, buf, FileReader::block);
+    do n = pos >= 0 ? ::pread(fd, buf, FileReader::block, static_cast<off_t>(pos))
+                    : ::read(fd, buf, FileReader::block);
     while (n < 0 && errno == EINTR);
-    if (n < 0)
+    if (n < 0) {
         r.error = errno;
-    else
+    } else {
         r.got = static_cast<std::size_t>(n);
+        if (pos >= 0) pos += n;
+    }
     return r;
 }
 
-FileReader::Result seek_once(int fd, int64_t offset, int whence) {
+FileReader::Result seek_once(int fd, int64_t& pos, int64_t offset, int whence) {
     FileReader::Result r;
-    const off_t at = lseek(fd, static_cast<off_t>(offset), whence);
-    if (at < 0)
-        r.error = errno;
-    else
-        r.at = at;
+    int64_t at = -1;
+    if (pos < 0 || whence == SEEK_END) {
+        // The kernel's own offset: a pipe's error, or the end it knows.
+        const off_t k = lseek(fd, static_cast<off_t>(offset), whence);
+        if (k < 0) r.error = errno;
+        else at = k;
+    } else if (whence == SEEK_SET) {
+        at = offset;
+    } else {
+        at = pos + offset;
+    }
+    if (r.error == 0 && at < 0) r.error = EINVAL;
+    if (r.error == 0) r.at = pos = at;
     return r;
 }
 
@@ -86,8 +102,12 @@ FileReader::FileReader(int fd, std::chrono::milliseconds deadline,
                 const int whence = s->whence;
                 lock.unlock();
                 if (s->before_read) s->before_read();
-                const Result r = seek ? seek_once(s->fd, offset, whence)
-                                      : read_once(s->fd, s->buf.get(), skip);
+                if (s->pos == -2) {
+                    const off_t at = lseek(s->fd, 0, SEEK_CUR);
+                    s->pos = at < 0 ? -1 : at;
+                }
+                const Result r = seek ? seek_once(s->fd, s->pos, offset, whence)
+                                      : read_once(s->fd, s->pos, s->buf.get(), skip);
                 lock.lock();
                 s->result = r;
                 s->job = Shared::Job::none;

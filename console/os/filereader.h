@@ -1,8 +1,12 @@
 // The reads of a file opened for reading (a picture, an art pack's archive),
 // done by a thread of their own so that a read the kernel never answers (a
-// stalled network or FUSE file, a kernel log) cannot hold the program: the program waits for each read at
-// most a deadline, and then gives the file up, leaving the thread to its read.
-// Signals stay with the program's own thread, so Ctrl-C works all along.
+// stalled network or FUSE file, a kernel log) cannot hold the program: the
+// program waits for each read at most a deadline, and then gives the file
+// up, leaving the thread to its read. Signals stay with the program's own
+// thread, so Ctrl-C works all along. Each reader keeps its own place in the
+// file and reads there (pread; a pipe in turn), so readers on duplicated
+// descriptors, in this process or in copies of it made by fork, never move
+// each other.
 #pragma once
 
 #include <sys/types.h>

@@ -27,6 +27,7 @@
 #include "console/monitor/font.h"
 #include "console/monitor/png.h"
 #include "console/monitor/render.h"
+#include "console/monitor/shrink.h"
 #endif
 
 namespace con {
@@ -104,11 +105,23 @@ bool is_png(int fd) {
     return got == sizeof head && std::memcmp(head, signature, sizeof head) == 0;
 }
 
+// A thumbnail is the first screen at half its size: 360x200 for the PC's
+// own 80x25, small enough for a grid of them on a phone, and every letter
+// still a few dots wide.
+[[maybe_unused]] constexpr int thumbnail_shrink = 2;
+
+[[maybe_unused]] constexpr const char* no_png_files =
+    "this build writes no PNG files (it was built without a text-mode font or zlib)";
+
 #ifdef VORK_HAVE_FONT
+// Only a picture too large for the format makes the encoder give nothing:
+// every size it is handed was checked by the caller or fits.
+std::string checked(const std::string& png) {
+    return png.empty() ? "the picture is too large for a PNG file" : std::string();
+}
+
 std::string write_png(const std::string& path, const std::string& png) {
-    // Only a picture too large for the format makes the encoder give nothing:
-    // every size it is handed was checked by the caller or fits.
-    if (png.empty()) return "the picture is too large for a PNG file";
+    if (std::string why = checked(png); !why.empty()) return why;
     return write_whole_file(path, png);
 }
 #endif
@@ -135,33 +148,39 @@ std::string write_whole_file(const std::string& path, const std::string& bytes) 
         if (isatty(STDOUT_FILENO)) return "standard output is a terminal, not a file";
         return to_stdout(bytes);
     }
-    struct stat st;
-    if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode))
-        return S_ISDIR(st.st_mode) ? reason(EISDIR) : "not an ordinary file";
     // The part file is made in the file's directory under a short name of its
     // own, so that a name near the longest a file system takes still fits.
     const std::string base = base_name(path);
     if (base.empty() || base == "." || base == "..") return reason(EISDIR);
     const int dir = ::open(parent_dir(path).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (dir < 0) return reason(errno);
+    std::string why = write_whole_at(dir, base, bytes);
+    ::close(dir);
+    return why;
+}
+
+std::string write_whole_at(int dir, const std::string& name, const std::string& bytes) {
+    struct stat st;
+    if (::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(st.st_mode) &&
+        !S_ISLNK(st.st_mode))
+        return S_ISDIR(st.st_mode) ? reason(EISDIR) : "not an ordinary file";
     // An old file's permissions stay with the picture that replaces it; the
     // part file is the writer's alone until then.
     struct stat old;
-    const bool replacing = ::fstatat(dir, base.c_str(), &old, 0) == 0 && S_ISREG(old.st_mode);
+    const bool replacing = ::fstatat(dir, name.c_str(), &old, 0) == 0 && S_ISREG(old.st_mode);
     int err = 0;
     {
         const SignalHold held(ending_signals());
         std::string part;
-        const int fd = create_beside(dir, base, replacing ? 0600 : 0666, part);
+        const int fd = create_beside(dir, name, replacing ? 0600 : 0666, part);
         if (fd < 0) {
             err = errno;
         } else {
             err = fill(fd, bytes, replacing ? &old : nullptr);
-            if (!err && ::renameat(dir, part.c_str(), dir, base.c_str()) != 0) err = errno;
+            if (!err && ::renameat(dir, part.c_str(), dir, name.c_str()) != 0) err = errno;
             if (err) ::unlinkat(dir, part.c_str(), 0);
         }
     }
-    ::close(dir);
     return err ? reason(err) : std::string();
 }
 
@@ -177,8 +196,8 @@ std::pair<uint64_t, uint64_t> text_png_size(uint32_t rows, int scale, const Text
 #endif
 }
 
-std::string write_text_png(const std::string& path, const uint8_t* cells, uint32_t rows, int scale,
-                           const TextLook& look) {
+std::string text_png(std::string& png, const uint8_t* cells, uint32_t rows, int scale,
+                     const TextLook& look) {
 #ifdef VORK_HAVE_FONT
     const int height = glyph_table(look.font).height;
     if (height == 0)
@@ -205,13 +224,41 @@ std::string write_text_png(const std::string& path, const uint8_t* cells, uint32
                          hidden.lines);
             bands.push_back(std::move(hidden));
         }
-        return write_png(path, encode_picture(shown, scale, bands, char_blink_frames, vga_hz));
+        png = encode_picture(shown, scale, bands, char_blink_frames, vga_hz);
+        return checked(png);
     } catch (const std::bad_alloc&) {
         return reason(ENOMEM);
     }
 #else
-    (void)path, (void)cells, (void)rows, (void)scale, (void)look;
-    return "this build writes no PNG files (it was built without a text-mode font or zlib)";
+    (void)png, (void)cells, (void)rows, (void)scale, (void)look;
+    return no_png_files;
+#endif
+}
+
+std::string write_text_png(const std::string& path, const uint8_t* cells, uint32_t rows, int scale,
+                           const TextLook& look) {
+    std::string png;
+    if (std::string why = text_png(png, cells, rows, scale, look); !why.empty()) return why;
+    return write_whole_file(path, png);
+}
+
+std::string text_thumbnail_png(std::string& png, const uint8_t* cells, uint32_t rows,
+                               const TextLook& look) {
+#ifdef VORK_HAVE_FONT
+    if (glyph_table(look.font).height == 0)
+        return std::string("this build has no ") + font_name(look.font) +
+               " (its font file was missing when it was built)";
+    try {
+        Frame screen;
+        render_cells(cells, static_cast<int>(std::min<uint32_t>(rows, 25)), true, look, screen);
+        png = encode_picture(shrink_frame(screen, thumbnail_shrink), 1);
+        return checked(png);
+    } catch (const std::bad_alloc&) {
+        return reason(ENOMEM);
+    }
+#else
+    (void)png, (void)cells, (void)rows, (void)look;
+    return no_png_files;
 #endif
 }
 
@@ -231,7 +278,7 @@ std::string write_raster_png(const std::string& path, const uint8_t* pix, uint32
     }
 #else
     (void)path, (void)pix, (void)width, (void)lines, (void)scale;
-    return "this build writes no PNG files (it was built without a text-mode font or zlib)";
+    return no_png_files;
 #endif
 }
 

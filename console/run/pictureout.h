@@ -23,6 +23,14 @@ namespace con {
 // show. A font the build could not make is refused.
 std::string write_text_png(const std::string& path, const uint8_t* cells, uint32_t rows, int scale,
                            const TextLook& look = {});
+// The same PNG file's bytes into `png`, written nowhere.
+std::string text_png(std::string& png, const uint8_t* cells, uint32_t rows, int scale,
+                     const TextLook& look = {});
+// A still PNG of the first screen of the cells (25 rows, or all of them when
+// fewer), drawn as above with blinking letters shown and then made half as
+// large each way keeping the VGA's colours (monitor/shrink.h).
+std::string text_thumbnail_png(std::string& png, const uint8_t* cells, uint32_t rows,
+                               const TextLook& look = {});
 // The width and height of the image write_text_png makes (0 by 0 in a build
 // that writes no PNG files or has no such font).
 std::pair<uint64_t, uint64_t> text_png_size(uint32_t rows, int scale, const TextLook& look = {});
@@ -53,5 +61,7 @@ std::string png_refusal(const std::string& path, const std::string& source);
 // permissions are kept. No part file stays behind: a failed write removes
 // it, and signals that end the program wait until it is gone or in place.
 std::string write_whole_file(const std::string& path, const std::string& bytes);
+// The same for the file `name` in the directory open as `dir`.
+std::string write_whole_at(int dir, const std::string& name, const std::string& bytes);
 
 }  // namespace con

@@ -1,0 +1,100 @@
+// The console's operations for commands over many pictures: packs entered
+// one after another, the output folder, and work spread over the cores.
+#include <sys/stat.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
+#include "console/console.h"
+#include "console/dos/archive.h"
+#include "console/pc/printable.h"
+#include "console/run/outfolder.h"
+#include "console/run/pictureout.h"
+#include "console/run/session.h"
+#include "console/run/spread.h"
+#include "console/run/testhooks.h"
+
+namespace con {
+
+namespace {
+
+OutFolder& outfolder() {
+    static OutFolder folder;
+    return folder;
+}
+
+// Where the program started: relative paths are taken from there, whatever
+// place was entered since.
+int startdir() {
+    static const int fd = ::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    return fd;
+}
+
+}  // namespace
+
+std::string enterplace(const char* path) {
+    Session& s = Session::get();
+    if (startdir() < 0 || ::fchdir(startdir()) != 0) return std::strerror(errno);
+    struct stat st;
+    if (::stat(path, &st) != 0) return std::strerror(errno);
+    if (S_ISDIR(st.st_mode)) {
+        if (::chdir(path) != 0) return std::strerror(errno);
+        s.dos.use_archive(nullptr);
+        return {};
+    }
+    if (!S_ISREG(st.st_mode)) return "neither a directory nor an archive";
+    try {
+        auto a = std::make_shared<const Archive>(
+            read_archive(path, {}, {test_hooks().read_deadline, test_hooks().before_read}));
+        s.dos.use_archive(std::move(a));
+    } catch (const NotAnArchive&) {
+        return "neither a directory nor an archive";
+    } catch (const ArchiveError& e) {
+        return e.what();
+    }
+    return {};
+}
+
+std::vector<std::string> leftout() {
+    std::vector<std::string> out;
+    if (const Archive* a = Session::get().dos.archive())
+        for (const LeftOut& l : a->left_out) out.push_back(printable(l.what) + ": " + printable(l.why));
+    return out;
+}
+
+std::string textpng(std::string& png, const uint8_t* cells, uint32_t rows, int scale,
+                    const TextLook& look) {
+    return text_png(png, cells, rows, scale, look);
+}
+
+std::string textthumbnail(std::string& png, const uint8_t* cells, uint32_t rows,
+                          const TextLook& look) {
+    return text_thumbnail_png(png, cells, rows, look);
+}
+
+std::string openoutfolder(const char* path) {
+    if (startdir() < 0 || ::fchdir(startdir()) != 0) return std::strerror(errno);
+    return outfolder().open(path);
+}
+
+std::string putoutfile(const std::string& rel, const std::string& bytes) {
+    return outfolder().put(rel, bytes);
+}
+
+bool outfileholds(const std::string& rel, const std::string& bytes) {
+    return outfolder().holds(rel, bytes);
+}
+
+void removeoutfile(const std::string& rel) { outfolder().remove(rel); }
+
+unsigned cores() { return usable_cores(); }
+
+std::vector<std::optional<std::string>> spread(unsigned jobs, std::size_t count,
+                                               const std::function<std::string(std::size_t)>& work) {
+    return spread_work(jobs, count, work);
+}
+
+}  // namespace con

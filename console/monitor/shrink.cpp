@@ -1,0 +1,43 @@
+#include "console/monitor/shrink.h"
+
+#include <algorithm>
+#include <array>
+
+#include "console/pc/palette.h"
+
+namespace con {
+
+namespace {
+
+// Perceived brightness, for the tie: green counts most, blue least.
+int brightness(uint8_t index) {
+    const Rgb c = vga_palette[index];
+    return 299 * c.r + 587 * c.g + 114 * c.b;
+}
+
+}  // namespace
+
+Frame shrink_frame(const Frame& f, int factor) {
+    Frame out;
+    if (factor < 1 || f.width <= 0 || f.height <= 0) return out;
+    out.width = (f.width + factor - 1) / factor;
+    out.height = (f.height + factor - 1) / factor;
+    out.pixels.resize(static_cast<std::size_t>(out.width) * out.height);
+    for (int y = 0; y < out.height; ++y)
+        for (int x = 0; x < out.width; ++x) {
+            std::array<int, 256> count{};
+            uint8_t best = f.at(x * factor, y * factor);
+            for (int sy = y * factor; sy < std::min(f.height, (y + 1) * factor); ++sy)
+                for (int sx = x * factor; sx < std::min(f.width, (x + 1) * factor); ++sx) {
+                    const uint8_t c = f.at(sx, sy);
+                    ++count[c];
+                    if (count[c] > count[best] ||
+                        (count[c] == count[best] && brightness(c) > brightness(best)))
+                        best = c;
+                }
+            out.pixels[static_cast<std::size_t>(y) * out.width + x] = best;
+        }
+    return out;
+}
+
+}  // namespace con

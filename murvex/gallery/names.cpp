@@ -1,0 +1,121 @@
+#include "murvex/gallery/names.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace murvex {
+
+namespace {
+
+// A safe name's most bytes.
+constexpr std::size_t longest = 64;
+
+// The length of the well-formed UTF-8 sequence at s[i], or 0.
+std::size_t utf8length(std::string_view s, std::size_t i) {
+    const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+    const unsigned char c = b(i);
+    if (c < 0x80) return 1;
+    std::size_t n = 0;
+    unsigned lowest = 0;
+    if (c >= 0xC2 && c <= 0xDF) n = 2, lowest = 0x80;
+    else if (c >= 0xE0 && c <= 0xEF) n = 3, lowest = 0x800;
+    else if (c >= 0xF0 && c <= 0xF4) n = 4, lowest = 0x10000;
+    else return 0;
+    if (i + n > s.size()) return 0;
+    unsigned cp = c & (0x7F >> n);
+    for (std::size_t k = 1; k < n; ++k) {
+        if ((b(i + k) & 0xC0) != 0x80) return 0;
+        cp = cp << 6 | (b(i + k) & 0x3F);
+    }
+    if (cp < lowest || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+    // C1 controls, U+0080 to U+009F: written out like the others.
+    if (cp >= 0x80 && cp <= 0x9F) return 0;
+    return n;
+}
+
+std::string hex(unsigned char c) {
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "\\x%02X", c);
+    return buf;
+}
+
+}  // namespace
+
+std::string htmltext(std::string_view s) {
+    std::string out;
+    for (std::size_t i = 0; i < s.size();) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        const std::size_t n = utf8length(s, i);
+        if (n == 0) {
+            // A C1 control as UTF-8 is written out whole, byte by byte.
+            const bool c1 = c == 0xC2 && i + 1 < s.size() &&
+                            static_cast<unsigned char>(s[i + 1]) >= 0x80 &&
+                            static_cast<unsigned char>(s[i + 1]) <= 0x9F;
+            const std::size_t skip = c1 ? 2 : 1;
+            for (std::size_t k = 0; k < skip; ++k) out += hex(static_cast<unsigned char>(s[i + k]));
+            i += skip;
+            continue;
+        }
+        if (n > 1) {
+            out.append(s.substr(i, n));
+        } else if (c < 0x20 || c == 0x7F) {
+            out += hex(c);
+        } else if (c == '<') {
+            out += "&lt;";
+        } else if (c == '>') {
+            out += "&gt;";
+        } else if (c == '&') {
+            out += "&amp;";
+        } else if (c == '"') {
+            out += "&quot;";
+        } else if (c == '\'') {
+            out += "&#39;";
+        } else {
+            out += static_cast<char>(c);
+        }
+        i += n;
+    }
+    return out;
+}
+
+std::string safename(std::string_view name) {
+    std::string out;
+    for (const char ch : name) {
+        char c = ch;
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+                           c == '_' || c == '.';
+        out += plain ? c : '_';
+        if (out.size() == longest) break;
+    }
+    if (out.empty() || out[0] == '.') out.insert(out.begin(), '_');
+    return out.substr(0, longest);
+}
+
+void NameSet::reserve(const std::string& name) {
+    std::string lower = name;
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    taken_.insert(lower);
+}
+
+std::string NameSet::take(std::string_view wanted) {
+    const std::string name = safename(wanted);
+    std::string candidate = name;
+    const std::size_t dot = name.find('.', 1);
+    const std::string stem = name.substr(0, dot), ext = dot == std::string::npos ? "" : name.substr(dot);
+    for (unsigned n = 2; taken_.count(candidate); ++n) {
+        // The number must fit in a safe name's length: it takes its room
+        // from the stem, and from the extension's end once the stem is one
+        // character (the first, never a dot).
+        const std::string number = "-" + std::to_string(n);
+        const std::size_t room = longest - number.size();
+        const std::size_t keep = ext.size() + 1 < room ? room - ext.size() : 1;
+        candidate = stem.substr(0, keep) + number + ext;
+        candidate.resize(std::min(candidate.size(), longest));
+    }
+    taken_.insert(candidate);
+    return candidate;
+}
+
+}  // namespace murvex
