@@ -16,7 +16,9 @@ namespace con {
 
 namespace {
 
-Machine& pc() { return Session::get().machine; }
+// The machine alone: setting up the screen needs no run begun, so that a
+// program's static initialisation may do it.
+Machine& pc() { return Session::pc(); }
 
 // printf into a string; the text is at most as long as memory allows.
 std::vector<char> format(const char* fmt, va_list ap) {

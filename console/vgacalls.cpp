@@ -5,12 +5,12 @@
 
 namespace con {
 
-void setvideomode(int mode) { Session::get().machine.setmode(mode); }
+void setvideomode(int mode) { Session::pc().setmode(mode); }
 
-void outportb(unsigned port, uint8_t value) { Session::get().machine.vga().out(port, value); }
+void outportb(unsigned port, uint8_t value) { Session::pc().vga().out(port, value); }
 
-uint8_t peekvga(uint32_t offset) { return Session::get().machine.vga().read(offset); }
+uint8_t peekvga(uint32_t offset) { return Session::pc().vga().read(offset); }
 
-void pokevga(uint32_t offset, uint8_t value) { Session::get().machine.vga().write(offset, value); }
+void pokevga(uint32_t offset, uint8_t value) { Session::pc().vga().write(offset, value); }
 
 }  // namespace con

@@ -14,10 +14,9 @@
 #include "fuzz/packed.h"
 #endif
 #include "murvex/globals.h"
+#include "murvex/program.h"
 #include "murvex/vga320/raster320.h"
 #include "murvex/vga640/raster640.h"
-
-int murvex_main();  // murvex/main.cpp, built in under this name
 
 namespace {
 
@@ -87,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     murvex::pix320 = nullptr;
     murvex::pix640 = nullptr;
     dir.enter();
-    const con::InProcessRun r = con::run_in_process(murvex_main, std::move(setup));
+    const con::InProcessRun r = con::run_in_process(murvex::main, std::move(setup));
     dir.leave();
     const con::Machine& m = con::Session::get().machine;
 

@@ -17,12 +17,10 @@
 #include "console/run/session.h"
 #include "fuzz/wholerun.h"
 #include "tolvane/VO_TEXT"
+#include "tolvane/program.h"
 
-int tolvane_main();  // tolvane/main.cpp, built in under this name
-
-// The program's global. Its construction starts the console, at static
-// initialisation as in the program itself: the console must be headless by
-// then, and this file sets it so before it defines `show`.
+// The program's global, set up at static initialisation as in the program
+// itself: the machine alone, the run begun at the first run in process.
 static const int headless = setenv("VORK_DISPLAY", "headless", 1);
 namespace tolvane {
 V_TeXT show;
@@ -37,7 +35,7 @@ enum class AppFile { fresh, directory, planted_link, old_application };
 // What static initialisation does before main, then main.
 int tolvane_run() {
     tolvane::show = tolvane::V_TeXT();
-    return tolvane_main();
+    return tolvane::main();
 }
 
 std::string read_app(const wholerun::FileDir& dir) {

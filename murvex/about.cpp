@@ -1,6 +1,6 @@
 // What `murvex --help` and `murvex --version` say, and the commands murvex
 // runs instead of the viewer.
-#include "console/run/program.h"
+#include "murvex/program.h"
 #include "murvex/convert/commands.h"
 #include "murvex/maskedit.h"
 
@@ -29,7 +29,7 @@ constexpr con::StartOptions start = {
 
 }  // namespace
 
-extern const con::ProgramInfo vork_program = {
+const con::ProgramInfo murvex::program = {
     "murvex",
     VORK_VERSION,
     "Usage: murvex [--mask MASK] [--mode text|320|640]\n"

@@ -1,7 +1,10 @@
-// murvex: the art-pack viewer.
+// murvex's main: the menu loop between the start and the farewell.
 #include "console/console.h"
 #include "murvex/menu.h"
+#include "murvex/program.h"
 #include "murvex/startrequest.h"
+
+namespace murvex {
 
 int main() {
     con::window(1, 1, 80, 25);
@@ -9,14 +12,14 @@ int main() {
     con::_setcursortype(0);
     // A picture the command line names is shown before the menu, as Enter
     // on it would show it; leaving it shows the menu.
-    if (murvex::takestartrequest()) {
-        murvex::showselected();
+    if (takestartrequest()) {
+        showselected();
         con::_setcursortype(0);
     }
-    murvex::showmenuscreen();
+    showmenuscreen();
     for (;;) {
-        murvex::drawmenu();
-        int r = murvex::menukey();
+        drawmenu();
+        int r = menukey();
         con::_setcursortype(0);
         if (r != 0) break;
     }
@@ -32,3 +35,5 @@ int main() {
     con::outprintf("[0;37;40m\n");
     return 0;
 }
+
+}  // namespace murvex

@@ -1,7 +1,7 @@
 // What `tolvane --help` and `tolvane --version` say.
-#include "console/run/program.h"
+#include "tolvane/program.h"
 
-extern const con::ProgramInfo vork_program = {
+const con::ProgramInfo tolvane::program = {
     "tolvane",
     VORK_VERSION,
     "Usage: tolvane\n"

@@ -6,6 +6,7 @@
 #include "tolvane/VO_TEXT"
 #include "tolvane/appfile.h"
 #include "tolvane/dialog.h"
+#include "tolvane/program.h"
 #include "tolvane/screens.h"
 
 namespace tolvane {
@@ -27,26 +28,27 @@ int failed(const char* what, int err) {
 }
 
 }  // namespace
-}  // namespace tolvane
 
 int main() {
-    tolvane::see(1);
+    see(1);
     while (con::getch() != 13) {
     }
-    tolvane::see(2);
-    con::File* Out = con::fopen(tolvane::appname, "wt");
-    if (!Out) return tolvane::failed("Cannot create VORKAAPP.TXT: ", errno);
+    see(2);
+    con::File* Out = con::fopen(appname, "wt");
+    if (!Out) return failed("Cannot create VORKAAPP.TXT: ", errno);
     try {
-        for (int i = 0; i <= 3; ++i) tolvane::textfield(i, Out);
-        tolvane::position(Out);
-        if (tolvane::sysop(Out))
-            for (int i = 9; i <= 13; ++i) tolvane::textfield(i, Out);
-    } catch (const tolvane::WriteFailed& e) {
+        for (int i = 0; i <= 3; ++i) textfield(i, Out);
+        position(Out);
+        if (sysop(Out))
+            for (int i = 9; i <= 13; ++i) textfield(i, Out);
+    } catch (const WriteFailed& e) {
         con::fclose(Out);
-        return tolvane::failed("Could not write VORKAAPP.TXT: ", e.err);
+        return failed("Could not write VORKAAPP.TXT: ", e.err);
     }
-    if (con::fclose(Out) != 0) return tolvane::failed("Could not write VORKAAPP.TXT: ", errno);
-    tolvane::see(3);
+    if (con::fclose(Out) != 0) return failed("Could not write VORKAAPP.TXT: ", errno);
+    see(3);
     con::getch();
-    return tolvane::finish(24, 0);
+    return finish(24, 0);
 }
+
+}  // namespace tolvane

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "console/os/runend.h"
 #include "console/pc/machine.h"
 
 namespace con {
@@ -44,11 +45,6 @@ public:
     virtual void finish(const Machine& m) = 0;
 };
 
-// A display that cannot be opened, and the exit code the run ends with.
-struct DisplayError {
-    std::string message;
-    int exit_code = 1;
-};
 
 
 }  // namespace con

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "console/os/exitcodes.h"
-#include "console/os/report.h"
+#include "console/os/runend.h"
 #include "console/pc/cp437.h"
 #include "console/pc/printable.h"
 #include "console/run/program.h"
@@ -15,30 +15,8 @@ namespace con {
 
 namespace {
 
-// The command line as the C library starts the program with it. A program's
-// main takes no arguments, so they are kept here on the way in: the C library
-// hands every initialisation function of the program argc, argv and envp.
-// Plain values, set before any constructor of ordinary priority runs, so that
-// nothing started during static initialisation finds them unset.
-int given_argc = 0;
-char** given_argv = nullptr;
-
-__attribute__((constructor(101))) void keep_arguments(int argc, char** argv, char**) {
-    given_argc = argc;
-    given_argv = argv;
-}
-
-// The arguments after the program's name.
-std::vector<std::string> arguments() {
-    std::vector<std::string> args;
-    for (int i = 1; i < given_argc && given_argv && given_argv[i]; ++i)
-        args.emplace_back(given_argv[i]);
-    return args;
-}
-
 [[noreturn]] void refuse(const std::string& message) {
-    report(message + "; see --help");
-    std::exit(exit_bad_setting);
+    throw RunEnd{message + "; see --help"};
 }
 
 // The value of `--name VALUE` or `--name=VALUE` at args[i], moving i past it;
@@ -122,24 +100,30 @@ Invocation run_arguments(const ProgramInfo& p, const std::vector<std::string>& a
 
 }  // namespace
 
-Invocation check_arguments() {
-    if (!&vork_program) return {};  // not one of the programs (a test binary)
-    std::vector<std::string> args = arguments();
+Invocation read_arguments(const ProgramInfo& p, int argc, char** argv) {
+    std::vector<std::string> args;
+    for (int i = 1; i < argc && argv[i]; ++i) args.emplace_back(argv[i]);
     if (args.empty()) return {};
-    const ProgramInfo& p = vork_program;
-    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h"))
-        std::exit(write_output(p.usage) ? exit_ok : exit_failure);
-    if (args.size() == 1 && args[0] == "--version")
-        std::exit(write_output(std::string(p.name) + " " + p.version + "\n") ? exit_ok
-                                                                             : exit_failure);
+    Invocation asked;
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+        asked.answer = p.usage;
+        return asked;
+    }
+    if (args.size() == 1 && args[0] == "--version") {
+        asked.answer = std::string(p.name) + " " + p.version + "\n";
+        return asked;
+    }
     for (const ProgramCommand* c = p.commands; c && c->option; ++c)
-        if (args[0] == c->option) return Invocation{c, {args.begin() + 1, args.end()}, {}, {}, {}};
+        if (args[0] == c->option) {
+            asked.command = c;
+            asked.args.assign(args.begin() + 1, args.end());
+            return asked;
+        }
     if (p.takes_directory) return run_arguments(p, args);
-    if (p.commands)
-        std::fprintf(stderr, "%s takes no arguments besides its options; see --help\n", p.name);
-    else
-        std::fprintf(stderr, "%s takes no arguments; see --help\n", p.name);
-    std::exit(exit_bad_setting);
+    throw RunEnd{std::string(p.name) +
+                     (p.commands ? " takes no arguments besides its options; see --help"
+                                 : " takes no arguments; see --help"),
+                 exit_bad_setting, true};
 }
 
 }  // namespace con

@@ -15,24 +15,21 @@ namespace {
 // The window display comes from its module, so that no other run maps SDL2
 // and the libraries it opens.
 std::unique_ptr<Display> open_window_display() {
-    const std::string name = program_invocation_short_name;
 #ifdef VORK_WINDOW_MODULE
     std::string why;
     auto open = reinterpret_cast<WindowModuleEntry>(
         module_symbol(window_module_file, window_module_entry, why));
     if (!open)
-        throw DisplayError{
-            name + ": the window display is not available (" + why + "); set VORK_DISPLAY=terminal",
-            1};
+        throw RunEnd{"the window display is not available (" + why + "); set VORK_DISPLAY=terminal",
+                     1};
     int exit_code = 1;
     Display* d = open(why, exit_code);
-    if (!d) throw DisplayError{why, exit_code};
+    if (!d) throw RunEnd{why, exit_code};
     return std::unique_ptr<Display>(d);
 #else
-    throw DisplayError{name +
-                           ": the window display was not built with this program (it needs "
-                           "SDL2 and a font: console-data or unifont)",
-                       1};
+    throw RunEnd{"the window display was not built with this program (it needs SDL2 and a font: "
+                 "console-data or unifont)",
+                 1};
 #endif
 }
 

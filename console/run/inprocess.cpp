@@ -22,15 +22,12 @@ InProcessRun run_in_process(int (*entry)(), InProcessSetup setup) {
 
     InProcessRun r;
     try {
-        // A start directory that cannot be entered ends the run before the
-        // program starts, as it ends the process.
-        if (setup.start_dir) enter_start_dir(s, *setup.start_dir);
-        r.code = s.shutdown(entry());  // what the process's end does after main returns
-    } catch (const ProgramEnd& e) {
-        r.code = e.code;
-    } catch (const RunError& e) {
-        r.code = e.exit_code;
-        r.err = std::string(program_invocation_short_name) + ": " + e.message + "\n";
+        r.code = s.guarded([&] {
+            // A start directory that cannot be entered ends the run before
+            // the program starts, as it ends the process.
+            if (setup.start_dir) enter_start_dir(s, *setup.start_dir);
+            return entry();
+        });
     } catch (...) {
         s.in_process = false;
         s.reclaim();
@@ -38,7 +35,7 @@ InProcessRun run_in_process(int (*entry)(), InProcessSetup setup) {
     }
     s.in_process = false;
     r.out = std::move(s.out);
-    r.err.insert(0, s.err);  // what the program said before its start directory's refusal
+    r.err = std::move(s.err);  // the program's lines, and what ended the run
     s.err.clear();
     if (s.dos.archive()) r.err += left_out_report(program_invocation_short_name, *s.dos.archive());
     r.far_blocks = s.far_blocks.size();

@@ -15,12 +15,6 @@
 
 namespace con {
 
-// How a program's end travels back to run_in_process: thrown by con::exit
-// and by a key read past the script's end. Not a std::exception, so that no
-// handler of the program's own takes it for an error of its own.
-struct ProgramEnd {
-    int code;
-};
 
 struct InProcessSetup {
     KeyScript keys;

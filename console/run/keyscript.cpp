@@ -77,7 +77,7 @@ public:
 
 private:
     [[noreturn]] void fail(const std::string& what) const {
-        throw RunError{"line " + std::to_string(line_) + ": " + what};
+        throw RunEnd{"line " + std::to_string(line_) + ": " + what};
     }
 
     void skip_space() {
@@ -170,7 +170,7 @@ private:
 // Why a key script's file is not read: errno, or 0 for a file that is no
 // ordinary file.
 [[noreturn]] void refuse(int err) {
-    throw RunError{err == EISDIR ? "is a directory, not a key script"
+    throw RunEnd{err == EISDIR ? "is a directory, not a key script"
                    : err != 0    ? std::strerror(err)
                                  : "is not an ordinary file"};
 }
@@ -186,7 +186,7 @@ KeyScript KeyScript::parse(const std::string& text) {
 KeyScript KeyScript::load(const std::string& path) {
     try {
         return read(path);
-    } catch (RunError& e) {
+    } catch (RunEnd& e) {
         e.message = "key script " + printable(path) + ": " + e.message;
         throw;
     }
@@ -216,7 +216,7 @@ KeyScript KeyScript::read(const std::string& path) {
     ::close(fd);
     if (err != 0) refuse(err > 0 ? err : 0);
     if (text.size() > max_script_bytes)
-        throw RunError{"is larger than " + std::to_string(max_script_bytes >> 20) +
+        throw RunEnd{"is larger than " + std::to_string(max_script_bytes >> 20) +
                              " MB, the most a key script may hold"};
     return parse(text);
 }

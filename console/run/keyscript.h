@@ -6,7 +6,7 @@
 #include <deque>
 #include <string>
 
-#include "console/run/runerror.h"
+#include "console/os/runend.h"
 
 namespace con {
 
@@ -24,10 +24,10 @@ inline constexpr std::size_t max_script_bytes = 4 << 20;
 
 class KeyScript {
 public:
-    // Throws RunError naming the line of the first malformed token.
+    // Throws RunEnd naming the line of the first malformed token.
     static KeyScript parse(const std::string& text);
     // The script in an ordinary file of at most max_script_bytes; throws
-    // RunError saying why another is not read.
+    // RunEnd saying why another is not read.
     static KeyScript load(const std::string& path);
 
     bool empty() const { return keys_.empty(); }

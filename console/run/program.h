@@ -1,7 +1,10 @@
-// What a program tells about itself for --help and --version, the commands
-// it offers beside its full-screen run, whether it takes a directory to run
-// in, and what its run may be started with. Each program defines
-// `vork_program`; the console reads the command line before the PC starts.
+// How a program is run on the PC: its process's main hands the console its
+// own DOS-style main and what it tells about itself (for --help and
+// --version, the commands it offers beside its full-screen run, whether it
+// takes a directory to run in, and what its run may be started with) in one
+// call, con::run, which reads the command line, starts the PC, runs the
+// program or a command and returns the exit code. The console calls into the
+// program only there.
 #pragma once
 
 #include <array>
@@ -61,22 +64,27 @@ struct ProgramInfo {
 };
 
 // What the command line asks for: the program's own run (in a directory or
-// archive where it names one), or one of its commands.
+// archive where it names one), one of its commands, or an answer printed
+// without starting the PC (--help, --version).
 struct Invocation {
     const ProgramCommand* command = nullptr;
     std::vector<std::string> args;         // those after the command's option
     std::optional<std::string> start_dir;  // the directory, archive or picture to run in
     std::optional<std::string> picture;    // the name of a picture in start_dir to open
     StartRequest start;                    // --mask and --mode; the rest is settled on entering
+    std::optional<std::string> answer;     // for standard output, and nothing else
 };
 
-// Looks at the command line (argv, as the program was started): --help (or
-// -h) and --version print and end the program with exit code 0 (1 when
-// standard output would not take them); a command's option asks for that
-// command; the directory argument, where the program takes one, is returned
-// with the start options; anything else is refused with exit code 2.
-Invocation check_arguments();
+// Reads the command line (argc and argv as the process was started with
+// them) by the program's rules. Throws RunEnd (exit code 2) for anything
+// that makes no sense.
+Invocation read_arguments(const ProgramInfo& p, int argc, char** argv);
+
+// Runs the program `main` as the command line asks, on a PC started for it,
+// and returns the exit code for the process's main to return: 0 or main's
+// return, con::exit's code, or the code of what ended the run (a setting,
+// a display that cannot be opened, the end of a key script), told on
+// standard error after the display is handed back.
+int run(int argc, char** argv, int (*main)(), const ProgramInfo& program);
 
 }  // namespace con
-
-extern const con::ProgramInfo vork_program __attribute__((weak));

@@ -14,7 +14,6 @@
 #include "console/os/io.h"
 #include "console/os/report.h"
 #include "console/pc/printable.h"
-#include "console/run/inprocess.h"
 #include "console/run/program.h"
 #include "console/run/snapshot.h"
 #include "console/run/startdir.h"
@@ -26,7 +25,7 @@ namespace {
 // At the process's end, by exit or a return from main: the end of the run,
 // whose failures may change an exit code of 0.
 void at_exit(int status, void*) {
-    const int code = Session::get().shutdown(status);
+    const int code = Session::instance().shutdown(status);
     if (code != status) std::_Exit(code);
 }
 
@@ -59,66 +58,96 @@ void check_snapshot_directory(const std::string& dir) {
               : ::access(dir.c_str(), W_OK | X_OK) != 0 ? errno
                                                         : 0;
     if (err == 0) return;
-    report("cannot write snapshots to " + printable(dir) + ": " + std::strerror(err));
-    std::_Exit(exit_snapshots_failed);
+    throw RunEnd{"cannot write snapshots to " + printable(dir) + ": " + std::strerror(err),
+                 exit_snapshots_failed};
 }
 
 }  // namespace
 
 TestHooks& test_hooks() { return Session::get().hooks_; }
 
-Session& Session::get() {
-    static Session* session = create();
-    // A command runs in place of the program, once the PC exists to run it on.
-    if (session->command_.command) [[unlikely]]
-        session->run_command();
-    return *session;
-}
-
-void Session::run_command() {
-    const Invocation c = std::exchange(command_, {});
-    end(c.command->run(c.args));
-}
-
-Session* Session::create() {
+void prepare_process() {
     // A write past the largest file the shell allows (ulimit -f) fails with
     // EFBIG like any other failed write, from the first one (--help's) on:
     // the signal would end the program before it restores the terminal,
-    // removes a file it wrote half or returns its own exit code.
+    // removes a file it wrote half or returns its own exit code. The same
+    // for a write to a closed pipe.
     std::signal(SIGXFSZ, SIG_IGN);
-    fill_standard_descriptors();
-    Invocation invocation = check_arguments();
-    // The same for a write to a closed pipe.
     std::signal(SIGPIPE, SIG_IGN);
-    auto* s = new Session;
-    try {
-        s->settings = read_settings();
-        if (invocation.command) {
-            // A command works on files alone: nothing to show, no keys to read.
-            s->settings.display = DisplayKind::headless;
-            s->settings.keys.clear();
-            s->settings.snapshots.clear();
-            s->command_ = std::move(invocation);
-        }
-        if (!s->settings.keys.empty())
-            s->script = KeyScript::load(s->settings.keys);
-        else if (s->settings.display == DisplayKind::headless)
-            s->script = KeyScript{};
-    } catch (const RunError& e) {
-        report(e.message);
-        std::_Exit(e.exit_code);
-    }
-    if (!s->settings.snapshots.empty()) check_snapshot_directory(s->settings.snapshots);
-    s->start = invocation.start;
-    if (invocation.start_dir) start_in(*s, *invocation.start_dir, invocation.picture);
-    try {
-        s->display = open_display(s->settings);
-    } catch (const DisplayError& e) {
-        std::fprintf(stderr, "%s\n", e.message.c_str());
-        std::_Exit(e.exit_code);
-    }
-    on_exit(at_exit, nullptr);
+    fill_standard_descriptors();
+}
+
+Session& Session::instance() {
+    static Session* session = new Session;
+    return *session;
+}
+
+Machine& Session::pc() { return instance().machine; }
+
+Session& Session::get() {
+    Session& s = instance();
+    if (!s.begun_) [[unlikely]]
+        s.begin({});
     return s;
+}
+
+void Session::begin(const Invocation& asked) {
+    begun_ = true;  // once: what follows may ask for the session
+    prepare_process();
+    settings = read_settings();
+    if (asked.command) {
+        // A command works on files alone: nothing to show, no keys to read.
+        settings.display = DisplayKind::headless;
+        settings.keys.clear();
+        settings.snapshots.clear();
+    }
+    if (!settings.keys.empty())
+        script = KeyScript::load(settings.keys);
+    else if (settings.display == DisplayKind::headless)
+        script = KeyScript{};
+    if (!settings.snapshots.empty()) check_snapshot_directory(settings.snapshots);
+    start = asked.start;
+    if (asked.start_dir) start_in(*this, *asked.start_dir, asked.picture);
+    display = open_display(settings);
+    on_exit(at_exit, nullptr);
+}
+
+int Session::guarded(const std::function<int()>& body) {
+    ++guarding_;
+    try {
+        const int code = body();
+        --guarding_;
+        return display ? shutdown(code) : code;
+    } catch (const RunEnd& e) {
+        --guarding_;
+        return ended(e);
+    } catch (...) {
+        --guarding_;
+        throw;
+    }
+}
+
+void Session::stop(const RunEnd& e) {
+    if (guarding_ > 0) throw e;
+    // A binary that uses the console as a library started no run to end:
+    // the process is the run, and ends here.
+    std::exit(ended(e));
+}
+
+int Session::ended(const RunEnd& e) {
+    // Before the display opened there is nothing to hand back.
+    const int code = display ? shutdown(e.exit_code) : e.exit_code;
+    if (e.message.empty()) return code;
+    const std::string line =
+        e.plain ? e.message + "\n"
+                : std::string(program_invocation_short_name) + ": " + e.message + "\n";
+    // A run in process keeps its lines for the caller; a plain line is for a
+    // person at the terminal.
+    if (!in_process)
+        write_all(STDERR_FILENO, line);
+    else if (!e.plain)
+        err += line;
+    return code;
 }
 
 void Session::frame(bool force) {
@@ -163,12 +192,7 @@ bool Session::key_waiting() {
 KeyPress Session::next_key() {
     KeyPress k;
     if (script) {
-        if (script->empty()) {
-            const int code = shutdown(exit_keys_ended);
-            if (in_process) throw ProgramEnd{code};
-            std::fputs("key script ended\n", stderr);
-            std::exit(code);
-        }
+        if (script->empty()) stop({"key script ended", exit_keys_ended, true});
         ScriptKey sk = script->take();
         k = sk.count == 2 ? KeyPress{0, sk.codes[1]} : KeyPress{sk.codes[0], 0};
     } else if (lookahead_) {
@@ -184,7 +208,7 @@ int Session::shutdown(int code) {
     if (finished_) return code;
     finished_ = true;
     snapshot("final");
-    display->finish(machine);
+    if (display) display->finish(machine);
     // Told once the terminal is the shell's again; the program's own failure
     // keeps its code.
     if (!snapshot_error_.empty()) {
@@ -202,11 +226,7 @@ int Session::shutdown(int code) {
     return code;
 }
 
-void Session::end(int code) {
-    code = shutdown(code);
-    if (in_process) throw ProgramEnd{code};
-    std::exit(code);
-}
+void Session::end(int code) { stop({"", code}); }
 
 void Session::restart(KeyScript keys) {
     reclaim();

@@ -1,5 +1,8 @@
 // The one running PC: the machine, the display that shows it, the keyboard it
-// reads and the settings it was started with. Created on first use.
+// reads and the settings it was started with. The machine exists from its
+// first use (a program's static initialisation may set it up); the rest
+// starts when con::run begins the run, or, where a binary uses the console
+// as a library (tests, benchmarks, fuzzers), at the first call that needs it.
 #pragma once
 
 #include <chrono>
@@ -20,12 +23,32 @@
 
 namespace con {
 
-// Opens the display the settings name; throws DisplayError when it cannot.
+// Opens the display the settings name; throws RunEnd when it cannot.
 std::unique_ptr<Display> open_display(const Settings& s);
+
+// Readies the process for a run, before a byte is written: standard
+// descriptors it was started without opened on /dev/null, write failures
+// told as errors instead of signals.
+void prepare_process();
 
 class Session {
 public:
+    // The session, begun (from the environment's settings alone when no run
+    // began it).
     static Session& get();
+    // The machine alone, the run not begun: what static initialisation sets.
+    static Machine& pc();
+    // The session as it stands, begun or not.
+    static Session& instance();
+
+    // Begins the run the command line asked for: reads the settings, enters
+    // the start directory, opens the display. Throws RunEnd.
+    void begin(const Invocation& asked);
+    // Runs `body` (the program, or a command) and returns the run's exit
+    // code: its return after the end of the run (shutdown), or, for an end
+    // thrown as RunEnd, that end's code, its message told. The one place a
+    // run's end is caught.
+    int guarded(const std::function<int()>& body);
 
     Machine machine;
     Settings settings;
@@ -51,7 +74,11 @@ public:
     // 0, a snapshot or the standard output that could not be written makes it
     // exit_snapshots_failed or exit_failure, told on standard error.
     int shutdown(int code);
+    // Ends the run with `code` (con::exit).
     [[noreturn]] void end(int code);
+    // Ends the run as `e` says: thrown to where it was started, or, in a
+    // binary that started none, the process ended with its code.
+    [[noreturn]] void stop(const RunEnd& e);
 
     // Why the last fopen or read failed (con::filefault).
     std::string file_fault;
@@ -62,8 +89,8 @@ public:
     Held far_blocks;
     Held open_files;
 
-    // Set while a program runs inside this process: its end comes back to the
-    // caller as ProgramEnd, and its standard output stays in `out`.
+    // Set while a program runs inside this process: its standard output stays
+    // in `out`, its messages in `err`, for the caller.
     bool in_process = false;
     // A fresh PC for the next run in process: a new machine, these keys, no
     // names given out, nothing held.
@@ -77,15 +104,13 @@ public:
 
 private:
     Session() = default;
-    static Session* create();
     friend TestHooks& test_hooks();
+    // The exit code for a run that ended with `e`, its message told.
+    int ended(const RunEnd& e);
 
     TestHooks hooks_;
-
-    // Runs the command the command line asked for and ends the program.
-    [[noreturn]] void run_command();
-
-    Invocation command_;  // a program's command still to run
+    bool begun_ = false;
+    int guarding_ = 0;  // runs started and not yet ended (guarded)
 
     std::optional<KeyPress> lookahead_;  // a display key that kbhit has seen
     uint64_t nokey_answers_ = 0;         // kbhit "no key" answers since the last key

@@ -39,7 +39,7 @@ Settings read_settings() {
     else if (d == "headless")
         s.display = DisplayKind::headless;
     else
-        throw RunError{"VORK_DISPLAY must be terminal, window or headless, not " + quoted(d)};
+        throw RunEnd{"VORK_DISPLAY must be terminal, window or headless, not " + quoted(d)};
 
     s.keys = env("VORK_KEYS");
     s.snapshots = env("VORK_SNAPSHOTS");
@@ -49,7 +49,7 @@ Settings read_settings() {
         uint64_t v = 0;
         for (char c : m) {
             if (c < '0' || c > '9' || v > 1'000'000'000'000ULL)
-                throw RunError{"VORK_MEMORY must be a number of bytes, not " + quoted(m)};
+                throw RunEnd{"VORK_MEMORY must be a number of bytes, not " + quoted(m)};
             v = v * 10 + static_cast<uint64_t>(c - '0');
         }
         s.memory = v;
@@ -59,7 +59,7 @@ Settings read_settings() {
     if (!b.empty()) {
         s.baud = read_baud(b);
         if (s.baud == 0)
-            throw RunError{"VORK_BAUD must be bits a second from 300 to 115200, not " + quoted(b)};
+            throw RunEnd{"VORK_BAUD must be bits a second from 300 to 115200, not " + quoted(b)};
     }
 
     std::string c = env("VORK_COLORS");
@@ -72,7 +72,7 @@ Settings read_settings() {
     else if (c == "16")
         s.colours = ColourDepth::ansi16;
     else
-        throw RunError{"VORK_COLORS must be 24bit, 256 or 16, not " + quoted(c)};
+        throw RunEnd{"VORK_COLORS must be 24bit, 256 or 16, not " + quoted(c)};
 
     std::string g = env("VORK_GRAPHICS");
     if (g.empty())
@@ -84,9 +84,9 @@ Settings read_settings() {
     else if (g == "sixel")
         s.graphics = GraphicsSetting::sixel;
     else
-        throw RunError{"VORK_GRAPHICS must be blocks, kitty or sixel, not " + quoted(g)};
+        throw RunEnd{"VORK_GRAPHICS must be blocks, kitty or sixel, not " + quoted(g)};
     if (std::string why; s.graphics == GraphicsSetting::sixel && !sixel_available(why))
-        throw RunError{"VORK_GRAPHICS=sixel needs libchafa: " + printable(why)};
+        throw RunEnd{"VORK_GRAPHICS=sixel needs libchafa: " + printable(why)};
     return s;
 }
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/run/runerror.h"
+#include "console/os/runend.h"
 #include "console/terminal/options.h"
 
 namespace con {
@@ -30,6 +30,6 @@ unsigned read_baud(std::string_view s);
 
 // Reads the VORK_* variables. A value that makes no sense is an error whose
 // message names the variable; the run then cannot start.
-Settings read_settings();  // throws RunError
+Settings read_settings();  // throws RunEnd
 
 }  // namespace con

@@ -79,7 +79,7 @@ std::optional<std::string> listed_as(Session& s, const std::string& name, bool d
 
 void enter(Session& s, const std::string& path, const std::optional<std::string>& picture,
            const ArchiveReads& reads) {
-    auto fail = [&](const std::string& why) { throw RunError{quoted(path) + ": " + why}; };
+    auto fail = [&](const std::string& why) { throw RunEnd{quoted(path) + ": " + why}; };
     auto change_dir = [&](const std::string& dir) {
         // The snapshots go where they would have gone from the shell's
         // directory; the key script has been read already.
@@ -139,14 +139,9 @@ void enter_start_dir(Session& s, const std::string& path,
 }
 
 void start_in(Session& s, const std::string& path, const std::optional<std::string>& picture) {
-    try {
-        // The session is still being made: its hooks are a real PC's, the
-        // file reads' own, and asking for them would ask for the session.
-        enter(s, path, picture, ArchiveReads{});
-    } catch (const RunError& e) {
-        std::fprintf(stderr, "%s: %s\n", program_name(), e.message.c_str());
-        std::_Exit(exit_bad_setting);
-    }
+    // The session is still being made: its hooks are a real PC's, the file
+    // reads' own.
+    enter(s, path, picture, ArchiveReads{});
     if (s.dos.archive() && !s.dos.archive()->left_out.empty()) std::atexit(report_at_end);
 }
 

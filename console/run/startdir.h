@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "console/run/runerror.h"
+#include "console/os/runend.h"
 
 namespace con {
 
@@ -22,12 +22,12 @@ struct Archive;
 // is a damaged archive, refused as one). For a picture, or a file `picture`
 // names in the directory or archive (its name there, or its DOS name), the
 // session's start request becomes that file's DOS name as the mask, to be
-// opened at once. Throws RunError.
+// opened at once. Throws RunEnd.
 void enter_start_dir(Session& s, const std::string& path,
                      const std::optional<std::string>& picture = std::nullopt);
 
-// At the start of a program: enters `path` as above, or ends the program with
-// the reason on standard error and exit code 2. What an archive left out is
+// At the start of a program: enters `path` as above (throwing RunEnd, exit
+// code 2, when it cannot) with the real PC's file reads. What an archive left out is
 // named on standard error when the program ends, after the terminal is handed
 // back.
 void start_in(Session& s, const std::string& path, const std::optional<std::string>& picture);

@@ -436,15 +436,13 @@ private:
 std::unique_ptr<Display> make_terminal_display(const TerminalOptions& s) {
     auto dev = TerminalDevice::open();
     if (!dev)
-        throw DisplayError{std::string(program_invocation_short_name) +
-                               " needs a terminal; set VORK_DISPLAY=headless for scripted runs",
-                           1};
+        throw RunEnd{std::string(program_invocation_short_name) +
+                         " needs a terminal; set VORK_DISPLAY=headless for scripted runs",
+                     1, true};
     const TermEnv env = term_env();
     // Refused before a byte is sent: such a terminal would print every frame.
     if (const std::string why = cursor_refusal(env.term, terminfo_dirs()); !why.empty())
-        throw DisplayError{std::string(program_invocation_short_name) + ": " + why +
-                               "; use another terminal, or set VORK_DISPLAY=window",
-                           1};
+        throw RunEnd{why + "; use another terminal, or set VORK_DISPLAY=window", 1};
     TermCaps caps = detect_caps(s.colours, env);
     // The sixel module, and libchafa with it, is loaded only where sixel
     // would be chosen.

@@ -9,7 +9,7 @@
 
 namespace con {
 
-// Throws DisplayError when the program has no terminal.
+// Throws RunEnd when the program has no terminal.
 std::unique_ptr<Display> make_terminal_display(const TerminalOptions& options);
 
 }  // namespace con

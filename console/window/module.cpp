@@ -14,7 +14,7 @@ extern "C" __attribute__((visibility("default"))) con::Display* vork_window_open
     static_assert(std::is_same_v<decltype(&vork_window_open), con::WindowModuleEntry>);
     try {
         return con::make_window_display().release();
-    } catch (const con::DisplayError& e) {
+    } catch (const con::RunEnd& e) {
         why = e.message;
         exit_code = e.exit_code;
         return nullptr;

@@ -12,7 +12,7 @@ inline constexpr char window_module_file[] = "vork_window.so";
 inline constexpr char window_module_entry[] = "vork_window_open";
 
 // Opens the window display; null when it cannot, with the message and the
-// exit code the run ends with (as a DisplayError carries them). The caller
+// exit code the run ends with (as a RunEnd carries them). The caller
 // owns the display.
 using WindowModuleEntry = Display* (*)(std::string& why, int& exit_code);
 

@@ -81,10 +81,9 @@ WindowDisplay::WindowDisplay() {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     std::string why;
     if (!open_video(why))
-        throw DisplayError{std::string(program_invocation_short_name) +
-                               ": no display server for the window display (" + why +
-                               "); run it on a desktop, or set VORK_DISPLAY=terminal",
-                           1};
+        throw RunEnd{"no display server for the window display (" + why +
+                         "); run it on a desktop, or set VORK_DISPLAY=terminal",
+                     1};
     video_ = true;
     watch_x_connection();
     // The largest whole multiple of the base size that the desktop holds.
@@ -99,9 +98,7 @@ WindowDisplay::WindowDisplay() {
     if (!renderer_) {
         std::string why = SDL_GetError();
         close();
-        throw DisplayError{
-            std::string(program_invocation_short_name) + ": cannot open the window display: " + why,
-            1};
+        throw RunEnd{"cannot open the window display: " + why, 1};
     }
     SDL_SetWindowMinimumSize(window_, 160, 120);
     // Only keys and the window's own events wake the program.

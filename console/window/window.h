@@ -7,7 +7,7 @@
 
 namespace con {
 
-// Throws DisplayError without a display server. Closing the window ends the
+// Throws RunEnd without a display server. Closing the window ends the
 // run with exit code 130, as Ctrl-C does.
 std::unique_ptr<Display> make_window_display();
 

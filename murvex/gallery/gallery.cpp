@@ -16,6 +16,7 @@
 #include "murvex/gallery/page.h"
 #include "murvex/globals.h"
 #include "murvex/maskedit.h"
+#include "murvex/program.h"
 #include "murvex/sauce/sauce.h"
 
 namespace murvex {
@@ -80,7 +81,7 @@ bool readwhole(const char* name, std::string& bytes) {
 // The options every picture of a gallery is drawn with, and this program's
 // version: a gallery made by another is made again whole.
 std::string stamp() {
-    return std::string("murvex ") + vork_program.version + " gallery 1: --export --mode text\n";
+    return std::string("murvex ") + program.version + " gallery 1: --export --mode text\n";
 }
 constexpr const char* stampname = ".murvex-gallery";
 

@@ -60,7 +60,7 @@ TEST(KeyScript, MalformedScriptsNameTheLine) {
         try {
             KeyScript::parse(c.script);
             ADD_FAILURE() << "accepted: " << c.script;
-        } catch (const con::RunError& e) {
+        } catch (const con::RunEnd& e) {
             EXPECT_EQ(e.message, c.message) << c.script;
         }
     }

@@ -89,7 +89,7 @@ TEST(StartDir, AnArchiveThatDoesNotAnswerIsRefusedAtTheDeadline) {
     try {
         con::enter_start_dir(s, "pack.zip");
         ADD_FAILURE() << "entered";
-    } catch (const con::RunError& e) {
+    } catch (const con::RunEnd& e) {
         EXPECT_EQ(e.message, "pack.zip: No answer to a read within 200 ms");
         EXPECT_EQ(e.exit_code, 2);
     }

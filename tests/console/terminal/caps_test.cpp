@@ -140,7 +140,7 @@ TEST(TerminalCaps, GraphicsSetting) {
     for (const Case& c : cases) {
         setenv("VORK_GRAPHICS", c.value, 1);
         if (c.want == GraphicsSetting::sixel && !con::sixel_available()) {
-            EXPECT_THROW(con::read_settings(), con::RunError) << "sixel needs libchafa";
+            EXPECT_THROW(con::read_settings(), con::RunEnd) << "sixel needs libchafa";
             continue;
         }
         EXPECT_EQ(con::read_settings().graphics, c.want) << c.value;
@@ -149,7 +149,7 @@ TEST(TerminalCaps, GraphicsSetting) {
     try {
         con::read_settings();
         ADD_FAILURE() << "a graphics setting that makes no sense is taken";
-    } catch (const con::RunError& e) {
+    } catch (const con::RunEnd& e) {
         EXPECT_EQ(e.message, "VORK_GRAPHICS must be blocks, kitty or sixel, not 'iterm'");
     }
     unsetenv("VORK_GRAPHICS");

@@ -416,7 +416,12 @@ TEST(TerminalSlowLink, AModemsDrawingKeepsItsPaceOnASlowLink) {
         EXPECT_GE(now, at) << "frame " << frames << "\n" << screen_of(replay);
         at = now;
     });
-    EXPECT_EQ(at, long{picture_rows} * 80) << "the last frame is the picture drawn to its end";
+    // The terminal ends on the picture drawn to its end (the last frame's
+    // question may not be read yet).
+    long shown = -1;
+    run.t.look([&](const Emulator& e) { shown = drawn_to(e, rows); });
+    EXPECT_EQ(shown, long{picture_rows} * 80);
+    EXPECT_LE(at, shown);
     EXPECT_GT(frames, 2u);
     // The drawing moves a cell at a time: a terminal that got every moment
     // would get a frame a cell. This one got one for many.

@@ -1,0 +1,24 @@
+// The process's way into the PC: the command line read by the program's
+// rules, the run begun, the program or a command run on it, the exit code
+// handed back to the process's main.
+#include <cstdlib>
+
+#include "console/os/exitcodes.h"
+#include "console/os/report.h"
+#include "console/run/program.h"
+#include "console/run/session.h"
+
+namespace con {
+
+int run(int argc, char** argv, int (*main)(), const ProgramInfo& program) {
+    prepare_process();
+    Session& s = Session::instance();
+    return s.guarded([&] {
+        const Invocation asked = read_arguments(program, argc, argv);
+        if (asked.answer) return write_output(*asked.answer) ? exit_ok : exit_failure;
+        s.begin(asked);
+        return asked.command ? asked.command->run(asked.args) : main();
+    });
+}
+
+}  // namespace con
