@@ -65,21 +65,13 @@ int cprintf(const char* fmt, ...) {
 
 int getch() {
     Session& s = Session::get();
-    if (s.pending_scan >= 0) {
-        int scan = s.pending_scan;
-        s.pending_scan = -1;
-        s.key_finished();
-        return scan;
-    }
+    Keyboard& kb = s.machine.keyboard;
+    if (kb.second_code()) return kb.read();
     s.snapshot_before_key();
     s.frame(true);
-    KeyPress k = s.next_key();
+    if (!kb.waiting()) kb.put(s.next_key());
     ++s.machine.keys_read;
-    if (k.code == 0)
-        s.pending_scan = k.scan;
-    else
-        s.key_finished();
-    return k.code;
+    return kb.read();
 }
 
 int getche() {

@@ -9,15 +9,10 @@
 #include <string>
 
 #include "console/os/runend.h"
+#include "console/pc/keyboard.h"
 #include "console/pc/machine.h"
 
 namespace con {
-
-// A PC key: a plain key is its code; an extended key has code 0 and a scan code.
-struct KeyPress {
-    uint8_t code = 0;
-    uint8_t scan = 0;
-};
 
 // The most keys a display holds for the program; keys past them are dropped,
 // so a paste can never pile up. Far more than the BIOS's 15: a terminal brings

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "console/pc/keyboard.h"
 #include "console/pc/screen.h"
 #include "console/pc/vga.h"
 
@@ -64,6 +65,7 @@ public:
     uint32_t beeps = 0;      // bells rung since start
     uint64_t clock_ms = 0;   // time passed in waitms
     uint32_t keys_read = 0;  // keys taken by getch/getche
+    Keyboard keyboard;       // the BIOS keyboard buffer
 
 private:
     void newline();

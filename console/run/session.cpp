@@ -175,33 +175,25 @@ void Session::snapshot_before_key() {
 }
 
 bool Session::key_waiting() {
-    if (pending_scan >= 0 || lookahead_) return true;
+    Keyboard& kb = machine.keyboard;
+    if (kb.waiting()) return true;
     if (script) {
-        if (script->empty() || script->front().after < 0) return false;
-        if (nokey_answers_ >= static_cast<uint64_t>(script->front().after)) return true;
-        ++nokey_answers_;
-        return false;
+        if (script->empty() || !kb.shows_after(script->front().after)) return false;
+        kb.put(next_key());
+        return true;
     }
     if (auto k = display->poll_key(machine)) {
-        lookahead_ = k;
+        kb.put(*k);
         return true;
     }
     return false;
 }
 
 KeyPress Session::next_key() {
-    KeyPress k;
-    if (script) {
-        if (script->empty()) stop({"key script ended", exit_keys_ended, true});
-        ScriptKey sk = script->take();
-        k = sk.count == 2 ? KeyPress{0, sk.codes[1]} : KeyPress{sk.codes[0], 0};
-    } else if (lookahead_) {
-        k = *lookahead_;
-        lookahead_.reset();
-    } else {
-        k = display->wait_key(machine);
-    }
-    return k;
+    if (!script) return display->wait_key(machine);
+    if (script->empty()) stop({"key script ended", exit_keys_ended, true});
+    const ScriptKey sk = script->take();
+    return sk.count == 2 ? KeyPress{0, sk.codes[1]} : KeyPress{sk.codes[0], 0};
 }
 
 int Session::shutdown(int code) {
@@ -236,11 +228,8 @@ void Session::restart(KeyScript keys) {
     start = StartRequest{};
     hooks_ = TestHooks{};
     file_fault.clear();
-    pending_scan = -1;
     out.clear();
     err.clear();
-    lookahead_.reset();
-    nokey_answers_ = 0;
     snapshot_count_ = 0;
     snapshot_error_.clear();
     finished_ = false;

@@ -59,11 +59,12 @@ public:
 
     // Presents a frame when one is due (at most 70 a second) or when forced.
     void frame(bool force);
-    // A key for getch: from the script, the key kbhit saw, or the display.
+    // The next key from where keys come: the script (whose end ends the
+    // run), or the display, waited for.
     KeyPress next_key();
+    // Whether a code waits in the keyboard, after asking the script or the
+    // display for a key without waiting.
     bool key_waiting();
-    // Both codes of a key have been read: the after:N count starts again.
-    void key_finished() { nokey_answers_ = 0; }
     // Writes a snapshot; false, with the reason kept for the end, when it
     // could not be written. After one failure no more are written.
     bool snapshot(const std::string& name);
@@ -98,7 +99,6 @@ public:
     // Frees the far blocks and closes the files the program left.
     void reclaim();
 
-    int pending_scan = -1;  // the second code of an extended key not yet read
     std::string out;        // the program's standard output, written at the end
     std::string err;        // lines for standard error, written at the end before `out`
 
@@ -112,8 +112,6 @@ private:
     bool begun_ = false;
     int guarding_ = 0;  // runs started and not yet ended (guarded)
 
-    std::optional<KeyPress> lookahead_;  // a display key that kbhit has seen
-    uint64_t nokey_answers_ = 0;         // kbhit "no key" answers since the last key
     unsigned snapshot_count_ = 0;
     std::string snapshot_error_;  // why a snapshot could not be written, if one could not
     bool finished_ = false;

@@ -20,8 +20,6 @@ protected:
         con::Session& s = con::Session::get();
         s.machine = con::Machine{};
         s.script = con::KeyScript::parse(keys);
-        s.pending_scan = -1;
-        s.key_finished();
         s.settings.memory.reset();
         con::test_hooks().opens_before_failure = -1;
         con::test_hooks().writes_before_failure = -1;
