@@ -10,6 +10,7 @@
 #include <string>
 
 #include "console/pc/cp437.h"
+#include "console/terminal/colours.h"
 
 namespace benchart {
 

@@ -8,7 +8,9 @@
 #include <random>
 #include <string>
 
+#include "console/terminal/colours.h"
 #include "console/terminal/frame.h"
+#include "console/terminal/glyphs.h"
 
 namespace {
 

@@ -1,6 +1,8 @@
 #include "console/terminal/blocks.h"
 
+#include "console/terminal/colours.h"
 #include "console/terminal/decimal.h"
+#include "console/terminal/glyphs.h"
 
 namespace con {
 
@@ -8,7 +10,6 @@ namespace {
 
 // Code page 437's blocks, sent as the terminal takes glyphs.
 constexpr uint8_t upper_half = 0xDF, lower_half = 0xDC, full_block = 0xDB;
-
 
 // Writes cells, tracking the cursor and the colours set, so that each costs
 // bytes only when it changes.

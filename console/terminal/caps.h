@@ -1,12 +1,32 @@
-// What the terminal can show, found from the environment the program runs in.
+// What the terminal can show: its capabilities as the display knows them,
+// found from the environment the program runs in and from the probe.
 #pragma once
 
+#include <bitset>
 #include <string>
 
 #include "console/terminal/options.h"
-#include "console/terminal/frame.h"
 
 namespace con {
+
+enum class TermColours { truecolour, palette256, ansi16 };
+// How the graphics modes are shown: block characters, or images in one of
+// the two image protocols.
+enum class TermGraphics { blocks, kitty, sixel };
+
+// What the terminal can do, as far as the display has found out.
+struct TermCaps {
+    TermColours colours = TermColours::truecolour;
+    bool utf8 = true;   // glyphs as UTF-8; otherwise raw code page 437 bytes
+    bool sync = false;  // frames wrapped in synchronized-update mode (DEC 2026)
+    TermGraphics graphics = TermGraphics::blocks;
+    bool erase_in_colour = false;  // erases (ECH) in the background set: terminfo's "bce"
+    // What the probe at start found out (see probe.h); until its answers are
+    // in, the safe guesses: no repeating, no glyph outside ASCII of known width.
+    bool repeat = false;                // repeats the ASCII glyph before (REP, CSI n b)
+    bool repeat_utf8 = false;           // and one outside ASCII too
+    std::bitset<256> narrow{}, wide{};  // glyphs drawn one column wide, two
+};
 
 struct TermEnv {
     std::string term;       // TERM

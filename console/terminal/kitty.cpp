@@ -3,6 +3,7 @@
 // changes one pixel in 128.
 #include "console/terminal/kitty.h"
 
+#include "console/terminal/colours.h"
 #include "console/terminal/frame.h"
 
 namespace con {

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "console/terminal/colours.h"
+#include "console/terminal/glyphs.h"
+
 namespace con {
 
 namespace {

@@ -1,5 +1,7 @@
 #include "console/terminal/probe.h"
 
+#include "console/terminal/glyphs.h"
+
 namespace con {
 
 namespace {

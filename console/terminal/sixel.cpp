@@ -1,6 +1,7 @@
 #include "console/terminal/sixel.h"
 
 #include "console/os/module.h"
+#include "console/terminal/colours.h"
 #include "console/terminal/frame.h"
 #include "console/terminal/sixel_module.h"
 

@@ -20,6 +20,7 @@
 
 #include "console/pc/cp437.h"
 #include "console/run/session.h"
+#include "console/terminal/colours.h"
 #include "console/terminal/frame.h"
 #include "murvex/convert/commands.h"
 #include "murvex/convert/picture.h"

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "console/pc/cp437.h"
+#include "console/terminal/glyphs.h"
 #include "murvex/menuscreen.h"
 #include "support/emulator.h"
 #include "support/vga_colours.h"

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "console/pc/cp437.h"
+#include "console/terminal/colours.h"
 #include "support/emulator.h"
 
 namespace {

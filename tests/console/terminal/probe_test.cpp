@@ -8,6 +8,7 @@
 #include <string>
 
 #include "console/pc/cp437.h"
+#include "console/terminal/glyphs.h"
 #include "support/emulator.h"
 
 namespace {

@@ -16,7 +16,9 @@
 #include <vector>
 
 #include "console/pc/cp437.h"
+#include "console/terminal/colours.h"
 #include "console/terminal/frame.h"
+#include "console/terminal/glyphs.h"
 #include "support/ansi_picture.h"
 #include "support/emulator.h"
 #include "support/pty_terminal.h"
