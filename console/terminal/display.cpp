@@ -18,8 +18,8 @@
 #include "console/terminal/caps.h"
 #include "console/terminal/device.h"
 #include "console/terminal/frame.h"
-#include "console/terminal/graphics.h"
 #include "console/terminal/keys.h"
+#include "console/terminal/painter.h"
 #include "console/terminal/probe.h"
 #include "console/terminal/sixel.h"
 
@@ -30,9 +30,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
-// The VGA's pace: 70 frames a second, blinking characters change every 16.
+// The VGA's pace: 70 frames a second (the blink's is the painter's).
 constexpr auto frame_time = std::chrono::microseconds(1'000'000 / 70);
-constexpr auto blink_time = std::chrono::microseconds(16 * 1'000'000 / 70);
 
 constexpr int sync_mode = 2026;
 constexpr int answer_wait_ms = 100;
@@ -68,8 +67,8 @@ public:
           caps_(caps),
           decoder_(typed_charset),
           probe_(std::move(probe)),
-          epoch_(Clock::now()),
-          answers_overdue_(epoch_ + answer_grace) {
+          painter_(Clock::now()),
+          answers_overdue_(Clock::now() + answer_grace) {
         size_ = dev_->size();
     }
 
@@ -174,7 +173,7 @@ private:
     // wait for.
     int next_timeout(const Machine& m, Clock::time_point until) const {
         Clock::time_point next = until;
-        const bool blinks = blinking_ && m.mode() == mode_text;
+        const bool blinks = painter_.blinking() && m.mode() == mode_text;
         if (dev_->waiting() > 0) {
             // Nothing to draw before the terminal takes more.
         } else if (fences_.size() >= frames_in_flight) {
@@ -182,7 +181,7 @@ private:
                 next = std::min(next, *std::min_element(fences_.begin(), fences_.end()));
         } else {
             if (due_) next = std::min(next, last_draw_ + frame_time);
-            if (blinks) next = std::min(next, std::max(next_blink_, last_draw_ + frame_time));
+            if (blinks) next = std::min(next, std::max(painter_.next_blink(), last_draw_ + frame_time));
         }
         if (decoder_.pending()) next = std::min(next, esc_deadline_);
         if (next == Clock::time_point::max()) return -1;
@@ -219,7 +218,7 @@ private:
             take_input(in);
         }
         if (now - last_draw_ < frame_time) return;  // the cap holds for blinks too
-        const bool blink_due = blinking_ && m.mode() == mode_text && now >= next_blink_;
+        const bool blink_due = painter_.blinking() && m.mode() == mode_text && now >= painter_.next_blink();
         if ((due_ || blink_due) && terminal_ready()) draw(due_ ? *due_ : m);
     }
 
@@ -303,16 +302,8 @@ private:
     // Whatever the terminal shows now, the next frame draws it all again,
     // and soon, whether or not the machine changes.
     void forget_screen() {
-        shown_ = TermScreen::unknown();
-        gfx_.forget();
-        small_shown_ = false;
+        painter_.forget();
         redraw_ = true;
-    }
-
-    bool big_enough() const {
-        // A terminal that does not tell its size is taken to be large enough.
-        return size_.cols == 0 || size_.rows == 0 ||
-               (size_.cols >= screen_cols && size_.rows >= screen_rows);
     }
 
     // Shows the machine as it is now.
@@ -328,10 +319,7 @@ private:
         due_ = nullptr;
         redraw_ = false;
         out_.clear();
-        if (m.mode() != mode_text)
-            draw_graphics(m);
-        else
-            draw_text(m, now);
+        send(painter_.paint(m, now, size_, caps_, out_));
     }
 
     // The frame in out_ goes to the terminal, with the question whose answer
@@ -345,66 +333,6 @@ private:
         dev_->show(page, out_);
     }
 
-    void draw_text(const Machine& m, Clock::time_point now) {
-        const uint8_t* vram = m.textpage();
-
-        const auto phase = (now - epoch_) / blink_time;
-        TermPage page = page_from_text(vram, phase % 2 == 0);
-        next_blink_ = epoch_ + (phase + 1) * blink_time;
-        page.cursor_on = m.cursor_visible();
-        page.cursor_col = m.cursor_col();
-        page.cursor_row = m.cursor_row();
-        blinking_ = false;
-        for (int i = 0; i < screen_cols * screen_rows && !blinking_; ++i)
-            blinking_ = (vram[2 * i + 1] & 0x80) && !glyph_blank(vram[2 * i]);
-
-        if (in_graphics_) {
-            // Back from a graphics mode: nothing of the picture may stay.
-            gfx_.leave(caps_, out_);
-            in_graphics_ = false;
-            shown_ = TermScreen::unknown();
-        }
-        if (!big_enough()) {
-            if (!small_shown_) too_small_message();
-            send(vram);
-            return;
-        }
-        if (small_shown_) {
-            small_shown_ = false;
-            shown_ = TermScreen::unknown();
-        }
-        encode_frame(shown_, page, caps_, out_);
-        send(vram);
-        shown_ = TermScreen::showing(page);
-    }
-
-    // A graphics mode, scaled to whatever size the terminal has: the picture
-    // needs no 80x25 of it.
-    void draw_graphics(const Machine& m) {
-        blinking_ = false;
-        in_graphics_ = true;
-        small_shown_ = false;
-        TermSize size = size_;
-        if (size.cols <= 0 || size.rows <= 0) size.cols = screen_cols, size.rows = screen_rows;
-        gfx_.frame(m.vga(), size, caps_, out_);
-        send(nullptr);
-    }
-
-    // In place of the screen while the terminal is too small for it.
-    void too_small_message() {
-        const std::string msg = "This program needs an 80x25 terminal; this one is " +
-                                std::to_string(size_.cols) + "x" + std::to_string(size_.rows);
-        out_ += "\x1b[0m\x1b[?25l\x1b[H\x1b[2J";
-        const std::size_t width = static_cast<std::size_t>(std::max(size_.cols, 1));
-        for (std::size_t at = 0, row = 1;
-             at < msg.size() && row <= static_cast<std::size_t>(size_.rows); at += width, ++row) {
-            out_ += "\x1b[" + std::to_string(row) + "H";
-            out_ += msg.substr(at, width);
-        }
-        small_shown_ = true;
-        shown_ = TermScreen::unknown();
-    }
-
     std::unique_ptr<TerminalDevice> dev_;
     TermCaps caps_;
     KeyDecoder decoder_;
@@ -413,10 +341,7 @@ private:
     bool answers_due_ = true;  // queries sent, the terminal's last answer not yet in
     bool first_drawn_ = false;
     TerminalDevice::Size size_;
-    TermScreen shown_ = TermScreen::unknown();
-    GraphicsScreen gfx_;
-    bool in_graphics_ = false;  // the last frame drawn was of a graphics mode
-    bool small_shown_ = false;
+    TermPainter painter_;
     std::string out_;
     const Machine* due_ = nullptr;  // presented, not drawn: the cap or the terminal held it back
     bool redraw_ = false;           // the screen is forgotten: the next pump makes a frame due
@@ -424,10 +349,7 @@ private:
     bool answers_status_ = false;           // the start's status question was answered
     Clock::time_point last_overflow_beep_{};
     Clock::time_point last_draw_{};
-    Clock::time_point epoch_;
     Clock::time_point answers_overdue_;  // the start's answers are taken as lost
-    Clock::time_point next_blink_{};
-    bool blinking_ = false;
     Clock::time_point esc_deadline_{};
 };
 
