@@ -1,7 +1,9 @@
 #include "console/run/settings.h"
 
 #include <cstdlib>
+#include <initializer_list>
 #include <string_view>
+#include <utility>
 
 #include "console/pc/printable.h"
 #include "console/terminal/sixel.h"
@@ -18,6 +20,17 @@ std::string env(const char* name) {
 // A value as a message quotes it.
 std::string quoted(const std::string& value) { return "'" + printable(value, 40) + "'"; }
 
+// A setting that names one of a few choices, `unset` when it is empty.
+template <typename T>
+T choice(const char* name, std::initializer_list<std::pair<std::string_view, T>> choices, T unset,
+         const char* words) {
+    const std::string v = env(name);
+    if (v.empty()) return unset;
+    for (const auto& [word, value] : choices)
+        if (v == word) return value;
+    throw RunEnd{std::string(name) + " must be " + words + ", not " + quoted(v)};
+}
+
 }  // namespace
 
 unsigned read_baud(std::string_view s) {
@@ -31,15 +44,11 @@ unsigned read_baud(std::string_view s) {
 
 Settings read_settings() {
     Settings s;
-    std::string d = env("VORK_DISPLAY");
-    if (d.empty() || d == "terminal")
-        s.display = DisplayKind::terminal;
-    else if (d == "window")
-        s.display = DisplayKind::window;
-    else if (d == "headless")
-        s.display = DisplayKind::headless;
-    else
-        throw RunEnd{"VORK_DISPLAY must be terminal, window or headless, not " + quoted(d)};
+    s.display = choice("VORK_DISPLAY",
+                       {{"terminal", DisplayKind::terminal},
+                        {"window", DisplayKind::window},
+                        {"headless", DisplayKind::headless}},
+                       DisplayKind::terminal, "terminal, window or headless");
 
     s.keys = env("VORK_KEYS");
     s.snapshots = env("VORK_SNAPSHOTS");
@@ -62,29 +71,16 @@ Settings read_settings() {
             throw RunEnd{"VORK_BAUD must be bits a second from 300 to 115200, not " + quoted(b)};
     }
 
-    std::string c = env("VORK_COLORS");
-    if (c.empty())
-        s.colours = ColourDepth::detect;
-    else if (c == "24bit")
-        s.colours = ColourDepth::truecolour;
-    else if (c == "256")
-        s.colours = ColourDepth::palette256;
-    else if (c == "16")
-        s.colours = ColourDepth::ansi16;
-    else
-        throw RunEnd{"VORK_COLORS must be 24bit, 256 or 16, not " + quoted(c)};
-
-    std::string g = env("VORK_GRAPHICS");
-    if (g.empty())
-        s.graphics = GraphicsSetting::detect;
-    else if (g == "blocks")
-        s.graphics = GraphicsSetting::blocks;
-    else if (g == "kitty")
-        s.graphics = GraphicsSetting::kitty;
-    else if (g == "sixel")
-        s.graphics = GraphicsSetting::sixel;
-    else
-        throw RunEnd{"VORK_GRAPHICS must be blocks, kitty or sixel, not " + quoted(g)};
+    s.colours = choice("VORK_COLORS",
+                       {{"24bit", ColourDepth::truecolour},
+                        {"256", ColourDepth::palette256},
+                        {"16", ColourDepth::ansi16}},
+                       ColourDepth::detect, "24bit, 256 or 16");
+    s.graphics = choice("VORK_GRAPHICS",
+                        {{"blocks", GraphicsSetting::blocks},
+                         {"kitty", GraphicsSetting::kitty},
+                         {"sixel", GraphicsSetting::sixel}},
+                        GraphicsSetting::detect, "blocks, kitty or sixel");
     if (std::string why; s.graphics == GraphicsSetting::sixel && !sixel_available(why))
         throw RunEnd{"VORK_GRAPHICS=sixel needs libchafa: " + printable(why)};
     return s;

@@ -1,6 +1,8 @@
 // Keys sent as control sequences: CSI (ESC [) and SS3 (ESC O) in the forms of
 // xterm, VTE, kitty, tmux and rxvt, the Linux console's ESC [ [ F-keys, and
 // the terminal's answers to mode and attribute queries.
+#include <optional>
+
 #include "console/pc/cp437.h"
 #include "console/pc/pckeys.h"
 #include "console/terminal/keys_parse.h"
@@ -28,47 +30,34 @@ Mods merge(Mods a, Mods b) { return {a.shift || b.shift, a.alt || b.alt, a.ctrl 
 
 // --- what terminals send ---------------------------------------------------
 
-// CSI ... final, SS3 final.
+// CSI ... final and SS3 final: mostly the same keys in both forms; a few
+// come in one form only, and rxvt sends modified arrows as finals of their
+// own, Shift in the CSI form and Ctrl in the SS3 one.
 struct FinalKey {
     char final;
     Key key;
-    Mods implied;  // rxvt sends modified keys as different finals
+    std::optional<Mods> csi, ss3;  // what each form implies; none: no such form
 };
-constexpr FinalKey csi_finals[] = {
-    {'A', Key::up, {}},
-    {'B', Key::down, {}},
-    {'C', Key::right, {}},
-    {'D', Key::left, {}},
-    {'H', Key::home, {}},
-    {'F', Key::end, {}},
-    {'E', Key::centre, {}},
-    {'G', Key::centre, {}},
-    {'P', Key::f1, {}},
-    {'Q', Key::f2, {}},
-    {'R', Key::f3, {}},
-    {'S', Key::f4, {}},
-    {'Z', Key::backtab, {}},
-    {'a', Key::up, {true, false, false}},
-    {'b', Key::down, {true, false, false}},
-    {'c', Key::right, {true, false, false}},
-    {'d', Key::left, {true, false, false}},
-};
-constexpr FinalKey ss3_finals[] = {
-    {'A', Key::up, {}},
-    {'B', Key::down, {}},
-    {'C', Key::right, {}},
-    {'D', Key::left, {}},
-    {'H', Key::home, {}},
-    {'F', Key::end, {}},
-    {'E', Key::centre, {}},
-    {'P', Key::f1, {}},
-    {'Q', Key::f2, {}},
-    {'R', Key::f3, {}},
-    {'S', Key::f4, {}},
-    {'a', Key::up, {false, false, true}},
-    {'b', Key::down, {false, false, true}},
-    {'c', Key::right, {false, false, true}},
-    {'d', Key::left, {false, false, true}},
+constexpr Mods plain{}, shift{true, false, false}, ctrl{false, false, true};
+constexpr std::nullopt_t no_form = std::nullopt;
+constexpr FinalKey finals[] = {
+    {'A', Key::up, plain, plain},
+    {'B', Key::down, plain, plain},
+    {'C', Key::right, plain, plain},
+    {'D', Key::left, plain, plain},
+    {'H', Key::home, plain, plain},
+    {'F', Key::end, plain, plain},
+    {'E', Key::centre, plain, plain},
+    {'G', Key::centre, plain, no_form},
+    {'P', Key::f1, plain, plain},
+    {'Q', Key::f2, plain, plain},
+    {'R', Key::f3, plain, plain},
+    {'S', Key::f4, plain, plain},
+    {'Z', Key::backtab, plain, no_form},
+    {'a', Key::up, shift, ctrl},
+    {'b', Key::down, shift, ctrl},
+    {'c', Key::right, shift, ctrl},
+    {'d', Key::left, shift, ctrl},
 };
 
 // CSI number ~ (VT220 style; rxvt's Home and End are 7 and 8).
@@ -186,8 +175,8 @@ Made csi_input(const Sequence& s, char final) {
                 return extended(k.key, merge(t.implied, mods_from_param(p.v[1])));
         return std::nullopt;
     }
-    for (const FinalKey& k : csi_finals)
-        if (k.final == final) return extended(k.key, merge(k.implied, mods_from_param(p.v[1])));
+    for (const FinalKey& k : finals)
+        if (k.final == final && k.csi) return extended(k.key, merge(*k.csi, mods_from_param(p.v[1])));
     return std::nullopt;
 }
 
@@ -196,8 +185,8 @@ Made ss3_input(std::string_view params, char final) {
         if (k.final == final) return key_input(k.code);
     Params p = parse_params(params);
     int mod = p.n >= 2 ? p.v[1] : p.v[0];  // "ESC O 5 A" and "ESC O 1;5 A" both seen
-    for (const FinalKey& k : ss3_finals)
-        if (k.final == final) return extended(k.key, merge(k.implied, mods_from_param(mod)));
+    for (const FinalKey& k : finals)
+        if (k.final == final && k.ss3) return extended(k.key, merge(*k.ss3, mods_from_param(mod)));
     return std::nullopt;
 }
 
