@@ -124,6 +124,23 @@ std::string write_png(const std::string& path, const std::string& png) {
     if (std::string why = checked(png); !why.empty()) return why;
     return write_whole_file(path, png);
 }
+
+// Why the look's font cannot draw: this build was made without its file.
+std::string font_missing(const TextLook& look) {
+    if (glyph_table(look.font).height != 0) return {};
+    return std::string("this build has no ") + font_name(look.font) +
+           " (its font file was missing when it was built)";
+}
+
+// What `make` gives; running out of memory is one more reason it fails.
+template <typename Make>
+std::string making(Make&& make) {
+    try {
+        return make();
+    } catch (const std::bad_alloc&) {
+        return reason(ENOMEM);
+    }
+}
 #endif
 
 }  // namespace
@@ -199,11 +216,9 @@ std::pair<uint64_t, uint64_t> text_png_size(uint32_t rows, int scale, const Text
 std::string text_png(std::string& png, const uint8_t* cells, uint32_t rows, int scale,
                      const TextLook& look) {
 #ifdef VORK_HAVE_FONT
-    const int height = glyph_table(look.font).height;
-    if (height == 0)
-        return std::string("this build has no ") + font_name(look.font) +
-               " (its font file was missing when it was built)";
-    try {
+    if (std::string why = font_missing(look); !why.empty()) return why;
+    return making([&] {
+        const int height = glyph_table(look.font).height;
         const std::size_t rowbytes = std::size_t{look.columns} * 2;
         Frame shown;
         render_cells(cells, static_cast<int>(rows), true, look, shown);
@@ -226,9 +241,7 @@ std::string text_png(std::string& png, const uint8_t* cells, uint32_t rows, int 
         }
         png = encode_picture(shown, scale, bands, char_blink_frames, vga_hz);
         return checked(png);
-    } catch (const std::bad_alloc&) {
-        return reason(ENOMEM);
-    }
+    });
 #else
     (void)png, (void)cells, (void)rows, (void)scale, (void)look;
     return no_png_files;
@@ -245,17 +258,13 @@ std::string write_text_png(const std::string& path, const uint8_t* cells, uint32
 std::string text_thumbnail_png(std::string& png, const uint8_t* cells, uint32_t rows,
                                const TextLook& look) {
 #ifdef VORK_HAVE_FONT
-    if (glyph_table(look.font).height == 0)
-        return std::string("this build has no ") + font_name(look.font) +
-               " (its font file was missing when it was built)";
-    try {
+    if (std::string why = font_missing(look); !why.empty()) return why;
+    return making([&] {
         Frame screen;
         render_cells(cells, static_cast<int>(std::min<uint32_t>(rows, 25)), true, look, screen);
         png = encode_picture(shrink_frame(screen, thumbnail_shrink), 1);
         return checked(png);
-    } catch (const std::bad_alloc&) {
-        return reason(ENOMEM);
-    }
+    });
 #else
     (void)png, (void)cells, (void)rows, (void)look;
     return no_png_files;
@@ -265,7 +274,7 @@ std::string text_thumbnail_png(std::string& png, const uint8_t* cells, uint32_t 
 std::string write_raster_png(const std::string& path, const uint8_t* pix, uint32_t width,
                              uint32_t lines, int scale) {
 #ifdef VORK_HAVE_FONT
-    try {
+    return making([&] {
         Frame f;
         f.width = static_cast<int>(width);
         f.height = static_cast<int>(lines);
@@ -273,9 +282,7 @@ std::string write_raster_png(const std::string& path, const uint8_t* pix, uint32
         // The VGA's four planes: the low four bits are the colour.
         for (std::size_t i = 0; i < f.pixels.size(); ++i) f.pixels[i] = pix[i] & 15;
         return write_png(path, encode_picture(f, scale));
-    } catch (const std::bad_alloc&) {
-        return reason(ENOMEM);
-    }
+    });
 #else
     (void)path, (void)pix, (void)width, (void)lines, (void)scale;
     return no_png_files;
