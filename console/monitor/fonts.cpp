@@ -4,22 +4,29 @@
 
 namespace con {
 
+namespace {
+
+#ifdef VORK_FONT8X14
+constexpr GlyphTable ega{&font8x14[0][0], 14};
+#else
+constexpr GlyphTable ega{};
+#endif
+#ifdef VORK_FONT8X8
+constexpr GlyphTable vga50{&font8x8[0][0], 8};
+#else
+constexpr GlyphTable vga50{};
+#endif
+
+}  // namespace
+
 GlyphTable glyph_table(TextFont font) {
     switch (font) {
         case TextFont::vga:
             return {&font8x16[0][0], 16};
         case TextFont::ega:
-#ifdef VORK_FONT8X14
-            return {&font8x14[0][0], 14};
-#else
-            break;
-#endif
+            return ega;
         case TextFont::vga50:
-#ifdef VORK_FONT8X8
-            return {&font8x8[0][0], 8};
-#else
-            break;
-#endif
+            return vga50;
     }
     return {};
 }

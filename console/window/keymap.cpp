@@ -12,30 +12,28 @@ namespace {
 struct ExtendedKey {
     SDL_Scancode scancode;
     PcKey key;
+    bool keypad;  // the keypad's: a key only with Num Lock off (on, its digits come as text)
 };
 
-// The grey keys and the function keys.
+// The grey keys, the function keys and the keypad.
 constexpr ExtendedKey extended[] = {
-    {SDL_SCANCODE_UP, PcKey::up},       {SDL_SCANCODE_DOWN, PcKey::down},
-    {SDL_SCANCODE_LEFT, PcKey::left},   {SDL_SCANCODE_RIGHT, PcKey::right},
-    {SDL_SCANCODE_HOME, PcKey::home},   {SDL_SCANCODE_END, PcKey::end},
-    {SDL_SCANCODE_PAGEUP, PcKey::pgup}, {SDL_SCANCODE_PAGEDOWN, PcKey::pgdn},
-    {SDL_SCANCODE_INSERT, PcKey::ins},  {SDL_SCANCODE_DELETE, PcKey::del},
-    {SDL_SCANCODE_F1, PcKey::f1},       {SDL_SCANCODE_F2, PcKey::f2},
-    {SDL_SCANCODE_F3, PcKey::f3},       {SDL_SCANCODE_F4, PcKey::f4},
-    {SDL_SCANCODE_F5, PcKey::f5},       {SDL_SCANCODE_F6, PcKey::f6},
-    {SDL_SCANCODE_F7, PcKey::f7},       {SDL_SCANCODE_F8, PcKey::f8},
-    {SDL_SCANCODE_F9, PcKey::f9},       {SDL_SCANCODE_F10, PcKey::f10},
-    {SDL_SCANCODE_F11, PcKey::f11},     {SDL_SCANCODE_F12, PcKey::f12},
-};
-// The keypad with Num Lock off; with it on, its digits come as text.
-constexpr ExtendedKey keypad[] = {
-    {SDL_SCANCODE_KP_8, PcKey::up},     {SDL_SCANCODE_KP_2, PcKey::down},
-    {SDL_SCANCODE_KP_4, PcKey::left},   {SDL_SCANCODE_KP_6, PcKey::right},
-    {SDL_SCANCODE_KP_7, PcKey::home},   {SDL_SCANCODE_KP_1, PcKey::end},
-    {SDL_SCANCODE_KP_9, PcKey::pgup},   {SDL_SCANCODE_KP_3, PcKey::pgdn},
-    {SDL_SCANCODE_KP_0, PcKey::ins},    {SDL_SCANCODE_KP_PERIOD, PcKey::del},
-    {SDL_SCANCODE_KP_5, PcKey::centre},
+    {SDL_SCANCODE_UP, PcKey::up, false},         {SDL_SCANCODE_KP_8, PcKey::up, true},
+    {SDL_SCANCODE_DOWN, PcKey::down, false},     {SDL_SCANCODE_KP_2, PcKey::down, true},
+    {SDL_SCANCODE_LEFT, PcKey::left, false},     {SDL_SCANCODE_KP_4, PcKey::left, true},
+    {SDL_SCANCODE_RIGHT, PcKey::right, false},   {SDL_SCANCODE_KP_6, PcKey::right, true},
+    {SDL_SCANCODE_HOME, PcKey::home, false},     {SDL_SCANCODE_KP_7, PcKey::home, true},
+    {SDL_SCANCODE_END, PcKey::end, false},       {SDL_SCANCODE_KP_1, PcKey::end, true},
+    {SDL_SCANCODE_PAGEUP, PcKey::pgup, false},   {SDL_SCANCODE_KP_9, PcKey::pgup, true},
+    {SDL_SCANCODE_PAGEDOWN, PcKey::pgdn, false}, {SDL_SCANCODE_KP_3, PcKey::pgdn, true},
+    {SDL_SCANCODE_INSERT, PcKey::ins, false},    {SDL_SCANCODE_KP_0, PcKey::ins, true},
+    {SDL_SCANCODE_DELETE, PcKey::del, false},    {SDL_SCANCODE_KP_PERIOD, PcKey::del, true},
+    {SDL_SCANCODE_KP_5, PcKey::centre, true},
+    {SDL_SCANCODE_F1, PcKey::f1, false},         {SDL_SCANCODE_F2, PcKey::f2, false},
+    {SDL_SCANCODE_F3, PcKey::f3, false},         {SDL_SCANCODE_F4, PcKey::f4, false},
+    {SDL_SCANCODE_F5, PcKey::f5, false},         {SDL_SCANCODE_F6, PcKey::f6, false},
+    {SDL_SCANCODE_F7, PcKey::f7, false},         {SDL_SCANCODE_F8, PcKey::f8, false},
+    {SDL_SCANCODE_F9, PcKey::f9, false},         {SDL_SCANCODE_F10, PcKey::f10, false},
+    {SDL_SCANCODE_F11, PcKey::f11, false},       {SDL_SCANCODE_F12, PcKey::f12, false},
 };
 
 struct PlainKey {
@@ -65,10 +63,8 @@ KeyAction key_action(SDL_Scancode sc, SDL_Keycode sym, uint16_t mods) {
     if (alt && (sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER))
         return {KeyAction::fullscreen, {}};
     for (const ExtendedKey& k : extended)
-        if (k.scancode == sc) return extended_key(pc_scan(k.key, shift, ctrl, alt));
-    if (!(mods & KMOD_NUM))
-        for (const ExtendedKey& k : keypad)
-            if (k.scancode == sc) return extended_key(pc_scan(k.key, shift, ctrl, alt));
+        if (k.scancode == sc && !(k.keypad && (mods & KMOD_NUM)))
+            return extended_key(pc_scan(k.key, shift, ctrl, alt));
     if (sc == SDL_SCANCODE_TAB && (shift || ctrl || alt))
         return extended_key(pc_scan(PcKey::backtab, shift, ctrl, alt));
     if (sc == SDL_SCANCODE_BACKSPACE && left_alt) return extended_key(alt_backspace_scan);
