@@ -23,9 +23,9 @@ TEST(ScreenArt, PicturesLaidOverOneAnotherNeverDrawIntoEachOther) {
     } cases[] = {
         {"xx", "aa", "  yy", "  bb", "xxyy", "aabb"},
         {"xx", "aa", "    ", "    ", "xx  ", "aa.."},  // spaces without keys show what is under
-        {"x", "", " y", "b ", nullptr, nullptr},      // a colour over a glyph
-        {"x", "", "y", "", nullptr, nullptr},         // a glyph over a glyph
-        {" ", "a", "y", "", nullptr, nullptr},        // a glyph over a colour alone
+        {"x", "", " y", "b ", nullptr, nullptr},       // a colour over a glyph
+        {"x", "", "y", "", nullptr, nullptr},          // a glyph over a glyph
+        {" ", "a", "y", "", nullptr, nullptr},         // a glyph over a colour alone
         {"x ", "a ", " y", " b", "xy  ", "ab.."},
     };
     for (const auto& c : cases) {
