@@ -1,6 +1,6 @@
-// The closing screen: the form's banners and credit line around the words that
-// send the applicant to the group's board with the file.
-#include "console/screenart.h"
+// The closing screen: inside the form's frame, the words that send the
+// applicant to the group's board with the file.
+#include "tolvane/look.h"
 #include "tolvane/screens.h"
 
 namespace tolvane {
@@ -8,13 +8,7 @@ namespace tolvane {
 namespace {
 
 constexpr con::ArtLayer glyphs = {
-        "▓▓▓▓▓▓▒▒▒▒▒▒░░░░░░░░░░░░░░░░██v o r k a d e l i c   ·   a p p l i c a t i o n███",
-        "▓▓▓▒▒▒░░░░░░████████████████▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄",
-        "▒▒▒░░░██████▄▄▄▄▄▀▀▀▀▀▀▀▀▀▀▀▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄",
-        "░░░███▄▄▄▀▀▀▄▄▄▄▄▀▀▀▀▀▀▀▀▀▀▀                                        marrow/vrk",
-        "███▄▀▀▄▄▄▀▀▀",
-        "▄▀▀▄▀▀",
-        "▄▀▀",
+        "", "", "", "", "", "", "",
         "               Your application has been saved as VORKAAPP.TXT.",
         "               Upload it to The Ember Vault BBS, the Vorkadelic board.",
         "               If you are applying for an art position, include a",
@@ -23,26 +17,11 @@ constexpr con::ArtLayer glyphs = {
         "               The Vorkadelic staff will then review your application",
         "               and decide about your status within a couple of days.",
         "               Thank you for applying!",
-        "",
-        "",
-        "",
-        "                                                                             ▄▄▀",
-        "                                                                         ▄▄▄▀███",
-        "               - tolvane v4.0 · coded by kestrel of vorkadelic -▄▄▄▄▄▄▀▀▀████░░░",
-        "▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀███████████░░░░▒▒▒",
-        "██████████████████████████████████████████████████████████████░░░░░░░░░░░▒▒▒▒▓▓▓",
-        "",
-        "",
+        "", "", "", "", "", "", "", "", "", "",
 };
 
 constexpr con::ArtLayer colours = {
-        "ssssssssssssssssssssssssssssrrtttttttttttttttttttttttttttttttttttttttttttttttrrr",
-        "ssssssssssssrrrrrrrrrrrrrrrrssssssssssssssssssssssssssssssssssssssssssssssssssss",
-        "ssssssrrrrrrsssssLLLLLLLLLLLdddddddddddddddddddddddddddddddddddddddddddddddddddd",
-        "sssrrrsssLLLdddddddddddddddd                                        dddddddddd",
-        "rrrsLLdddddd",
-        "sLLddd",
-        "ddd",
+        "", "", "", "", "", "", "",
         "               wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww",
         "               wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww",
         "               wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww",
@@ -51,30 +30,12 @@ constexpr con::ArtLayer colours = {
         "               wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww",
         "               wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww",
         "               wwwwwwwwwwwwwwwwwwwwwww",
-        "",
-        "",
-        "",
-        "                                                                             LLs",
-        "                                                                         LLLsrrr",
-        "               LdddddddddddddddddddddddddddddddddddddddddddddddLLLLLLLsssrrrrsss",
-        "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssrrrrrrrrrrrsssssss",
-        "rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrssssssssssssssssss",
-        "",
-        "",
-};
-
-constexpr con::ColourKey legend[] = {
-    {'L', 0x0C},  // light red: the rims of the banners, the credit's dashes
-    {'r', 0x04},  // red
-    {'s', 0x4C},  // light red on red: rims and shades within the banners
-    {'t', 0x40},  // black on red: the lettering in the top banner
-    {'d', 0x08},  // dark grey: shadow, signature, credit
-    {'w', 0x07},  // light grey: the closing words
+        "", "", "", "", "", "", "", "", "", "",
 };
 
 }  // namespace
 
-constexpr ScreenImage closing_art = con::paint(glyphs, colours, legend, 0x07);
+constexpr ScreenImage closing_art = framed(glyphs, colours);
 const ScreenImage APPEND = closing_art;
 
 }  // namespace tolvane

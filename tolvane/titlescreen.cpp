@@ -1,7 +1,7 @@
 // The title screen: the group's name in block letters, lit from above and
 // fading from light red to red, with dark grey shadows; the artist's signature
 // under the first word, and the prompt that starts the form.
-#include "console/screenart.h"
+#include "tolvane/look.h"
 #include "tolvane/screens.h"
 
 namespace tolvane {
@@ -64,17 +64,9 @@ constexpr con::ArtLayer colours = {
         "",
 };
 
-constexpr con::ColourKey legend[] = {
-    {'L', 0x0C},  // light red
-    {'r', 0x04},  // red
-    {'s', 0x4C},  // light red on red: shades in the upper half of the letters
-    {'g', 0x48},  // dark grey on red: shades at their foot
-    {'d', 0x08},  // dark grey: shadows, signature, the prompt's words
-};
-
 }  // namespace
 
-constexpr ScreenImage title_art = con::paint(glyphs, colours, legend, 0x07);
+constexpr ScreenImage title_art = painted(glyphs, colours);
 const ScreenImage TITLE = title_art;
 
 }  // namespace tolvane
