@@ -26,8 +26,8 @@ const fs::path& pack() {
         const fs::path d = fs::temp_directory_path() / ("vork-gallery-bench-" + std::to_string(getpid()));
         fs::create_directories(d / "pack");
         std::atexit([] { fs::remove_all(pack()); });
-        unsigned seed = 12345;
-        auto next = [&] { return seed = seed * 1103515245u + 12345u, seed >> 16; };
+        unsigned state = 12345;
+        auto next = [&] { return state = state * 1103515245u + 12345u, state >> 16; };
         for (int p = 0; p < pictures; ++p) {
             std::string art;
             const int rows = 25 + static_cast<int>(next() % 96);
