@@ -92,9 +92,29 @@ void removeoutfile(const std::string& rel) { outfolder().remove(rel); }
 
 unsigned cores() { return usable_cores(); }
 
-std::vector<std::optional<std::string>> spread(unsigned jobs, std::size_t count,
-                                               const std::function<std::string(std::size_t)>& work) {
-    return spread_work(jobs, count, work);
+void spreadstart(unsigned jobs, std::size_t count) {
+    Session::get().spread = std::make_unique<Spread>(jobs, count);
+}
+
+long spreadnext() {
+    Session& s = Session::get();
+    if (!s.spread) return -1;
+    const std::optional<std::size_t> item = s.spread->next();
+    // A copy never comes back out of its loop: its end is the spread's.
+    s.worker = s.spread->worker();
+    return item ? static_cast<long>(*item) : -1;
+}
+
+void spreadput(const std::string& result) {
+    if (Session& s = Session::get(); s.spread) s.spread->put(result);
+}
+
+std::vector<std::optional<std::string>> spreadresults() {
+    Session& s = Session::get();
+    if (!s.spread) return {};
+    std::vector<std::optional<std::string>> r = std::move(s.spread->results());
+    s.spread.reset();
+    return r;
 }
 
 }  // namespace con

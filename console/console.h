@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -191,12 +190,19 @@ bool outfileholds(const std::string& rel, const std::string& bytes);
 void removeoutfile(const std::string& rel);
 // The cores the program may use.
 unsigned cores();
-// work(i) for each i below `count`, by up to `jobs` copies of the program
-// at once, each result in its item's place: nothing for an item whose copy
-// crashed on it. A progress bar on standard error while it runs, when that
-// is a terminal.
-std::vector<std::optional<std::string>> spread(unsigned jobs, std::size_t count,
-                                               const std::function<std::string(std::size_t)>& work);
+// Items 0 to count - 1 worked on by up to `jobs` copies of the program at
+// once, the program driving the work as a loop, the way fork is used:
+//     spreadstart(jobs, count);
+//     for (long i; (i = spreadnext()) >= 0;) spreadput(work(i));
+//     results = spreadresults();
+// In a copy, spreadnext gives each item it is to do and ends the copy when
+// there are none; in the program it gives -1 once every item is done. Each
+// result in its item's place: nothing for an item whose copy crashed on it.
+// A progress bar on standard error while it runs, when that is a terminal.
+void spreadstart(unsigned jobs, std::size_t count);
+long spreadnext();
+void spreadput(const std::string& result);
+std::vector<std::optional<std::string>> spreadresults();
 
 // --- standard output and the end -----------------------------------------
 // Bytes for the program's standard output. They leave after the display has

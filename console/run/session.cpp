@@ -123,6 +123,8 @@ int Session::guarded(const std::function<int()>& body) {
         return ended(e);
     } catch (...) {
         --guarding_;
+        // A copy doing spread work ends alone, whatever its work threw.
+        if (worker) ::_exit(exit_failure);
         throw;
     }
 }
@@ -135,6 +137,8 @@ void Session::stop(const RunEnd& e) {
 }
 
 int Session::ended(const RunEnd& e) {
+    // A copy doing spread work ends alone: the run's end is the program's.
+    if (worker) ::_exit(e.exit_code == 0 ? exit_failure : e.exit_code);
     // Before the display opened there is nothing to hand back.
     const int code = display ? shutdown(e.exit_code) : e.exit_code;
     if (e.message.empty()) return code;

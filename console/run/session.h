@@ -19,6 +19,7 @@
 #include "console/run/program.h"
 #include "console/pc/machine.h"
 #include "console/run/settings.h"
+#include "console/run/spread.h"
 #include "console/run/testhooks.h"
 
 namespace con {
@@ -101,6 +102,8 @@ public:
 
     std::string out;        // the program's standard output, written at the end
     std::string err;        // lines for standard error, written at the end before `out`
+    std::unique_ptr<Spread> spread;  // the work spread over copies, while it runs
+    bool worker = false;             // this process is one of those copies
 
 private:
     Session() = default;

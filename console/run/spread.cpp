@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "console/os/io.h"
+#include <memory>
 
 namespace con {
 
@@ -46,32 +47,12 @@ bool send_all(int fd, const void* p, std::size_t n) {
     return true;
 }
 
-// A worker's life: an item's number in, its result out (number, length,
-// bytes), until the program closes its end.
-[[noreturn]] void serve(int fd, const std::function<std::string(std::size_t)>& work) {
-    uint64_t item = 0;
-    while (read_exact(fd, &item, sizeof item)) {
-        std::string result;
-        try {
-            result = work(static_cast<std::size_t>(item));
-        } catch (...) {
-            ::_exit(1);
-        }
-        const uint64_t head[2] = {item, result.size()};
-        if (!send_all(fd, head, sizeof head) || !send_all(fd, result.data(), result.size()))
-            ::_exit(1);
-    }
-    ::_exit(0);
-}
 
-struct Worker {
-    pid_t pid = -1;
-    int fd = -1;
-    std::optional<std::size_t> item;  // the one it is on
-};
+// Starts a worker on `w`: true in the program, with the worker's end of a
+// socket in w.fd; in the new worker too, with `worker_fd` set to its end.
+using Worker = SpreadWorker;
 
-bool start(Worker& w, const std::function<std::string(std::size_t)>& work,
-           const std::vector<Worker>& others) {
+bool start(Worker& w, const std::vector<Worker>& others, int& worker_fd) {
     int fds[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0) return false;
     std::fflush(nullptr);
@@ -85,7 +66,8 @@ bool start(Worker& w, const std::function<std::string(std::size_t)>& work,
         ::close(fds[0]);
         for (const Worker& o : others)
             if (o.fd >= 0) ::close(o.fd);
-        serve(fds[1], work);
+        worker_fd = fds[1];
+        return true;
     }
     ::close(fds[1]);
     w.pid = pid;
@@ -103,10 +85,12 @@ void stop(Worker& w) {
     w.pid = -1;
 }
 
+}  // namespace
+
 // "[#######.....]  37/200  12.3 a second  0:05 left", drawn over itself.
-class Progress {
+class SpreadProgress {
 public:
-    explicit Progress(std::size_t all) : all_(all), shown_(::isatty(STDERR_FILENO) == 1) {}
+    explicit SpreadProgress(std::size_t all) : all_(all), shown_(::isatty(STDERR_FILENO) == 1) {}
     void done(std::size_t n) {
         if (!shown_) return;
         const auto now = Clock::now();
@@ -127,7 +111,7 @@ public:
         }
         write_all(STDERR_FILENO, bar + tail);
     }
-    ~Progress() {
+    ~SpreadProgress() {
         // The bar goes: what stays on standard error is the messages.
         if (shown_) write_all(STDERR_FILENO, std::string("\r\x1b[K"));
     }
@@ -138,8 +122,6 @@ private:
     Clock::time_point began_ = Clock::now(), last_{};
 };
 
-}  // namespace
-
 unsigned usable_cores() {
     cpu_set_t set;
     if (::sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
@@ -147,42 +129,87 @@ unsigned usable_cores() {
     return n > 0 ? static_cast<unsigned>(n) : 1;
 }
 
-std::vector<std::optional<std::string>> spread_work(
-    unsigned jobs, std::size_t count, const std::function<std::string(std::size_t)>& work) {
-    std::vector<std::optional<std::string>> results(count);
-    if (count == 0) return results;
-    Progress progress(count);
-    std::vector<Worker> workers(std::min<std::size_t>(std::max(jobs, 1u), count));
-    std::size_t next = 0, finished = 0;
-    auto give = [&](Worker& w) {
-        while (next < count) {
-            const uint64_t item = next;
-            if (w.fd < 0 && !start(w, work, workers)) return false;
-            if (send_all(w.fd, &item, sizeof item)) {
-                w.item = next++;
-                return true;
-            }
-            stop(w);  // dead before it took the item: another takes it
-        }
-        stop(w);
-        return true;
-    };
-    for (Worker& w : workers)
-        if (!give(w)) break;
-    if (std::none_of(workers.begin(), workers.end(), [](const Worker& w) { return w.fd >= 0; }))
-        // No process to be had: the work is done here, one item at a time.
-        for (; next < count; ++next, progress.done(++finished)) results[next] = work(next);
+Spread::Spread(unsigned jobs, std::size_t count)
+    : jobs_(std::max(jobs, 1u)), count_(count), results_(count) {}
 
+Spread::~Spread() {
+    for (Worker& w : workers_) stop(w);
+}
+
+std::optional<std::size_t> Spread::next() {
+    if (worker_fd_ >= 0) {
+        uint64_t item = 0;
+        // The program closed its end: no more work.
+        if (!read_exact(worker_fd_, &item, sizeof item)) ::_exit(0);
+        current_ = static_cast<std::size_t>(item);
+        return current_;
+    }
+    if (here_) {
+        // No worker could be started: the items one after another, here.
+        if (current_) progress_->done(++finished_);
+        if (next_ >= count_) return std::nullopt;
+        return current_ = next_++;
+    }
+    if (started_) return std::nullopt;
+    started_ = true;
+    if (count_ == 0) return std::nullopt;
+    progress_ = std::make_unique<SpreadProgress>(count_);
+    workers_.resize(std::min<std::size_t>(jobs_, count_));
+    for (Worker& w : workers_) {
+        if (!give(w)) break;
+        if (worker_fd_ >= 0) return next();  // this is a new worker
+    }
+    if (std::none_of(workers_.begin(), workers_.end(), [](const Worker& w) { return w.fd >= 0; })) {
+        here_ = true;
+        return next();
+    }
+    collect();
+    if (worker_fd_ >= 0) return next();  // a worker started in place of one that died
+    progress_.reset();
+    return std::nullopt;
+}
+
+void Spread::put(std::string result) {
+    if (worker_fd_ >= 0) {
+        const uint64_t head[2] = {current_.value_or(0), result.size()};
+        if (!send_all(worker_fd_, head, sizeof head) ||
+            !send_all(worker_fd_, result.data(), result.size()))
+            ::_exit(1);
+        return;
+    }
+    if (current_) results_[*current_] = std::move(result);
+}
+
+// Hands `w` the next item, starting it first where it has no process; false
+// when no process can be had.
+bool Spread::give(Worker& w) {
+    while (next_ < count_) {
+        const uint64_t item = next_;
+        if (w.fd < 0) {
+            if (!start(w, workers_, worker_fd_)) return false;
+            if (worker_fd_ >= 0) return true;
+        }
+        if (send_all(w.fd, &item, sizeof item)) {
+            w.item = next_++;
+            return true;
+        }
+        stop(w);  // dead before it took the item: another takes it
+    }
+    stop(w);
+    return true;
+}
+
+void Spread::collect() {
     for (;;) {
         std::vector<pollfd> fds;
-        for (const Worker& w : workers)
+        for (const Worker& w : workers_)
             if (w.fd >= 0) fds.push_back({w.fd, POLLIN, 0});
-        if (fds.empty()) break;
+        if (fds.empty()) return;
         if (::poll(fds.data(), fds.size(), -1) < 0) {
             if (errno == EINTR) continue;
-            break;
+            return;
         }
-        for (Worker& w : workers) {
+        for (Worker& w : workers_) {
             if (w.fd < 0) continue;
             const auto it = std::find_if(fds.begin(), fds.end(),
                                          [&](const pollfd& p) { return p.fd == w.fd; });
@@ -194,9 +221,9 @@ std::vector<std::optional<std::string>> spread_work(
                 result.resize(head[1]);
                 ok = read_exact(w.fd, result.data(), result.size());
             }
-            if (w.item) progress.done(++finished);
+            if (w.item) progress_->done(++finished_);
             if (ok) {
-                results[*w.item] = std::move(result);
+                results_[*w.item] = std::move(result);
             } else {
                 // It ended on this item: the item has no result, and a new
                 // worker takes the rest of its share.
@@ -204,10 +231,9 @@ std::vector<std::optional<std::string>> spread_work(
             }
             w.item.reset();
             give(w);
+            if (worker_fd_ >= 0) return;  // this is the new worker
         }
     }
-    for (Worker& w : workers) stop(w);
-    return results;
 }
 
 }  // namespace con

@@ -202,8 +202,9 @@ int gallerycommand(const std::vector<std::string>& args) {
         std::vector<Job> work;
         for (const con::ffblk& f : files)
             work.push_back({pack.dir, fresh, f.ff_name, names.take(f.ff_name)});
-        const auto results = con::spread(jobs, work.size(),
-                                         [&](std::size_t i) { return convert(work[i]); });
+        con::spreadstart(jobs, work.size());
+        for (long i; (i = con::spreadnext()) >= 0;) con::spreadput(convert(work[static_cast<std::size_t>(i)]));
+        const auto results = con::spreadresults();
 
         std::vector<GalleryPicture> shown;
         for (std::size_t i = 0; i < work.size(); ++i) {

@@ -19,6 +19,8 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -27,6 +29,22 @@
 namespace {
 
 using Results = std::vector<std::optional<std::string>>;
+
+// The loop a program writes around the work; a worker whose work throws
+// ends there, as the program's own run ends a worker that does.
+Results spread_work(unsigned jobs, std::size_t count,
+                    const std::function<std::string(std::size_t)>& work) {
+    con::Spread spread(jobs, count);
+    while (const std::optional<std::size_t> i = spread.next()) {
+        try {
+            spread.put(work(*i));
+        } catch (...) {
+            if (spread.worker()) ::_exit(1);
+            throw;
+        }
+    }
+    return std::move(spread.results());
+}
 
 // Some results are megabytes, so they cross the socket in many reads and
 // their workers finish out of turn.
@@ -46,7 +64,7 @@ int calls = 0;
 
 TEST(Spread, ResultsInTheirItemsPlacesWhateverTheJobs) {
     for (const unsigned jobs : {1u, 2u, 4u}) {
-        const Results got = con::spread_work(jobs, 20, [](std::size_t i) {
+        const Results got = spread_work(jobs, 20, [](std::size_t i) {
             ++calls;
             return result_of(i);
         });
@@ -61,7 +79,7 @@ TEST(Spread, NoMoreWorkersThanJobsOrItemsAndAllOfThemGoneAfter) {
         std::size_t count;
     } cases[] = {{1, 5}, {2, 20}, {8, 3}, {3, 1}};
     for (const auto& c : cases) {
-        const Results got = con::spread_work(c.jobs, c.count, [](std::size_t) { return std::to_string(::getpid()); });
+        const Results got = spread_work(c.jobs, c.count, [](std::size_t) { return std::to_string(::getpid()); });
         ASSERT_EQ(got.size(), c.count);
         std::set<pid_t> workers;
         for (const auto& r : got) {
@@ -77,7 +95,7 @@ TEST(Spread, NoMoreWorkersThanJobsOrItemsAndAllOfThemGoneAfter) {
 
 TEST(Spread, NothingToDo) {
     bool called = false;
-    EXPECT_EQ(con::spread_work(4, 0, [&](std::size_t) {
+    EXPECT_EQ(spread_work(4, 0, [&](std::size_t) {
                   called = true;
                   return std::string();
               }),
@@ -103,7 +121,7 @@ TEST(Spread, AnItemWhoseWorkerCrashesAloneHasNoResult) {
     constexpr std::size_t count = 12;
     for (const auto& c : cases)
         for (const unsigned jobs : {1u, 2u, 4u}) {
-            const Results got = con::spread_work(jobs, count, [&](std::size_t i) {
+            const Results got = spread_work(jobs, count, [&](std::size_t i) {
                 if (c.items.count(i)) {
                     const rlimit no_core{0, 0};
                     ::setrlimit(RLIMIT_CORE, &no_core);
@@ -124,7 +142,7 @@ Results with_stderr_on(int fd, std::size_t count) {
     std::fflush(stderr);
     const int saved = ::dup(STDERR_FILENO);
     ::dup2(fd, STDERR_FILENO);
-    Results got = con::spread_work(2, count, result_of);
+    Results got = spread_work(2, count, result_of);
     ::dup2(saved, STDERR_FILENO);
     ::close(saved);
     return got;
