@@ -146,15 +146,15 @@ void rendervga(benchmark::State& state, uint32_t pixbytes, uint32_t (*clearbytes
     });
 }
 
-void BM_Render320(benchmark::State& state) {
-    rendervga(state, murvex::pix320bytes, murvex::clear320bytes, murvex::grid320);
-}
-BENCHMARK(BM_Render320)->Unit(benchmark::kMillisecond);
-
-void BM_Render640(benchmark::State& state) {
-    rendervga(state, murvex::pix640bytes, murvex::clear640bytes, murvex::grid640);
-}
-BENCHMARK(BM_Render640)->Unit(benchmark::kMillisecond);
+const bool vga_renders = [] {
+    benchmark::RegisterBenchmark("BM_Render320", rendervga, murvex::pix320bytes,
+                                 murvex::clear320bytes, murvex::grid320)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_Render640", rendervga, murvex::pix640bytes,
+                                 murvex::clear640bytes, murvex::grid640)
+        ->Unit(benchmark::kMillisecond);
+    return true;
+}();
 
 // The text viewer's whole load: pre-scan, blanking the picture area, render.
 void BM_LoadText(benchmark::State& state) {
@@ -178,24 +178,24 @@ void BM_LoadText(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadText)->Unit(benchmark::kMillisecond);
 
-// A VGA viewer's whole load into its raster, held in `raster` meanwhile.
-void loadvga(benchmark::State& state, uint32_t pixbytes, uint8_t*& raster,
+// A VGA viewer's whole load into its raster, held in *raster meanwhile.
+void loadvga(benchmark::State& state, uint32_t pixbytes, uint8_t** raster,
              uint32_t (*rasterize)(const char*)) {
     std::vector<uint8_t> pix(pixbytes);
-    raster = pix.data();
+    *raster = pix.data();
     for (auto _ : state) benchmark::DoNotOptimize(rasterize(picture().path()));
-    raster = nullptr;
+    *raster = nullptr;
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * picturebytes));
 }
 
-void BM_Load320(benchmark::State& state) {
-    loadvga(state, murvex::pix320bytes, murvex::pix320, murvex::rasterize320);
-}
-BENCHMARK(BM_Load320)->Unit(benchmark::kMillisecond);
-
-void BM_Load640(benchmark::State& state) {
-    loadvga(state, murvex::pix640bytes, murvex::pix640, murvex::rasterize640);
-}
-BENCHMARK(BM_Load640)->Unit(benchmark::kMillisecond);
+const bool vga_loads = [] {
+    benchmark::RegisterBenchmark("BM_Load320", loadvga, murvex::pix320bytes, &murvex::pix320,
+                                 murvex::rasterize320)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_Load640", loadvga, murvex::pix640bytes, &murvex::pix640,
+                                 murvex::rasterize640)
+        ->Unit(benchmark::kMillisecond);
+    return true;
+}();
 
 }  // namespace
