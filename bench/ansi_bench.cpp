@@ -135,25 +135,26 @@ void BM_RenderText(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderText)->Unit(benchmark::kMillisecond);
 
-void BM_Render320(benchmark::State& state) {
-    std::vector<uint8_t> pix(murvex::pix320bytes);
-    const uint32_t cleared = murvex::clear320bytes(picture().lines());
+// A VGA viewer's render into its raster, cleared as far as the picture reaches.
+void rendervga(benchmark::State& state, uint32_t pixbytes, uint32_t (*clearbytes)(uint32_t),
+               murvex::AnsiTarget (*grid)(uint8_t*, uint32_t)) {
+    std::vector<uint8_t> pix(pixbytes);
+    const uint32_t cleared = clearbytes(picture().lines());
     renderinto(state, pix, [&](uint8_t* p) {
         std::memset(p, 0, cleared);
-        return murvex::grid320(p, cleared);
+        return grid(p, cleared);
     });
 }
-BENCHMARK(BM_Render320)->Unit(benchmark::kMillisecond);
 
-void BM_Render640(benchmark::State& state) {
-    std::vector<uint8_t> pix(murvex::pix640bytes);
-    const uint32_t cleared = murvex::clear640bytes(picture().lines());
-    renderinto(state, pix, [&](uint8_t* p) {
-        std::memset(p, 0, cleared);
-        return murvex::grid640(p, cleared);
-    });
-}
-BENCHMARK(BM_Render640)->Unit(benchmark::kMillisecond);
+const bool vga_renders = [] {
+    benchmark::RegisterBenchmark("BM_Render320", rendervga, murvex::pix320bytes,
+                                 murvex::clear320bytes, murvex::grid320)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_Render640", rendervga, murvex::pix640bytes,
+                                 murvex::clear640bytes, murvex::grid640)
+        ->Unit(benchmark::kMillisecond);
+    return true;
+}();
 
 // The text viewer's whole load: pre-scan, blanking the picture area, render.
 void BM_LoadText(benchmark::State& state) {
@@ -177,22 +178,24 @@ void BM_LoadText(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadText)->Unit(benchmark::kMillisecond);
 
-void BM_Load320(benchmark::State& state) {
-    std::vector<uint8_t> pix(murvex::pix320bytes);
-    murvex::pix320 = pix.data();
-    for (auto _ : state) benchmark::DoNotOptimize(murvex::rasterize320(picture().path()));
-    murvex::pix320 = nullptr;
+// A VGA viewer's whole load into its raster, held in *raster meanwhile.
+void loadvga(benchmark::State& state, uint32_t pixbytes, uint8_t** raster,
+             uint32_t (*rasterize)(const char*)) {
+    std::vector<uint8_t> pix(pixbytes);
+    *raster = pix.data();
+    for (auto _ : state) benchmark::DoNotOptimize(rasterize(picture().path()));
+    *raster = nullptr;
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * picturebytes));
 }
-BENCHMARK(BM_Load320)->Unit(benchmark::kMillisecond);
 
-void BM_Load640(benchmark::State& state) {
-    std::vector<uint8_t> pix(murvex::pix640bytes);
-    murvex::pix640 = pix.data();
-    for (auto _ : state) benchmark::DoNotOptimize(murvex::rasterize640(picture().path()));
-    murvex::pix640 = nullptr;
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * picturebytes));
-}
-BENCHMARK(BM_Load640)->Unit(benchmark::kMillisecond);
+const bool vga_loads = [] {
+    benchmark::RegisterBenchmark("BM_Load320", loadvga, murvex::pix320bytes, &murvex::pix320,
+                                 murvex::rasterize320)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_Load640", loadvga, murvex::pix640bytes, &murvex::pix640,
+                                 murvex::rasterize640)
+        ->Unit(benchmark::kMillisecond);
+    return true;
+}();
 
 }  // namespace

@@ -8,42 +8,29 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "bench/scratch_dir.h"
 #include "console/console.h"
 #include "console/dos/dosdir.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // The console starts with the first listing; it needs no device here.
 const int headless = setenv("VORK_DISPLAY", "headless", 1);
 
 // A directory of n empty files named "picture number 00001.vrk"...; made
 // once per size and entered for the benchmark.
-class Directory {
+class Directory : bench::ScratchDir {
 public:
-    explicit Directory(int n) : old_(fs::current_path()) {
-        path_ = fs::temp_directory_path() / ("vork-bench-dir-" + std::to_string(n));
-        fs::remove_all(path_);
-        fs::create_directory(path_);
+    explicit Directory(int n) : ScratchDir("vork-bench-dir-" + std::to_string(n)) {
         char name[64];
         for (int i = 1; i <= n; ++i) {
             std::snprintf(name, sizeof name, "picture number %05d.vrk", i);
-            std::ofstream(path_ / name);
+            std::ofstream(path() / name);
         }
-        fs::current_path(path_);
     }
-    ~Directory() {
-        fs::current_path(old_);
-        fs::remove_all(path_);
-    }
-
-private:
-    fs::path path_, old_;
 };
 
 void BM_FirstListing(benchmark::State& state) {

@@ -5,12 +5,12 @@
 
 #include <array>
 #include <cstring>
-#include <random>
 #include <string>
 
 #include "console/terminal/colours.h"
 #include "console/terminal/frame.h"
 #include "console/terminal/glyphs.h"
+#include "support/busy_page.h"
 
 namespace {
 
@@ -19,22 +19,8 @@ using con::TermColours;
 using con::TermPage;
 using con::TermScreen;
 
-using Vram = std::array<uint8_t, 4000>;
-
-// A busy picture: shades and blocks, colours changing every few cells, as
-// ANSI art pages are.
-Vram busy_page(unsigned variant) {
-    std::mt19937 rng(variant);
-    const uint8_t shapes[] = {0xB0, 0xB1, 0xB2, 0xDB, 0xDC, 0xDF, ' ', 0xC4, 0xCD, 'x'};
-    Vram v;
-    uint8_t attr = 0x07;
-    for (int i = 0; i < 2000; ++i) {
-        if (rng() % 4 == 0) attr = static_cast<uint8_t>(rng() % 128);
-        v[2 * i] = shapes[rng() % 10];
-        v[2 * i + 1] = attr;
-    }
-    return v;
-}
+using vtest::busy_page;
+using vtest::Vram;
 
 TermCaps caps_for(const benchmark::State& state) {
     return TermCaps{static_cast<TermColours>(state.range(0)), true, true};
@@ -72,51 +58,42 @@ std::string naive_repaint(const Vram& v, const TermCaps& caps) {
     return out;
 }
 
-void BM_FullRepaint(benchmark::State& state) {
+// The frame from what the terminal shows to the next page, encoded over and over.
+void encode_frames(benchmark::State& state, const TermScreen& now, const TermPage& next) {
     const TermCaps caps = caps_for(state);
-    const TermPage page = con::page_from_text(busy_page(1).data(), true);
-    const TermScreen blank = TermScreen::unknown();
     std::string out;
     for (auto _ : state) {
         out.clear();
-        con::encode_frame(blank, page, caps, out);
+        con::encode_frame(now, next, caps, out);
         benchmark::DoNotOptimize(out.data());
     }
     report(state, out.size());
 }
 
+// The frame from one text page to the next, the first shown.
+void encode_change(benchmark::State& state, const Vram& before, const Vram& after) {
+    encode_frames(state, TermScreen::showing(con::page_from_text(before.data(), true)),
+                  con::page_from_text(after.data(), true));
+}
+
+void BM_FullRepaint(benchmark::State& state) {
+    encode_frames(state, TermScreen::unknown(), con::page_from_text(busy_page(1).data(), true));
+}
+
 void BM_ScrollOneRow(benchmark::State& state) {
-    const TermCaps caps = caps_for(state);
     const Vram before = busy_page(1);
     Vram after;
     std::memcpy(after.data(), before.data() + 160, 3840);        // one row up...
     std::memcpy(after.data() + 3840, busy_page(2).data(), 160);  // ...a new one in
-    const TermScreen now = TermScreen::showing(con::page_from_text(before.data(), true));
-    const TermPage next = con::page_from_text(after.data(), true);
-    std::string out;
-    for (auto _ : state) {
-        out.clear();
-        con::encode_frame(now, next, caps, out);
-        benchmark::DoNotOptimize(out.data());
-    }
-    report(state, out.size());
+    encode_change(state, before, after);
 }
 
 void BM_OneCell(benchmark::State& state) {
-    const TermCaps caps = caps_for(state);
     const Vram before = busy_page(1);
     Vram after = before;
     after[2 * (12 * 80 + 40)] = 'Q';
     after[2 * (12 * 80 + 40) + 1] = 0x1E;
-    const TermScreen now = TermScreen::showing(con::page_from_text(before.data(), true));
-    const TermPage next = con::page_from_text(after.data(), true);
-    std::string out;
-    for (auto _ : state) {
-        out.clear();
-        con::encode_frame(now, next, caps, out);
-        benchmark::DoNotOptimize(out.data());
-    }
-    report(state, out.size());
+    encode_change(state, before, after);
 }
 
 void BM_NaiveFullRepaint(benchmark::State& state) {

@@ -23,49 +23,55 @@ std::vector<uint8_t> raster() {
     return r;
 }
 
+// That raster in a viewer's raster pointer, the VGA in the viewer's mode;
+// the pointer let go at the end.
+class Viewing {
+public:
+    Viewing(uint8_t*& pix, int mode) : pix_(pix), raster_(raster()) {
+        pix_ = raster_.data();
+        con::setvideomode(mode);
+    }
+    ~Viewing() { pix_ = nullptr; }
+
+private:
+    uint8_t*& pix_;
+    std::vector<uint8_t> raster_;
+};
+
 void BM_Redraw320(benchmark::State& state) {
-    auto r = raster();
-    murvex::pix320 = r.data();
-    con::setvideomode(0x13);
+    Viewing viewing(murvex::pix320, 0x13);
     for (auto _ : state) murvex::redraw320(100);
     state.SetBytesProcessed(state.iterations() * 64000);
-    murvex::pix320 = nullptr;
 }
 BENCHMARK(BM_Redraw320)->Unit(benchmark::kMicrosecond);
 
-void BM_ScrollStep320(benchmark::State& state) {
-    auto r = raster();
-    murvex::pix320 = r.data();
-    con::setvideomode(0x13);
+// The picture up a step and the new bottom row drawn from the raster's
+// first `rows` rows, over and over.
+void scrollsteps(benchmark::State& state, void (*scrollup)(), void (*drawrow)(uint32_t, uint32_t),
+                 uint32_t rows, uint32_t bottom) {
     uint32_t n = 0;
     for (auto _ : state) {
-        murvex::scrollup320();
-        murvex::drawrow320(n++ % 376, 195);
+        scrollup();
+        drawrow(n++ % rows, bottom);
     }
-    murvex::pix320 = nullptr;
+}
+
+void BM_ScrollStep320(benchmark::State& state) {
+    Viewing viewing(murvex::pix320, 0x13);
+    scrollsteps(state, murvex::scrollup320, murvex::drawrow320, 376, 195);
 }
 BENCHMARK(BM_ScrollStep320)->Unit(benchmark::kMicrosecond);
 
 void BM_Redraw640(benchmark::State& state) {
-    auto r = raster();
-    murvex::pix640 = r.data();
-    con::setvideomode(0x12);
+    Viewing viewing(murvex::pix640, 0x12);
     murvex::scrollup640();  // leaves write mode 2, as the viewer has it before any redraw
     for (auto _ : state) murvex::redraw640(100);
-    murvex::pix640 = nullptr;
 }
 BENCHMARK(BM_Redraw640)->Unit(benchmark::kMicrosecond);
 
 void BM_ScrollStep640(benchmark::State& state) {
-    auto r = raster();
-    murvex::pix640 = r.data();
-    con::setvideomode(0x12);
-    uint32_t n = 0;
-    for (auto _ : state) {
-        murvex::scrollup640();
-        murvex::drawrow640(n++ % 375, 95);
-    }
-    murvex::pix640 = nullptr;
+    Viewing viewing(murvex::pix640, 0x12);
+    scrollsteps(state, murvex::scrollup640, murvex::drawrow640, 375, 95);
 }
 BENCHMARK(BM_ScrollStep640)->Unit(benchmark::kMicrosecond);
 

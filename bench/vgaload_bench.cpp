@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/scratch_dir.h"
 #include "murvex/vga320/raster320.h"
 #include "murvex/vga640/raster640.h"
 
@@ -28,13 +29,10 @@ constexpr int64_t mb = 1'000'000;
 
 // A directory holding ZEROS.VRK of the benchmark's size, sparse or written
 // out, entered for the benchmark.
-class Picture {
+class Picture : bench::ScratchDir {
    public:
-    Picture(int64_t bytes, bool sparse) : old_(fs::current_path()) {
-        path_ = fs::temp_directory_path() / ("vork-bench-vga-" + std::to_string(getpid()));
-        fs::remove_all(path_);
-        fs::create_directory(path_);
-        const fs::path file = path_ / "ZEROS.VRK";
+    Picture(int64_t bytes, bool sparse) : ScratchDir("vork-bench-vga-" + std::to_string(getpid())) {
+        const fs::path file = path() / "ZEROS.VRK";
         int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (fd < 0) throw std::runtime_error("cannot make " + file.string());
         if (sparse) {
@@ -48,15 +46,7 @@ class Picture {
             }
         }
         ::close(fd);
-        fs::current_path(path_);
     }
-    ~Picture() {
-        fs::current_path(old_);
-        fs::remove_all(path_);
-    }
-
-   private:
-    fs::path path_, old_;
 };
 
 template <uint32_t (*rasterize)(const char*), uint8_t** pix, uint32_t pixbytes>

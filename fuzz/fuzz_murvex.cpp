@@ -21,6 +21,7 @@
 namespace {
 
 using wholerun::require;
+using wholerun::row_starts;
 
 bool settings_in_range() {
     using namespace murvex;
@@ -29,22 +30,7 @@ bool settings_in_range() {
            speed <= 20 && (browse == 0 || browse == 1) && vgamode >= 0 && vgamode <= 2;
 }
 
-// The text of a screen row, from column 1.
-bool row_starts(const con::Machine& m, int row, const char* text) {
-    for (int c = 0; text[c]; ++c)
-        if (m.cell(c, row).ch != static_cast<uint8_t>(text[c])) return false;
-    return true;
-}
-
 }  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    setenv("VORK_DISPLAY", "headless", 1);
-    unsetenv("VORK_KEYS");
-    unsetenv("VORK_SNAPSHOTS");
-    unsetenv("VORK_MEMORY");
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     static wholerun::FileDir dir;

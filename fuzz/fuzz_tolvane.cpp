@@ -29,6 +29,7 @@ V_TeXT show;
 namespace {
 
 using wholerun::require;
+using wholerun::row_starts;
 
 enum class AppFile { fresh, directory, planted_link, old_application };
 
@@ -48,20 +49,7 @@ std::string read_app(const wholerun::FileDir& dir) {
     return bytes;
 }
 
-bool row_starts(const con::Machine& m, int row, std::string_view text) {
-    for (std::size_t c = 0; c < text.size(); ++c)
-        if (m.cell(static_cast<int>(c), row).ch != static_cast<uint8_t>(text[c])) return false;
-    return true;
-}
-
 }  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    unsetenv("VORK_KEYS");
-    unsetenv("VORK_SNAPSHOTS");
-    unsetenv("VORK_MEMORY");
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     static wholerun::FileDir dir;

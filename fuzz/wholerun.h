@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/pc/machine.h"
 #include "console/run/inprocess.h"
 #include "console/run/keyscript.h"
 #include "console/terminal/frame.h"
@@ -29,6 +30,13 @@ namespace wholerun {
 // A failed check: libFuzzer reports it as a crash with the input kept.
 inline void require(bool ok) {
     if (!ok) __builtin_trap();
+}
+
+// Whether a screen row starts with the text, from its first column.
+inline bool row_starts(const con::Machine& m, int row, std::string_view text) {
+    for (std::size_t c = 0; c < text.size(); ++c)
+        if (m.cell(static_cast<int>(c), row).ch != static_cast<uint8_t>(text[c])) return false;
+    return true;
 }
 
 inline constexpr std::string_view file_marker = "\n--file ";
@@ -219,3 +227,14 @@ inline bool page_safe_for_terminal(const uint8_t* textpage) {
 }
 
 }  // namespace wholerun
+
+// Every run on the headless display, its settings from its input alone, none
+// from the environment the fuzzer was started in. (Each target includes this
+// header once: it is the target's own.)
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    setenv("VORK_DISPLAY", "headless", 1);
+    unsetenv("VORK_KEYS");
+    unsetenv("VORK_SNAPSHOTS");
+    unsetenv("VORK_MEMORY");
+    return 0;
+}

@@ -27,6 +27,15 @@ std::pair<int, int> findx(const vtest::TextPicture& t) {
     return {-1, -1};
 }
 
+// The X at the row and column, -1 for none, and the picture's last row.
+void expect_x_at(const vtest::TextPicture& t, int row, int col, uint32_t lastrow,
+                 const char* what) {
+    const auto [r, c] = findx(t);
+    EXPECT_EQ(r, row) << what;
+    EXPECT_EQ(c, col) << what;
+    EXPECT_EQ(t.lastrow, lastrow) << what;
+}
+
 TEST(AnsiColours, AttributeOfTheCellAfterTheSequence) {
     struct Case {
         std::string bytes;
@@ -130,11 +139,7 @@ TEST(AnsiMoves, WhereTheMarkerLandsAndWhereReadingEnds) {
         {"the wrap on row 2499 ends the picture", repeat("\n", 2499) + repeat("a", 80) + "X", -1, -1, 2499},
     };
     for (const auto& c : cases) {
-        auto t = vtest::rendertext(c.bytes, c.bufsize);
-        auto [row, col] = findx(t);
-        EXPECT_EQ(row, c.row) << c.what;
-        EXPECT_EQ(col, c.col) << c.what;
-        EXPECT_EQ(t.lastrow, c.lastrow) << c.what;
+        expect_x_at(vtest::rendertext(c.bytes, c.bufsize), c.row, c.col, c.lastrow, c.what);
     }
 }
 
@@ -171,11 +176,7 @@ TEST(AnsiMoves, OnGridsOfOtherWidths) {
         {"2500 rows at 40", 40, repeat("\n", 2499) + "X", 2499, 0, 2499},
     };
     for (const auto& c : cases) {
-        auto t = vtest::renderwide(c.bytes, c.columns);
-        auto [row, col] = findx(t);
-        EXPECT_EQ(row, c.row) << c.what;
-        EXPECT_EQ(col, c.col) << c.what;
-        EXPECT_EQ(t.lastrow, c.lastrow) << c.what;
+        expect_x_at(vtest::renderwide(c.bytes, c.columns), c.row, c.col, c.lastrow, c.what);
     }
 }
 

@@ -374,15 +374,16 @@ TEST(MurvexCommands, InfoTellsEachPicturesRecord) {
         "  Title:     Lantern Hill\n"
         "  Author:    Quillon\n"
         "  Group:     Vorkadelic\n";
-    const std::string sound =  // the rest of a sound record
-        "  Type:      Character / ANSi\n"
-        "  File size: 14 bytes\n"
+    const std::string look =  // an ordinary ANSi's
         "  Width:     80 columns\n"
         "  Height:    25 lines\n"
         "  iCE:       no, blinking\n"
         "  Spacing:   not given\n"
         "  Aspect:    not given\n"
         "  Font:      IBM VGA\n";
+    const std::string ansi = "  Type:      Character / ANSi\n";
+    const std::string sound =  // the rest of a sound record
+        ansi + "  File size: 14 bytes\n" + look;
     const std::string date = "  Date:      1994-03-12\n";
     const struct Case {
         const char* name;
@@ -407,9 +408,7 @@ TEST(MurvexCommands, InfoTellsEachPicturesRecord) {
              "  Comment:   \\x01 the end\n"},
         {"ICE160.BIN",
          [](SauceRecord& r) {
-             r.datatype = 5;
-             r.filetype = 80;
-             r.tinfo[0] = r.tinfo[1] = 0;
+             r.type(5, 80, {});
              r.flags = 1 | 1 << 1 | 1 << 3;
              r.font = "IBM VGA50";
          },
@@ -430,15 +429,7 @@ TEST(MurvexCommands, InfoTellsEachPicturesRecord) {
              r.filesize = 1;
              r.commentlines = 3;
          },
-         plain + date +
-             "  Type:      Character / ANSi\n"
-             "  File size: 1 byte\n"
-             "  Width:     80 columns\n"
-             "  Height:    25 lines\n"
-             "  iCE:       no, blinking\n"
-             "  Spacing:   not given\n"
-             "  Aspect:    not given\n"
-             "  Font:      IBM VGA\n"
+         plain + date + ansi + "  File size: 1 byte\n" + look +
              "  Fault:     the record counts 3 comment lines, a block that would start 195 "
              "bytes before the file's start\n"},
         {"DATE.ANS",
@@ -446,24 +437,12 @@ TEST(MurvexCommands, InfoTellsEachPicturesRecord) {
              r.date = "1994-3-1";
              r.filesize = 15;
          },
-         plain + "  Date:      1994-3-1\n" +
-             "  Type:      Character / ANSi\n"
-             "  File size: 15 bytes\n"
-             "  Width:     80 columns\n"
-             "  Height:    25 lines\n"
-             "  iCE:       no, blinking\n"
-             "  Spacing:   not given\n"
-             "  Aspect:    not given\n"
-             "  Font:      IBM VGA\n"
+         plain + "  Date:      1994-3-1\n" + ansi + "  File size: 15 bytes\n" + look +
              "  Fault:     the file size is given as 15 bytes, but 14 come before the record\n"
              "  Fault:     the date \"1994-3-1\" is not eight digits, CCYYMMDD\n"},
         {"GIF.ANS",
          [](SauceRecord& r) {
-             r.datatype = 2;
-             r.filetype = 0;
-             r.tinfo[0] = 320;
-             r.tinfo[1] = 200;
-             r.tinfo[2] = 8;
+             r.type(2, 0, {320, 200, 8});
              r.flags = 3 << 3;
          },
          plain + date +

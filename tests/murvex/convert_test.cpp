@@ -456,6 +456,21 @@ TEST(MurvexExport, RefusesWhatItCannotReadOrMakeSenseOf) {
     const std::string c1_name = at("\x9b" "2J\xc2\x9b" "2J.VRK"),
                       c1_shown = at("\\x9b2J\\xc2\\x9b2J.VRK");
     const std::string first = " (--export takes the PNG file to write first)\n";
+    // A command line that makes no sense: what is wrong, then where to read more.
+    auto usage = [](const std::string& why) { return "murvex: " + why + "; see murvex --help\n"; };
+    const std::string scale = usage("--scale takes a whole number from 1 to 8"),
+                      columns = usage("--columns takes a whole number from 1 to 255"),
+                      font = usage("--font takes vga, vga50 or ega"),
+                      textonly = usage(
+                          "--columns, --ice, --font, --spacing and --sauce are for --mode text");
+    auto toolarge = [&](const std::string& size) {
+        return usage(
+            "the PNG image would be " + size +
+            " pixels, more than the 32 million an export may have; a smaller --scale fits");
+    };
+    auto kept = [&](const std::string& file, const std::string& why) {
+        return "murvex: " + file + ": " + why + ", not replaced" + first;
+    };
     struct Case {
         std::vector<std::string> args;
         int code;
@@ -472,77 +487,33 @@ TEST(MurvexExport, RefusesWhatItCannotReadOrMakeSenseOf) {
         {{dir.path().string(), pic}, 1, "murvex: " + dir.path().string() + ": Is a directory\n"},
         // The picture and the output swapped round, the picture itself under
         // any name, a file that is no PNG: left as they are.
-        {{pic, at("TALL.VRK")}, 2, "murvex: " + pic + ": not a PNG file, not replaced" + first},
-        {{pic, pic}, 2, "murvex: " + pic + ": the picture to read, not replaced" + first},
-        {{at("SAME.PNG"), at("PNGLIKE.VRK")},
-         2,
-         "murvex: " + at("SAME.PNG") + ": the picture to read, not replaced" + first},
-        {{at("LINK.PNG"), pic},
-         2,
-         "murvex: " + at("LINK.PNG") + ": the picture to read, not replaced" + first},
-        {{at("EMPTY.PNG"), pic},
-         2,
-         "murvex: " + at("EMPTY.PNG") + ": not a PNG file, not replaced" + first},
-        {{out, "--scale", "2", at("TALL.VRK")},
-         2,
-         "murvex: the PNG image would be 1440x22432 pixels, more than the 32 million an export "
-         "may have; a smaller --scale fits; see murvex --help\n"},
-        {{out, "--mode", "80", pic},
-         2,
-         "murvex: --mode takes text, 320 or 640; see murvex --help\n"},
-        {{out, "--scale", "0", pic},
-         2,
-         "murvex: --scale takes a whole number from 1 to 8; see murvex --help\n"},
-        {{out, "--scale", "9", pic},
-         2,
-         "murvex: --scale takes a whole number from 1 to 8; see murvex --help\n"},
-        {{out, "--scale", pic},
-         2,
-         "murvex: --scale takes a whole number from 1 to 8; see murvex --help\n"},
-        {{out, pic, pic}, 2, "murvex: --export takes one picture; see murvex --help\n"},
-        {{out}, 2, "murvex: --export needs the picture to read; see murvex --help\n"},
-        {{out, "-x", pic}, 2, "murvex: no such option for --export: -x; see murvex --help\n"},
-        {{out, "--columns", "0", pic},
-         2,
-         "murvex: --columns takes a whole number from 1 to 255; see murvex --help\n"},
-        {{out, "--columns=256", pic},
-         2,
-         "murvex: --columns takes a whole number from 1 to 255; see murvex --help\n"},
-        {{out, "--columns", "1e2", pic},
-         2,
-         "murvex: --columns takes a whole number from 1 to 255; see murvex --help\n"},
-        {{out, "--columns", "", pic},
-         2,
-         "murvex: --columns takes a whole number from 1 to 255; see murvex --help\n"},
-        {{out, "--columns", "-80", pic},
-         2,
-         "murvex: --columns takes a whole number from 1 to 255; see murvex --help\n"},
-        {{out, "--font", "cga", pic},
-         2,
-         "murvex: --font takes vga, vga50 or ega; see murvex --help\n"},
-        {{out, "--font=VGA", pic},
-         2,
-         "murvex: --font takes vga, vga50 or ega; see murvex --help\n"},
-        {{out, "--spacing", "10", pic}, 2, "murvex: --spacing takes 8 or 9; see murvex --help\n"},
-        {{out, "--ice=1", pic},
-         2,
-         "murvex: no such option for --export: --ice=1; see murvex --help\n"},
-        {{out, "--mode", "320", "--ice", pic},
-         2,
-         "murvex: --columns, --ice, --font, --spacing and --sauce are for --mode text; see murvex "
-         "--help\n"},
-        {{out, "--columns", "160", "--mode=640", pic},
-         2,
-         "murvex: --columns, --ice, --font, --spacing and --sauce are for --mode text; see murvex "
-         "--help\n"},
+        {{pic, at("TALL.VRK")}, 2, kept(pic, "not a PNG file")},
+        {{pic, pic}, 2, kept(pic, "the picture to read")},
+        {{at("SAME.PNG"), at("PNGLIKE.VRK")}, 2, kept(at("SAME.PNG"), "the picture to read")},
+        {{at("LINK.PNG"), pic}, 2, kept(at("LINK.PNG"), "the picture to read")},
+        {{at("EMPTY.PNG"), pic}, 2, kept(at("EMPTY.PNG"), "not a PNG file")},
+        {{out, "--scale", "2", at("TALL.VRK")}, 2, toolarge("1440x22432")},
+        {{out, "--mode", "80", pic}, 2, usage("--mode takes text, 320 or 640")},
+        {{out, "--scale", "0", pic}, 2, scale},
+        {{out, "--scale", "9", pic}, 2, scale},
+        {{out, "--scale", pic}, 2, scale},
+        {{out, pic, pic}, 2, usage("--export takes one picture")},
+        {{out}, 2, usage("--export needs the picture to read")},
+        {{out, "-x", pic}, 2, usage("no such option for --export: -x")},
+        {{out, "--columns", "0", pic}, 2, columns},
+        {{out, "--columns=256", pic}, 2, columns},
+        {{out, "--columns", "1e2", pic}, 2, columns},
+        {{out, "--columns", "", pic}, 2, columns},
+        {{out, "--columns", "-80", pic}, 2, columns},
+        {{out, "--font", "cga", pic}, 2, font},
+        {{out, "--font=VGA", pic}, 2, font},
+        {{out, "--spacing", "10", pic}, 2, usage("--spacing takes 8 or 9")},
+        {{out, "--ice=1", pic}, 2, usage("no such option for --export: --ice=1")},
+        {{out, "--mode", "320", "--ice", pic}, 2, textonly},
+        {{out, "--columns", "160", "--mode=640", pic}, 2, textonly},
         // Twice as wide, twice the pixels: the grid's width counts in the budget.
-        {{out, "--columns", "160", "--scale", "2", at("TALL.VRK")},
-         2,
-         "murvex: the PNG image would be 2880x22432 pixels, more than the 32 million an export "
-         "may have; a smaller --scale fits; see murvex --help\n"},
-        {{out, "-\x9b\xc2\x9bx", pic},
-         2,
-         "murvex: no such option for --export: -\\x9b\\xc2\\x9bx; see murvex --help\n"},
+        {{out, "--columns", "160", "--scale", "2", at("TALL.VRK")}, 2, toolarge("2880x22432")},
+        {{out, "-\x9b\xc2\x9bx", pic}, 2, usage("no such option for --export: -\\x9b\\xc2\\x9bx")},
     };
     const auto before = contents(dir);
     for (const Case& c : cases) {

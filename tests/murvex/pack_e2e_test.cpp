@@ -14,12 +14,6 @@
 
 namespace {
 
-using vtest::is_prompt;
-using vtest::quoted;
-using vtest::Shell;
-using vtest::TempDir;
-using vtest::Tmux;
-
 // Bands of colour, each row a run of full blocks and one of upper half
 // blocks: taller than every view.
 std::string bands() {
@@ -37,13 +31,13 @@ std::string bands() {
 
 TEST(PackEndToEnd, BrowsingAPackInEveryViewAndBack) {
     NEED_TMUX();
-    if (!con::archives_supported) GTEST_SKIP() << "built without libarchive";
-    TempDir dir;
+    NEED_ARCHIVES();
+    vtest::TempDir dir;
     vtest::make_zip(dir.path() / "pack.zip",
                     {{"VRK-PACK/BANDS.VRK", bands()}, {"VRK-PACK/OLD.VRK", bands(), 10}});
-    Shell sh(dir);
-    const Tmux& t = sh.tmux();
-    sh.run("VORK_COLORS=24bit " + quoted(MURVEX_BIN) + " pack.zip");
+    vtest::Shell sh(dir);
+    const vtest::Tmux& t = sh.tmux();
+    sh.run("VORK_COLORS=24bit " + vtest::quoted(MURVEX_BIN) + " pack.zip");
     ASSERT_TRUE(t.wait_for_text("Speed +/- [10]")) << t.screen();
     ASSERT_TRUE(t.wait_for_text("BANDS.VRK")) << t.screen();
     EXPECT_EQ(t.screen().find("OLD.VRK"), std::string::npos);
@@ -88,7 +82,7 @@ TEST(PackEndToEnd, BrowsingAPackInEveryViewAndBack) {
                   "murvex: pack.zip: VRK-PACK/OLD.VRK left out: Unsupported ZIP compression", 0),
               0u)
         << t.screen();
-    EXPECT_TRUE(is_prompt(t.row(4))) << t.screen();
+    EXPECT_TRUE(vtest::is_prompt(t.row(4))) << t.screen();
     sh.expect_modes_restored();
 }
 

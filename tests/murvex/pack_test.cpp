@@ -18,9 +18,6 @@ namespace fs = std::filesystem;
 using vtest::PackFile;
 using vtest::TempDir;
 
-#define NEED_ARCHIVES() \
-    if (!con::archives_supported) GTEST_SKIP() << "built without libarchive"
-
 vtest::RunResult murvex(const fs::path& cwd, const std::string& keys, std::vector<std::string> args,
                         vtest::RunOptions opts = {}) {
     opts.keys = keys;
@@ -179,12 +176,7 @@ TEST(Pack, AHostilePackOpensWithWhatCanBeReadAndNamesTheRest) {
 TEST(Pack, TenThousandEntriesListTheFirstTwoHundred) {
     NEED_ARCHIVES();
     TempDir dir;
-    vtest::python(dir.path(), R"(
-import zipfile
-with zipfile.ZipFile('many.zip', 'w') as z:
-    for i in range(10000):
-        z.writestr('P%04d.VRK' % i, 'picture %04d' % i)
-)");
+    vtest::make_zip_numbered(dir.path() / "many.zip", 10000, "P%04d.VRK", "picture %04d");
     const vtest::RunResult r =
         murvex(dir.path(), repeat("Down", 250) + "Enter Esc Esc", {"many.zip"});
     ASSERT_EQ(r.exit_code, 0) << r.err;

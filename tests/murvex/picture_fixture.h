@@ -112,22 +112,27 @@ struct RasterPicture {
     }
 };
 
-inline RasterPicture raster320(const std::string& bytes) {
+// The picture rasterized by one VGA viewer into a raster of its size, held
+// in `pix` while it runs.
+inline RasterPicture rasterize(const std::string& bytes, uint8_t*& pix, RasterPicture r,
+                               uint32_t (*rasterize)(const char*)) {
     PictureFile pic(bytes);
-    RasterPicture r{std::vector<uint8_t>(murvex::pix320bytes, filler), 0, 480, 160, 2, 3};
-    murvex::pix320 = r.pix.data();
-    r.lastrow = murvex::rasterize320(pic.path().c_str());
-    murvex::pix320 = nullptr;
+    pix = r.pix.data();
+    r.lastrow = rasterize(pic.path().c_str());
+    pix = nullptr;
     return r;
 }
 
+inline RasterPicture raster320(const std::string& bytes) {
+    return rasterize(bytes, murvex::pix320,
+                     {std::vector<uint8_t>(murvex::pix320bytes, filler), 0, 480, 160, 2, 3},
+                     murvex::rasterize320);
+}
+
 inline RasterPicture raster640(const std::string& bytes) {
-    PictureFile pic(bytes);
-    RasterPicture r{std::vector<uint8_t>(murvex::pix640bytes, filler), 0, 1200, 240, 3, 5};
-    murvex::pix640 = r.pix.data();
-    r.lastrow = murvex::rasterize640(pic.path().c_str());
-    murvex::pix640 = nullptr;
-    return r;
+    return rasterize(bytes, murvex::pix640,
+                     {std::vector<uint8_t>(murvex::pix640bytes, filler), 0, 1200, 240, 3, 5},
+                     murvex::rasterize640);
 }
 
 }  // namespace vtest

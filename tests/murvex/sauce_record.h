@@ -2,6 +2,8 @@
 // a sound record by default, each field open to be set wrong.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -23,6 +25,13 @@ struct SauceRecord {
     std::vector<std::string> comments;
     std::optional<uint8_t> commentlines;  // comments.size() when not given
     bool comntid = true;                  // whether the block starts "COMNT"
+
+    // The data and file type with the numbers whose meaning they set.
+    void type(uint8_t data, uint8_t file, std::array<uint16_t, 4> info) {
+        datatype = data;
+        filetype = file;
+        std::copy(info.begin(), info.end(), tinfo);
+    }
 
     // The whole file: picture, Ctrl-Z, comment block, record.
     std::string bytes() const {

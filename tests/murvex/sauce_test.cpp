@@ -25,12 +25,21 @@ std::optional<Sauce> parse(const std::string& file) {
     return murvex::parsesauce(std::string_view(file).substr(file.size() - n), file.size());
 }
 
+// The file of a sound record changed by make.
+std::string made(SauceRecord& r, const std::function<void(SauceRecord&)>& make) {
+    make(r);
+    return r.bytes();
+}
+
 struct Look {
     std::optional<int> columns;
     std::optional<bool> ice;
     std::optional<int> spacing;
     std::string font;
 };
+
+// What an ordinary ANSi's record gives a converter.
+const Look vgalook = {80, false, std::nullopt, "IBM VGA"};
 
 void expectlook(const Sauce& s, const Look& want) {
     const SauceLook got = murvex::saucelook(s);
@@ -58,7 +67,7 @@ TEST(Sauce, ASoundRecordGivesItsFieldsAndTheLook) {
         std::function<void(SauceRecord&)> make;
         Look look;
     } cases[] = {
-        {"plain ANSi", [](SauceRecord&) {}, {80, false, std::nullopt, "IBM VGA"}},
+        {"plain ANSi", [](SauceRecord&) {}, vgalook},
         {"iCE, 9 dots, square pixels",
          [](SauceRecord& r) { r.flags = 1 | 2 << 1 | 2 << 3; },
          {80, true, 9, "IBM VGA"}},
@@ -72,9 +81,7 @@ TEST(Sauce, ASoundRecordGivesItsFieldsAndTheLook) {
          {160, false, 8, "IBM VGA50"}},
         {"BinaryText: its file type is half its width",
          [](SauceRecord& r) {
-             r.datatype = 5;
-             r.filetype = 80;
-             r.tinfo[0] = r.tinfo[1] = 0;
+             r.type(5, 80, {});
              r.flags = 1;
          },
          {160, true, std::nullopt, "IBM VGA"}},
@@ -86,29 +93,22 @@ TEST(Sauce, ASoundRecordGivesItsFieldsAndTheLook) {
          {80, std::nullopt, std::nullopt, ""}},
         {"a bitmap gives a converter nothing",
          [](SauceRecord& r) {
-             r.datatype = 2;
-             r.filetype = 10;
-             r.tinfo[0] = 640;
-             r.tinfo[1] = 480;
-             r.tinfo[2] = 8;
+             r.type(2, 10, {640, 480, 8});
              r.font.clear();
          },
          {}},
-        {"the leap day",
-         [](SauceRecord& r) { r.date = "20000229"; },
-         {80, false, std::nullopt, "IBM VGA"}},
-        {"no date", [](SauceRecord& r) { r.date = ""; }, {80, false, std::nullopt, "IBM VGA"}},
+        {"the leap day", [](SauceRecord& r) { r.date = "20000229"; }, vgalook},
+        {"no date", [](SauceRecord& r) { r.date = ""; }, vgalook},
         {"comments",
          [](SauceRecord& r) {
              r.comments = {"first line", "", std::string("third  \0\0", 9)};
          },
-         {80, false, std::nullopt, "IBM VGA"}},
+         vgalook},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SauceRecord r;
-        c.make(r);
-        const std::optional<Sauce> s = parse(r.bytes());
+        const std::optional<Sauce> s = parse(made(r, c.make));
         ASSERT_TRUE(s.has_value());
         EXPECT_EQ(s->faults, std::vector<std::string>{});
         EXPECT_EQ(s->unused, 0u);
@@ -147,12 +147,13 @@ TEST(Sauce, TextFieldsLoseOnlyTheirPadding) {
 TEST(Sauce, MalformedFieldsAreReportedAndNotUsed) {
     using namespace murvex;
     struct Case {
-        const char* what;
+        std::string what;
         std::function<void(SauceRecord&)> make;
-        const char* fault;  // the words the fault starts with
+        std::string fault;  // the words the fault starts with
         unsigned unused;
         Look look;
-    } cases[] = {
+    };
+    std::vector<Case> cases = {
         {"another version",
          [](SauceRecord& r) { r.version = "01"; },
          "the version is \"01\", not \"00\"",
@@ -165,54 +166,22 @@ TEST(Sauce, MalformedFieldsAreReportedAndNotUsed) {
              r.commentlines = 200;
          },
          "the record counts 200 comment lines, a block that would start 12800 bytes before",
-         sauce_comments,
-         {80, false, std::nullopt, "IBM VGA"}},
+         sauce_comments, vgalook},
         {"a comment block without its id",
          [](SauceRecord& r) {
              r.comments = {"a line"};
              r.comntid = false;
          },
-         "the record counts 1 comment line, but no \"COMNT\" block",
-         sauce_comments,
-         {80, false, std::nullopt, "IBM VGA"}},
-        {"a date of letters",
-         [](SauceRecord& r) { r.date = "1994O3l2"; },
-         "the date \"1994O3l2\" is not eight digits",
-         sauce_date,
-         {80, false, std::nullopt, "IBM VGA"}},
-        {"a short date",
-         [](SauceRecord& r) { r.date = "199403"; },
-         "the date \"199403\" is not eight digits",
-         sauce_date,
-         {80, false, std::nullopt, "IBM VGA"}},
-        {"the 13th month",
-         [](SauceRecord& r) { r.date = "19941301"; },
-         "the date \"19941301\" is no day",
-         sauce_date,
-         {80, false, std::nullopt, "IBM VGA"}},
-        {"29 February 1900",
-         [](SauceRecord& r) { r.date = "19000229"; },
-         "the date \"19000229\" is no day",
-         sauce_date,
-         {80, false, std::nullopt, "IBM VGA"}},
-        {"day 0",
-         [](SauceRecord& r) { r.date = "19940300"; },
-         "the date \"19940300\" is no day",
-         sauce_date,
-         {80, false, std::nullopt, "IBM VGA"}},
+         "the record counts 1 comment line, but no \"COMNT\" block", sauce_comments, vgalook},
         {"a file size that disagrees",
          [](SauceRecord& r) {
              r.picture = "0123456789abcdef";
              r.filesize = 99;
          },
-         "the file size is given as 99 bytes, but 16 come before the record",
-         sauce_filesize,
-         {80, false, std::nullopt, "IBM VGA"}},
-        {"no Ctrl-Z",
-         [](SauceRecord& r) { r.ctrlz = false; },
-         "no Ctrl-Z before the record",
-         0,
-         {80, false, std::nullopt, "IBM VGA"}},
+         "the file size is given as 99 bytes, but 16 come before the record", sauce_filesize,
+         vgalook},
+        {"no Ctrl-Z", [](SauceRecord& r) { r.ctrlz = false; }, "no Ctrl-Z before the record", 0,
+         vgalook},
         {"no width",
          [](SauceRecord& r) { r.tinfo[0] = 0; },
          "the width is 0 columns",
@@ -225,8 +194,7 @@ TEST(Sauce, MalformedFieldsAreReportedAndNotUsed) {
          {std::nullopt, false, std::nullopt, "IBM VGA"}},
         {"BinaryText of no width",
          [](SauceRecord& r) {
-             r.datatype = 5;
-             r.filetype = 0;
+             r.type(5, 0, {80, 25});
          },
          "the width is 0 columns",
          sauce_columns,
@@ -274,11 +242,19 @@ TEST(Sauce, MalformedFieldsAreReportedAndNotUsed) {
          sauce_type,
          {}},
     };
+    // Letters, a short date, the 13th month, 29 February 1900, day 0.
+    for (const auto& [date, why] :
+         std::vector<std::pair<std::string, std::string>>{{"1994O3l2", "is not eight digits"},
+                                                          {"199403", "is not eight digits"},
+                                                          {"19941301", "is no day"},
+                                                          {"19000229", "is no day"},
+                                                          {"19940300", "is no day"}})
+        cases.push_back({"the date " + date, [d = date](SauceRecord& r) { r.date = d; },
+                         "the date \"" + date + "\" " + why, sauce_date, vgalook});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SauceRecord r;
-        c.make(r);
-        const std::optional<Sauce> s = parse(r.bytes());
+        const std::optional<Sauce> s = parse(made(r, c.make));
         ASSERT_TRUE(s.has_value());
         ASSERT_EQ(s->faults.size(), 1u) << testing::PrintToString(s->faults);
         EXPECT_EQ(s->faults[0].rfind(c.fault, 0), 0u) << s->faults[0];

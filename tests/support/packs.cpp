@@ -89,6 +89,15 @@ open()" + path +
     python(zip.parent_path(), script);
 }
 
+void make_zip_numbered(const fs::path& zip, int count, const std::string& name,
+                       const std::string& bytes) {
+    python(zip.parent_path(),
+           "import zipfile\nname, data = " + py_bytes(name) + ".decode(), " + py_bytes(bytes) +
+               "\nwith zipfile.ZipFile(" + py_bytes(zip.string()) +
+               ".decode(), 'w') as z:\n    for i in range(" + std::to_string(count) +
+               "):\n        z.writestr(name % i, data % i if b'%' in data else data)\n");
+}
+
 void make_zip_bomb(const fs::path& zip, const std::string& name, unsigned mib, unsigned declared) {
     python(zip.parent_path(), R"(
 import struct, zlib

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "console/dos/archive.h"
+
 namespace vtest {
 
 // A Python bytes literal holding exactly `bytes`.
@@ -33,6 +35,12 @@ struct PackFile {
 // UTF-8 is stored as its bytes without the UTF-8 flag.
 void make_zip(const std::filesystem::path& zip, const std::vector<PackFile>& files);
 
+// A ZIP of `count` entries, too many to write out, by Python's zipfile: the
+// i-th named `name` % i and holding `bytes` % i, as Python formats with %
+// (bytes without a % held as they are).
+void make_zip_numbered(const std::filesystem::path& zip, int count, const std::string& name,
+                       const std::string& bytes);
+
 // An LHA archive of stored (-lh0-) files, level-0 headers written byte by
 // byte, each name as its bytes: the way DOS packers stored them.
 void make_lha(const std::filesystem::path& lzh, const std::vector<PackFile>& files);
@@ -44,3 +52,7 @@ void make_zip_bomb(const std::filesystem::path& zip, const std::string& name, un
                    unsigned declared);
 
 }  // namespace vtest
+
+// Skips the test where the build reads no archives.
+#define NEED_ARCHIVES() \
+    if (!con::archives_supported) GTEST_SKIP() << "built without libarchive"

@@ -28,6 +28,10 @@ private:
     Tmux tmux_;
 };
 
+// The status line of murvex's menu as it starts: the sign that it is up.
+inline const std::string murvex_status_line =
+    "Speed +/- [10] ■ Filemask [M] ■ Browse [OFF] ■ Vga [--OFF--]";
+
 // Whether a pane row is a shell prompt.
 inline bool is_prompt(const std::string& row) { return row.ends_with("#") || row.ends_with("$"); }
 

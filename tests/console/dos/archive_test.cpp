@@ -32,9 +32,6 @@ namespace fs = std::filesystem;
 using vtest::PackFile;
 using vtest::TempDir;
 
-#define NEED_ARCHIVES() \
-    if (!con::archives_supported) GTEST_SKIP() << "built without libarchive"
-
 // A file of the archive as a program opening it reads it.
 std::string contents(const con::Archive& a, const std::string& name) {
     const int fd = a.open(name);
@@ -80,6 +77,13 @@ std::string left_out(const con::Archive& a) {
     return out;
 }
 
+// Each test in a folder of its own, on a build that reads archives.
+class Archive : public ::testing::Test {
+protected:
+    void SetUp() override { NEED_ARCHIVES(); }
+    TempDir dir;
+};
+
 con::Archive zip_of(const TempDir& dir, const std::vector<PackFile>& files,
                     const con::ArchiveLimits& limits = {}) {
     const fs::path zip = dir.path() / "pack.zip";
@@ -87,8 +91,7 @@ con::Archive zip_of(const TempDir& dir, const std::vector<PackFile>& files,
     return con::read_archive(zip, limits);
 }
 
-TEST(Archive, TheTopLevelOrTheOneTopFolderIsTheDirectory) {
-    NEED_ARCHIVES();
+TEST_F(Archive, TheTopLevelOrTheOneTopFolderIsTheDirectory) {
     struct Case {
         const char* shape;
         std::vector<PackFile> files;
@@ -139,8 +142,7 @@ TEST(Archive, TheTopLevelOrTheOneTopFolderIsTheDirectory) {
     }
 }
 
-TEST(Archive, NamesAndOrderAreThoseOfADirectoryOfTheSameFiles) {
-    NEED_ARCHIVES();
+TEST_F(Archive, NamesAndOrderAreThoseOfADirectoryOfTheSameFiles) {
     std::vector<std::string> names = {"Long picture name.ans",
                                       "long picture NAME.ans",
                                       "LONGPI~1.ANS",
@@ -180,9 +182,7 @@ TEST(Archive, NamesAndOrderAreThoseOfADirectoryOfTheSameFiles) {
     EXPECT_NE(disk.find("LONGN~10.VRK longname j.vrk"), std::string::npos) << disk;
 }
 
-TEST(Archive, EntriesThatCannotBeReadAreLeftOutAndNamed) {
-    NEED_ARCHIVES();
-    TempDir dir;
+TEST_F(Archive, EntriesThatCannotBeReadAreLeftOutAndNamed) {
     const std::string picture = noise(3000);
     // Damaged data, deflated and stored: the entry is left out for the
     // library's reason, the entries around it are read.
@@ -205,9 +205,7 @@ TEST(Archive, EntriesThatCannotBeReadAreLeftOutAndNamed) {
 // The first PKZIP's methods, which the library does not unpack, are read by
 // decoders of our own, each entry checked by its CRC-32: packs made by the
 // tests' own packers, each method and setting, one entry damaged.
-TEST(Archive, TheFirstPkzipMethodsAreRead) {
-    NEED_ARCHIVES();
-    TempDir dir;
+TEST_F(Archive, TheFirstPkzipMethodsAreRead) {
     const std::string picture = noise(3000) + std::string(2000, '\xDB') + "\x1b[1;33mVORKADELIC\r\n";
     struct Case {
         const char* name;
@@ -246,10 +244,8 @@ TEST(Archive, TheFirstPkzipMethodsAreRead) {
     }
 }
 
-TEST(Archive, AnEncryptedEntryIsLeftOut) {
-    NEED_ARCHIVES();
+TEST_F(Archive, AnEncryptedEntryIsLeftOut) {
     if (!vtest::have_command("zip")) GTEST_SKIP() << "zip is not installed";
-    TempDir dir;
     dir.write("OPEN.ANS", "open");
     dir.write("SECRET.ANS", std::string(500, 's'));
     ASSERT_EQ(
@@ -260,9 +256,7 @@ TEST(Archive, AnEncryptedEntryIsLeftOut) {
     EXPECT_EQ(left_out(a), "SECRET.ANS: it is encrypted\n");
 }
 
-TEST(Archive, ATruncatedArchiveGivesWhatCameBeforeTheCut) {
-    NEED_ARCHIVES();
-    TempDir dir;
+TEST_F(Archive, ATruncatedArchiveGivesWhatCameBeforeTheCut) {
     const fs::path zip = dir.path() / "pack.zip";
     vtest::make_zip(
         zip, {{"A.ANS", "first"}, {"B.ANS", "second"}, {"C.ANS", std::string(5000, 'c'), 0}});
@@ -283,9 +277,7 @@ TEST(Archive, ATruncatedArchiveGivesWhatCameBeforeTheCut) {
     }
 }
 
-TEST(Archive, LimitsStopAHostileArchive) {
-    NEED_ARCHIVES();
-    TempDir dir;
+TEST_F(Archive, LimitsStopAHostileArchive) {
     // A bomb: a small entry that declares 1,000 bytes and unpacks to 2 GiB.
     // It is read up to the total limit, then the reading stops.
     const fs::path bomb = dir.path() / "bomb.zip";
@@ -322,15 +314,24 @@ TEST(Archive, LimitsStopAHostileArchive) {
     }
 }
 
+// A script that makes pack.dat, a tar opened with `how` of one-byte entries,
+// each named by the Python expression `name` of i, with `header` setting
+// more of its header.
+std::string one_byte_tar(const std::string& how, int entries, const std::string& name,
+                         const std::string& header = "") {
+    return "import io, tarfile\nwith tarfile.open('pack.dat', " + how +
+           ") as t:\n    for i in range(" + std::to_string(entries) +
+           "):\n        info = tarfile.TarInfo(" + name + ")\n        " + header +
+           "\n        info.size = 1\n        t.addfile(info, io.BytesIO(b'x'))\n";
+}
+
 // Everything the reading unpacks counts: file data, and names and headers,
 // whether the format packs them with the files (a compressed tar) or on
 // their own (a 7z's header). Each bomb is stopped at the total, made small.
-TEST(Archive, NamesHeadersAndDataAllCountTowardsTheTotal) {
-    NEED_ARCHIVES();
-    TempDir dir;
+TEST_F(Archive, NamesHeadersAndDataAllCountTowardsTheTotal) {
     struct Case {
         const char* bomb;
-        const char* script;  // makes pack.dat in dir
+        std::string script;  // makes pack.dat in dir
         std::size_t total;
         int entries;  // in the archive
         // Whether its reads and seeks are bounded by the total alone: a
@@ -349,25 +350,12 @@ with zipfile.ZipFile('pack.dat', 'w', zipfile.ZIP_DEFLATED) as z:
         // Headers that unpack to far more than the data: pax records of a
         // tar.xz, and GNU long names of a tar.gz.
         {"pax headers",
-         R"(
-import io, tarfile
-with tarfile.open('pack.dat', 'w:xz', format=tarfile.PAX_FORMAT) as t:
-    for i in range(40):
-        info = tarfile.TarInfo('P%02d.ANS' % i)
-        info.pax_headers = {'comment': 'x' * 65536}
-        info.size = 1
-        t.addfile(info, io.BytesIO(b'p'))
-)",
+         one_byte_tar("'w:xz', format=tarfile.PAX_FORMAT", 40, "'P%02d.ANS' % i",
+                      "info.pax_headers = {'comment': 'x' * 65536}"),
          256 << 10, 40},
         {"long names",
-         R"(
-import io, tarfile
-with tarfile.open('pack.dat', 'w:gz', format=tarfile.GNU_FORMAT) as t:
-    for i in range(60):
-        info = tarfile.TarInfo('/'.join(['%02d' % i + 'n' * 200] * 19) + '.ANS')
-        info.size = 1
-        t.addfile(info, io.BytesIO(b'n'))
-)",
+         one_byte_tar("'w:gz', format=tarfile.GNU_FORMAT", 60,
+                      "'/'.join(['%02d' % i + 'n' * 200] * 19) + '.ANS'"),
          64 << 10, 60},
         // Empty entries: nothing but headers and names, the ZIP's 1 MB list
         // of them read at once by the library.
@@ -413,10 +401,8 @@ with zipfile.ZipFile('pack.dat', 'w') as z:
 // A 7z's header lists every entry, and the library unpacks it whole before
 // the first: its size counts before it is unpacked, and one too big is
 // refused without being unpacked.
-TEST(Archive, ASevenZipHeaderCountsBeforeItIsUnpacked) {
-    NEED_ARCHIVES();
+TEST_F(Archive, ASevenZipHeaderCountsBeforeItIsUnpacked) {
     if (!vtest::have_command("7z")) GTEST_SKIP() << "7z is not installed";
-    TempDir dir;
     vtest::python(dir.path(), R"(
 import os
 os.mkdir('many')
@@ -510,9 +496,7 @@ def seven_zip_files(name, files):
 // A ZIP's files are checked at start and left in the archive, unpacked
 // again each time one is opened: from the file that was listed, held open,
 // and only while it still unpacks to what it did. Other formats keep theirs.
-TEST(Archive, AZipsFilesAreUnpackedWhenOpened) {
-    NEED_ARCHIVES();
-    TempDir dir;
+TEST_F(Archive, AZipsFilesAreUnpackedWhenOpened) {
     const fs::path zip = dir.path() / "pack.zip";
     const std::string picture = noise(5000);
     vtest::make_zip(zip, {{"A.ANS", "first"}, {"B.ANS", picture, 0}, {"C.ANS", "last"}});
@@ -551,9 +535,7 @@ with tarfile.open('pack.tgz', 'w:gz') as t:
 // An entry is an ordinary file unless its type says otherwise: a 7z entry
 // whose attributes keep only its permissions is listed as unpackers take it.
 // What is something else is named, never dropped unsaid.
-TEST(Archive, AnEntryWithoutATypeIsAFileAndOtherKindsAreNamed) {
-    NEED_ARCHIVES();
-    TempDir dir;
+TEST_F(Archive, AnEntryWithoutATypeIsAFileAndOtherKindsAreNamed) {
     vtest::python(dir.path(), std::string(seven_zip_writer) + R"(
 seven_zip_files('pack.7z', [('A.ANS', b'no type', 0o644), ('B.ANS', b'a file', 0o100644),
                             ('C.ANS', b'A.ANS', 0o120777), ('D.ANS', b'', 0o010644)])
@@ -568,15 +550,8 @@ seven_zip_files('pack.7z', [('A.ANS', b'no type', 0o644), ('B.ANS', b'a file', 0
 // whose directory lists more entries than are kept is read entry by entry
 // instead, the first kept as before; a 7z whose header lists more, in any
 // of its lists, is refused, however its header is packed.
-TEST(Archive, AListOfMoreEntriesThanAreKeptIsNeverTakenInWhole) {
-    NEED_ARCHIVES();
-    TempDir dir;
-    vtest::python(dir.path(), R"(
-import zipfile
-with zipfile.ZipFile('many.zip', 'w') as z:
-    for i in range(40000):
-        z.writestr('E%05d.ANS' % i, b'')
-)");
+TEST_F(Archive, AListOfMoreEntriesThanAreKeptIsNeverTakenInWhole) {
+    vtest::make_zip_numbered(dir.path() / "many.zip", 40000, "E%05d.ANS", "");
     // The directory alone is 35 blocks.
     con::ArchiveReads reads;
     auto blocks = std::make_shared<int>(0);
@@ -625,8 +600,7 @@ with zipfile.ZipFile('many.zip', 'w') as z:
 
 // Names as old DOS packers stored them, in code page 437 with no word of
 // their character set, come out as those bytes: CAF\x90 is "CAFÉ" to the PC.
-TEST(Archive, CodePage437NamesAreReadAsTheirBytes) {
-    NEED_ARCHIVES();
+TEST_F(Archive, CodePage437NamesAreReadAsTheirBytes) {
     const std::vector<PackFile> files = {{"A.VRK", "a"},
                                          {"CAF\x90.VRK", "cafe"},
                                          {"\x82T\x82.ANS", "summer"},
@@ -647,9 +621,7 @@ TEST(Archive, CodePage437NamesAreReadAsTheirBytes) {
 
 // A read of the archive that never comes back gives the archive up at the
 // deadline, as a file read does, wherever in the reading it comes.
-TEST(Archive, AReadThatNeverComesBackIsGivenUpAtTheDeadline) {
-    NEED_ARCHIVES();
-    TempDir dir;
+TEST_F(Archive, AReadThatNeverComesBackIsGivenUpAtTheDeadline) {
     const fs::path zip = dir.path() / "pack.zip";
     vtest::make_zip(zip, {{"A.ANS", noise(200000), 0}, {"B.ANS", noise(200000), 0}});
     for (int blocked : {1, 2, 4}) {
@@ -673,15 +645,9 @@ TEST(Archive, AReadThatNeverComesBackIsGivenUpAtTheDeadline) {
     }
 }
 
-TEST(Archive, TenThousandEntriesAreListed) {
-    NEED_ARCHIVES();
-    TempDir dir;
-    vtest::python(dir.path(), R"(
-import zipfile
-with zipfile.ZipFile('many.zip', 'w') as z:
-    for i in range(10000):
-        z.writestr('PACK/picture number %05d.vrk' % i, 'picture %d' % i)
-)");
+TEST_F(Archive, TenThousandEntriesAreListed) {
+    vtest::make_zip_numbered(dir.path() / "many.zip", 10000, "PACK/picture number %05d.vrk",
+                             "picture %d");
     const con::Archive a = con::read_archive(dir.path() / "many.zip");
     EXPECT_TRUE(a.left_out.empty()) << left_out(a);
     con::DosDirectory dos;
@@ -693,9 +659,7 @@ with zipfile.ZipFile('many.zip', 'w') as z:
     EXPECT_EQ(contents(a, "picture number 09999.vrk"), "picture 9999");
 }
 
-TEST(Archive, OtherFormatsAreReadByTheirContent) {
-    NEED_ARCHIVES();
-    TempDir dir;
+TEST_F(Archive, OtherFormatsAreReadByTheirContent) {
     // tar.gz, named as if it were something else: links and a device are
     // no ordinary files, not listed but named.
     vtest::python(dir.path(), R"(
@@ -725,10 +689,8 @@ with tarfile.open('pack.dat', 'w:gz') as t:
     EXPECT_EQ(left_out(a), "");
 }
 
-TEST(Archive, SevenZipSolidAndEncrypted) {
-    NEED_ARCHIVES();
+TEST_F(Archive, SevenZipSolidAndEncrypted) {
     if (!vtest::have_command("7z")) GTEST_SKIP() << "7z is not installed";
-    TempDir dir;
     dir.write("A.ANS", std::string(2000, 'a'));
     dir.write("Long name.ans", "long");
     ASSERT_EQ(vtest::shell(dir.path(), "7z a -t7z -ms=on pack.7z A.ANS 'Long name.ans'"), 0);
@@ -748,9 +710,7 @@ TEST(Archive, SevenZipSolidAndEncrypted) {
 
 // The console's own calls over an archive: the search lists it, a listed
 // name opens for reading, nothing opens for writing.
-TEST(Archive, TheConsoleReadsItAndWritesNothing) {
-    NEED_ARCHIVES();
-    TempDir dir;
+TEST_F(Archive, TheConsoleReadsItAndWritesNothing) {
     std::string picture;
     for (int i = 0; i < 256; ++i) picture += static_cast<char>(i);
     const con::Archive a = zip_of(dir, {{"PACK/Long picture.ans", picture}, {"PACK/B.VRK", "b"}});

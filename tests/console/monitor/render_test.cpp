@@ -206,35 +206,33 @@ TEST(Monitor, TheOtherFontsDrawEveryCodeWithItsGlyphFromTheirFiles) {
 
 // Glyphs where the IBM VGA ROM's design differs from the Linux console's,
 // written out by hand from the ROM's bitmap: a dotted 0, an M and a T seven
-// dots wide, a seven-dot minus.
+// dots wide, a seven-dot minus. Each is drawn in rows 2 to 11, the rows
+// above and below blank.
 TEST(Monitor, TheIbmVgaFontHasTheRomsOwnDesigns) {
     if (std::string(FONT_KIND) != "ttf") GTEST_SKIP() << "the build's font is " << FONT_FILE;
     struct Case {
         uint8_t code;
-        const char* rows[16];
+        const char* rows;  // rows 2 to 11, a space between rows
     };
+    // clang-format off
     const Case cases[] = {
-        {'0',
-         {"........", "........", "..###...", ".##.##..", "##...##.", "##...##.", "##.#.##.",
-          "##.#.##.", "##...##.", "##...##.", ".##.##..", "..###...", "........", "........",
-          "........", "........"}},
-        {'M',
-         {"........", "........", "##...##.", "###.###.", "#######.", "#######.", "##.#.##.",
-          "##...##.", "##...##.", "##...##.", "##...##.", "##...##.", "........", "........",
-          "........", "........"}},
-        {'T',
-         {"........", "........", ".######.", ".######.", ".#.##.#.", "...##...", "...##...",
-          "...##...", "...##...", "...##...", "...##...", "..####..", "........", "........",
-          "........", "........"}},
-        {'-',
-         {"........", "........", "........", "........", "........", "........", "........",
-          "#######.", "........", "........", "........", "........", "........", "........",
-          "........", "........"}},
+        {'0', "..###... .##.##.. ##...##. ##...##. ##.#.##. "
+              "##.#.##. ##...##. ##...##. .##.##.. ..###..."},
+        {'M', "##...##. ###.###. #######. #######. ##.#.##. "
+              "##...##. ##...##. ##...##. ##...##. ##...##."},
+        {'T', ".######. .######. .#.##.#. ...##... ...##... "
+              "...##... ...##... ...##... ...##... ..####.."},
+        {'-', "........ ........ ........ ........ ........ "
+              "#######. ........ ........ ........ ........"},
     };
+    // clang-format on
+    const std::string blank = "........\n";
     for (const Case& c : cases) {
-        std::string want, got;
+        std::string want = blank + blank, got;
+        for (const char* row = c.rows; *row; row += row[8] ? 9 : 8)
+            want += std::string(row, 8) + "\n";
+        for (int y = 0; y < 4; ++y) want += blank;
         for (int y = 0; y < 16; ++y) {
-            want += std::string(c.rows[y]) + "\n";
             for (int x = 0; x < 8; ++x) got += con::font8x16[c.code][y] & (0x80 >> x) ? '#' : '.';
             got += '\n';
         }

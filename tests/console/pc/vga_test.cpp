@@ -31,12 +31,18 @@ void draw_colours_1_to_8(Vga& v, uint32_t offset) {
     }
 }
 
+// Mode 12h with colours 1..8 at the offset.
+Vga vga640_with_colours_1_to_8(uint32_t offset) {
+    Vga v;
+    v.setmode(con::mode_vga640);
+    draw_colours_1_to_8(v, offset);
+    return v;
+}
+
 using Planes = std::array<uint8_t, 4>;
 
 TEST(Vga, WriteMode2SetsOnePixelPerMaskedBitInAllPlanes) {
-    Vga v;
-    v.setmode(con::mode_vga640);
-    draw_colours_1_to_8(v, 100);
+    Vga v = vga640_with_colours_1_to_8(100);
     // Plane p holds bit p of each pixel's colour, the leftmost pixel in bit 7.
     EXPECT_EQ(planes(v, 100), (Planes{0xAA, 0x66, 0x1E, 0x01}));
     for (int x = 0; x < 8; ++x) EXPECT_EQ(v.pixel(160 + x, 1), x + 1) << x;  // line 1, byte 20
@@ -51,9 +57,7 @@ TEST(Vga, WriteMode2SetsOnePixelPerMaskedBitInAllPlanes) {
 }
 
 TEST(Vga, UnmaskedBitsComeFromTheLatchesOfTheLastRead) {
-    Vga v;
-    v.setmode(con::mode_vga640);
-    draw_colours_1_to_8(v, 100);
+    Vga v = vga640_with_colours_1_to_8(100);
     gc(v, con::gc_bit_mask, 0x80);
     v.read(100);     // latches hold offset 100
     v.write(200, 0);  // leftmost pixel black, the rest copied from the latches
@@ -61,9 +65,7 @@ TEST(Vga, UnmaskedBitsComeFromTheLatchesOfTheLastRead) {
 }
 
 TEST(Vga, WriteMode1StoresTheLatchesWhateverTheDataAndMask) {
-    Vga v;
-    v.setmode(con::mode_vga640);
-    draw_colours_1_to_8(v, 100);
+    Vga v = vga640_with_colours_1_to_8(100);
     gc(v, con::gc_mode, 1);
     gc(v, con::gc_bit_mask, 0x0F);
     EXPECT_EQ(v.read(100), 0xAA);  // read mode 0 answers plane 0
@@ -75,9 +77,7 @@ TEST(Vga, WriteMode1StoresTheLatchesWhateverTheDataAndMask) {
 }
 
 TEST(Vga, TheOtherControllerFunctions) {
-    Vga v;
-    v.setmode(con::mode_vga640);
-    draw_colours_1_to_8(v, 0);  // planes AA 66 1E 01 at offset 0
+    Vga v = vga640_with_colours_1_to_8(0);  // planes AA 66 1E 01 at offset 0
     struct Case {
         const char* what;
         uint8_t setreset, enable, rotate, mode, mask, data;
@@ -113,9 +113,7 @@ TEST(Vga, TheOtherControllerFunctions) {
 }
 
 TEST(Vga, WriteModes0And3RotateTheDataRightByTheCount) {
-    Vga v;
-    v.setmode(con::mode_vga640);
-    draw_colours_1_to_8(v, 0);  // planes AA 66 1E 01 at offset 0
+    Vga v = vga640_with_colours_1_to_8(0);  // planes AA 66 1E 01 at offset 0
     gc(v, con::gc_bit_mask, 0xFF);
     // Mode 0: 0x0F rotated, then XORed into the latches. Mode 3: 0x3C rotated
     // masks set/reset colour 6 over the latches. Only the count 4 reads the
@@ -195,9 +193,7 @@ TEST(Vga, ThePictureTailOf13hIsPlainMemoryAndNothingAnswersOutsideTheWindow) {
 }
 
 TEST(Vga, ScanlinesGiveTheColourIndicesOfEachMode) {
-    Vga v;
-    v.setmode(con::mode_vga640);
-    draw_colours_1_to_8(v, 479 * 80 + 79);  // the last eight pixels of the screen
+    Vga v = vga640_with_colours_1_to_8(479 * 80 + 79);  // the last eight pixels of the screen
     std::array<uint8_t, 640> line{};
     v.scanline(479, line.data());
     for (int x = 0; x < 632; ++x) ASSERT_EQ(line[x], 0) << x;

@@ -41,7 +41,7 @@ int list_and_read() {
 }
 
 TEST(StartDir, ARunInProcessStartsInTheArchiveItIsGiven) {
-    if (!con::archives_supported) GTEST_SKIP() << "built without libarchive";
+    NEED_ARCHIVES();
     vtest::TempDir dir;
     dir.write("DISK.VRK", "d");
     vtest::make_zip(dir.path() / "pack.zip", {{"PACK/A.VRK", "a"}, {"PACK/OLD.VRK", "o", 6}});
@@ -72,7 +72,7 @@ TEST(StartDir, ARunInProcessStartsInTheArchiveItIsGiven) {
 // An archive whose reads do not come back is refused, with the reason a
 // file read gives, at the run's deadline.
 TEST(StartDir, AnArchiveThatDoesNotAnswerIsRefusedAtTheDeadline) {
-    if (!con::archives_supported) GTEST_SKIP() << "built without libarchive";
+    NEED_ARCHIVES();
     vtest::TempDir dir;
     vtest::make_zip(dir.path() / "pack.zip", {{"A.VRK", "a"}});
     vtest::CurrentDir here(dir.path());

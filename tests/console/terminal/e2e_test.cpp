@@ -18,15 +18,28 @@ using vtest::quoted;
 using vtest::Shell;
 using vtest::TempDir;
 using vtest::Tmux;
-namespace fs = std::filesystem;
 
-const std::string status_line = "Speed +/- [10] ■ Filemask [M] ■ Browse [OFF] ■ Vga [--OFF--]";
+const std::string& status_line = vtest::murvex_status_line;
 
 // A directory with two pictures for the file panel.
 struct Pictures : TempDir {
     Pictures() {
         write("ONE.VRK", "one");
         write("TWO.VRK", "two");
+    }
+};
+
+// A shell in tmux among the pictures, where murvex is started.
+struct InTmux {
+    Pictures dir;
+    Shell sh{dir};
+    const Tmux& t = sh.tmux();
+
+    // Runs murvex by the command line; whether its menu came up.
+    ::testing::AssertionResult start(const std::string& line = quoted(MURVEX_BIN)) {
+        sh.run(line);
+        if (t.wait_for_text(status_line)) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "no menu:\n" << t.screen();
     }
 };
 
@@ -40,11 +53,9 @@ constexpr bool sanitized = false;
 
 TEST(TerminalEndToEnd, MenuTakesKeysAndLeavesTheFarewellOnTheScreen) {
     NEED_TMUX();
-    Pictures dir;
-    Shell sh(dir);
-    const Tmux& t = sh.tmux();
-    sh.run("VORK_COLORS=24bit " + quoted(MURVEX_BIN));
-    ASSERT_TRUE(t.wait_for_text(status_line)) << t.screen();
+    InTmux in;
+    auto& [dir, sh, t] = in;
+    ASSERT_TRUE(in.start("VORK_COLORS=24bit " + quoted(MURVEX_BIN)));
     EXPECT_EQ(t.property("#{alternate_on}"), "1");
     EXPECT_EQ(t.property("#{cursor_flag}"), "0") << "the menu hides the cursor";
     EXPECT_EQ(t.row(1), "          " + status_line) << "the page at the terminal's top-left";
@@ -80,11 +91,9 @@ TEST(TerminalEndToEnd, MenuTakesKeysAndLeavesTheFarewellOnTheScreen) {
 
 TEST(TerminalEndToEnd, StandardOutputStaysTheProgramsOwn) {
     NEED_TMUX();
-    Pictures dir;
-    Shell sh(dir);
-    const Tmux& t = sh.tmux();
-    sh.run(quoted(MURVEX_BIN) + " > out.txt");
-    ASSERT_TRUE(t.wait_for_text(status_line));
+    InTmux in;
+    auto& [dir, sh, t] = in;
+    ASSERT_TRUE(in.start(quoted(MURVEX_BIN) + " > out.txt"));
     t.keys("Escape");
     ASSERT_EQ(sh.status(), 0);
     EXPECT_EQ(t.row(0), "Vorkadelic");
@@ -103,12 +112,11 @@ TEST(TerminalEndToEnd, SignalsHandTheTerminalBack) {
     } cases[] = {{SIGTERM, "TERM"}, {SIGHUP, "HUP"}, {SIGINT, "INT"}, {SIGSEGV, "SEGV (a crash)"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Pictures dir;
-        Shell sh(dir);
-        const Tmux& t = sh.tmux();
+        InTmux in;
+        auto& [dir, sh, t] = in;
         // Standard error to a file: a sanitizer's report would push the page away.
-        sh.run("sh -c 'echo $$ > pid.txt; exec " + std::string(MURVEX_BIN) + " 2> err.txt'");
-        ASSERT_TRUE(t.wait_for_text(status_line));
+        ASSERT_TRUE(
+            in.start("sh -c 'echo $$ > pid.txt; exec " + std::string(MURVEX_BIN) + " 2> err.txt'"));
         t.keys("+");
         ASSERT_TRUE(t.wait_for_text("Speed +/- [11]"));
         if (c.sig == SIGINT) {
@@ -130,11 +138,9 @@ TEST(TerminalEndToEnd, SignalsHandTheTerminalBack) {
 
 TEST(TerminalEndToEnd, CtrlZSuspendsAndFgRedraws) {
     NEED_TMUX();
-    Pictures dir;
-    Shell sh(dir);
-    const Tmux& t = sh.tmux();
-    sh.run(quoted(MURVEX_BIN));
-    ASSERT_TRUE(t.wait_for_text(status_line));
+    InTmux in;
+    auto& [dir, sh, t] = in;
+    ASSERT_TRUE(in.start());
     t.keys("C-z");
     ASSERT_EQ(sh.status(), 128 + SIGTSTP);
     EXPECT_EQ(t.property("#{alternate_on}"), "0");
@@ -155,11 +161,9 @@ TEST(TerminalEndToEnd, CtrlZSuspendsAndFgRedraws) {
 
 TEST(TerminalEndToEnd, TooSmallTerminalShowsWhyUntilEnlarged) {
     NEED_TMUX();
-    Pictures dir;
-    Shell sh(dir);
-    const Tmux& t = sh.tmux();
-    sh.run(quoted(MURVEX_BIN));
-    ASSERT_TRUE(t.wait_for_text(status_line));
+    InTmux in;
+    auto& [dir, sh, t] = in;
+    ASSERT_TRUE(in.start());
     t.command("resize-window -t t -x 70 -y 20");
     ASSERT_TRUE(t.wait_for_text("This program needs an 80x25 terminal; this one is 70x20"))
         << t.screen();
@@ -175,13 +179,11 @@ TEST(TerminalEndToEnd, TooSmallTerminalShowsWhyUntilEnlarged) {
 // goes out with no column move after any glyph, and shows exactly.
 TEST(TerminalEndToEnd, ProbeAnsweredThePageGoesWithoutColumnMoves) {
     NEED_TMUX();
-    Pictures dir;
-    Shell sh(dir);
-    const Tmux& t = sh.tmux();
-    const fs::path sent = dir.path() / "sent.bin";
+    InTmux in;
+    auto& [dir, sh, t] = in;
+    const std::filesystem::path sent = dir.path() / "sent.bin";
     t.command("pipe-pane -t t -o " + quoted("cat > " + quoted(sent.string())));
-    sh.run(quoted(MURVEX_BIN));
-    ASSERT_TRUE(t.wait_for_text(status_line));
+    ASSERT_TRUE(in.start());
     // The logo, rows 2 to 11 of the menu, glyph for glyph.
     for (int r = 2; r <= 11; ++r) {
         std::string want;

@@ -27,7 +27,10 @@ using vtest::TempDir;
 using vtest::Tmux;
 namespace fs = std::filesystem;
 
-const std::string status_line = "Speed +/- [10] ■ Filemask [M] ■ Browse [OFF] ■ Vga [--OFF--]";
+// A folder of one picture, for the menu to list.
+struct OnePicture : TempDir {
+    OnePicture() { write("ONE.VRK", "one"); }
+};
 
 // Everything the pane receives from the moment it is asked, raw.
 void record_output(const Tmux& t, const fs::path& to) {
@@ -46,7 +49,7 @@ TEST(TerminalFaults, NamesNeverSendTheirControlBytesToTheTerminal) {
     const fs::path raw = dir.path() / "raw.bin";
     record_output(t, raw);
     sh.run("VORK_COLORS=24bit " + quoted(MURVEX_BIN));
-    ASSERT_TRUE(t.wait_for_text(status_line)) << t.screen();
+    ASSERT_TRUE(t.wait_for_text(vtest::murvex_status_line)) << t.screen();
     // The names as DOS shows them: every control byte an underscore; the
     // C1 bytes are code page 437 characters on the PC (0x9B a cent sign,
     // 0x90 an E with acute), shown as such and never sent as controls.
@@ -79,8 +82,7 @@ TEST(TerminalFaults, ATerminalClosedUnderTheProgramEndsIt) {
     } cases[] = {{"default", 128 + SIGHUP}, {"ignoring-hangups", 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.start);
-        TempDir dir;
-        dir.write("ONE.VRK", "one");
+        OnePicture dir;
         // The status is noted by a shell that outlives the terminal. In a
         // sanitizer build the leak check at exit stops the program with
         // ptrace, and a SIGCONT the hangup sends at that moment undoes the
@@ -94,7 +96,7 @@ TEST(TerminalFaults, ATerminalClosedUnderTheProgramEndsIt) {
         {
             Tmux t(dir.path());
             t.type("sh run.sh " + std::string(c.start));
-            ASSERT_TRUE(t.wait_for_text(status_line)) << t.screen();
+            ASSERT_TRUE(t.wait_for_text(vtest::murvex_status_line)) << t.screen();
         }  // the tmux server, and with it the terminal, is gone
         const fs::path exit_file = dir.path() / "exit.txt";
         std::string pid = vtest::read_file(dir.path() / "pid.txt");
@@ -129,8 +131,7 @@ TEST(TerminalFaults, ASignalEndsTheProgramWhenTheTerminalStopsReading) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TempDir dir;
-        dir.write("ONE.VRK", "one");
+        OnePicture dir;
         vtest::PtyRun run(MURVEX_BIN, dir.path());
         ASSERT_TRUE(run.read_until("ONE.VRK", std::chrono::seconds(10)));  // the menu stands
         run.fill_output();
@@ -170,8 +171,7 @@ TEST(TerminalFaults, APasteIsHeldNoFurtherThanTheKeyboardBuffer) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TempDir dir;
-        dir.write("ONE.VRK", "one");
+        OnePicture dir;
         vtest::PtyOptions o;
         o.program = MURVEX_BIN;
         o.cwd = dir.path();
@@ -230,12 +230,11 @@ TEST(TerminalFaults, StandardOutputClosedGoneOrFullAtTheLastWrite) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TempDir dir;
-        dir.write("ONE.VRK", "one");
+        OnePicture dir;
         Shell sh(dir);
         const Tmux& t = sh.tmux();
         sh.run(c.line);
-        ASSERT_TRUE(t.wait_for_text(status_line)) << t.screen();
+        ASSERT_TRUE(t.wait_for_text(vtest::murvex_status_line)) << t.screen();
         t.keys("Escape");
         const fs::path exit_file = dir.path() / "exit.txt";
         if (c.full) {
@@ -291,8 +290,7 @@ TEST(TerminalFaults, ATerminalWithoutCursorAddressingGetsOneLine) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.term);
-        TempDir dir;
-        dir.write("ONE.VRK", "one");
+        OnePicture dir;
         Shell sh(dir);
         const Tmux& t = sh.tmux();
         const fs::path raw = dir.path() / "raw.bin";

@@ -13,6 +13,7 @@
 #include "console/pc/cp437.h"
 #include "console/terminal/glyphs.h"
 #include "murvex/menuscreen.h"
+#include "support/busy_page.h"
 #include "support/emulator.h"
 #include "support/vga_colours.h"
 
@@ -24,7 +25,8 @@ using con::TermPage;
 using con::TermScreen;
 using vtest::Emulator;
 
-using Vram = std::array<uint8_t, 4000>;
+using vtest::busy_page;
+using vtest::Vram;
 
 Vram page_of(uint8_t ch, uint8_t attr) {
     Vram v;
@@ -63,20 +65,6 @@ Vram blinking() {
 Vram menu() {
     Vram v;
     std::memcpy(v.data(), murvex::menuscreen.data(), 4000);
-    return v;
-}
-
-// A busy picture: shades and blocks, the colours changing every few cells.
-Vram busy(unsigned variant) {
-    std::mt19937 rng(variant);
-    Vram v;
-    const uint8_t shapes[] = {0xB0, 0xB1, 0xB2, 0xDB, 0xDC, 0xDF, ' ', 'x', 0xC4, 0xCD};
-    uint8_t attr = 0x07;
-    for (int i = 0; i < 2000; ++i) {
-        if (rng() % 4 == 0) attr = static_cast<uint8_t>(rng() % 128);
-        v[2 * i] = shapes[rng() % 10];
-        v[2 * i + 1] = attr;
-    }
     return v;
 }
 
@@ -199,7 +187,7 @@ TEST(TerminalFrame, EmulatorShowsEachScreenExactly) {
         {"blink, visible half", blinking(), true, 0, 0},
         {"blink, hidden half", blinking(), false, 40, 12},
         {"black", page_of(' ', 0x00), true, -1, 0},
-        {"busy picture", busy(1), true, 5, 3},
+        {"busy picture", busy_page(1), true, 5, 3},
     };
     for (int run = 0; run < 9; ++run)  // each depth on each terminal
         for (bool sync : {false, true})
@@ -222,7 +210,7 @@ TEST(TerminalFrame, EmulatorShowsEachScreenExactly) {
 // Machine-like changes to a page, applied one frame after another.
 class Changes {
 public:
-    explicit Changes(unsigned variant) : rng_(variant), v_(busy(variant)) {}
+    explicit Changes(unsigned variant) : rng_(variant), v_(busy_page(variant)) {}
     const Vram& vram() const { return v_; }
 
     void step(int kind) {
@@ -251,7 +239,7 @@ public:
             break;
         }
         case 4:  // a new picture
-            v_ = busy(rng_());
+            v_ = busy_page(rng_());
             break;
         case 5:  // blank rows, as a cleared window leaves them
             for (int r = int(rng_() % 25), n = 0; r < 25 && n < 5; ++r, ++n)
@@ -311,7 +299,7 @@ TEST(TerminalFrame, EmulatorFollowsEveryFrameOfALongRun) {
 
 TEST(TerminalFrame, SendsOnlyWhatChanged) {
     const TermCaps caps{TermColours::truecolour, true, false};
-    const Vram base = busy(5);
+    const Vram base = busy_page(5);
     const TermPage p = page(base);
     const TermScreen now = TermScreen::showing(p);
 
@@ -399,7 +387,7 @@ TEST(TerminalFrame, GlyphsOfKnownWidthGoWithoutColumnMoves) {
     TermCaps guarded{TermColours::truecolour, true, false}, told = guarded;
     Emulator e;
     ASSERT_TRUE(vtest::answer_probe(e, told));
-    const TermPage p = page(busy(3));
+    const TermPage p = page(busy_page(3));
     const std::string before = frame(TermScreen::unknown(), p, guarded);
     const std::string after = frame(TermScreen::unknown(), p, told);
     const int moves = sequences_ending(before, 'G');
@@ -469,7 +457,7 @@ TEST(TerminalFrame, PrintbackLeavesThePageOnTheMainScreen) {
 }
 
 TEST(TerminalFrame, PrintbackStaysWithinTheReservedBuffer) {
-    const Vram v = busy(3);
+    const Vram v = busy_page(3);
     std::string out;
     out.reserve(con::printback_max_bytes);
     const std::size_t cap = out.capacity();
