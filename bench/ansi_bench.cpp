@@ -14,8 +14,7 @@
 
 #include "murvex/ansi/ansi.h"
 #include "murvex/textview/textgrid.h"
-#include "murvex/vga320/raster320.h"
-#include "murvex/vga640/raster640.h"
+#include "murvex/vga/views.h"
 
 namespace {
 
@@ -135,24 +134,17 @@ void BM_RenderText(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderText)->Unit(benchmark::kMillisecond);
 
-void BM_Render320(benchmark::State& state) {
-    std::vector<uint8_t> pix(murvex::pix320bytes);
-    const uint32_t cleared = murvex::clear320bytes(picture().lines());
+void BM_Render(benchmark::State& state, const murvex::VgaRaster& raster) {
+    std::vector<uint8_t> pix(raster.bytes);
+    const uint32_t cleared = murvex::clearbytes(raster, picture().lines());
     renderinto(state, pix, [&](uint8_t* p) {
         std::memset(p, 0, cleared);
-        return murvex::grid320(p, cleared);
+        return murvex::vgagrid(raster, p, cleared);
     });
 }
+void BM_Render320(benchmark::State& state) { BM_Render(state, murvex::vga320.raster); }
+void BM_Render640(benchmark::State& state) { BM_Render(state, murvex::vga640.raster); }
 BENCHMARK(BM_Render320)->Unit(benchmark::kMillisecond);
-
-void BM_Render640(benchmark::State& state) {
-    std::vector<uint8_t> pix(murvex::pix640bytes);
-    const uint32_t cleared = murvex::clear640bytes(picture().lines());
-    renderinto(state, pix, [&](uint8_t* p) {
-        std::memset(p, 0, cleared);
-        return murvex::grid640(p, cleared);
-    });
-}
 BENCHMARK(BM_Render640)->Unit(benchmark::kMillisecond);
 
 // The text viewer's whole load: pre-scan, blanking the picture area, render.
@@ -177,22 +169,15 @@ void BM_LoadText(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadText)->Unit(benchmark::kMillisecond);
 
-void BM_Load320(benchmark::State& state) {
-    std::vector<uint8_t> pix(murvex::pix320bytes);
-    murvex::pix320 = pix.data();
-    for (auto _ : state) benchmark::DoNotOptimize(murvex::rasterize320(picture().path()));
-    murvex::pix320 = nullptr;
+void BM_Load(benchmark::State& state, const murvex::VgaRaster& raster) {
+    std::vector<uint8_t> pix(raster.bytes);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(murvex::rasterize(raster, picture().path(), pix.data()));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * picturebytes));
 }
+void BM_Load320(benchmark::State& state) { BM_Load(state, murvex::vga320.raster); }
+void BM_Load640(benchmark::State& state) { BM_Load(state, murvex::vga640.raster); }
 BENCHMARK(BM_Load320)->Unit(benchmark::kMillisecond);
-
-void BM_Load640(benchmark::State& state) {
-    std::vector<uint8_t> pix(murvex::pix640bytes);
-    murvex::pix640 = pix.data();
-    for (auto _ : state) benchmark::DoNotOptimize(murvex::rasterize640(picture().path()));
-    murvex::pix640 = nullptr;
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * picturebytes));
-}
 BENCHMARK(BM_Load640)->Unit(benchmark::kMillisecond);
 
 }  // namespace

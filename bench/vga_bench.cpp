@@ -7,10 +7,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "murvex/vga320/raster320.h"
-#include "murvex/vga320/screen320.h"
-#include "murvex/vga640/raster640.h"
-#include "murvex/vga640/screen640.h"
+#include "murvex/vga/views.h"
 
 namespace {
 
@@ -23,50 +20,41 @@ std::vector<uint8_t> raster() {
     return r;
 }
 
+// The raster in the view's mode, drawn from raster row 100; in the 640x480
+// mode after a scroll step, which leaves write mode 2 as the viewer has it
+// before any redraw.
+void BM_Redraw(benchmark::State& state, const murvex::VgaView& v) {
+    auto r = raster();
+    *v.pix = r.data();
+    con::setvideomode(v.screen.videomode);
+    v.screen.scrollup();
+    for (auto _ : state) v.screen.redraw(100);
+    *v.pix = nullptr;
+}
+
+// One step of the scroll-in: the screen up a row, the next row at the bottom.
+void BM_ScrollStep(benchmark::State& state, const murvex::VgaView& v) {
+    auto r = raster();
+    *v.pix = r.data();
+    con::setvideomode(v.screen.videomode);
+    uint32_t n = 0;
+    for (auto _ : state) {
+        v.screen.scrollup();
+        v.screen.drawrow(n++ % v.raster.rows, v.screen.newrowat);
+    }
+    *v.pix = nullptr;
+}
+
 void BM_Redraw320(benchmark::State& state) {
-    auto r = raster();
-    murvex::pix320 = r.data();
-    con::setvideomode(0x13);
-    for (auto _ : state) murvex::redraw320(100);
+    BM_Redraw(state, murvex::vga320);
     state.SetBytesProcessed(state.iterations() * 64000);
-    murvex::pix320 = nullptr;
 }
+void BM_Redraw640(benchmark::State& state) { BM_Redraw(state, murvex::vga640); }
+void BM_ScrollStep320(benchmark::State& state) { BM_ScrollStep(state, murvex::vga320); }
+void BM_ScrollStep640(benchmark::State& state) { BM_ScrollStep(state, murvex::vga640); }
 BENCHMARK(BM_Redraw320)->Unit(benchmark::kMicrosecond);
-
-void BM_ScrollStep320(benchmark::State& state) {
-    auto r = raster();
-    murvex::pix320 = r.data();
-    con::setvideomode(0x13);
-    uint32_t n = 0;
-    for (auto _ : state) {
-        murvex::scrollup320();
-        murvex::drawrow320(n++ % 376, 195);
-    }
-    murvex::pix320 = nullptr;
-}
 BENCHMARK(BM_ScrollStep320)->Unit(benchmark::kMicrosecond);
-
-void BM_Redraw640(benchmark::State& state) {
-    auto r = raster();
-    murvex::pix640 = r.data();
-    con::setvideomode(0x12);
-    murvex::scrollup640();  // leaves write mode 2, as the viewer has it before any redraw
-    for (auto _ : state) murvex::redraw640(100);
-    murvex::pix640 = nullptr;
-}
 BENCHMARK(BM_Redraw640)->Unit(benchmark::kMicrosecond);
-
-void BM_ScrollStep640(benchmark::State& state) {
-    auto r = raster();
-    murvex::pix640 = r.data();
-    con::setvideomode(0x12);
-    uint32_t n = 0;
-    for (auto _ : state) {
-        murvex::scrollup640();
-        murvex::drawrow640(n++ % 375, 95);
-    }
-    murvex::pix640 = nullptr;
-}
 BENCHMARK(BM_ScrollStep640)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

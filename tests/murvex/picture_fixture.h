@@ -11,8 +11,7 @@
 #include "console/run/session.h"
 #include "murvex/textview/textgrid.h"
 #include "murvex/textview/viewtext.h"
-#include "murvex/vga320/raster320.h"
-#include "murvex/vga640/raster640.h"
+#include "murvex/vga/views.h"
 #include "support/run.h"
 
 namespace vtest {
@@ -112,22 +111,23 @@ struct RasterPicture {
     }
 };
 
-inline RasterPicture raster320(const std::string& bytes) {
+// A view's load of the picture, read back as rows of 80 cells of width x
+// height pixels: the layout is written out here rather than taken from the
+// program, so that the tests check the program's numbers.
+inline RasterPicture raster(const murvex::VgaView& view, int width, int height,
+                            const std::string& bytes) {
     PictureFile pic(bytes);
-    RasterPicture r{std::vector<uint8_t>(murvex::pix320bytes, filler), 0, 480, 160, 2, 3};
-    murvex::pix320 = r.pix.data();
-    r.lastrow = murvex::rasterize320(pic.path().c_str());
-    murvex::pix320 = nullptr;
+    const uint32_t linebytes = 80 * static_cast<uint32_t>(width);
+    RasterPicture r{std::vector<uint8_t>(view.raster.bytes, filler), 0,
+                    linebytes * static_cast<uint32_t>(height), linebytes, width, height};
+    r.lastrow = murvex::rasterize(view.raster, pic.path().c_str(), r.pix.data());
     return r;
 }
-
+inline RasterPicture raster320(const std::string& bytes) {
+    return raster(murvex::vga320, 2, 3, bytes);
+}
 inline RasterPicture raster640(const std::string& bytes) {
-    PictureFile pic(bytes);
-    RasterPicture r{std::vector<uint8_t>(murvex::pix640bytes, filler), 0, 1200, 240, 3, 5};
-    murvex::pix640 = r.pix.data();
-    r.lastrow = murvex::rasterize640(pic.path().c_str());
-    murvex::pix640 = nullptr;
-    return r;
+    return raster(murvex::vga640, 3, 5, bytes);
 }
 
 }  // namespace vtest
