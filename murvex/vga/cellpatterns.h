@@ -17,10 +17,11 @@ inline constexpr uint32_t rastercolumns = 80;
 
 // A pattern, written as its pixel lines from top to bottom separated by
 // spaces, each pixel F (foreground) or B (background), and the groups of
-// codes drawn after it.
+// codes drawn after it (the groups are copies, not pointers: a pointer's test
+// against null is not a constant expression under the sanitizers).
 struct GroupPattern {
     const char* pattern;
-    std::array<const CodeSet*, 3> groups;
+    std::array<CodeSet, 3> groups;  // those left out are empty
 };
 
 struct CellPattern {
@@ -80,10 +81,9 @@ consteval CellPatterns buildpatterns(int width, int height, const GroupPattern (
         if (!patternbuild::wellformed(shape.pattern, width, height))
             throw "a pattern of another size than the cell's";
         const CellPattern cell{true, patternbuild::foreground(shape.pattern)};
-        for (const CodeSet* group : shape.groups) {
-            if (!group) continue;
+        for (const CodeSet& group : shape.groups) {
             for (int c = 0; c < 256; ++c)
-                if ((*group)[c]) {
+                if (group[c]) {
                     table.codes[c] = cell;
                     ++named[c];
                 }

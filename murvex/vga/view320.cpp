@@ -16,21 +16,21 @@ uint8_t* pix = nullptr;
 // Two pixels across, three lines down, after the rough shape of each character.
 constexpr GroupPattern shapes[] = {
     // Short stroke in the left column of the lower two lines.
-    {"BB FB FB", {&controlglyphs, &punctuation}},
-    {"BB FF BB", {&bars}},  // on the middle line
-    {"BB BB BB", {&space}},
+    {"BB FB FB", {controlglyphs, punctuation}},
+    {"BB FF BB", {bars}},  // on the middle line
+    {"BB BB BB", {space}},
     // Lower two lines.
-    {"BB FF FF", {&digitsandcapitals, &lowerhalf, &greekandmath}},
-    {"BB BB FF", {&lowercase}},  // bottom line
+    {"BB FF FF", {digitsandcapitals, lowerhalf, greekandmath}},
+    {"BB BB FF", {lowercase}},  // bottom line
     // The three shades: 2, 3 and 4 of the 6 pixels in the foreground.
-    {"FB BB BF", {&lightshade}},
-    {"FB BF FB", {&mediumshade}},
-    {"BF FF FB", {&darkshade}},
-    {"FB FB FB", {&boxdrawing, &lefthalf}},  // left column
-    {"FF FF FF", {&fullblock}},
-    {"BF BF BF", {&righthalf}},
-    {"FF BB BB", {&upperhalf}},
-    {"BB FB BB", {&middots, &smallsquare}},  // one dot, left of centre
+    {"FB BB BF", {lightshade}},
+    {"FB BF FB", {mediumshade}},
+    {"BF FF FB", {darkshade}},
+    {"FB FB FB", {boxdrawing, lefthalf}},  // left column
+    {"FF FF FF", {fullblock}},
+    {"BF BF BF", {righthalf}},
+    {"FF BB BB", {upperhalf}},
+    {"BB FB BB", {middots, smallsquare}},  // one dot, left of centre
 };
 
 constexpr CellPatterns cells = buildpatterns(2, 3, shapes);

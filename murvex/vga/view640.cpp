@@ -16,22 +16,22 @@ uint8_t* pix = nullptr;
 
 // Three pixels across, five lines down, after the rough shape of each character.
 constexpr GroupPattern shapes[] = {
-    {"BBB BBB FFB FFB FFB", {&controlglyphs}},  // small block in the lower left
-    {"BBB BBB FFF BBB BBB", {&bars}},           // across the middle
-    {"BBB BBB BBB BBB BBB", {&space}},
-    {"BBB BBB FFF FFF FFF", {&punctuation, &lowercase, &lowerhalf}},  // lower three lines
-    {"BBB FFF FFF FFF FFF", {&digitsandcapitals, &greekandmath}},     // lower four lines
+    {"BBB BBB FFB FFB FFB", {controlglyphs}},  // small block in the lower left
+    {"BBB BBB FFF BBB BBB", {bars}},           // across the middle
+    {"BBB BBB BBB BBB BBB", {space}},
+    {"BBB BBB FFF FFF FFF", {punctuation, lowercase, lowerhalf}},  // lower three lines
+    {"BBB FFF FFF FFF FFF", {digitsandcapitals, greekandmath}},    // lower four lines
     // The three shades; the medium one is a checkerboard.
-    {"BFB BBB FBF BBB BFB", {&lightshade}},
-    {"BFB FBF BFB FBF BFB", {&mediumshade}},
-    {"FBF FFF BFB FFF FBF", {&darkshade}},
-    {"BFB BFB BFB BFB BFB", {&boxdrawing}},  // vertical bar in the middle column
-    {"FFF FFF FFF FFF FFF", {&fullblock}},
-    {"FBB FBB FBB FBB FBB", {&lefthalf}},     // one column
-    {"BFF BFF BFF BFF BFF", {&righthalf}},    // two columns
-    {"FFF FFF BBB BBB BBB", {&upperhalf}},    // two lines
-    {"BBB BBB BFB BBB BBB", {&middots}},      // centre dot
-    {"BBB FFB FFB FFB BBB", {&smallsquare}},  // left of centre
+    {"BFB BBB FBF BBB BFB", {lightshade}},
+    {"BFB FBF BFB FBF BFB", {mediumshade}},
+    {"FBF FFF BFB FFF FBF", {darkshade}},
+    {"BFB BFB BFB BFB BFB", {boxdrawing}},  // vertical bar in the middle column
+    {"FFF FFF FFF FFF FFF", {fullblock}},
+    {"FBB FBB FBB FBB FBB", {lefthalf}},     // one column
+    {"BFF BFF BFF BFF BFF", {righthalf}},    // two columns
+    {"FFF FFF BBB BBB BBB", {upperhalf}},    // two lines
+    {"BBB BBB BFB BBB BBB", {middots}},      // centre dot
+    {"BBB FFB FFB FFB BBB", {smallsquare}},  // left of centre
 };
 
 constexpr CellPatterns cells = buildpatterns(3, 5, shapes);
