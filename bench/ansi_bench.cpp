@@ -14,8 +14,7 @@
 
 #include "murvex/ansi/ansi.h"
 #include "murvex/textview/textgrid.h"
-#include "murvex/vga320/raster320.h"
-#include "murvex/vga640/raster640.h"
+#include "murvex/vga/views.h"
 
 namespace {
 
@@ -135,26 +134,18 @@ void BM_RenderText(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderText)->Unit(benchmark::kMillisecond);
 
-// A VGA viewer's render into its raster, cleared as far as the picture reaches.
-void rendervga(benchmark::State& state, uint32_t pixbytes, uint32_t (*clearbytes)(uint32_t),
-               murvex::AnsiTarget (*grid)(uint8_t*, uint32_t)) {
-    std::vector<uint8_t> pix(pixbytes);
-    const uint32_t cleared = clearbytes(picture().lines());
+void BM_Render(benchmark::State& state, const murvex::VgaRaster& raster) {
+    std::vector<uint8_t> pix(raster.bytes);
+    const uint32_t cleared = murvex::clearbytes(raster, picture().lines());
     renderinto(state, pix, [&](uint8_t* p) {
         std::memset(p, 0, cleared);
-        return grid(p, cleared);
+        return murvex::vgagrid(raster, p, cleared);
     });
 }
-
-const bool vga_renders = [] {
-    benchmark::RegisterBenchmark("BM_Render320", rendervga, murvex::pix320bytes,
-                                 murvex::clear320bytes, murvex::grid320)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BM_Render640", rendervga, murvex::pix640bytes,
-                                 murvex::clear640bytes, murvex::grid640)
-        ->Unit(benchmark::kMillisecond);
-    return true;
-}();
+void BM_Render320(benchmark::State& state) { BM_Render(state, murvex::vga320.raster); }
+void BM_Render640(benchmark::State& state) { BM_Render(state, murvex::vga640.raster); }
+BENCHMARK(BM_Render320)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Render640)->Unit(benchmark::kMillisecond);
 
 // The text viewer's whole load: pre-scan, blanking the picture area, render.
 void BM_LoadText(benchmark::State& state) {
@@ -178,24 +169,15 @@ void BM_LoadText(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadText)->Unit(benchmark::kMillisecond);
 
-// A VGA viewer's whole load into its raster, held in *raster meanwhile.
-void loadvga(benchmark::State& state, uint32_t pixbytes, uint8_t** raster,
-             uint32_t (*rasterize)(const char*)) {
-    std::vector<uint8_t> pix(pixbytes);
-    *raster = pix.data();
-    for (auto _ : state) benchmark::DoNotOptimize(rasterize(picture().path()));
-    *raster = nullptr;
+void BM_Load(benchmark::State& state, const murvex::VgaRaster& raster) {
+    std::vector<uint8_t> pix(raster.bytes);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(murvex::rasterize(raster, picture().path(), pix.data()));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * picturebytes));
 }
-
-const bool vga_loads = [] {
-    benchmark::RegisterBenchmark("BM_Load320", loadvga, murvex::pix320bytes, &murvex::pix320,
-                                 murvex::rasterize320)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BM_Load640", loadvga, murvex::pix640bytes, &murvex::pix640,
-                                 murvex::rasterize640)
-        ->Unit(benchmark::kMillisecond);
-    return true;
-}();
+void BM_Load320(benchmark::State& state) { BM_Load(state, murvex::vga320.raster); }
+void BM_Load640(benchmark::State& state) { BM_Load(state, murvex::vga640.raster); }
+BENCHMARK(BM_Load320)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Load640)->Unit(benchmark::kMillisecond);
 
 }  // namespace

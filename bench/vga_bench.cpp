@@ -7,10 +7,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "murvex/vga320/raster320.h"
-#include "murvex/vga320/screen320.h"
-#include "murvex/vga640/raster640.h"
-#include "murvex/vga640/screen640.h"
+#include "murvex/vga/views.h"
 
 namespace {
 
@@ -23,56 +20,41 @@ std::vector<uint8_t> raster() {
     return r;
 }
 
-// That raster in a viewer's raster pointer, the VGA in the viewer's mode;
-// the pointer let go at the end.
-class Viewing {
-public:
-    Viewing(uint8_t*& pix, int mode) : pix_(pix), raster_(raster()) {
-        pix_ = raster_.data();
-        con::setvideomode(mode);
-    }
-    ~Viewing() { pix_ = nullptr; }
-
-private:
-    uint8_t*& pix_;
-    std::vector<uint8_t> raster_;
-};
-
-void BM_Redraw320(benchmark::State& state) {
-    Viewing viewing(murvex::pix320, 0x13);
-    for (auto _ : state) murvex::redraw320(100);
-    state.SetBytesProcessed(state.iterations() * 64000);
+// The raster in the view's mode, drawn from raster row 100; in the 640x480
+// mode after a scroll step, which leaves write mode 2 as the viewer has it
+// before any redraw.
+void BM_Redraw(benchmark::State& state, const murvex::VgaView& v) {
+    auto r = raster();
+    *v.pix = r.data();
+    con::setvideomode(v.screen.videomode);
+    v.screen.scrollup();
+    for (auto _ : state) v.screen.redraw(100);
+    *v.pix = nullptr;
 }
-BENCHMARK(BM_Redraw320)->Unit(benchmark::kMicrosecond);
 
-// The picture up a step and the new bottom row drawn from the raster's
-// first `rows` rows, over and over.
-void scrollsteps(benchmark::State& state, void (*scrollup)(), void (*drawrow)(uint32_t, uint32_t),
-                 uint32_t rows, uint32_t bottom) {
+// One step of the scroll-in: the screen up a row, the next row at the bottom.
+void BM_ScrollStep(benchmark::State& state, const murvex::VgaView& v) {
+    auto r = raster();
+    *v.pix = r.data();
+    con::setvideomode(v.screen.videomode);
     uint32_t n = 0;
     for (auto _ : state) {
-        scrollup();
-        drawrow(n++ % rows, bottom);
+        v.screen.scrollup();
+        v.screen.drawrow(n++ % v.raster.rows, v.screen.newrowat);
     }
+    *v.pix = nullptr;
 }
 
-void BM_ScrollStep320(benchmark::State& state) {
-    Viewing viewing(murvex::pix320, 0x13);
-    scrollsteps(state, murvex::scrollup320, murvex::drawrow320, 376, 195);
+void BM_Redraw320(benchmark::State& state) {
+    BM_Redraw(state, murvex::vga320);
+    state.SetBytesProcessed(state.iterations() * 64000);
 }
+void BM_Redraw640(benchmark::State& state) { BM_Redraw(state, murvex::vga640); }
+void BM_ScrollStep320(benchmark::State& state) { BM_ScrollStep(state, murvex::vga320); }
+void BM_ScrollStep640(benchmark::State& state) { BM_ScrollStep(state, murvex::vga640); }
+BENCHMARK(BM_Redraw320)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ScrollStep320)->Unit(benchmark::kMicrosecond);
-
-void BM_Redraw640(benchmark::State& state) {
-    Viewing viewing(murvex::pix640, 0x12);
-    murvex::scrollup640();  // leaves write mode 2, as the viewer has it before any redraw
-    for (auto _ : state) murvex::redraw640(100);
-}
 BENCHMARK(BM_Redraw640)->Unit(benchmark::kMicrosecond);
-
-void BM_ScrollStep640(benchmark::State& state) {
-    Viewing viewing(murvex::pix640, 0x12);
-    scrollsteps(state, murvex::scrollup640, murvex::drawrow640, 375, 95);
-}
 BENCHMARK(BM_ScrollStep640)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -15,8 +15,7 @@
 #include <vector>
 
 #include "bench/scratch_dir.h"
-#include "murvex/vga320/raster320.h"
-#include "murvex/vga640/raster640.h"
+#include "murvex/vga/views.h"
 
 namespace {
 
@@ -49,14 +48,12 @@ class Picture : bench::ScratchDir {
     }
 };
 
-template <uint32_t (*rasterize)(const char*), uint8_t** pix, uint32_t pixbytes>
-void BM_Load(benchmark::State& state) {
+void BM_Load(benchmark::State& state, const murvex::VgaRaster& raster) {
     const int64_t bytes = state.range(0) * mb;
     Picture picture(bytes, state.range(1) != 0);
-    std::vector<uint8_t> raster(pixbytes);
-    *pix = raster.data();
-    for (auto _ : state) benchmark::DoNotOptimize(rasterize("ZEROS.VRK"));
-    *pix = nullptr;
+    std::vector<uint8_t> pix(raster.bytes);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(murvex::rasterize(raster, "ZEROS.VRK", pix.data()));
     state.SetBytesProcessed(state.iterations() * bytes);
     state.SetLabel(state.range(1) ? "sparse" : "written");
 }
@@ -67,12 +64,8 @@ void sizes(benchmark::internal::Benchmark* b) {
     b->Unit(benchmark::kMillisecond)->MinTime(0.5)->UseRealTime();
 }
 
-void BM_Load320(benchmark::State& state) {
-    BM_Load<murvex::rasterize320, &murvex::pix320, murvex::pix320bytes>(state);
-}
-void BM_Load640(benchmark::State& state) {
-    BM_Load<murvex::rasterize640, &murvex::pix640, murvex::pix640bytes>(state);
-}
+void BM_Load320(benchmark::State& state) { BM_Load(state, murvex::vga320.raster); }
+void BM_Load640(benchmark::State& state) { BM_Load(state, murvex::vga640.raster); }
 BENCHMARK(BM_Load320)->Apply(sizes);
 BENCHMARK(BM_Load640)->Apply(sizes);
 

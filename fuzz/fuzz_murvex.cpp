@@ -15,8 +15,7 @@
 #endif
 #include "murvex/globals.h"
 #include "murvex/program.h"
-#include "murvex/vga320/raster320.h"
-#include "murvex/vga640/raster640.h"
+#include "murvex/vga/views.h"
 
 namespace {
 
@@ -69,8 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
     // The program's globals start as they do when it is loaded.
     murvex::resetsettings();
-    murvex::pix320 = nullptr;
-    murvex::pix640 = nullptr;
+    *murvex::vga320.pix = nullptr;
+    *murvex::vga640.pix = nullptr;
     dir.enter();
     const con::InProcessRun r = con::run_in_process(murvex::main, std::move(setup));
     dir.leave();

@@ -4,8 +4,7 @@
 #include "murvex/maskedit.h"
 #include "murvex/menu.h"
 #include "murvex/textview/viewtext.h"
-#include "murvex/vga320/view320.h"
-#include "murvex/vga640/view640.h"
+#include "murvex/vga/views.h"
 
 namespace murvex {
 
@@ -15,10 +14,10 @@ void showselected() {
         viewtext();
         break;
     case 1:
-        view320();
+        viewvga(vga320);
         break;
     case 2:
-        view640();
+        viewvga(vga640);
         break;
     }
     con::textattr(15);

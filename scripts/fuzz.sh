@@ -1,18 +1,18 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang into build-fuzz/ and runs each for
 # SECONDS (default 60) from the corpus in fuzz/corpus/: the picture
-# interpreter's three renderings, the SAUCE record's reader, the terminal key
-# decoder, what is read of an archive before libarchive reads it, the old
-# PKZIP methods' decoders, then the whole programs. Fails on any crash,
-# sanitizer report or failed check; the input
-# that did it is kept under build-fuzz/run/TARGET/artifacts/. TARGETS
+# interpreter's renderings (the text grid; both VGA rasters in one target),
+# the SAUCE record's reader, the terminal key decoder, what is read of an
+# archive before libarchive reads it, the old PKZIP methods' decoders, then
+# the whole programs. Fails on any crash, sanitizer report or failed check;
+# the input that did it is kept under build-fuzz/run/TARGET/artifacts/. TARGETS
 # (space-separated) picks some of them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$PWD"
 seconds="${1:-60}"
 build="${FUZZ_BUILD_DIR:-build-fuzz}"
-all=(text pix320 pix640 sauce keys archivelists unshrink unreduce explode murvex)
+all=(text pix sauce keys archivelists unshrink unreduce explode murvex)
 [ -e tolvane/CMakeLists.txt ] && all+=(tolvane)
 read -r -a targets <<<"${TARGETS:-${all[*]}}"
 

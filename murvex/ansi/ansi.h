@@ -1,7 +1,7 @@
 // The ANSI art interpreter: one reader of the picture format for all three
 // viewers. It knows none of them: each viewer describes its own grid as an
 // AnsiTarget (the text viewer's in textview/textgrid.h, the rasters in
-// vga320/ and vga640/).
+// vga/raster.h).
 #pragma once
 
 #include <cstdint>

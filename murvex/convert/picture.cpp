@@ -6,10 +6,7 @@
 #include "murvex/ansi/ansi.h"
 #include "murvex/textview/textgrid.h"
 #include "murvex/textview/viewtext.h"
-#include "murvex/vga320/patterns320.h"
-#include "murvex/vga320/raster320.h"
-#include "murvex/vga640/patterns640.h"
-#include "murvex/vga640/raster640.h"
+#include "murvex/vga/views.h"
 
 namespace murvex {
 
@@ -80,24 +77,22 @@ bool loadtext(const char* path, uint32_t columns, LoadedPicture& pic,
     return true;
 }
 
-bool loadraster(const char* path, uint32_t blockbytes, uint32_t (*clearbytes)(uint32_t),
-                AnsiTarget (*grid)(uint8_t*, uint32_t), uint32_t width, uint32_t cellheight,
-                LoadedPicture& pic) {
+bool loadraster(const char* path, const VgaRaster& raster, LoadedPicture& pic) {
     bool hasesc = false;
     uint32_t lines = 0;
     if (!pass(path, [&](con::File* f) { prescan(f, Prescan::whole, hasesc, lines); })) return false;
     // The viewer clears the first `cleared` bytes; the interpreter blanks any
     // row beyond as the cursor first reaches it. The rest stays black here.
-    const uint32_t cleared = clearbytes(lines);
-    pic.block.assign(blockbytes, 0);
+    const uint32_t cleared = clearbytes(raster, lines);
+    pic.block.assign(raster.bytes, 0);
     uint32_t deepest = 0;
     if (!pass(path, [&](con::File* f) {
-            renderansi(f, grid(pic.block.data(), cleared), hasesc, deepest);
+            renderansi(f, vgagrid(raster, pic.block.data(), cleared), hasesc, deepest);
         }))
         return false;
     pic.rows = deepest + 1;
-    pic.width = width;
-    pic.lines = pic.rows * cellheight;
+    pic.width = raster.linebytes();
+    pic.lines = pic.rows * static_cast<uint32_t>(raster.cells.height);
     return true;
 }
 
@@ -109,11 +104,9 @@ bool loadpicture(const char* path, Viewer viewer, LoadedPicture& pic, uint32_t c
         case Viewer::text:
             return loadtext(path, columns, pic, written);
         case Viewer::vga320:
-            return loadraster(path, pix320bytes, clear320bytes, grid320, raster320linebytes,
-                              cell320height, pic);
+            return loadraster(path, vga320.raster, pic);
         case Viewer::vga640:
-            return loadraster(path, pix640bytes, clear640bytes, grid640, raster640linebytes,
-                              cell640height, pic);
+            return loadraster(path, vga640.raster, pic);
     }
     return false;
 }

@@ -1,20 +1,27 @@
-// Cell patterns of the picture rasters, written as tables of code ranges and
-// turned at compile time into one entry per character code, and the drawing
-// of a cell after them that both rasters share.
+// Cell patterns of the picture rasters: each raster's table gives every
+// group of codes (codegroups.h) a pattern, turned at compile time into one
+// entry per character code; and the drawing of a cell after them that both
+// rasters share.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 
+#include "murvex/vga/codegroups.h"
+
 namespace murvex {
 
-// Codes first to last share a pattern, written as its pixel lines from top
-// to bottom separated by spaces, each pixel F (foreground) or B (background).
-// No pattern (nullptr): the cell keeps what it held.
-struct PatternRange {
-    uint8_t first, last;
+// Cells across a raster, as on the text screen.
+inline constexpr uint32_t rastercolumns = 80;
+
+// A pattern, written as its pixel lines from top to bottom separated by
+// spaces, each pixel F (foreground) or B (background), and the groups of
+// codes drawn after it (the groups are copies, not pointers: a pointer's test
+// against null is not a constant expression under the sanitizers).
+struct GroupPattern {
     const char* pattern;
+    std::array<CodeSet, 3> groups;  // those left out are empty
 };
 
 struct CellPattern {
@@ -22,81 +29,85 @@ struct CellPattern {
     uint16_t fore = 0;  // bit k set: pixel k, in reading order, is foreground
 };
 
-using PatternTable = std::array<CellPattern, 256>;
+// A raster's cells: their size in pixels and the pattern of each code.
+struct CellPatterns {
+    int width, height;  // pixels across and lines down
+    std::array<CellPattern, 256> codes;
 
-// Every pattern has `height` lines of `width` pixels, and nothing else.
-template <std::size_t N>
-constexpr bool wellformed(const PatternRange (&ranges)[N], int width, int height) {
-    for (const PatternRange& r : ranges) {
-        if (r.first > r.last) return false;
-        if (!r.pattern) continue;
-        int lines = 0, across = 0;
-        for (const char* p = r.pattern;; ++p) {
-            if (*p == 'F' || *p == 'B') {
-                ++across;
-            } else if (*p == ' ' || *p == 0) {
-                if (across != width) return false;
-                ++lines;
-                across = 0;
-                if (*p == 0) break;
-            } else {
-                return false;
-            }
+    constexpr uint32_t linebytes() const { return rastercolumns * static_cast<uint32_t>(width); }
+};
+
+namespace patternbuild {
+
+// Whether the pattern has `height` lines of `width` pixels, and nothing else.
+constexpr bool wellformed(const char* pattern, int width, int height) {
+    int lines = 0, across = 0;
+    for (const char* p = pattern;; ++p) {
+        if (*p == 'F' || *p == 'B') {
+            ++across;
+        } else if (*p == ' ' || *p == 0) {
+            if (across != width) return false;
+            ++lines;
+            across = 0;
+            if (*p == 0) break;
+        } else {
+            return false;
         }
-        if (lines != height) return false;
     }
-    return true;
+    return lines == height;
 }
 
-// Each of the 256 codes is named by exactly one range.
-template <std::size_t N>
-constexpr bool eachcodeonce(const PatternRange (&ranges)[N]) {
-    int count[256] = {};
-    for (const PatternRange& r : ranges)
-        for (int c = r.first; c <= r.last; ++c) ++count[c];
-    for (int c : count)
-        if (c != 1) return false;
-    return true;
+constexpr uint16_t foreground(const char* pattern) {
+    uint16_t fore = 0;
+    int k = 0;
+    for (const char* p = pattern; *p; ++p) {
+        if (*p == 'F') fore = static_cast<uint16_t>(fore | (1u << k));
+        if (*p == 'F' || *p == 'B') ++k;
+    }
+    return fore;
 }
 
+}  // namespace patternbuild
+
+// The table of a raster whose cells are width x height pixels. It does not
+// compile unless every pattern has that size and every code is either in
+// `undrawn` or in exactly one of the table's groups.
 template <std::size_t N>
-constexpr PatternTable buildpatterns(const PatternRange (&ranges)[N]) {
-    PatternTable table{};
-    for (const PatternRange& r : ranges) {
-        CellPattern cell;
-        if (r.pattern) {
-            cell.draws = true;
-            int k = 0;
-            for (const char* p = r.pattern; *p; ++p) {
-                if (*p == 'F') cell.fore = static_cast<uint16_t>(cell.fore | (1u << k));
-                if (*p == 'F' || *p == 'B') ++k;
-            }
+consteval CellPatterns buildpatterns(int width, int height, const GroupPattern (&shapes)[N]) {
+    CellPatterns table{width, height, {}};
+    int named[256] = {};
+    for (int c = 0; c < 256; ++c) named[c] = undrawn[c];
+    for (const GroupPattern& shape : shapes) {
+        if (!patternbuild::wellformed(shape.pattern, width, height))
+            throw "a pattern of another size than the cell's";
+        const CellPattern cell{true, patternbuild::foreground(shape.pattern)};
+        for (const CodeSet& group : shape.groups) {
+            for (int c = 0; c < 256; ++c)
+                if (group[c]) {
+                    table.codes[c] = cell;
+                    ++named[c];
+                }
         }
-        for (int c = r.first; c <= r.last; ++c) table[c] = cell;
     }
+    for (int count : named)
+        if (count != 1) throw "a code in no group, or in more than one";
     return table;
 }
 
-// A raster's cells: their patterns and how their pixels lie in the raster.
-struct CellShape {
-    const PatternTable& patterns;
-    int width, height;   // pixels across and lines down
-    uint32_t linebytes;  // bytes from one pixel line of the raster to the next
-};
-
-// The interpreter's putcell for a raster of this shape: the cell's pixels in
-// the attribute's foreground and background (no blink) after its character's
-// pattern; a code without a pattern leaves the cell as it was. A template, so
-// each raster's loop runs over its own constant sizes.
-template <const CellShape& shape>
+// The interpreter's putcell for a raster of these cells: the cell's pixels
+// in the attribute's foreground and background (no blink) after its
+// character's pattern; a code without a pattern leaves the cell as it was.
+// A template, so each raster's loop runs over its own constant sizes.
+template <const CellPatterns& cells>
 void putpattern(uint8_t* at, uint8_t ch, uint8_t attr) {
-    const CellPattern& p = shape.patterns[ch];
+    const CellPattern& p = cells.codes[ch];
     if (!p.draws) return;
     const uint8_t f = attr & 15, b = (attr >> 4) & 7;
+    constexpr uint32_t linebytes = cells.linebytes();
     int k = 0;
-    for (int j = 0; j < shape.height; ++j)
-        for (int i = 0; i < shape.width; ++i, ++k)
-            at[j * shape.linebytes + i] = (p.fore >> k) & 1 ? f : b;
+    for (int j = 0; j < cells.height; ++j)
+        for (int i = 0; i < cells.width; ++i, ++k)
+            at[j * linebytes + i] = (p.fore >> k) & 1 ? f : b;
 }
 
 }  // namespace murvex

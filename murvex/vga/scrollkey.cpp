@@ -5,13 +5,13 @@
 
 namespace murvex {
 
-bool scrollkey(const VgaView& v, int scan, uint32_t lastrow, uint32_t& toprow) {
-    const uint32_t r = lastrow, page = v.page;
+bool scrollkey(const VgaScroll& s, int scan, uint32_t lastrow, uint32_t& toprow) {
+    const uint32_t r = lastrow, page = s.page;
     switch (scan) {
     case con::scan::up:
-        return v.up(toprow);
+        return s.up(toprow);
     case con::scan::down:
-        return v.down(lastrow, toprow);
+        return s.down(lastrow, toprow);
     case con::scan::pgup:
         toprow = toprow > page ? toprow - page : 0;
         return true;

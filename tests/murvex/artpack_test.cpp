@@ -10,8 +10,7 @@
 #include "console/dos/wildcard.h"
 #include "murvex/textview/textgrid.h"
 #include "murvex/textview/viewtext.h"
-#include "murvex/vga320/raster320.h"
-#include "murvex/vga640/raster640.h"
+#include "murvex/vga/views.h"
 #include "support/console_fixture.h"
 #include "support/current_dir.h"
 #include "support/run.h"
@@ -77,8 +76,7 @@ TEST_F(ArtPackRendering, RastersHoldOnlyColoursWhereTheViewersLook) {
     std::vector<uint8_t> block(450000);
     for (const auto& name : pack()) {
         std::fill(block.begin(), block.end(), 0xFF);
-        murvex::pix320 = block.data();
-        const uint32_t r320 = murvex::rasterize320(name.c_str());
+        const uint32_t r320 = murvex::rasterize(murvex::vga320.raster, name.c_str(), block.data());
         // Windows of 200 lines start at any row up to the last.
         const std::size_t shown320 = std::min<std::size_t>(450000, r320 * 480 + 64000);
         EXPECT_TRUE(std::all_of(block.begin(), block.begin() + shown320,
@@ -86,8 +84,7 @@ TEST_F(ArtPackRendering, RastersHoldOnlyColoursWhereTheViewersLook) {
             << name << " in 320x200";
 
         std::fill(block.begin(), block.end(), 0xFF);
-        murvex::pix640 = block.data();
-        const uint32_t r640 = murvex::rasterize640(name.c_str());
+        const uint32_t r640 = murvex::rasterize(murvex::vga640.raster, name.c_str(), block.data());
         const std::size_t shown640 = std::min<std::size_t>(450000, (r640 + 1) * 1200);
         EXPECT_TRUE(std::all_of(block.begin(), block.begin() + shown640,
                                 [](uint8_t p) { return p <= 15; }))
@@ -95,7 +92,6 @@ TEST_F(ArtPackRendering, RastersHoldOnlyColoursWhereTheViewersLook) {
         EXPECT_LE(r320, 375u) << name;
         EXPECT_LE(r640, 374u) << name;
     }
-    murvex::pix320 = murvex::pix640 = nullptr;
 }
 
 // Each picture through each viewer in a whole run: shown, scrolled, left.

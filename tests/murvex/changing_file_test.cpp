@@ -20,8 +20,7 @@
 #include "murvex/globals.h"
 #include "murvex/menuscreen.h"
 #include "murvex/textview/viewtext.h"
-#include "murvex/vga320/view320.h"
-#include "murvex/vga640/view640.h"
+#include "murvex/vga/views.h"
 #include "support/current_dir.h"
 #include "support/run.h"
 
@@ -46,7 +45,9 @@ struct Viewer {
     int (*view)();
 };
 const Viewer viewers[] = {
-    {"text", murvex::viewtext}, {"320x200", murvex::view320}, {"640x480", murvex::view640}};
+    {"text", murvex::viewtext},
+    {"320x200", [] { return murvex::viewvga(murvex::vga320); }},
+    {"640x480", [] { return murvex::viewvga(murvex::vga640); }}};
 
 enum class Outcome { menu, picture, too_big, not_found };
 

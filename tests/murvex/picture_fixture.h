@@ -11,8 +11,7 @@
 #include "console/run/session.h"
 #include "murvex/textview/textgrid.h"
 #include "murvex/textview/viewtext.h"
-#include "murvex/vga320/raster320.h"
-#include "murvex/vga640/raster640.h"
+#include "murvex/vga/views.h"
 #include "support/run.h"
 
 namespace vtest {
@@ -112,27 +111,23 @@ struct RasterPicture {
     }
 };
 
-// The picture rasterized by one VGA viewer into a raster of its size, held
-// in `pix` while it runs.
-inline RasterPicture rasterize(const std::string& bytes, uint8_t*& pix, RasterPicture r,
-                               uint32_t (*rasterize)(const char*)) {
+// A view's load of the picture, read back as rows of 80 cells of width x
+// height pixels: the layout is written out here rather than taken from the
+// program, so that the tests check the program's numbers.
+inline RasterPicture raster(const murvex::VgaView& view, int width, int height,
+                            const std::string& bytes) {
     PictureFile pic(bytes);
-    pix = r.pix.data();
-    r.lastrow = rasterize(pic.path().c_str());
-    pix = nullptr;
+    const uint32_t linebytes = 80 * static_cast<uint32_t>(width);
+    RasterPicture r{std::vector<uint8_t>(view.raster.bytes, filler), 0,
+                    linebytes * static_cast<uint32_t>(height), linebytes, width, height};
+    r.lastrow = murvex::rasterize(view.raster, pic.path().c_str(), r.pix.data());
     return r;
 }
-
 inline RasterPicture raster320(const std::string& bytes) {
-    return rasterize(bytes, murvex::pix320,
-                     {std::vector<uint8_t>(murvex::pix320bytes, filler), 0, 480, 160, 2, 3},
-                     murvex::rasterize320);
+    return raster(murvex::vga320, 2, 3, bytes);
 }
-
 inline RasterPicture raster640(const std::string& bytes) {
-    return rasterize(bytes, murvex::pix640,
-                     {std::vector<uint8_t>(murvex::pix640bytes, filler), 0, 1200, 240, 3, 5},
-                     murvex::rasterize640);
+    return raster(murvex::vga640, 3, 5, bytes);
 }
 
 }  // namespace vtest

@@ -16,8 +16,7 @@
 #include "murvex/filelist.h"
 #include "murvex/globals.h"
 #include "murvex/textview/viewtext.h"
-#include "murvex/vga320/view320.h"
-#include "murvex/vga640/view640.h"
+#include "murvex/vga/views.h"
 #include "support/current_dir.h"
 #include "support/run.h"
 
@@ -32,8 +31,8 @@ struct Viewer {
     int (*view)();
 };
 const Viewer viewers[] = {{"", "Loading file", murvex::viewtext},
-                          {"v", "Thinking!", murvex::view320},
-                          {"v v", "<Insert Quarter>", murvex::view640}};
+                          {"v", "Thinking!", [] { return murvex::viewvga(murvex::vga320); }},
+                          {"v v", "<Insert Quarter>", [] { return murvex::viewvga(murvex::vga640); }}};
 
 TEST(UnreadablePicture, AFileThatMayNotBeReadSaysWhyOnStandardError) {
     for (const Viewer& v : viewers) {
