@@ -20,22 +20,10 @@ constexpr con::ArtLayer glyphs = {
         "", "", "", "", "", "", "", "", "", "",
 };
 
-constexpr con::ArtLayer colours = {
-        "", "", "", "", "", "", "",
-        "               wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww",
-        "               wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww",
-        "               wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww",
-        "               wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww",
-        "",
-        "               wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww",
-        "               wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww",
-        "               wwwwwwwwwwwwwwwwwwwwwww",
-        "", "", "", "", "", "", "", "", "", "",
-};
-
 }  // namespace
 
-constexpr ScreenImage closing_art = framed(glyphs, colours);
+// The words in the page's own grey: no colour of their own.
+constexpr ScreenImage closing_art = framed(glyphs, {});
 const ScreenImage APPEND = closing_art;
 
 }  // namespace tolvane
