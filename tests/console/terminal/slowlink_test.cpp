@@ -408,6 +408,9 @@ TEST(TerminalSlowLink, AModemsDrawingKeepsItsPaceOnASlowLink) {
     std::size_t frames = 0, biggest = 0;
     long at = -1;
     run.each_frame(replay, [&](std::size_t size) {
+        // The drawing shows its cursor; before it and after it (put back
+        // where it was) the viewer hides it.
+        if (!replay.cursor_visible()) return;
         const long now = drawn_to(replay, rows);
         // The opening's blank page aside, frames carry the drawing's news.
         if (now > 0) biggest = std::max(biggest, size);
@@ -418,12 +421,8 @@ TEST(TerminalSlowLink, AModemsDrawingKeepsItsPaceOnASlowLink) {
         EXPECT_GE(now, at) << "frame " << frames << "\n" << screen_of(replay);
         at = now;
     });
-    // The terminal ends on the picture drawn to its end (the last frame's
-    // question may not be read yet).
-    long shown = -1;
-    run.t.look([&](const Emulator& e) { shown = drawn_to(e, rows); });
-    EXPECT_EQ(shown, long{picture_rows} * 80);
-    EXPECT_LE(at, shown);
+    // The terminal ended on the picture drawn to its end (catches_up above).
+    EXPECT_LE(at, long{picture_rows} * 80);
     EXPECT_GT(frames, 2u);
     // The drawing moves a cell at a time: a terminal that got every moment
     // would get a frame a cell. This one got one for many.
