@@ -29,58 +29,13 @@
 #include "support/run.h"
 #ifdef VORK_HAVE_FONT
 #include "support/png_read.h"
+
+#include "commands_fixture.h"
 #endif
 
 namespace {
 
-using murvex::LoadedPicture;
-using murvex::loadpicture;
-using murvex::Viewer;
-
-using vtest::Emulator;
-using vtest::TempDir;
-
-// Rows of every glyph (control-code glyphs and DEL among them) in changing
-// colours, every seventh cell blinking; a line of black blanks after them.
-std::string picture() {
-    constexpr char digit[8] = {'0', '4', '2', '6', '1', '5', '3', '7'};
-    std::string out;
-    int code = 0;
-    for (int i = 0; i < 12 * 80; ++i) {
-        do code = (code + 1) % 256;
-        while (code == 10 || code == 13 || code == 26 || code == 27);
-        const int fg = i % 16, bg = i / 3 % 8;
-        out += "\x1b[0;";
-        if (fg & 8) out += "1;";
-        if (i % 7 == 0) out += "5;";
-        out += {'3', digit[fg & 7], ';', '4', digit[bg], 'm', static_cast<char>(code)};
-    }
-    return out + "\x1b[0m" + std::string(80, ' ') + "\r\n";
-}
-
-vtest::RunResult murvex(const TempDir& dir, std::vector<std::string> args,
-                        std::map<std::string, std::string> env = {}) {
-    vtest::RunOptions opts;
-    opts.args = std::move(args);
-    opts.env = std::move(env);
-    opts.no_terminal = true;
-    return vtest::run(MURVEX_BIN, dir.path(), opts);
-}
-
-// Through a pipe, as `murvex --cat PIC.VRK | cat` in a shell.
-vtest::RunResult piped(const TempDir& dir, const std::string& colours) {
-    vtest::RunOptions opts;
-    opts.args = {"-c", std::string(MURVEX_BIN) + " --cat PIC.VRK | cat"};
-    opts.env = {{"VORK_COLORS", colours}, {"LANG", "C.UTF-8"}, {"LC_ALL", "C.UTF-8"}};
-    opts.no_terminal = true;
-    return vtest::run("/bin/sh", dir.path(), opts);
-}
-
-std::string through_tty(const std::string& s) {
-    std::string out;
-    for (char c : s) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
-    return out;
-}
+using namespace commands_tests;
 
 TEST(MurvexCommands, CatShowsThePictureInEachColourDepth) {
     TempDir dir;
@@ -180,7 +135,7 @@ TEST(MurvexCommands, CatTakesColumnsAndIce) {
          "murvex: no such option for --export: --baud; see murvex --help\n"},
     };
     for (const Refused& c : cases) {
-        const auto refused = murvex(dir, c.args);
+        const auto refused = run_murvex(dir, c.args);
         EXPECT_EQ(refused.exit_code, 2) << c.err;
         EXPECT_EQ(refused.err, c.err);
         EXPECT_EQ(refused.out, "");
@@ -238,7 +193,7 @@ TEST(MurvexCommands, CatAtAModemsPaceEndsInWhatCatPrints) {
         if (r + 1 < rows) pic += "\r\n";
     }
     dir.write("PIC.ANS", pic);
-    const auto plain = murvex(dir, {"--cat", "PIC.ANS"}, {{"VORK_COLORS", "16"}, {"LC_ALL", "C.UTF-8"}});
+    const auto plain = run_murvex(dir, {"--cat", "PIC.ANS"}, {{"VORK_COLORS", "16"}, {"LC_ALL", "C.UTF-8"}});
     ASSERT_EQ(plain.exit_code, 0) << plain.err;
 
     constexpr unsigned baud = 9600;
@@ -266,7 +221,7 @@ TEST(MurvexCommands, CatAtAModemsPaceEndsInWhatCatPrints) {
 TEST(MurvexCommands, CatInALocaleThatIsNotUtf8SendsTheCodePagesOwnBytes) {
     TempDir dir;
     dir.write("PIC.VRK", "\x1b[1;33m\xB0\xB1\xB2\xDB \x01\x7F\x9B");
-    const auto r = murvex(dir, {"--cat", "PIC.VRK"},
+    const auto r = run_murvex(dir, {"--cat", "PIC.VRK"},
                           {{"LANG", "de_DE.ISO-8859-1"}, {"LC_ALL", ""}, {"VORK_COLORS", "16"}});
     ASSERT_EQ(r.exit_code, 0) << r.err;
     // The control codes' own glyphs as look-alikes: ^A, DEL and CSI never reach
@@ -278,14 +233,14 @@ TEST(MurvexCommands, CatInALocaleThatIsNotUtf8SendsTheCodePagesOwnBytes) {
 TEST(MurvexCommands, ExportNeedsNoTerminalAndWritesTheFileOnly) {
     TempDir dir;
     dir.write("PIC.VRK", "\x1b[1;5;31mX");
-    const auto r = murvex(dir, {"--export", "OUT.PNG", "--mode", "text", "PIC.VRK"});
+    const auto r = run_murvex(dir, {"--export", "OUT.PNG", "--mode", "text", "PIC.VRK"});
     ASSERT_EQ(r.exit_code, 0) << r.err;
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "");
     EXPECT_TRUE(vtest::read_apng(vtest::read_file(dir.path() / "OUT.PNG")).animated);
     EXPECT_FALSE(std::filesystem::exists(r.snapshots)) << "a command takes no snapshots";
 
-    const auto piped = murvex(dir, {"--export", "-", "--mode", "320", "PIC.VRK"});
+    const auto piped = run_murvex(dir, {"--export", "-", "--mode", "320", "PIC.VRK"});
     ASSERT_EQ(piped.exit_code, 0) << piped.err;
     EXPECT_EQ(vtest::read_png(piped.out).frame.width, 160) << "- is standard output";
 }
@@ -293,7 +248,7 @@ TEST(MurvexCommands, ExportNeedsNoTerminalAndWritesTheFileOnly) {
 TEST(MurvexCommands, ExportSaysThisBuildWritesNoPng) {
     TempDir dir;
     dir.write("PIC.VRK", "X");
-    const auto r = murvex(dir, {"--export", "OUT.PNG", "PIC.VRK"});
+    const auto r = run_murvex(dir, {"--export", "OUT.PNG", "PIC.VRK"});
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_EQ(r.err,
               "murvex: OUT.PNG: this build writes no PNG files (it was built without a text-mode "
@@ -314,7 +269,7 @@ TEST(MurvexCommands, APictureThatCannotBeReadEndsWithAMessageAndCode1) {
                                                    {"--export", "OUT.PNG", "--sauce", picture},
                                                    {"--cat", "--sauce", picture}}) {
             SCOPED_TRACE(args[0] + " " + picture);
-            const auto r = murvex(dir, args);
+            const auto r = run_murvex(dir, args);
             EXPECT_EQ(r.exit_code, 1);
             EXPECT_EQ(r.err, "murvex: " + picture + ": " + why + "\n");
             EXPECT_EQ(r.out, "");
@@ -364,135 +319,6 @@ TEST(MurvexCommands, AReadThatNeverComesBackEndsWithinTheDeadline) {
         EXPECT_FALSE(std::filesystem::exists(out));
     }
     con::Session::get().restart(con::KeyScript{});
-}
-
-// One block a file, in the order named: each record's fields, its comments,
-// its faults; the text converted from code page 437, controls written out.
-TEST(MurvexCommands, InfoTellsEachPicturesRecord) {
-    using vtest::SauceRecord;
-    const std::string plain =
-        "  Title:     Lantern Hill\n"
-        "  Author:    Quillon\n"
-        "  Group:     Vorkadelic\n";
-    const std::string look =  // an ordinary ANSi's
-        "  Width:     80 columns\n"
-        "  Height:    25 lines\n"
-        "  iCE:       no, blinking\n"
-        "  Spacing:   not given\n"
-        "  Aspect:    not given\n"
-        "  Font:      IBM VGA\n";
-    const std::string ansi = "  Type:      Character / ANSi\n";
-    const std::string sound =  // the rest of a sound record
-        ansi + "  File size: 14 bytes\n" + look;
-    const std::string date = "  Date:      1994-03-12\n";
-    const struct Case {
-        const char* name;
-        std::function<void(SauceRecord&)> make;  // null: no record at all
-        std::string said;
-    } cases[] = {
-        {"NONE.ANS", nullptr, "  no SAUCE record\n"},
-        {"PLAIN.ANS", [](SauceRecord&) {}, plain + date + sound},
-        {"CREDITS.ANS",
-         [](SauceRecord& r) {
-             r.title = "\xb2\xdb Caf\x82 \x1b[2J";
-             r.author = "";
-             r.group = "Gr\\up";
-             r.comments = {"Drawn for the party.", "", "\x01 the end"};
-         },
-         "  Title:     \xe2\x96\x93\xe2\x96\x88 Caf\xc3\xa9 \\x1b[2J\n"
-         "  Author:\n"
-         "  Group:     Gr\\\\up\n" +
-             date + sound +
-             "  Comment:   Drawn for the party.\n"
-             "  Comment:\n"
-             "  Comment:   \\x01 the end\n"},
-        {"ICE160.BIN",
-         [](SauceRecord& r) {
-             r.type(5, 80, {});
-             r.flags = 1 | 1 << 1 | 1 << 3;
-             r.font = "IBM VGA50";
-         },
-         plain + date +
-             "  Type:      BinaryText\n"
-             "  File size: 14 bytes\n"
-             "  Width:     160 columns\n"
-             "  iCE:       yes, bright backgrounds\n"
-             "  Spacing:   8 dots\n"
-             "  Aspect:    stretched, as on a CRT\n"
-             "  Font:      IBM VGA50\n"},
-        {"VERSION.ANS", [](SauceRecord& r) { r.version = "1\x07"; },
-         plain + date + sound +
-             "  Fault:     the version is \"1\\x07\", not \"00\": nothing in it is used\n"},
-        {"COMNT.ANS",
-         [](SauceRecord& r) {
-             r.picture = "x";
-             r.filesize = 1;
-             r.commentlines = 3;
-         },
-         plain + date + ansi + "  File size: 1 byte\n" + look +
-             "  Fault:     the record counts 3 comment lines, a block that would start 195 "
-             "bytes before the file's start\n"},
-        {"DATE.ANS",
-         [](SauceRecord& r) {
-             r.date = "1994-3-1";
-             r.filesize = 15;
-         },
-         plain + "  Date:      1994-3-1\n" + ansi + "  File size: 15 bytes\n" + look +
-             "  Fault:     the file size is given as 15 bytes, but 14 come before the record\n"
-             "  Fault:     the date \"1994-3-1\" is not eight digits, CCYYMMDD\n"},
-        {"GIF.ANS",
-         [](SauceRecord& r) {
-             r.type(2, 0, {320, 200, 8});
-             r.flags = 3 << 3;
-         },
-         plain + date +
-             "  Type:      Bitmap / GIF\n"
-             "  File size: 14 bytes\n"
-             "  TInfo:     320 200 8 0\n"
-             "  Fault:     flags 24 are given, but Bitmap / GIF has none\n"
-             "  Fault:     a font is named, \"IBM VGA\", but Bitmap / GIF has none\n"},
-    };
-    TempDir dir;
-    std::vector<std::string> args = {"--info"};
-    std::string want;
-    for (const Case& c : cases) {
-        SauceRecord r;
-        if (c.make) c.make(r);
-        dir.write(c.name, c.make ? r.bytes() : r.picture);
-        args.push_back(c.name);
-        want += (want.empty() ? "" : "\n") + std::string(c.name) + "\n" + c.said;
-    }
-    const auto run = murvex(dir, args);
-    EXPECT_EQ(run.exit_code, 0);
-    EXPECT_EQ(run.err, "");
-    EXPECT_EQ(run.out, want);
-}
-
-// A file that cannot be read is named on standard error with exit code 1,
-// and the others are still told; arguments that make no sense give 2.
-TEST(MurvexCommands, InfoGoesOnPastAFileItCannotRead) {
-    TempDir dir;
-    dir.write("A.ANS", "no record\r\n");
-    dir.write("-B.ANS", vtest::SauceRecord{}.bytes());
-    std::filesystem::create_directory(dir.path() / "DIR");
-    const auto run = murvex(dir, {"--info", "--", "NONE.ANS", "A.ANS", "DIR", "-B.ANS"});
-    EXPECT_EQ(run.exit_code, 1);
-    EXPECT_EQ(run.err,
-              "murvex: NONE.ANS: No such file or directory\n"
-              "murvex: DIR: Not an ordinary file\n");
-    EXPECT_EQ(run.out.rfind("A.ANS\n  no SAUCE record\n\n-B.ANS\n  Title:     Lantern Hill\n", 0),
-              0u)
-        << run.out;
-
-    for (const auto& [args, said] : std::vector<std::pair<std::vector<std::string>, std::string>>{
-             {{"--info"}, "murvex: --info needs the pictures to read; see murvex --help\n"},
-             {{"--info", "--mode", "A.ANS"},
-              "murvex: no such option for --info: --mode; see murvex --help\n"}}) {
-        const auto r = murvex(dir, args);
-        EXPECT_EQ(r.exit_code, 2);
-        EXPECT_EQ(r.err, said);
-        EXPECT_EQ(r.out, "");
-    }
 }
 
 #ifdef VORK_HAVE_FONT
