@@ -33,6 +33,12 @@ std::string trimmed(std::string_view s) {
 
 std::string field(std::string_view rec, Span f) { return trimmed(rec.substr(f.at, f.size)); }
 
+// The font's name ends at its first NUL: what follows is no part of it.
+std::string zfield(std::string_view rec, Span f) {
+    const std::string_view s = rec.substr(f.at, f.size);
+    return trimmed(s.substr(0, s.find('\0')));
+}
+
 uint16_t u16(std::string_view rec, std::size_t at) {
     return static_cast<uint16_t>(static_cast<uint8_t>(rec[at]) | static_cast<uint8_t>(rec[at + 1])
                                                                      << 8);
@@ -51,20 +57,34 @@ void fault(Sauce& s, unsigned unused, std::string words) {
 
 bool leapyear(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
 
+// Digits, a space standing for a leading zero as a number printed to its
+// width has it ("199905 8"); at least the last is a digit.
+bool number(std::string_view d, int& n) {
+    std::size_t i = 0;
+    while (i + 1 < d.size() && d[i] == ' ') ++i;
+    n = 0;
+    for (; i < d.size(); ++i) {
+        if (d[i] < '0' || d[i] > '9') return false;
+        n = n * 10 + (d[i] - '0');
+    }
+    return true;
+}
+
 // A blank date was never given, which is no fault; any other must be a day
-// of the calendar written CCYYMMDD.
+// of the calendar written CCYYMMDD, and is kept with its spaces as zeros.
 void checkdate(Sauce& s) {
-    const std::string& d = s.date;
+    std::string& d = s.date;
     if (d.empty()) return;
-    if (d.size() != 8 ||
-        !std::all_of(d.begin(), d.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    int year = 0, month = 0, day = 0;
+    if (d.size() != 8 || !number(std::string_view(d).substr(0, 4), year) ||
+        !number(std::string_view(d).substr(4, 2), month) ||
+        !number(std::string_view(d).substr(6, 2), day))
         return fault(s, sauce_date, "the date " + quoted(d) + " is not eight digits, CCYYMMDD");
-    const int year = std::stoi(d.substr(0, 4)), month = std::stoi(d.substr(4, 2)),
-              day = std::stoi(d.substr(6, 2));
     static constexpr int days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     const bool real = year > 0 && month >= 1 && month <= 12 && day >= 1 &&
                       day <= days[month - 1] + (month == 2 && leapyear(year) ? 1 : 0);
-    if (!real) fault(s, sauce_date, "the date " + quoted(d) + " is no day of the calendar");
+    if (!real) return fault(s, sauce_date, "the date " + quoted(d) + " is no day of the calendar");
+    std::replace(d.begin(), d.end(), ' ', '0');
 }
 
 // The comment block before the record: "COMNT" and the lines the record
@@ -90,17 +110,50 @@ void readcomments(Sauce& s, std::string_view tail, uint64_t before) {
         s.comments.push_back(trimmed(b.substr(5 + i * commentline, commentline)));
 }
 
+// Where the picture ends, found looking back from `stop` (where the comment
+// block or the record starts in the tail): over the NULs that pad up to
+// there, then the Ctrl-Z, and any more Ctrl-Zs straight before it; the first
+// of them ends the picture for a viewer. NULs before that Ctrl-Z are the
+// picture's own cells.
+enum class Padding { ctrlz, none, unseen };
+
+Padding pictureend(std::string_view tail, std::size_t stop, bool wholefile, std::size_t& end) {
+    std::size_t i = stop;
+    while (i > 0 && tail[i - 1] == '\0') --i;
+    if (i == 0) return wholefile ? Padding::none : Padding::unseen;
+    if (tail[i - 1] != ctrlz) return Padding::none;
+    while (i > 0 && tail[i - 1] == ctrlz) --i;
+    // A Ctrl-Z before the bytes read would end the picture sooner.
+    if (i == 0 && !wholefile) return Padding::unseen;
+    end = i;
+    return Padding::ctrlz;
+}
+
 // The picture's size as the record should state it: the bytes before the
-// Ctrl-Z that ends it, which comes right before the comments or the record.
+// Ctrl-Z that ends it, before the padding, the comments and the record. A
+// comment count that is not sound is no guide: the Ctrl-Z is looked for
+// where its block would start, then right before the record.
 void checkfilesize(Sauce& s, std::string_view tail, uint64_t whole) {
-    if (s.unused & sauce_comments) return;  // where the picture ends is unknown
-    const uint64_t after =
-        recordsize + (s.comments.empty() ? 0 : 5 + s.comments.size() * commentline);
-    uint64_t picture = whole - after;
-    if (picture == 0 || tail.size() < after + 1 || tail[tail.size() - after - 1] != ctrlz)
+    const std::size_t seen = tail.size() - recordsize;
+    const uint64_t block = s.commentlines == 0 ? 0 : 5 + uint64_t{s.commentlines} * commentline;
+    std::vector<std::size_t> stops;
+    if (block <= seen) stops.push_back(seen - static_cast<std::size_t>(block));
+    if (block != 0 && (s.unused & sauce_comments)) stops.push_back(seen);
+    const bool wholefile = tail.size() >= whole;
+    std::size_t end = 0;
+    Padding found = Padding::none;
+    for (std::size_t stop : stops)
+        if ((found = pictureend(tail, stop, wholefile, end)) != Padding::none) break;
+    if (found == Padding::unseen)
+        return fault(s, sauce_filesize,
+                     "NULs or Ctrl-Zs fill the " + std::to_string(seen) +
+                         " bytes read before the record: where the picture ends is not seen");
+    const uint64_t before = whole - tail.size();  // bytes of the file before the tail
+    uint64_t picture = before + end;
+    if (found == Padding::none) {
         fault(s, 0, "no Ctrl-Z before the record: a viewer shows the record as text");
-    else
-        --picture;
+        picture = before + stops.back();
+    }
     if (s.filesize != picture)
         fault(s, sauce_filesize,
               "the file size is given as " + std::to_string(s.filesize) + " bytes, but " +
@@ -177,7 +230,7 @@ std::optional<Sauce> parsesauce(std::string_view tail, uint64_t filesize) {
     s.author = field(rec, author);
     s.group = field(rec, group);
     s.date = field(rec, date);
-    s.tinfos = field(rec, tinfos);
+    s.tinfos = zfield(rec, tinfos);
     s.filesize = u32(rec, filesizeat);
     s.datatype = static_cast<uint8_t>(rec[datatypeat]);
     s.filetype = static_cast<uint8_t>(rec[filetypeat]);

@@ -17,10 +17,14 @@
 
 namespace murvex {
 
+// NULs that may pad the file between the Ctrl-Z and the comments or the
+// record, as far as they are looked through for that Ctrl-Z.
+inline constexpr std::size_t saucepadmax = 4096;
+
 // The most a record and its comments take at the end of a file: the record,
-// the comment block's "COMNT" and 255 lines of 64 bytes, and the Ctrl-Z
-// before them, whose place tells where the picture ends.
-inline constexpr std::size_t saucetailmax = 128 + 5 + 255 * 64 + 1;
+// the comment block's "COMNT" and 255 lines of 64 bytes, the padding and the
+// Ctrl-Z before them, whose place tells where the picture ends.
+inline constexpr std::size_t saucetailmax = 128 + 5 + 255 * 64 + saucepadmax + 1;
 
 // The fields a fault leaves unused, one bit each in Sauce::unused.
 enum SauceField : unsigned {
@@ -40,8 +44,10 @@ struct Sauce {
     // Text as stored (code page 437 bytes), trailing spaces and NULs trimmed.
     std::string title, author, group;
     std::string version;  // the two bytes after "SAUCE": "00"
-    std::string date;     // "CCYYMMDD" as stored
-    std::string tinfos;   // the font name, for the types that have one
+    // "CCYYMMDD": a sound date with the spaces that stand for zeros made
+    // zeros ("199905 8" is 19990508), any other as stored.
+    std::string date;
+    std::string tinfos;  // the font name up to its NUL, for the types that have one
     uint8_t datatype = 0, filetype = 0, flags = 0;
     uint16_t tinfo[4] = {0, 0, 0, 0};
     uint32_t filesize = 0;              // as the record states it

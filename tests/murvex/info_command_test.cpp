@@ -27,9 +27,8 @@
 #include "support/emulator.h"
 #include "support/run.h"
 #ifdef VORK_HAVE_FONT
-#include "support/png_read.h"
-
 #include "commands_fixture.h"
+#include "support/png_read.h"
 #endif
 
 namespace {
@@ -96,12 +95,22 @@ TEST(MurvexCommands, InfoTellsEachPicturesRecord) {
         {"COMNT.ANS",
          [](SauceRecord& r) {
              r.picture = "x";
-             r.filesize = 1;
+             r.filesize = 2;
              r.commentlines = 3;
          },
-         plain + date + ansi + "  File size: 1 byte\n" + look +
+         plain + date + ansi + "  File size: 2 bytes\n" + look +
              "  Fault:     the record counts 3 comment lines, a block that would start 195 "
-             "bytes before the file's start\n"},
+             "bytes before the file's start\n"
+             "  Fault:     the file size is given as 2 bytes, but 1 come before the record\n"},
+        {"PADDED.ANS",
+         [](SauceRecord& r) {
+             r.padding = std::string(40, '\0');
+             r.comments = {"padded"};
+             r.date = "199905 8";
+             r.font = std::string("IBM VGA50 437\0junk", 18);
+         },
+         plain + "  Date:      1999-05-08\n" + ansi + "  File size: 14 bytes\n" +
+             look.substr(0, look.find("IBM VGA")) + "IBM VGA50 437\n" + "  Comment:   padded\n"},
         {"DATE.ANS",
          [](SauceRecord& r) {
              r.date = "1994-3-1";

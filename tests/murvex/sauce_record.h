@@ -14,6 +14,7 @@ namespace vtest {
 struct SauceRecord {
     std::string picture = "\x1b[1;31mhello\r\n";
     bool ctrlz = true;
+    std::string padding;  // after the Ctrl-Z, before the comments
     std::string version = "00";
     std::string title = "Lantern Hill", author = "Quillon", group = "Vorkadelic";
     std::string date = "19940312";
@@ -33,10 +34,11 @@ struct SauceRecord {
         std::copy(info.begin(), info.end(), tinfo);
     }
 
-    // The whole file: picture, Ctrl-Z, comment block, record.
+    // The whole file: picture, Ctrl-Z, padding, comment block, record.
     std::string bytes() const {
         std::string out = picture;
         if (ctrlz) out += '\x1a';
+        out += padding;
         if (!comments.empty()) {
             out += comntid ? "COMNT" : "CMNT!";
             for (const std::string& c : comments) out += padded(c, 64, ' ');

@@ -128,6 +128,76 @@ TEST(Sauce, ASoundRecordGivesItsFieldsAndTheLook) {
     }
 }
 
+// What other writers leave around a sound record: NULs between the Ctrl-Z
+// and the comments or the record, more Ctrl-Zs, a space for a zero in the
+// date, bytes after the NUL that ends the font's name. The picture still
+// ends at the first Ctrl-Z, so a viewer draws nothing after it.
+TEST(Sauce, WhatOtherWritersLeaveAroundTheRecordIsRead) {
+    struct Case {
+        const char* what;
+        std::function<void(SauceRecord&)> make;
+        std::string date = "19940312", font = "IBM VGA";
+    } cases[] = {
+        {"NULs before the record", [](SauceRecord& r) { r.padding = std::string(7, '\0'); }},
+        {"NULs before the comments",
+         [](SauceRecord& r) {
+             r.padding = std::string(300, '\0');
+             r.comments = {"one"};
+         }},
+        {"Ctrl-Zs and NULs, after a picture ending in NULs",
+         [](SauceRecord& r) {
+             r.picture += std::string(3, '\0');
+             r.padding = std::string("\x1a\x1a\0\0", 4);
+         }},
+        {"spaces for zeros in the date", [](SauceRecord& r) { r.date = "199905 8"; }, "19990508"},
+        {"a date with them each part", [](SauceRecord& r) { r.date = "1999 5 8"; }, "19990508"},
+        {"bytes after the font's NUL",
+         [](SauceRecord& r) { r.font = std::string("IBM VGA50 437\0junk", 18); }, "19940312",
+         "IBM VGA50 437"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SauceRecord r;
+        const std::optional<Sauce> s = parse(made(r, c.make));
+        ASSERT_TRUE(s.has_value());
+        EXPECT_EQ(s->faults, std::vector<std::string>{});
+        EXPECT_EQ(s->unused, 0u);
+        EXPECT_EQ(s->filesize, r.picture.size());
+        EXPECT_EQ(s->comments.size(), r.comments.size());
+        EXPECT_EQ(s->date, c.date);
+        EXPECT_EQ(s->tinfos, c.font);
+        EXPECT_EQ(murvex::saucelook(*s).font, c.font);
+    }
+}
+
+// A fault hides none of the others: a comment count that cannot be right
+// leaves the file size and the Ctrl-Z still checked, before the record.
+TEST(Sauce, EveryFaultIsReported) {
+    SauceRecord r;
+    r.picture = "tiny";
+    r.filesize = 9;
+    r.commentlines = 200;
+    r.date = "19940230";
+    std::optional<Sauce> s = parse(r.bytes());
+    ASSERT_TRUE(s.has_value());
+    EXPECT_EQ(s->faults,
+              (std::vector<std::string>{
+                  "the record counts 200 comment lines, a block that would start 12800 bytes "
+                  "before the file's start",
+                  "the file size is given as 9 bytes, but 4 come before the record",
+                  "the date \"19940230\" is no day of the calendar"}));
+    EXPECT_EQ(s->unused, murvex::sauce_comments | murvex::sauce_filesize | murvex::sauce_date);
+
+    r.ctrlz = false;
+    r.filesize = 5;
+    r.date = "19940228";
+    s = parse(r.bytes());
+    ASSERT_TRUE(s.has_value());
+    ASSERT_EQ(s->faults.size(), 3u) << testing::PrintToString(s->faults);
+    EXPECT_EQ(s->faults[1], "no Ctrl-Z before the record: a viewer shows the record as text");
+    EXPECT_EQ(s->faults[2], "the file size is given as 5 bytes, but 4 come before the record");
+}
+
 // Text is as stored, less the spaces and NULs that pad it, whatever bytes
 // it holds before them.
 TEST(Sauce, TextFieldsLoseOnlyTheirPadding) {
@@ -182,6 +252,16 @@ TEST(Sauce, MalformedFieldsAreReportedAndNotUsed) {
          vgalook},
         {"no Ctrl-Z", [](SauceRecord& r) { r.ctrlz = false; }, "no Ctrl-Z before the record", 0,
          vgalook},
+        {"NULs but no Ctrl-Z: the NULs are the picture's",
+         [](SauceRecord& r) {
+             r.ctrlz = false;
+             r.padding = std::string(5, '\0');
+             r.filesize = static_cast<uint32_t>(r.picture.size() + 5);
+         },
+         "no Ctrl-Z before the record", 0, vgalook},
+        {"NULs past the bytes read",
+         [](SauceRecord& r) { r.padding = std::string(murvex::saucetailmax, '\0'); },
+         "NULs or Ctrl-Zs fill the 20422 bytes read before the record", sauce_filesize, vgalook},
         {"no width",
          [](SauceRecord& r) { r.tinfo[0] = 0; },
          "the width is 0 columns",
@@ -243,12 +323,17 @@ TEST(Sauce, MalformedFieldsAreReportedAndNotUsed) {
          {}},
     };
     // Letters, a short date, the 13th month, 29 February 1900, day 0.
-    for (const auto& [date, why] :
-         std::vector<std::pair<std::string, std::string>>{{"1994O3l2", "is not eight digits"},
-                                                          {"199403", "is not eight digits"},
-                                                          {"19941301", "is no day"},
-                                                          {"19000229", "is no day"},
-                                                          {"19940300", "is no day"}})
+    for (const auto& [date, why] : std::vector<std::pair<std::string, std::string>>{
+             {"1994O3l2", "is not eight digits"},
+             {"199403", "is not eight digits"},
+             {"19941301", "is no day"},
+             {"19000229", "is no day"},
+             {"19940300", "is no day"},
+             // A space only for a leading zero.
+             {"19990 08", "is not eight digits"},
+             {"1999  08", "is not eight digits"},
+             {"199913 1", "is no day"},
+         })
         cases.push_back({"the date " + date, [d = date](SauceRecord& r) { r.date = d; },
                          "the date \"" + date + "\" " + why, sauce_date, vgalook});
     for (const Case& c : cases) {
