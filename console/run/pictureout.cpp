@@ -86,8 +86,11 @@ int fill(int fd, const std::string& bytes, const struct stat* old) {
     int err = old && ::fchmod(fd, old->st_mode & 0777) != 0 ? errno : 0;
     if (!err) err = write_whole(fd, bytes);
     // On the disk before it takes the old file's place, so that a crash leaves
-    // one or the other whole.
-    if (!err && ::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) err = errno;
+    // one or the other whole. Any failure is the write's: EROFS is a disk gone
+    // read-only after an error, the bytes maybe lost; the part file is always
+    // an ordinary file, for which a sound file system never gives EINVAL.
+    if (!err)
+        err = test_hooks().sync_error ? test_hooks().sync_error : (::fsync(fd) == 0 ? 0 : errno);
     if (::close(fd) != 0 && !err) err = errno;
     return err;
 }

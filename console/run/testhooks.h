@@ -31,6 +31,9 @@ struct TestHooks {
     std::function<void()> before_read;
     // Called while a picture's file is written out, its part file made.
     std::function<void()> while_writing;
+    // When not 0, the sync that puts a picture's file on the disk fails with
+    // this errno, as a disk gone read-only (EROFS) or failing (EIO) gives it.
+    int sync_error = 0;
 };
 
 // The running PC's hooks.

@@ -123,6 +123,19 @@ TEST(MurvexExport, ColumnsAndIceReadAPictureAsItsOwnScreenShowedIt) {
     }
 }
 
+// --ice given wins over a record that says the picture blinks: the blink
+// bit stays a bright background, and nothing is animated.
+TEST(MurvexExport, IceGivenWinsOverARecordThatBlinks) {
+    TempDir dir;
+    vtest::SauceRecord record;
+    record.picture = sgr(12, 1, true) + "L";
+    record.flags = 0;  // no iCE colours
+    dir.write("PIC.VRK", record.bytes());
+    const vtest::Apng png = exported(dir, {"--sauce", "--ice"});
+    EXPECT_FALSE(png.animated);
+    expect_cells(png.image.frame, {80, true}, {{0, 0, 'L', 12, 9}});
+}
+
 // Each font in cells of 9 dots and of 8: the image's size and the glyphs.
 TEST(MurvexExport, FontsAndSpacingDrawTheCellsInTheirGlyphs) {
     TempDir dir;
@@ -234,6 +247,5 @@ TEST(MurvexExport, SauceFontsAndSpacing) {
         EXPECT_EQ(f.height, 25 * c.rowheight);
     }
 }
-
 
 }  // namespace

@@ -155,6 +155,32 @@ TEST(MurvexExport, BlinkingCellsMakeAnAnimationOfTheTwoPhases) {
         }
 }
 
+// Under --scale the blink's second phase is as much larger and as much
+// lower as the picture, so it still falls on the blinking cells.
+TEST(MurvexExport, TheBlinkPhaseScalesWithThePicture) {
+    TempDir dir;
+    dir.write("PIC.VRK", "\r\n\r\n\r\n   " + sgr(14, 1, true) + "BLINK" + sgr(7, 0) + "\r\n\r\n" +
+                             sgr(12, 0, true) + "\xDB");
+    const vtest::Apng one = exported(dir, {});
+    ASSERT_EQ(one.frames.size(), 2u);
+    const vtest::ApngFrame& band = one.frames[1];
+    ASSERT_EQ(band.y, 3u * 16) << "the band starts on the first blinking row";
+    for (int scale : {2, 3}) {
+        SCOPED_TRACE(scale);
+        const vtest::Apng big = exported(dir, {"--scale", std::to_string(scale)});
+        ASSERT_EQ(big.frames.size(), 2u);
+        const vtest::ApngFrame& scaled = big.frames[1];
+        EXPECT_EQ(scaled.x, 0u);
+        EXPECT_EQ(scaled.y, band.y * scale);
+        ASSERT_EQ(scaled.pixels.width, band.pixels.width * scale);
+        ASSERT_EQ(scaled.pixels.height, band.pixels.height * scale);
+        for (int y = 0; y < scaled.pixels.height; ++y)
+            for (int x = 0; x < scaled.pixels.width; ++x)
+                ASSERT_EQ(scaled.pixels.at(x, y), band.pixels.at(x / scale, y / scale))
+                    << x << "," << y;
+    }
+}
+
 TEST(MurvexExport, TheWholePictureEvenWhereTheCursorEndsHigher) {
     TempDir dir;
     // 40 rows drawn, then back to the top: the export keeps every row the
@@ -198,7 +224,10 @@ TEST(MurvexExport, RefusesWhatItCannotReadOrMakeSenseOf) {
     dir.write("TALL.VRK", tall);
     auto at = [&](const char* name) { return (dir.path() / name).string(); };
     const std::string pic = at("PIC.VRK"), out = at("O.PNG"), missing = at("NONE.VRK");
-    const std::string c1_name = at("\x9b" "2J\xc2\x9b" "2J.VRK"),
+    const std::string c1_name =
+                          at("\x9b"
+                             "2J\xc2\x9b"
+                             "2J.VRK"),
                       c1_shown = at("\\x9b2J\\xc2\\x9b2J.VRK");
     const std::string first = " (--export takes the PNG file to write first)\n";
     // A command line that makes no sense: what is wrong, then where to read more.

@@ -6,10 +6,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "console/run/session.h"
 #include "support/run.h"
@@ -126,6 +129,28 @@ TEST(PictureOut, ASignalDuringTheWriteLeavesNoPartFile) {
             ::testing::KilledBySignal(sig), "");
         EXPECT_EQ(names(dir), std::set<std::string>{"OUT"});
         EXPECT_EQ(vtest::read_file(out), "new");
+    }
+}
+
+// A sync that fails fails the write, whatever its reason: a disk gone
+// read-only keeps the bytes nowhere, and the old file stays in place.
+TEST(PictureOut, AFailedSyncIsAFailedWrite) {
+    struct Hook {
+        ~Hook() { con::test_hooks().sync_error = 0; }
+    } hook;
+    for (const auto& [err, why] :
+         std::vector<std::pair<int, std::string>>{{EROFS, "Read-only file system"},
+                                                  {EINVAL, "Invalid argument"},
+                                                  {EIO, "Input/output error"}}) {
+        SCOPED_TRACE(why);
+        con::test_hooks().sync_error = err;
+        vtest::TempDir dir;
+        dir.write("OLD", "old");
+        const std::string old = (dir.path() / "OLD").string();
+        EXPECT_EQ(con::write_whole_file(old, "new"), why);
+        EXPECT_EQ(con::write_whole_file((dir.path() / "NEW").string(), "new"), why);
+        EXPECT_EQ(names(dir), std::set<std::string>{"OLD"});
+        EXPECT_EQ(vtest::read_file(old), "old");
     }
 }
 
