@@ -86,6 +86,9 @@ TEST(MurvexCommands, CatTakesColumnsAndIce) {
     record.tinfo[0] = 160;
     record.flags = 1;
     record.font = "IBM EGA";  // no matter to a terminal
+    // NULs after the Ctrl-Z, as many files have: the picture still ends there.
+    record.padding = std::string(30, '\0');
+    record.comments = {"a comment"};
     dir.write("PIC.VRK", record.bytes());
     for (const auto& options :
          std::vector<std::vector<std::string>>{{"--columns", "160", "--ice"}, {"--sauce"}}) {
@@ -108,6 +111,8 @@ TEST(MurvexCommands, CatTakesColumnsAndIce) {
         EXPECT_EQ(e.at(1, 0).glyph, U'N');
         EXPECT_EQ(e.at(2, 100).glyph, U'C');
         EXPECT_EQ(e.at(0, 160).glyph, 0u) << "nothing past the picture's width";
+        EXPECT_EQ(r.out.find("SAUCE"), std::string::npos) << "nor the record";
+        EXPECT_EQ(r.out.find("comment"), std::string::npos) << "nor its comments";
     }
 
     struct Refused {

@@ -27,8 +27,9 @@
 #include "support/emulator.h"
 #include "support/run.h"
 #ifdef VORK_HAVE_FONT
-#include "commands_fixture.h"
 #include "support/png_read.h"
+
+#include "commands_fixture.h"
 #endif
 
 namespace {
