@@ -11,11 +11,12 @@
 namespace murvex {
 
 // One picture of a pack as its page shows it. Text is UTF-8 as read (the
-// page escapes it); `file` is the safe name its files have.
+// page escapes it); `file` is the safe name its files have, `ext` the
+// extension its copy in files/ is published under.
 struct GalleryPicture {
-    std::string dosname, file;
-    uint32_t size = 0;   // bytes
-    uint32_t rows = 0;   // text rows the picture reaches
+    std::string dosname, file, ext;
+    uint32_t size = 0;                       // bytes
+    uint32_t rows = 0;                       // text rows the picture reaches
     std::string title, author, group, date;  // from SAUCE; empty when none
 };
 
@@ -26,9 +27,9 @@ struct GalleryPack {
 };
 
 // Where a picture's files go inside its pack's folder.
-std::string fullpath(const std::string& file);   // "full/NAME.png"
-std::string thumbpath(const std::string& file);  // "thumbs/NAME.png"
-std::string filepath(const std::string& file);   // "files/NAME"
+std::string fullpath(const std::string& file);                          // "full/NAME.png"
+std::string thumbpath(const std::string& file);                         // "thumbs/NAME.png"
+std::string filepath(const std::string& file, const std::string& ext);  // "files/NAME.EXT"
 
 std::string packpage(const GalleryPack& pack, const std::vector<GalleryPicture>& pictures);
 std::string indexpage(const std::vector<GalleryPack>& packs);
