@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "murvex/gallery/gallery_run.h"
 #include "murvex/sauce_record.h"
 #include "support/packs.h"
 #include "support/run.h"
@@ -23,26 +24,8 @@ namespace {
 namespace fs = std::filesystem;
 using vtest::TempDir;
 
-vtest::RunResult murvex(const fs::path& cwd, std::vector<std::string> args) {
-    vtest::RunOptions opts;
-    opts.args = std::move(args);
-    opts.no_terminal = true;
-    opts.snapshots = false;
-    return vtest::run(MURVEX_BIN, cwd, opts);
-}
-
-// Every src and href attribute's value. A plain scan: std::regex draws
-// false warnings from GCC in the sanitized build.
-std::vector<std::string> links(const std::string& page) {
-    std::vector<std::string> out;
-    for (const std::string attr : {"src=\"", "href=\""})
-        for (std::size_t at = page.find(attr); at != std::string::npos; at = page.find(attr, at)) {
-            at += attr.size();
-            const std::size_t end = page.find('"', at);
-            out.push_back(page.substr(at, end - at));
-        }
-    return out;
-}
+using gallery_tests::links;
+using gallery_tests::murvex;
 
 // Every page under `out`, and every image and link on each one an ordinary
 // file inside `out`; the pages' count.
@@ -289,10 +272,17 @@ TEST(MurvexGallery, ArgumentsThatMakeNoSenseAreRefused) {
              {"--gallery", "out", "--jobs=x", "."},
              {"--gallery", "out", "--mask", "A\\B", "."},
              {"--gallery", "out", "--mask", "TOOLONGMASK.VRK", "."},
-             {"--gallery", "out", "--scale", "2", "."}}) {
+             {"--gallery", "out", "--scale", "2", "."},
+             // Options before the packs only, none taken for one.
+             {"--gallery", "--jobs", "2", "out"},
+             {"--gallery", "out", ".", "--jobs", "2"},
+             {"--gallery", "out", ".", "--", "-x"},
+             // A folder that begins with a dash is given as ./-out.
+             {"--gallery", "-out", "."},
+             {"--gallery", "--", "-out", "."}}) {
         const auto r = murvex(dir.path(), args);
         EXPECT_EQ(r.exit_code, 2) << args.back();
-        EXPECT_FALSE(fs::exists(dir.path() / "out")) << args.back();
+        EXPECT_TRUE(vtest::tree(dir.path()).empty()) << args.back();
     }
 }
 
