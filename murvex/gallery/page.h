@@ -1,7 +1,8 @@
 // The gallery's pages: a pack's page, a grid of thumbnails each linking to
-// the picture at full size and to its file, with its DOS name, size and the
-// credits its SAUCE record gives; and the page listing the packs. Static
-// HTML5, no script; the grid reflows to the width of the screen.
+// the picture at full size and to its file as a download, with its DOS
+// name, size and the credits its SAUCE record gives; and the page listing
+// the packs. Static HTML5, no script; the grid reflows to the width of the
+// screen.
 #pragma once
 
 #include <cstdint>

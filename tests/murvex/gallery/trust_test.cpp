@@ -70,7 +70,7 @@ TEST(GalleryTrust, APacksFilesArePublishedUnderNamesNoServerRunsOrShowsAsAPage) 
                      {"FAKE.ANS", "\r\n <html><script>alert(1)</script>\r\n"},
                      {"REAL.ANS", "\x1b[1;31mreal\r\n"},
                      {"TRUE.PNG", png},
-                     {"LIES.PNG", "<b>not a PNG</b>"},
+                     {"LIES.PNG", "GIF89a, not a PNG"},
                      {"a.php.png", png}});
     const auto r = murvex(dir.path(), {"--gallery", "out", "x.php.zip"});
     ASSERT_EQ(r.exit_code, 0) << r.err;
