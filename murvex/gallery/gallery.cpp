@@ -8,6 +8,7 @@
 // folder, or one holding the gallery's record, is written, and in it only
 // the names recorded.
 #include <algorithm>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -58,27 +59,35 @@ std::string dosext(const std::string& dosname) {
     return dot == std::string::npos ? std::string() : dosname.substr(dot + 1);
 }
 
-class GalleryRun {
+// How a pack's turn ended.
+enum class PackEnd { made, leftout, stop };
+
+// The gallery's folder as this run writes it, and its record.
+class GalleryFolder {
    public:
-    explicit GalleryRun(const GalleryArgs& args) : args_(args) {}
-    int run();
+    explicit GalleryFolder(const GalleryArgs& args) : args_(args) {}
+    // Opens the folder and takes it as the gallery's, or the exit code.
+    int open();
+    // One entered pack's files into the folder named for it; `stop` when
+    // nothing more may be written.
+    PackEnd pack(GalleryPack& pack, const std::string& path, const std::vector<con::ffblk>& files,
+                 int& code);
+    // The list of packs, last; the exit code.
+    int index(const std::vector<GalleryPack>& done, int code);
 
    private:
     std::string takefolder();
     void removeparts();
     std::string save();
-    bool pack(const std::string& path);
     bool stranger(const std::string& rel, bool folder) const;
+    int unsaved(const std::string& why) const;
 
     const GalleryArgs& args_;
     Record record_;
-    NameSet packdirs_;
-    std::vector<GalleryPack> done_;
-    int code_ = 0;
 };
 
 // The folder's record, or why the folder is not the gallery's to write.
-std::string GalleryRun::takefolder() {
+std::string GalleryFolder::takefolder() {
     const std::optional<std::vector<std::string>> names = con::outfolderlist("");
     if (!names) return "cannot be read to see what it holds";
     if (std::find(names->begin(), names->end(), recordname) != names->end()) {
@@ -102,7 +111,7 @@ std::string GalleryRun::takefolder() {
 
 // The part files a run cut short left beside the names it recorded, in the
 // folders it made.
-void GalleryRun::removeparts() {
+void GalleryFolder::removeparts() {
     std::vector<std::string> folders{""};
     folders.insert(folders.end(), record_.folders.begin(), record_.folders.end());
     for (const std::string& folder : folders) {
@@ -117,27 +126,22 @@ void GalleryRun::removeparts() {
     }
 }
 
-std::string GalleryRun::save() { return con::putoutfile(recordname, writerecord(record_)); }
+std::string GalleryFolder::save() { return con::putoutfile(recordname, writerecord(record_)); }
+
+int GalleryFolder::unsaved(const std::string& why) const {
+    return failed(args_.outdir + "/" + recordname, why);
+}
 
 // Whether something the record does not hold stands at `rel`.
-bool GalleryRun::stranger(const std::string& rel, bool folder) const {
+bool GalleryFolder::stranger(const std::string& rel, bool folder) const {
     return con::outfileexists(rel) &&
            !(folder ? record_.folders.count(rel) : record_.files.count(rel));
 }
 
 // One pack into its folder: its names checked and recorded, its pictures
-// made, its page written and the files it no longer needs removed. False
-// when the record cannot be saved: nothing more may be written.
-bool GalleryRun::pack(const std::string& path) {
-    if (std::string why = con::enterplace(path.c_str()); !why.empty()) {
-        code_ = failed(path, why);
-        return true;
-    }
-    for (const std::string& l : con::leftout()) code_ = failed(path, l + " (left out)");
-    GalleryPack pack{con::printablename(packname(path)), packdirs_.take(packname(path)), 0};
-    std::vector<con::ffblk> files = listpack(args_.mask.empty() ? mask : args_.mask);
-    if (files.empty() && args_.mask.empty()) files = listpack("*.*");
-
+// made, its page written and the files it no longer needs removed.
+PackEnd GalleryFolder::pack(GalleryPack& pack, const std::string& path,
+                            const std::vector<con::ffblk>& files, int& code) {
     const std::string& dir = pack.dir;
     const std::string page = dir + "/index.html";
     std::vector<std::string> folders{dir, dir + "/full", dir + "/thumbs", dir + "/files"};
@@ -156,15 +160,15 @@ bool GalleryRun::pack(const std::string& path) {
     for (const auto& [list, folder] : {std::pair{&folders, true}, std::pair{&names, false}})
         for (const std::string& rel : *list)
             if (stranger(rel, folder)) {
-                code_ = failed(args_.outdir + "/" + rel, notmade);
+                code = failed(args_.outdir + "/" + rel, notmade);
                 strangers = true;
             }
-    if (strangers) return true;
+    if (strangers) return PackEnd::leftout;
     record_.folders.insert(folders.begin(), folders.end());
     for (const std::string& rel : names) record_.files.emplace(rel, "");
     if (std::string why = save(); !why.empty()) {
-        code_ = failed(args_.outdir + "/" + recordname, why);
-        return false;
+        code = unsaved(why);
+        return PackEnd::stop;
     }
 
     con::spreadstart(args_.jobs ? args_.jobs : con::cores(), work.size());
@@ -178,9 +182,9 @@ bool GalleryRun::pack(const std::string& path) {
         const std::string where = path + ": " + work[i].dosname;
         PictureDone d;
         if (!results[i]) {
-            code_ = failed(where, "the conversion ended without an answer");
+            code = failed(where, "the conversion ended without an answer");
         } else if (std::string why = readanswer(*results[i], work[i], d); !why.empty()) {
-            code_ = failed(where, why);
+            code = failed(where, why);
         } else {
             d.picture.size = files[i].ff_fsize;
             shown.push_back(d.picture);
@@ -198,7 +202,7 @@ bool GalleryRun::pack(const std::string& path) {
     pack.pictures = shown.size();
     const std::string text = packpage(pack, shown);
     if (std::string why = putown(page, text); !why.empty())
-        code_ = failed(args_.outdir + "/" + page, why);
+        code = failed(args_.outdir + "/" + page, why);
     else
         made[page] = con::sha256(text);
     // What the pack's pictures no longer need goes, and leaves the record
@@ -214,32 +218,30 @@ bool GalleryRun::pack(const std::string& path) {
     }
     for (const auto& [rel, digest] : made) record_.files[rel] = digest;
     if (std::string why = save(); !why.empty()) {
-        code_ = failed(args_.outdir + "/" + recordname, why);
-        return false;
+        code = unsaved(why);
+        return PackEnd::stop;
     }
-    done_.push_back(pack);
-    return true;
+    return PackEnd::made;
 }
 
-int GalleryRun::run() {
+int GalleryFolder::open() {
     if (std::string why = con::openoutfolder(args_.outdir.c_str()); !why.empty())
         return failed(args_.outdir, why);
     if (std::string why = takefolder(); !why.empty()) return failed(args_.outdir, why, 2);
     if (stranger("index.html", false)) return failed(args_.outdir + "/index.html", notmade, 2);
     removeparts();
     record_.files.emplace("index.html", "");
-    if (std::string why = save(); !why.empty()) return failed(args_.outdir + "/" + recordname, why);
-    for (const std::string& path : args_.packs)
-        if (!pack(path)) return code_;
-    const std::string index = indexpage(done_);
-    if (std::string why = putown("index.html", index); !why.empty()) {
-        code_ = failed(args_.outdir + "/index.html", why);
-        return code_;
-    }
+    if (std::string why = save(); !why.empty()) return unsaved(why);
+    return 0;
+}
+
+int GalleryFolder::index(const std::vector<GalleryPack>& done, int code) {
+    const std::string index = indexpage(done);
+    if (std::string why = putown("index.html", index); !why.empty())
+        return failed(args_.outdir + "/index.html", why);
     record_.files["index.html"] = con::sha256(index);
-    if (std::string why = save(); !why.empty())
-        code_ = failed(args_.outdir + "/" + recordname, why);
-    return code_;
+    if (std::string why = save(); !why.empty()) return unsaved(why);
+    return code;
 }
 
 }  // namespace
@@ -247,7 +249,28 @@ int GalleryRun::run() {
 int gallerycommand(const std::vector<std::string>& args) {
     GalleryArgs a;
     if (std::string why = readgalleryargs(args, a); !why.empty()) return usage(why);
-    return GalleryRun(a).run();
+    const std::string& usermask = a.mask;
+    GalleryFolder folder(a);
+    if (int refused = folder.open(); refused != 0) return refused;
+
+    int code = 0;
+    NameSet packdirs;
+    std::vector<GalleryPack> done;
+    for (const std::string& path : a.packs) {
+        if (std::string why = con::enterplace(path.c_str()); !why.empty()) {
+            code = failed(path, why);
+            continue;
+        }
+        for (const std::string& l : con::leftout()) code = failed(path, l + " (left out)");
+        GalleryPack pack{con::printablename(packname(path)), packdirs.take(packname(path)), 0};
+        std::vector<con::ffblk> files = listpack(usermask.empty() ? mask : usermask);
+        if (files.empty() && usermask.empty()) files = listpack("*.*");
+
+        const PackEnd end = folder.pack(pack, path, files, code);
+        if (end == PackEnd::stop) return code;
+        if (end == PackEnd::made) done.push_back(pack);
+    }
+    return folder.index(done, code);
 }
 
 }  // namespace murvex
