@@ -179,15 +179,29 @@ std::string textpng(std::string& png, const uint8_t* cells, uint32_t rows, int s
                     const TextLook& look = {});
 std::string textthumbnail(std::string& png, const uint8_t* cells, uint32_t rows,
                           const TextLook& look = {});
-// The folder the files go into, made when missing; then files put in it by
-// a path inside it ("pack/index.html"): each name of the path plain (no
+// The folder the files go into, made when missing and locked while the
+// program runs (another program writing it is refused); then files put in it
+// by a path inside it ("pack/index.html"): each name of the path plain (no
 // "..", no empty name), followed through no link, the file replaced only
 // when finished and only when its bytes differ. Why not, or nothing.
 std::string openoutfolder(const char* path);
 std::string putoutfile(const std::string& rel, const std::string& bytes);
-// Whether the folder's file at `rel` holds exactly `bytes`.
-bool outfileholds(const std::string& rel, const std::string& bytes);
+// Removes the file at `rel`, or the link, FIFO or the like; never a folder.
 void removeoutfile(const std::string& rel);
+// Whether anything stands at `rel` ("" the folder itself), a link not followed.
+bool outfileexists(const std::string& rel);
+// The SHA-256 of the ordinary file at `rel`, 64 hex digits, or "" where
+// there is none (a link is none); and of `bytes`, to set beside it.
+std::string outfiledigest(const std::string& rel);
+std::string sha256(const std::string& bytes);
+// The ordinary file at `rel` into `bytes`, when it has at most `most`.
+bool readoutfile(const std::string& rel, std::string& bytes, std::size_t most);
+// The names in the folder at `rel` ("" the folder itself); nothing where it
+// is no folder or cannot be read.
+std::optional<std::vector<std::string>> outfolderlist(const std::string& rel);
+// The name a part file left by a file's writing was made beside ("a.png"
+// for "a.png.1234-0.part"), or "" when `name` is no part file's.
+std::string partfilebase(const std::string& name);
 // The cores the program may use.
 unsigned cores();
 // Items 0 to count - 1 worked on by up to `jobs` copies of the program at

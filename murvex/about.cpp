@@ -1,8 +1,8 @@
 // What `murvex --help` and `murvex --version` say, and the commands murvex
 // runs instead of the viewer.
-#include "murvex/program.h"
 #include "murvex/convert/commands.h"
 #include "murvex/maskedit.h"
+#include "murvex/program.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ const con::ProgramInfo murvex::program = {
     "              [--sauce]\n"
     "       murvex --cat [--columns N] [--ice] [--sauce] [--baud N] PICTURE\n"
     "       murvex --info PICTURE...\n"
-    "       murvex --gallery OUTDIR [--jobs N] [--mask MASK] PACK...\n"
+    "       murvex --gallery [--jobs N] [--mask MASK] OUTDIR PACK...\n"
     "The Vorkadelic art-pack viewer. Lists the ANSI art files of the current\n"
     "directory that match a DOS wildcard mask (*.VRK at start) and shows the\n"
     "chosen one in 80x25 colour text mode or in the VGA 320x200 or 640x480 views.\n"
@@ -91,6 +91,14 @@ const con::ProgramInfo murvex::program = {
     "                  and comments, with what in it is malformed (and so unused);\n"
     "                  \"no SAUCE record\" where there is none. A picture that\n"
     "                  cannot be read is named on standard error, the rest told.\n"
+    "  --gallery OUTDIR PACK...   web pages of the packs' pictures: thumbnails\n"
+    "                  linking to full PNGs and the files. OUTDIR is new, empty\n"
+    "                  or a gallery, whose record names what it may replace (else\n"
+    "                  exit code 2); a file that is no scene art or true image\n"
+    "                  is published as .bin. Options before the first pack; an\n"
+    "                  OUTDIR beginning with - is given as ./-NAME.\n"
+    "      --jobs N      N copies convert at once, 1 to 256 (the cores)\n"
+    "      --mask MASK   the pictures to show (*.VrK, else *.*)\n"
     "  An unreadable picture or output ends it with exit code 1.\n"
     "  Examples:\n"
     "    murvex --export journey.png --mode 640 --scale 2 JOURNEY.VRK\n"
@@ -98,6 +106,7 @@ const con::ProgramInfo murvex::program = {
     "    murvex --cat --baud 2400 WELCOME.VRK\n"
     "    murvex --export wide.png --sauce WIDE.ANS\n"
     "    murvex --info *.ANS\n"
+    "    murvex --gallery --jobs 2 site art packs/*.zip\n"
     "\n"
     "Menu keys:\n"
     "  + -      scroll-in speed of the text view (0 slowest .. 20 fastest)\n"

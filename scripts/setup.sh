@@ -21,6 +21,7 @@ packages=(
   tmux xvfb xdotool imagemagick # end-to-end runs in a terminal and in a window
   ansilove                      # bench only: the converter murvex --export is measured beside
   chromium                      # murvex --gallery's pages loaded by a real browser
+  media-types                   # /etc/mime.types: what servers make of the gallery's file names
 )
 
 missing=()

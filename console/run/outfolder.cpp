@@ -1,14 +1,16 @@
 #include "console/run/outfolder.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
 #include <cstring>
-#include <vector>
 
+#include "console/os/sha256.h"
 #include "console/run/pictureout.h"
 
 namespace con {
@@ -16,6 +18,20 @@ namespace con {
 namespace {
 
 bool plain_name(const std::string& n) { return !n.empty() && n != "." && n != ".."; }
+
+// Every piece of the open file in turn, until `take` says stop; whether the
+// file was read to its end.
+template <typename Take>
+bool each_piece(int fd, Take&& take) {
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) return true;
+        if (!take(std::string_view(buf, static_cast<std::size_t>(n)))) return false;
+    }
+}
 
 }  // namespace
 
@@ -25,8 +41,16 @@ OutFolder::~OutFolder() {
 
 std::string OutFolder::open(const std::string& path) {
     if (::mkdir(path.c_str(), 0777) != 0 && errno != EEXIST) return std::strerror(errno);
-    const int fd = ::open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return std::strerror(errno);
+    // The lock goes with the open folder, and so with the copies of the
+    // program that work for this one; it is gone when all have ended.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int err = errno;
+        ::close(fd);
+        return err == EWOULDBLOCK ? "another command is writing into this folder"
+                                  : std::strerror(err);
+    }
     if (root_ >= 0) ::close(root_);
     root_ = fd;
     return {};
@@ -79,29 +103,57 @@ std::string OutFolder::put(const std::string& rel, const std::string& bytes) {
     return why;
 }
 
-bool OutFolder::holds(const std::string& rel, const std::string& bytes) const {
+int OutFolder::open_file(const std::string& rel) const {
     std::string name;
     const int dir = parent(rel, false, name);
-    if (dir < 0) return false;
-    const int fd = ::openat(dir, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (dir < 0) return -1;
+    const int fd =
+        ::openat(dir, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     ::close(dir);
-    if (fd < 0) return false;
     struct stat st;
-    bool same = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
-                static_cast<uint64_t>(st.st_size) == bytes.size();
-    std::size_t at = 0;
-    char buf[65536];
-    while (same && at < bytes.size()) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0 || static_cast<std::size_t>(n) > bytes.size() - at ||
-            std::memcmp(buf, bytes.data() + at, static_cast<std::size_t>(n)) != 0)
-            same = false;
-        else
-            at += static_cast<std::size_t>(n);
+    if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+        ::close(fd);
+        return -1;
     }
+    return fd;
+}
+
+bool OutFolder::holds(const std::string& rel, const std::string& bytes) const {
+    const int fd = open_file(rel);
+    if (fd < 0) return false;
+    std::size_t at = 0;
+    const bool whole = each_piece(fd, [&](std::string_view piece) {
+        if (piece != std::string_view(bytes).substr(at, piece.size())) return false;
+        at += piece.size();
+        return true;
+    });
     ::close(fd);
-    return same;
+    return whole && at == bytes.size();
+}
+
+std::string OutFolder::digest(const std::string& rel) const {
+    const int fd = open_file(rel);
+    if (fd < 0) return {};
+    Sha256 hash;
+    const bool whole = each_piece(fd, [&](std::string_view piece) {
+        hash.add(piece);
+        return true;
+    });
+    ::close(fd);
+    return whole ? hash.hex() : std::string();
+}
+
+bool OutFolder::read(const std::string& rel, std::string& bytes, std::size_t most) const {
+    const int fd = open_file(rel);
+    if (fd < 0) return false;
+    bytes.clear();
+    const bool whole = each_piece(fd, [&](std::string_view piece) {
+        if (piece.size() > most - bytes.size()) return false;
+        bytes += piece;
+        return true;
+    });
+    ::close(fd);
+    return whole;
 }
 
 void OutFolder::remove(const std::string& rel) {
@@ -110,6 +162,44 @@ void OutFolder::remove(const std::string& rel) {
     if (dir < 0) return;
     ::unlinkat(dir, name.c_str(), 0);
     ::close(dir);
+}
+
+bool OutFolder::exists(const std::string& rel) const {
+    if (rel.empty()) return root_ >= 0;
+    std::string name;
+    const int dir = parent(rel, false, name);
+    if (dir < 0) return false;
+    struct stat st;
+    const bool there = ::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+    ::close(dir);
+    return there;
+}
+
+std::optional<std::vector<std::string>> OutFolder::names(const std::string& rel) const {
+    int fd = -1;
+    if (rel.empty()) {
+        fd = root_ >= 0 ? ::openat(root_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
+    } else {
+        std::string name;
+        const int dir = parent(rel, false, name);
+        if (dir < 0) return std::nullopt;
+        fd = ::openat(dir, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        ::close(dir);
+    }
+    if (fd < 0) return std::nullopt;
+    DIR* d = ::fdopendir(fd);
+    if (!d) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    std::vector<std::string> out;
+    errno = 0;
+    while (const dirent* e = ::readdir(d))
+        if (plain_name(e->d_name)) out.emplace_back(e->d_name);
+    const bool whole = errno == 0;
+    ::closedir(d);
+    if (!whole) return std::nullopt;
+    return out;
 }
 
 }  // namespace con

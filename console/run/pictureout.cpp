@@ -78,6 +78,10 @@ int create_beside(int dir, const std::string& base, mode_t mode, std::string& na
     }
 }
 
+bool all_digits(std::string_view s) {
+    return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
 // The bytes into the part file and onto the disk, with the old file's
 // permissions where one is replaced, and the file closed; 0 or the errno of
 // what failed.
@@ -202,6 +206,19 @@ std::string write_whole_at(int dir, const std::string& name, const std::string& 
         }
     }
     return err ? reason(err) : std::string();
+}
+
+std::string part_file_base(const std::string& name) {
+    // create_beside's suffix: ".PID-N.part".
+    constexpr std::string_view part = ".part";
+    if (!name.ends_with(part)) return {};
+    const std::string_view rest = std::string_view(name).substr(0, name.size() - part.size());
+    const std::size_t dash = rest.rfind('-');
+    const std::size_t dot = dash == std::string_view::npos ? dash : rest.rfind('.', dash);
+    if (dot == std::string_view::npos || dot == 0 || !all_digits(rest.substr(dash + 1)) ||
+        !all_digits(rest.substr(dot + 1, dash - dot - 1)))
+        return {};
+    return std::string(rest.substr(0, dot));
 }
 
 std::pair<uint64_t, uint64_t> text_png_size(uint32_t rows, int scale, const TextLook& look) {

@@ -63,5 +63,8 @@ std::string png_refusal(const std::string& path, const std::string& source);
 std::string write_whole_file(const std::string& path, const std::string& bytes);
 // The same for the file `name` in the directory open as `dir`.
 std::string write_whole_at(int dir, const std::string& name, const std::string& bytes);
+// The name a part file of write_whole_at's was made beside ("a.png" for
+// "a.png.1234-0.part"), or "" when `name` is none.
+std::string part_file_base(const std::string& name);
 
 }  // namespace con

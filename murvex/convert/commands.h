@@ -23,7 +23,7 @@ int catcommand(const std::vector<std::string>& args);
 // has none; 1 when any picture could not be read, the others still told.
 int infocommand(const std::vector<std::string>& args);
 
-// --gallery OUTDIR [--jobs N] [--mask MASK] PACK...: web pages of packs,
+// --gallery [--jobs N] [--mask MASK] OUTDIR PACK...: web pages of packs,
 // each picture as --export --mode text makes it with a thumbnail; 1 when
 // any picture could not be read (each named), the others still shown.
 int gallerycommand(const std::vector<std::string>& args);

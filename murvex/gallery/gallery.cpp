@@ -1,132 +1,41 @@
-// --gallery OUTDIR [--jobs N] [--mask MASK] PACK...: each pack (a directory
+// --gallery [--jobs N] [--mask MASK] OUTDIR PACK...: each pack (a directory
 // or an archive) as a folder of web pages and pictures. The parent lists a
-// pack and names its files; the pictures are converted by worker copies of
-// the program, each handing back what the page says of its picture; the
-// pages are written last, by the parent alone, so that they are the same
-// whatever the number of workers.
-#include <cstring>
+// pack, names its files and records the names in the gallery's record before
+// any is written; the pictures are converted by worker copies of the
+// program, each handing back what the page says of its picture and the
+// digests of its files; the pages are written last, by the parent alone, so
+// that they are the same whatever the number of workers. Only a new or empty
+// folder, or one holding the gallery's record, is written, and in it only
+// the names recorded.
+#include <algorithm>
+#include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "console/console.h"
 #include "murvex/convert/commands.h"
 #include "murvex/convert/messages.h"
-#include "murvex/convert/picture.h"
+#include "murvex/gallery/filetype.h"
 #include "murvex/gallery/names.h"
+#include "murvex/gallery/options.h"
 #include "murvex/gallery/page.h"
+#include "murvex/gallery/picturework.h"
+#include "murvex/gallery/record.h"
 #include "murvex/globals.h"
-#include "murvex/maskedit.h"
 #include "murvex/program.h"
-#include "murvex/sauce/sauce.h"
 
 namespace murvex {
 
 namespace {
 
-constexpr unsigned maxjobs = 256;
-
-// What a worker hands back for a picture: the page's fields, each as its
-// length, a colon and its bytes; or "!" and why it could not be read.
-void field(std::string& out, const std::string& s) { out += std::to_string(s.size()) + ":" + s; }
-
-bool unfield(const std::string& in, std::size_t& at, std::string& s) {
-    const std::size_t colon = in.find(':', at);
-    if (colon == std::string::npos || colon == at || colon - at > 9) return false;
-    const std::size_t n = std::stoul(in.substr(at, colon - at));
-    if (n > in.size() - colon - 1) return false;
-    s = in.substr(colon + 1, n);
-    at = colon + 1 + n;
-    return true;
+// This program's version and the options every picture of a gallery is
+// drawn with: a gallery made otherwise is made again whole.
+std::string madeby() {
+    return std::string("murvex ") + program.version + " gallery 1: --export --mode text";
 }
 
-std::string encode(const GalleryPicture& p) {
-    std::string out;
-    for (const std::string* s : {&p.title, &p.author, &p.group, &p.date}) field(out, *s);
-    field(out, std::to_string(p.rows));
-    return out;
-}
-
-bool decode(const std::string& in, GalleryPicture& p) {
-    std::size_t at = 0;
-    std::string rows;
-    for (std::string* s : {&p.title, &p.author, &p.group, &p.date, &rows})
-        if (!unfield(in, at, *s)) return false;
-    if (rows.empty() || rows.size() > 5) return false;
-    p.rows = static_cast<uint32_t>(std::stoul(rows));
-    return at == in.size();
-}
-
-std::string credittext(const std::string& stored) { return con::cp437text(stored); }
-
-std::string saucedate(const Sauce& s) {
-    if (s.date.empty() || (s.unused & sauce_date)) return credittext(s.date);
-    return s.date.substr(0, 4) + "-" + s.date.substr(4, 2) + "-" + s.date.substr(6, 2);
-}
-
-// The whole file, through the PC's files.
-bool readwhole(const char* name, std::string& bytes) {
-    con::File* f = con::fopen(name, "rb");
-    if (!f) return false;
-    for (con::Block b = con::readblock(f); b.size > 0; b = con::readblock(f)) {
-        if (b.data)
-            bytes.append(reinterpret_cast<const char*>(b.data), b.size);
-        else
-            bytes.append(b.size, '\0');
-    }
-    const bool ok = con::ferror(f) == 0;
-    con::fclose(f);
-    return ok;
-}
-
-// The options every picture of a gallery is drawn with, and this program's
-// version: a gallery made by another is made again whole.
-std::string stamp() {
-    return std::string("murvex ") + program.version + " gallery 1: --export --mode text\n";
-}
-constexpr const char* stampname = ".murvex-gallery";
-
-struct Job {
-    std::string pack;   // the pack's folder in OUTDIR
-    bool fresh = false;  // nothing kept from an earlier run
-    std::string dosname, file;
-};
-
-// One picture, in a worker: its files made unless the copy of its source
-// from the last run holds its bytes still.
-std::string convert(const Job& j) {
-    const auto fail = [](const std::string& why) { return "!" + why; };
-    std::string bytes;
-    if (!readwhole(j.dosname.c_str(), bytes)) return fail(con::filefault());
-    std::optional<Sauce> sauce;
-    if (!readsauce(j.dosname.c_str(), sauce)) return fail(con::filefault());
-    LoadedPicture pic;
-    if (!loadpicture(j.dosname.c_str(), Viewer::text, pic)) return fail(con::filefault());
-    GalleryPicture p;
-    p.rows = pic.rows;
-    if (sauce) {
-        p.title = credittext(sauce->title);
-        p.author = credittext(sauce->author);
-        p.group = credittext(sauce->group);
-        p.date = saucedate(*sauce);
-    }
-    const std::string copy = j.pack + "/" + filepath(j.file);
-    if (j.fresh || !con::outfileholds(copy, bytes)) {
-        // The copy goes first and comes back last: standing there, it says
-        // the pictures beside it were made from these bytes.
-        con::removeoutfile(copy);
-        std::string png, thumb;
-        if (std::string why = con::textpng(png, pic.block.data(), pic.rows, 1); !why.empty())
-            return fail(why);
-        if (std::string why = con::textthumbnail(thumb, pic.block.data(), pic.rows); !why.empty())
-            return fail(why);
-        for (const auto& [rel, data] : {std::pair{j.pack + "/" + fullpath(j.file), &png},
-                                        std::pair{j.pack + "/" + thumbpath(j.file), &thumb},
-                                        std::pair{copy, &bytes}})
-            if (std::string why = con::putoutfile(rel, *data); !why.empty())
-                return fail(con::printablename(rel) + ": " + why);
-    }
-    return encode(p);
-}
+constexpr const char* notmade = "not made by the gallery, not replaced";
 
 // The pack's name as the command line gave it, without the folders above.
 std::string packname(std::string path) {
@@ -139,54 +48,215 @@ std::string packname(std::string path) {
 std::vector<con::ffblk> listpack(const std::string& mask) {
     std::vector<con::ffblk> files;
     con::ffblk blk;
-    for (int r = con::dirfirst(mask.c_str(), &blk, con::attr_normal); r == 0; r = con::dirnext(&blk))
+    for (int r = con::dirfirst(mask.c_str(), &blk, con::attr_normal); r == 0;
+         r = con::dirnext(&blk))
         files.push_back(blk);
     return files;
+}
+
+std::string dosext(const std::string& dosname) {
+    const std::size_t dot = dosname.rfind('.');
+    return dot == std::string::npos ? std::string() : dosname.substr(dot + 1);
+}
+
+// How a pack's turn ended.
+enum class PackEnd { made, leftout, stop };
+
+// The gallery's folder as this run writes it, and its record.
+class GalleryFolder {
+   public:
+    explicit GalleryFolder(const GalleryArgs& args) : args_(args) {}
+    // Opens the folder and takes it as the gallery's, or the exit code.
+    int open();
+    // One entered pack's files into the folder named for it; `stop` when
+    // nothing more may be written.
+    PackEnd pack(GalleryPack& pack, const std::string& path, const std::vector<con::ffblk>& files,
+                 int& code);
+    // The list of packs, last; the exit code.
+    int index(const std::vector<GalleryPack>& done, int code);
+
+   private:
+    std::string takefolder();
+    void removeparts();
+    std::string save();
+    bool stranger(const std::string& rel, bool folder) const;
+    int unsaved(const std::string& why) const;
+
+    const GalleryArgs& args_;
+    Record record_;
+};
+
+// The folder's record, or why the folder is not the gallery's to write.
+std::string GalleryFolder::takefolder() {
+    const std::optional<std::vector<std::string>> names = con::outfolderlist("");
+    if (!names) return "cannot be read to see what it holds";
+    if (std::find(names->begin(), names->end(), recordname) != names->end()) {
+        std::string text;
+        std::optional<Record> r;
+        if (con::readoutfile(recordname, text, recordmost)) r = readrecord(text);
+        if (!r)
+            return std::string("its ") + recordname +
+                   " is no record the gallery wrote; not written";
+        record_ = std::move(*r);
+    } else if (!names->empty()) {
+        return "holds files the gallery did not make; it writes only into a new or empty folder, "
+               "or one it made";
+    }
+    // Made by another version, or drawn otherwise: nothing is kept.
+    if (record_.madeby != madeby())
+        for (auto& [path, digest] : record_.files) digest.clear();
+    record_.madeby = madeby();
+    return {};
+}
+
+// The part files a run cut short left beside the names it recorded, in the
+// folders it made.
+void GalleryFolder::removeparts() {
+    std::vector<std::string> folders{""};
+    folders.insert(folders.end(), record_.folders.begin(), record_.folders.end());
+    for (const std::string& folder : folders) {
+        const std::string at = folder.empty() ? "" : folder + "/";
+        for (const std::string& name :
+             con::outfolderlist(folder).value_or(std::vector<std::string>{})) {
+            const std::string base = con::partfilebase(name);
+            if (!base.empty() &&
+                (record_.files.count(at + base) || (at.empty() && base == recordname)))
+                con::removeoutfile(at + name);
+        }
+    }
+}
+
+std::string GalleryFolder::save() { return con::putoutfile(recordname, writerecord(record_)); }
+
+int GalleryFolder::unsaved(const std::string& why) const {
+    return failed(args_.outdir + "/" + recordname, why);
+}
+
+// Whether something the record does not hold stands at `rel`.
+bool GalleryFolder::stranger(const std::string& rel, bool folder) const {
+    return con::outfileexists(rel) &&
+           !(folder ? record_.folders.count(rel) : record_.files.count(rel));
+}
+
+// One pack into its folder: its names checked and recorded, its pictures
+// made, its page written and the files it no longer needs removed.
+PackEnd GalleryFolder::pack(GalleryPack& pack, const std::string& path,
+                            const std::vector<con::ffblk>& files, int& code) {
+    const std::string& dir = pack.dir;
+    const std::string page = dir + "/index.html";
+    std::vector<std::string> folders{dir, dir + "/full", dir + "/thumbs", dir + "/files"};
+    std::vector<std::string> names{page};
+    NameSet taken;
+    std::vector<PictureJob> work;
+    for (const con::ffblk& f : files) {
+        const PictureJob j{dir, f.ff_name, taken.take(f.ff_name), dosext(f.ff_name), &record_};
+        names.push_back(dir + "/" + fullpath(j.file));
+        names.push_back(dir + "/" + thumbpath(j.file));
+        for (const std::string& ext : possibleexts(j.ext))
+            names.push_back(dir + "/" + filepath(j.file, ext));
+        work.push_back(j);
+    }
+    bool strangers = false;
+    for (const auto& [list, folder] : {std::pair{&folders, true}, std::pair{&names, false}})
+        for (const std::string& rel : *list)
+            if (stranger(rel, folder)) {
+                code = failed(args_.outdir + "/" + rel, notmade);
+                strangers = true;
+            }
+    if (strangers) return PackEnd::leftout;
+    record_.folders.insert(folders.begin(), folders.end());
+    for (const std::string& rel : names) record_.files.emplace(rel, "");
+    if (std::string why = save(); !why.empty()) {
+        code = unsaved(why);
+        return PackEnd::stop;
+    }
+
+    con::spreadstart(args_.jobs ? args_.jobs : con::cores(), work.size());
+    for (long i; (i = con::spreadnext()) >= 0;)
+        con::spreadput(makepicture(work[static_cast<std::size_t>(i)]));
+    const auto results = con::spreadresults();
+
+    std::vector<GalleryPicture> shown;
+    std::map<std::string, std::string> made;
+    for (std::size_t i = 0; i < work.size(); ++i) {
+        const std::string where = path + ": " + work[i].dosname;
+        PictureDone d;
+        if (!results[i]) {
+            code = failed(where, "the conversion ended without an answer");
+        } else if (std::string why = readanswer(*results[i], work[i], d); !why.empty()) {
+            code = failed(where, why);
+        } else {
+            d.picture.size = files[i].ff_fsize;
+            shown.push_back(d.picture);
+            made[dir + "/" + fullpath(d.picture.file)] = d.full;
+            made[dir + "/" + thumbpath(d.picture.file)] = d.thumb;
+            // The copy's other name stays recorded, with nothing there: the
+            // next run may take it without writing the record twice.
+            for (const std::string& ext : possibleexts(work[i].ext)) {
+                const std::string copy = dir + "/" + filepath(d.picture.file, ext);
+                if (ext != d.picture.ext) con::removeoutfile(copy);
+                made[copy] = ext == d.picture.ext ? d.copy : "";
+            }
+        }
+    }
+    pack.pictures = shown.size();
+    const std::string text = packpage(pack, shown);
+    if (std::string why = putown(page, text); !why.empty())
+        code = failed(args_.outdir + "/" + page, why);
+    else
+        made[page] = con::sha256(text);
+    // What the pack's pictures no longer need goes, and leaves the record
+    // once nothing stands at its name.
+    for (auto it = record_.files.lower_bound(dir + "/");
+         it != record_.files.end() && it->first.starts_with(dir + "/");) {
+        if (made.count(it->first)) {
+            ++it;
+            continue;
+        }
+        con::removeoutfile(it->first);
+        it = con::outfileexists(it->first) ? std::next(it) : record_.files.erase(it);
+    }
+    for (const auto& [rel, digest] : made) record_.files[rel] = digest;
+    if (std::string why = save(); !why.empty()) {
+        code = unsaved(why);
+        return PackEnd::stop;
+    }
+    return PackEnd::made;
+}
+
+int GalleryFolder::open() {
+    if (std::string why = con::openoutfolder(args_.outdir.c_str()); !why.empty())
+        return failed(args_.outdir, why);
+    if (std::string why = takefolder(); !why.empty()) return failed(args_.outdir, why, 2);
+    if (stranger("index.html", false)) return failed(args_.outdir + "/index.html", notmade, 2);
+    removeparts();
+    record_.files.emplace("index.html", "");
+    if (std::string why = save(); !why.empty()) return unsaved(why);
+    return 0;
+}
+
+int GalleryFolder::index(const std::vector<GalleryPack>& done, int code) {
+    const std::string index = indexpage(done);
+    if (std::string why = putown("index.html", index); !why.empty())
+        return failed(args_.outdir + "/index.html", why);
+    record_.files["index.html"] = con::sha256(index);
+    if (std::string why = save(); !why.empty()) return unsaved(why);
+    return code;
 }
 
 }  // namespace
 
 int gallerycommand(const std::vector<std::string>& args) {
-    if (args.empty()) return usage("--gallery needs the folder to write and the packs");
-    const std::string& outdir = args[0];
-    unsigned jobs = con::cores();
-    std::string usermask;
-    std::vector<std::string> packs;
-    bool optionsdone = false;
-    for (std::size_t i = 1; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (optionsdone || a.size() < 2 || a[0] != '-') {
-            packs.push_back(a);
-        } else if (a == "--") {
-            optionsdone = true;
-        } else if (a == "--jobs" || a.rfind("--jobs=", 0) == 0) {
-            const std::string v = a == "--jobs" ? (i + 1 < args.size() ? args[++i] : "") : a.substr(7);
-            if (v.empty() || v.size() > 3 || v.find_first_not_of("0123456789") != std::string::npos ||
-                std::stoul(v) < 1 || std::stoul(v) > maxjobs)
-                return usage("--jobs takes a whole number from 1 to " + std::to_string(maxjobs));
-            jobs = static_cast<unsigned>(std::stoul(v));
-        } else if (a == "--mask" || a.rfind("--mask=", 0) == 0) {
-            usermask = a == "--mask" ? (i + 1 < args.size() ? args[++i] : "") : a.substr(7);
-            bool typable = !usermask.empty() && usermask.size() <= masklength;
-            for (const char c : usermask)
-                typable = typable && static_cast<unsigned char>(c) < 0x80 &&
-                          maskchar(static_cast<unsigned char>(c));
-            if (!typable)
-                return usage("--mask takes 1 to " + std::to_string(masklength) +
-                             " characters as the mask box does (no '\\')");
-        } else {
-            return usage("no such option for --gallery: " + con::printablename(a));
-        }
-    }
-    if (packs.empty()) return usage("--gallery needs the packs to read");
-    if (std::string why = con::openoutfolder(outdir.c_str()); !why.empty())
-        return failed(outdir, why);
+    GalleryArgs a;
+    if (std::string why = readgalleryargs(args, a); !why.empty()) return usage(why);
+    const std::string& usermask = a.mask;
+    GalleryFolder folder(a);
+    if (int refused = folder.open(); refused != 0) return refused;
 
     int code = 0;
     NameSet packdirs;
-    packdirs.reserve("index.html");
     std::vector<GalleryPack> done;
-    for (const std::string& path : packs) {
+    for (const std::string& path : a.packs) {
         if (std::string why = con::enterplace(path.c_str()); !why.empty()) {
             code = failed(path, why);
             continue;
@@ -196,43 +266,11 @@ int gallerycommand(const std::vector<std::string>& args) {
         std::vector<con::ffblk> files = listpack(usermask.empty() ? mask : usermask);
         if (files.empty() && usermask.empty()) files = listpack("*.*");
 
-        const std::string oldstamp = pack.dir + "/" + stampname;
-        const bool fresh = !con::outfileholds(oldstamp, stamp());
-        NameSet names;
-        std::vector<Job> work;
-        for (const con::ffblk& f : files)
-            work.push_back({pack.dir, fresh, f.ff_name, names.take(f.ff_name)});
-        con::spreadstart(jobs, work.size());
-        for (long i; (i = con::spreadnext()) >= 0;) con::spreadput(convert(work[static_cast<std::size_t>(i)]));
-        const auto results = con::spreadresults();
-
-        std::vector<GalleryPicture> shown;
-        for (std::size_t i = 0; i < work.size(); ++i) {
-            const std::string where = path + ": " + work[i].dosname;
-            GalleryPicture p;
-            p.dosname = con::cp437text(work[i].dosname);
-            p.file = work[i].file;
-            p.size = files[i].ff_fsize;
-            if (!results[i]) {
-                code = failed(where, "the conversion ended without an answer");
-            } else if (!results[i]->empty() && (*results[i])[0] == '!') {
-                code = failed(where, results[i]->substr(1));
-            } else if (!decode(*results[i], p)) {
-                code = failed(where, "the conversion answered nonsense");
-            } else {
-                shown.push_back(p);
-            }
-        }
-        pack.pictures = shown.size();
-        for (const auto& [rel, page] : {std::pair{pack.dir + "/index.html", packpage(pack, shown)},
-                                        std::pair{oldstamp, stamp()}})
-            if (std::string why = con::putoutfile(rel, page); !why.empty())
-                code = failed(outdir + "/" + rel, why);
-        done.push_back(pack);
+        const PackEnd end = folder.pack(pack, path, files, code);
+        if (end == PackEnd::stop) return code;
+        if (end == PackEnd::made) done.push_back(pack);
     }
-    if (std::string why = con::putoutfile("index.html", indexpage(done)); !why.empty())
-        code = failed(outdir + "/index.html", why);
-    return code;
+    return folder.index(done, code);
 }
 
 }  // namespace murvex

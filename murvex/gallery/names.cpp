@@ -1,6 +1,5 @@
 #include "murvex/gallery/names.h"
 
-#include <algorithm>
 #include <cstdio>
 
 namespace murvex {
@@ -17,10 +16,14 @@ std::size_t utf8length(std::string_view s, std::size_t i) {
     if (c < 0x80) return 1;
     std::size_t n = 0;
     unsigned lowest = 0;
-    if (c >= 0xC2 && c <= 0xDF) n = 2, lowest = 0x80;
-    else if (c >= 0xE0 && c <= 0xEF) n = 3, lowest = 0x800;
-    else if (c >= 0xF0 && c <= 0xF4) n = 4, lowest = 0x10000;
-    else return 0;
+    if (c >= 0xC2 && c <= 0xDF)
+        n = 2, lowest = 0x80;
+    else if (c >= 0xE0 && c <= 0xEF)
+        n = 3, lowest = 0x800;
+    else if (c >= 0xF0 && c <= 0xF4)
+        n = 4, lowest = 0x10000;
+    else
+        return 0;
     if (i + n > s.size()) return 0;
     unsigned cp = c & (0x7F >> n);
     for (std::size_t k = 1; k < n; ++k) {
@@ -80,39 +83,21 @@ std::string htmltext(std::string_view s) {
 
 std::string safename(std::string_view name) {
     std::string out;
-    for (const char ch : name) {
+    for (const char ch : name.substr(0, longest)) {
         char c = ch;
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        const bool plain = (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-                           c == '_' || c == '.';
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
         out += plain ? c : '_';
-        if (out.size() == longest) break;
     }
-    if (out.empty() || out[0] == '.') out.insert(out.begin(), '_');
-    return out.substr(0, longest);
-}
-
-void NameSet::reserve(const std::string& name) {
-    std::string lower = name;
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    taken_.insert(lower);
+    return out.empty() ? "_" : out;
 }
 
 std::string NameSet::take(std::string_view wanted) {
     const std::string name = safename(wanted);
     std::string candidate = name;
-    const std::size_t dot = name.find('.', 1);
-    const std::string stem = name.substr(0, dot), ext = dot == std::string::npos ? "" : name.substr(dot);
     for (unsigned n = 2; taken_.count(candidate); ++n) {
-        // The number must fit in a safe name's length: it takes its room
-        // from the stem, and from the extension's end once the stem is one
-        // character (the first, never a dot).
         const std::string number = "-" + std::to_string(n);
-        const std::size_t room = longest - number.size();
-        const std::size_t keep = ext.size() + 1 < room ? room - ext.size() : 1;
-        candidate = stem.substr(0, keep) + number + ext;
-        candidate.resize(std::min(candidate.size(), longest));
+        candidate = name.substr(0, longest - number.size()) + number;
     }
     taken_.insert(candidate);
     return candidate;

@@ -1,7 +1,9 @@
 // Names from outside the gallery (a pack's file name, a DOS name, a SAUCE
 // title) made safe for it: as text on a page, escaped so that no markup and
-// no control byte comes through; as a file name in the output folder, made
-// of a few plain characters, never a path, and never one given out twice.
+// no control byte comes through; as a name in the output folder, made of a
+// few plain characters with no dot, never a path, never one given out twice.
+// The gallery adds the one extension a file has itself: a server that maps
+// every extension of a name ("a.php.png" runs as PHP on many) finds one.
 #pragma once
 
 #include <set>
@@ -15,21 +17,19 @@ namespace murvex {
 // well-formed UTF-8 written out as \xHH.
 std::string htmltext(std::string_view utf8);
 
-// A name for a file or folder: ASCII letters (made lower-case), digits, '-',
-// '_' and '.' kept, every other byte a '_', no leading dot, at most 64
-// bytes, never empty.
+// A name for a folder, or a file's before its extension: ASCII letters (made
+// lower-case), digits, '-' and '_' kept, every other byte (the dot too) a
+// '_', at most 64 bytes, never empty.
 std::string safename(std::string_view name);
 
 // The names given out in one folder: each new one safe and unlike any given
-// before (case ignored), made so by "-2", "-3"... before its extension, the
-// stem shortened to leave the name within safename's length.
+// before, made so by "-2", "-3"... at its end, the name shortened to leave it
+// within safename's length.
 class NameSet {
-public:
-    // Names never given, case ignored: those the gallery keeps for itself.
-    void reserve(const std::string& name);
+   public:
     std::string take(std::string_view wanted);
 
-private:
+   private:
     std::set<std::string> taken_;
 };
 

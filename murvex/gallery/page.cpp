@@ -28,19 +28,23 @@ std::string head(const std::string& title) {
 
 std::string withcommas(uint64_t n) {
     std::string s = std::to_string(n);
-    for (int i = static_cast<int>(s.size()) - 3; i > 0; i -= 3) s.insert(static_cast<std::size_t>(i), ",");
+    for (int i = static_cast<int>(s.size()) - 3; i > 0; i -= 3)
+        s.insert(static_cast<std::size_t>(i), ",");
     return s;
 }
 
 void credit(std::string& out, const char* label, const std::string& value) {
-    if (!value.empty()) out += "<dt>" + std::string(label) + "</dt><dd>" + htmltext(value) + "</dd>";
+    if (!value.empty())
+        out += "<dt>" + std::string(label) + "</dt><dd>" + htmltext(value) + "</dd>";
 }
 
 }  // namespace
 
 std::string fullpath(const std::string& file) { return "full/" + file + ".png"; }
 std::string thumbpath(const std::string& file) { return "thumbs/" + file + ".png"; }
-std::string filepath(const std::string& file) { return "files/" + file; }
+std::string filepath(const std::string& file, const std::string& ext) {
+    return "files/" + file + "." + ext;
+}
 
 std::string packpage(const GalleryPack& pack, const std::vector<GalleryPicture>& pictures) {
     const std::string name = htmltext(pack.name);
@@ -55,10 +59,9 @@ std::string packpage(const GalleryPack& pack, const std::vector<GalleryPicture>&
         const uint32_t shown = p.rows < 25 ? p.rows : 25;
         out += "<li><a href=\"" + fullpath(p.file) + "\"><img src=\"" + thumbpath(p.file) +
                "\" width=\"360\" height=\"" + std::to_string(shown * 8) + "\" alt=\"" + dos +
-               "\"></a>\n<p class=\"name\">" + dos + "</p><p>" +
-               withcommas(p.size) + (p.size == 1 ? " byte" : " bytes") + ", " +
-               std::to_string(p.rows) + " rows &middot; <a href=\"" + filepath(p.file) +
-               "\">file</a></p>";
+               "\"></a>\n<p class=\"name\">" + dos + "</p><p>" + withcommas(p.size) +
+               (p.size == 1 ? " byte" : " bytes") + ", " + std::to_string(p.rows) +
+               " rows &middot; <a href=\"" + filepath(p.file, p.ext) + "\" download>file</a></p>";
         std::string credits;
         credit(credits, "Title", p.title);
         credit(credits, "Author", p.author);

@@ -1,13 +1,14 @@
 // Programs run inside the test process, one after another, as the
 // whole-program fuzzers run them: each on a fresh PC, each end coming back as
 // an exit code, and what a program left behind taken back.
+#include "console/run/inprocess.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 
 #include "console/console.h"
-#include "console/run/inprocess.h"
 #include "console/run/session.h"
 #include "support/current_dir.h"
 #include "support/run.h"
@@ -29,7 +30,7 @@ int open_descriptors() {
 }
 
 class InProcess : public ::testing::Test {
-protected:
+   protected:
     vtest::TempDir dir_;
     vtest::CurrentDir here_{dir_.path()};
 };
@@ -44,7 +45,12 @@ TEST_F(InProcess, EveryWayOutBecomesTheExitCode) {
         std::size_t far_blocks, open_files;
         const char* out;
     } cases[] = {
-        {"main returns", [] { con::outbyte('a'); return 5; }, "", 5, 0, 0, "a"},
+        {"main returns",
+         [] {
+             con::outbyte('a');
+             return 5;
+         },
+         "", 5, 0, 0, "a"},
         {"exit with a block and a file held",
          []() -> int {
              con::farmalloc(1000);
@@ -53,7 +59,11 @@ TEST_F(InProcess, EveryWayOutBecomesTheExitCode) {
              con::exit(1);
          },
          "", 1, 1, 1, "bye"},
-        {"keys run out", []() -> int { for (;;) con::getch(); }, "Enter x Up", con::exit_keys_ended, 0, 0, ""},
+        {"keys run out",
+         []() -> int {
+             for (;;) con::getch();
+         },
+         "Enter x Up", con::exit_keys_ended, 0, 0, ""},
     };
     const int descriptors = open_descriptors();
     for (const auto& c : cases) {
@@ -89,7 +99,8 @@ TEST_F(InProcess, EachRunStartsOnAFreshPc) {
 
     auto look = []() -> int {
         const con::Machine& m = con::Session::get().machine;
-        if (m.attr() != con::Machine{}.attr() || m.cell(0, 0).ch != ' ' || m.keys_read != 0) return 10;
+        if (m.attr() != con::Machine{}.attr() || m.cell(0, 0).ch != ' ' || m.keys_read != 0)
+            return 10;
         if (con::getch() != 'x') return 11;  // not the scan code left over
         if (!con::farmalloc(1000)) return 12;
         con::File* f = con::fopen("ALONGP~1.VRK", "rb");  // the alias given afresh

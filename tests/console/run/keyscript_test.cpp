@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "console/run/keyscript.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

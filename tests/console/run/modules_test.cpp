@@ -124,8 +124,7 @@ TEST(Modules, TheWindowMissingIsSaidPlainly) {
 // current directory would lead (../lib/vorkadelic/) never run.
 TEST(Modules, WithoutProcOnlyTheProgramsOwnDirectoryIsLookedIn) {
     vtest::TempDir dir;
-    const vtest::fs::path planted = dir.path() / "lib" / "vorkadelic",
-                          work = dir.path() / "work";
+    const vtest::fs::path planted = dir.path() / "lib" / "vorkadelic", work = dir.path() / "work";
     vtest::fs::create_directories(planted);
     vtest::fs::create_directories(work);
     for (const char* file : {"vork_window.so", "vork_sixel.so"})

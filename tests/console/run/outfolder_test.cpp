@@ -7,10 +7,14 @@
 #include <limits.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "console/os/sha256.h"
 #include "support/run.h"
 #include "support/tree.h"
 
@@ -43,8 +47,21 @@ struct Folder {
 TEST(OutFolder, PathsThatLeaveTheFolderOrNameNothingAreRefused) {
     Folder f;
     const std::string refused[] = {
-        "",     "x/",   "/x",   (f.dir.path() / "x").string(), "..",  "../x", "a/../../x", "a/../f",
-        "./x",  "a/./f", "a//f", ".",                          "a/.", "a/..", std::string(NAME_MAX + 1, 'n'),
+        "",
+        "x/",
+        "/x",
+        (f.dir.path() / "x").string(),
+        "..",
+        "../x",
+        "a/../../x",
+        "a/../f",
+        "./x",
+        "a/./f",
+        "a//f",
+        ".",
+        "a/.",
+        "a/..",
+        std::string(NAME_MAX + 1, 'n'),
     };
     const auto before = vtest::tree(f.dir.path());
     for (const std::string& rel : refused) {
@@ -81,13 +98,27 @@ TEST(OutFolder, WhatStandsAtTheNameIsReplacedOrRefusedNeverWrittenThrough) {
         bool refused;
     } cases[] = {
         {"nothing", [](const vtest::TempDir&) {}, false},
-        {"an older file", [](const vtest::TempDir& d) { d.write("out/a/n", "older and longer"); }, false},
-        {"a link to a file", [](const vtest::TempDir& d) { fs::create_symlink(d.path() / "x", d.path() / "out/a/n"); }, false},
+        {"an older file", [](const vtest::TempDir& d) { d.write("out/a/n", "older and longer"); },
+         false},
+        {"a link to a file",
+         [](const vtest::TempDir& d) { fs::create_symlink(d.path() / "x", d.path() / "out/a/n"); },
+         false},
         // Holding the very bytes: still a link, and replaced.
         {"a link to the same bytes",
-         [](const vtest::TempDir& d) { fs::create_symlink(d.path() / "elsewhere/f", d.path() / "out/a/n"); }, false},
-        {"a dangling link", [](const vtest::TempDir& d) { fs::create_symlink(d.path() / "made", d.path() / "out/a/n"); }, false},
-        {"a FIFO", [](const vtest::TempDir& d) { ASSERT_EQ(::mkfifo((d.path() / "out/a/n").c_str(), 0600), 0); }, true},
+         [](const vtest::TempDir& d) {
+             fs::create_symlink(d.path() / "elsewhere/f", d.path() / "out/a/n");
+         },
+         false},
+        {"a dangling link",
+         [](const vtest::TempDir& d) {
+             fs::create_symlink(d.path() / "made", d.path() / "out/a/n");
+         },
+         false},
+        {"a FIFO",
+         [](const vtest::TempDir& d) {
+             ASSERT_EQ(::mkfifo((d.path() / "out/a/n").c_str(), 0600), 0);
+         },
+         true},
         {"a folder",
          [](const vtest::TempDir& d) {
              fs::create_directory(d.path() / "out/a/n");
@@ -107,7 +138,8 @@ TEST(OutFolder, WhatStandsAtTheNameIsReplacedOrRefusedNeverWrittenThrough) {
             EXPECT_EQ(fs::symlink_status(f.dir.path() / "out/a/n").type(), stood) << c.what;
             EXPECT_FALSE(f.out.holds("a/n", "bytes")) << c.what;
         } else {
-            EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(f.dir.path() / "out/a/n"))) << c.what;
+            EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(f.dir.path() / "out/a/n")))
+                << c.what;
             EXPECT_EQ(vtest::read_file(f.dir.path() / "out/a/n"), "bytes") << c.what;
             EXPECT_TRUE(f.out.holds("a/n", "bytes")) << c.what;
         }
@@ -158,6 +190,58 @@ TEST(OutFolder, TheFolderNamedIsMadeOrItsLinkFollowed) {
     ASSERT_EQ(out.open(dir.path() / "made"), "");
     ASSERT_EQ(out.put("f", "bytes"), "");
     EXPECT_EQ(vtest::read_file(dir.path() / "made/f"), "bytes");
+}
+
+// What the folder tells of a name: whether anything stands there, and an
+// ordinary file's digest and bytes, never a link's or what lies past one.
+TEST(OutFolder, WhatStandsAtANameAndWhatItHolds) {
+    Folder f;
+    fs::create_symlink(f.dir.path() / "x", f.dir.path() / "out/link");
+    fs::create_directory_symlink(f.dir.path() / "elsewhere", f.dir.path() / "out/linked");
+    ASSERT_EQ(::mkfifo((f.dir.path() / "out/fifo").c_str(), 0600), 0);
+    const std::string inside = con::sha256hex("inside");
+    const struct {
+        const char* rel;
+        bool exists;
+        std::string digest;
+    } cases[] = {
+        {"", true, ""},         {"a", true, ""},      {"a/f", true, inside},   {"link", true, ""},
+        {"fifo", true, ""},     {"linked", true, ""}, {"linked/f", false, ""}, {"a/f/g", false, ""},
+        {"missing", false, ""}, {"../x", false, ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(f.out.exists(c.rel), c.exists) << c.rel;
+        EXPECT_EQ(f.out.digest(c.rel), c.digest) << c.rel;
+        std::string bytes;
+        EXPECT_EQ(f.out.read(c.rel, bytes, 100), !c.digest.empty()) << c.rel;
+    }
+    std::string bytes;
+    EXPECT_TRUE(f.out.read("a/f", bytes, 6));
+    EXPECT_EQ(bytes, "inside");
+    EXPECT_FALSE(f.out.read("a/f", bytes, 5));
+    const auto listed = [&](const std::string& rel) {
+        auto n = f.out.names(rel);
+        if (n) std::sort(n->begin(), n->end());
+        return n;
+    };
+    EXPECT_EQ(listed(""), (std::vector<std::string>{"a", "fifo", "link", "linked"}));
+    EXPECT_EQ(listed("a"), std::vector<std::string>{"f"});
+    EXPECT_FALSE(listed("linked"));
+    EXPECT_FALSE(listed("a/f"));
+}
+
+// One command at a time writes a folder: a second open of it is refused
+// while the first holds it, and taken once the first has let it go.
+TEST(OutFolder, AFolderOpenElsewhereIsRefused) {
+    vtest::TempDir dir;
+    auto first = std::make_unique<con::OutFolder>();
+    ASSERT_EQ(first->open(dir.path() / "out"), "");
+    con::OutFolder second;
+    EXPECT_EQ(second.open(dir.path() / "out"), "another command is writing into this folder");
+    EXPECT_NE(second.put("f", "bytes"), "");
+    first.reset();
+    EXPECT_EQ(second.open(dir.path() / "out"), "");
+    EXPECT_EQ(second.put("f", "bytes"), "");
 }
 
 }  // namespace

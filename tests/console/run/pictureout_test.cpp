@@ -161,4 +161,32 @@ TEST(PictureOut, AFailureLeavesNothingNew) {
     EXPECT_TRUE(names(dir).empty());
 }
 
+// The part file a write makes is known again by its name, so that what a
+// killed run left can be found; no other name is taken for one.
+TEST(PictureOut, APartFilesNameTellsWhatItWasFor) {
+    vtest::TempDir dir;
+    std::set<std::string> seen;
+    con::test_hooks().while_writing = [&] { seen = names(dir); };
+    ASSERT_EQ(con::write_whole_file((dir.path() / "a_vrk.png").string(), "new"), "");
+    con::test_hooks().while_writing = nullptr;
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(con::part_file_base(*seen.begin()), "a_vrk.png");
+    const struct {
+        const char* name;
+        const char* base;
+    } cases[] = {
+        {"index.html.12-0.part", "index.html"},
+        {".murvex-gallery.4194304-100.part", ".murvex-gallery"},
+        {"a.png", ""},
+        {"a.png.part", ""},
+        {"a.png.12.part", ""},
+        {"a.png.-0.part", ""},
+        {"a.png.12-.part", ""},
+        {"a.png.1x-0.part", ""},
+        {"a.png.12-0.part.bak", ""},
+        {".12-0.part", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(con::part_file_base(c.name), c.base) << c.name;
+}
+
 }  // namespace

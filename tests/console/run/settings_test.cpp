@@ -45,7 +45,8 @@ TEST(Settings, ABadValueIsQuotedWithItsControlBytesEscaped) {
         {"VORK_BAUD", "0", "VORK_BAUD must be bits a second from 300 to 115200, not '0'"},
         {"VORK_BAUD", "18446744073709551616",
          "VORK_BAUD must be bits a second from 300 to 115200, not '18446744073709551616'"},
-        {"VORK_BAUD", "2400bps", "VORK_BAUD must be bits a second from 300 to 115200, not '2400bps'"},
+        {"VORK_BAUD", "2400bps",
+         "VORK_BAUD must be bits a second from 300 to 115200, not '2400bps'"},
         {"VORK_BAUD", "-2400", "VORK_BAUD must be bits a second from 300 to 115200, not '-2400'"},
     };
     for (const auto& c : cases) {

@@ -1,7 +1,8 @@
+#include "console/run/snapshot.h"
+
 #include <gtest/gtest.h>
 
 #include "console/pc/machine.h"
-#include "console/run/snapshot.h"
 #include "support/run.h"
 
 namespace {

@@ -7,12 +7,11 @@
 #include "console/run/spread.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
 #include <sys/resource.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <cerrno>
 #include <chrono>
@@ -79,7 +78,8 @@ TEST(Spread, NoMoreWorkersThanJobsOrItemsAndAllOfThemGoneAfter) {
         std::size_t count;
     } cases[] = {{1, 5}, {2, 20}, {8, 3}, {3, 1}};
     for (const auto& c : cases) {
-        const Results got = spread_work(c.jobs, c.count, [](std::size_t) { return std::to_string(::getpid()); });
+        const Results got =
+            spread_work(c.jobs, c.count, [](std::size_t) { return std::to_string(::getpid()); });
         ASSERT_EQ(got.size(), c.count);
         std::set<pid_t> workers;
         for (const auto& r : got) {
@@ -95,10 +95,11 @@ TEST(Spread, NoMoreWorkersThanJobsOrItemsAndAllOfThemGoneAfter) {
 
 TEST(Spread, NothingToDo) {
     bool called = false;
-    EXPECT_EQ(spread_work(4, 0, [&](std::size_t) {
-                  called = true;
-                  return std::string();
-              }),
+    EXPECT_EQ(spread_work(4, 0,
+                          [&](std::size_t) {
+                              called = true;
+                              return std::string();
+                          }),
               Results{});
     EXPECT_FALSE(called);
 }
@@ -131,8 +132,10 @@ TEST(Spread, AnItemWhoseWorkerCrashesAloneHasNoResult) {
             });
             Results want;
             for (std::size_t i = 0; i < count; ++i)
-                if (c.items.count(i)) want.emplace_back();
-                else want.push_back(std::to_string(i));
+                if (c.items.count(i))
+                    want.emplace_back();
+                else
+                    want.push_back(std::to_string(i));
             EXPECT_EQ(got, want) << c.how << ", " << jobs << " jobs";
         }
 }

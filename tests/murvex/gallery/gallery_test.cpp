@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "murvex/gallery/gallery_run.h"
 #include "murvex/sauce_record.h"
 #include "support/packs.h"
 #include "support/run.h"
@@ -22,26 +24,8 @@ namespace {
 namespace fs = std::filesystem;
 using vtest::TempDir;
 
-vtest::RunResult murvex(const fs::path& cwd, std::vector<std::string> args) {
-    vtest::RunOptions opts;
-    opts.args = std::move(args);
-    opts.no_terminal = true;
-    opts.snapshots = false;
-    return vtest::run(MURVEX_BIN, cwd, opts);
-}
-
-// Every src and href attribute's value. A plain scan: std::regex draws
-// false warnings from GCC in the sanitized build.
-std::vector<std::string> links(const std::string& page) {
-    std::vector<std::string> out;
-    for (const std::string attr : {"src=\"", "href=\""})
-        for (std::size_t at = page.find(attr); at != std::string::npos; at = page.find(attr, at)) {
-            at += attr.size();
-            const std::size_t end = page.find('"', at);
-            out.push_back(page.substr(at, end - at));
-        }
-    return out;
-}
+using gallery_tests::links;
+using gallery_tests::murvex;
 
 // Every page under `out`, and every image and link on each one an ordinary
 // file inside `out`; the pages' count.
@@ -74,7 +58,8 @@ std::map<std::string, Stamp> stamps(const fs::path& out) {
     for (const auto& e : fs::recursive_directory_iterator(out)) {
         struct stat st;
         ::lstat(e.path().c_str(), &st);
-        m[e.path().string()] = {st.st_ino, st.st_mtim.tv_sec * 1'000'000'000LL + st.st_mtim.tv_nsec};
+        m[e.path().string()] = {st.st_ino,
+                                st.st_mtim.tv_sec * 1'000'000'000LL + st.st_mtim.tv_nsec};
     }
     return m;
 }
@@ -89,26 +74,29 @@ std::vector<vtest::PackFile> zip_pack() {
 TEST(MurvexGallery, BundledAndZipPacksLinkOnlyToTheirOwnFiles) {
     TempDir dir;
     vtest::make_zip(dir.path() / "zipped.zip", zip_pack());
-    const auto r = murvex(dir.path(), {"--gallery", "out", std::string(SOURCE_DIR) + "/art", "zipped.zip"});
+    const auto r =
+        murvex(dir.path(), {"--gallery", "out", std::string(SOURCE_DIR) + "/art", "zipped.zip"});
     ASSERT_EQ(r.exit_code, 0) << r.err;
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(check_pages(dir.path() / "out"), 3);
 
     const std::string index = vtest::read_file(dir.path() / "out/index.html");
     EXPECT_NE(index.find("href=\"art/index.html\">art</a> (6 pictures)"), std::string::npos);
-    EXPECT_NE(index.find("href=\"zipped.zip/index.html\">zipped.zip</a> (2 pictures)"),
+    EXPECT_NE(index.find("href=\"zipped_zip/index.html\">zipped.zip</a> (2 pictures)"),
               std::string::npos);
-    const std::string zipped = vtest::read_file(dir.path() / "out/zipped.zip/index.html");
+    const std::string zipped = vtest::read_file(dir.path() / "out/zipped_zip/index.html");
     EXPECT_NE(zipped.find("<dt>Title</dt><dd>Packed</dd>"), std::string::npos);
     // The full picture is --export's own, animated where it blinks; the file
     // link is the picture's bytes.
-    ASSERT_EQ(murvex(dir.path(), {"--export", "welcome.png", std::string(SOURCE_DIR) + "/art/WELCOME.VRK"})
+    ASSERT_EQ(murvex(dir.path(),
+                     {"--export", "welcome.png", std::string(SOURCE_DIR) + "/art/WELCOME.VRK"})
                   .exit_code,
               0);
-    EXPECT_EQ(vtest::read_file(dir.path() / "out/art/full/welcome.vrk.png"),
+    EXPECT_EQ(vtest::read_file(dir.path() / "out/art/full/welcome_vrk.png"),
               vtest::read_file(dir.path() / "welcome.png"));
-    EXPECT_EQ(vtest::read_file(dir.path() / "out/zipped.zip/files/zipped.vrk"), zip_pack()[0].bytes);
-    EXPECT_NE(vtest::read_file(dir.path() / "out/zipped.zip/full/zipped.vrk.png").find("acTL"),
+    EXPECT_EQ(vtest::read_file(dir.path() / "out/zipped_zip/files/zipped_vrk.vrk"),
+              zip_pack()[0].bytes);
+    EXPECT_NE(vtest::read_file(dir.path() / "out/zipped_zip/full/zipped_vrk.png").find("acTL"),
               std::string::npos);
 }
 
@@ -119,15 +107,20 @@ TEST(MurvexGallery, HostileNamesAndCreditsAreEscapedAndStayInside) {
     s.author = "a&b \"q\" 'r'";
     s.group = "../../etc";
     const std::string pack = "p<a>&\"'\x07.zip";
-    vtest::make_zip(dir.path() / pack,
-                    {{"../UP.VRK", "up\r\n"}, {"S.VRK", s.bytes()}, {"A&B.VRK", "b\r\n"}, {"A_B.VRK", "c\r\n"},
-                     {"Q\"'<>.VRK", "d\r\n"}, {std::string("C\x01\x7f.VRK"), "e\r\n"}});
+    vtest::make_zip(dir.path() / pack, {{"../UP.VRK", "up\r\n"},
+                                        {"S.VRK", s.bytes()},
+                                        {"A&B.VRK", "b\r\n"},
+                                        {"A_B.VRK", "c\r\n"},
+                                        {"Q\"'<>.VRK", "d\r\n"},
+                                        {std::string("C\x01\x7f.VRK"), "e\r\n"}});
     const auto before = vtest::tree(dir.path());
     const auto r = murvex(dir.path(), {"--gallery", "out", pack});
     // The name leading out of the pack is the archive's to refuse: named,
     // and the gallery is short of it.
     EXPECT_EQ(r.exit_code, 1);
-    EXPECT_EQ(r.err, "murvex: p<a>&\"'\\x07.zip: ../UP.VRK: its name leads out of the archive (..) (left out)\n");
+    EXPECT_EQ(r.err,
+              "murvex: p<a>&\"'\\x07.zip: ../UP.VRK: its name leads out of the archive (..) (left "
+              "out)\n");
 
     // Nothing new outside the output folder.
     for (const auto& [name, what] : vtest::tree(dir.path()))
@@ -136,24 +129,28 @@ TEST(MurvexGallery, HostileNamesAndCreditsAreEscapedAndStayInside) {
         }
     EXPECT_EQ(check_pages(dir.path() / "out"), 2);
     for (const auto& e : fs::recursive_directory_iterator(dir.path() / "out")) {
+        // Plain characters, and at most one dot: no server finds a second
+        // extension to act on.
         const std::string name = e.path().filename().string();
         EXPECT_EQ(name.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789._-"),
                   std::string::npos)
             << name;
+        EXPECT_LE(std::count(name.begin(), name.end(), '.'), 1) << name;
         if (name != "index.html") continue;
         const std::string page = vtest::read_file(e.path());
-        for (const char c : page) EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 32) << int(c);
+        for (const char c : page)
+            EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 32) << int(c);
         EXPECT_EQ(page.find("<script"), std::string::npos);
         EXPECT_EQ(page.find("<a>"), std::string::npos);
     }
     const std::string index = vtest::read_file(dir.path() / "out/index.html");
     EXPECT_NE(index.find("p&lt;a&gt;&amp;&quot;&#39;\\x07.zip"), std::string::npos) << index;
-    const std::string page = vtest::read_file(dir.path() / "out/p_a_____.zip/index.html");
+    const std::string page = vtest::read_file(dir.path() / "out/p_a______zip/index.html");
     EXPECT_NE(page.find("&lt;script&gt;x&lt;/script&gt;\\x01\\x1b[2J"), std::string::npos) << page;
     EXPECT_NE(page.find("a&amp;b &quot;q&quot; &#39;r&#39;"), std::string::npos);
     // Two names one safe name would fold together are kept apart.
-    EXPECT_TRUE(fs::exists(dir.path() / "out/p_a_____.zip/files/a_b.vrk"));
-    EXPECT_TRUE(fs::exists(dir.path() / "out/p_a_____.zip/files/a_b-2.vrk"));
+    EXPECT_TRUE(fs::exists(dir.path() / "out/p_a______zip/files/a_b_vrk.vrk"));
+    EXPECT_TRUE(fs::exists(dir.path() / "out/p_a______zip/files/a_b_vrk-2.vrk"));
 }
 
 TEST(MurvexGallery, TheSameBytesWhateverTheJobsAndNothingRewrittenAgain) {
@@ -179,37 +176,46 @@ TEST(MurvexGallery, TheSameBytesWhateverTheJobsAndNothingRewrittenAgain) {
     ASSERT_EQ(murvex(dir.path(), {"--gallery", "four", "many"}).exit_code, 0);
     const auto second = stamps(dir.path() / "four");
     for (const auto& [name, stamp] : first) {
-        if (fs::is_directory(name) || name.ends_with("index.html")) continue;
-        const bool p3 = name.find("/p3.vrk") != std::string::npos;
+        if (fs::is_directory(name) || name.ends_with("index.html") ||
+            name.ends_with(".murvex-gallery"))
+            continue;
+        const bool p3 = name.find("/p3_vrk") != std::string::npos;
         EXPECT_EQ(second.at(name) == stamp, !p3) << name;
     }
 }
 
-TEST(MurvexGallery, LinksAndDevicesInTheFolderAreNotWrittenThrough) {
+TEST(MurvexGallery, LinksInTheFolderAreNotWrittenThrough) {
     TempDir dir;
     fs::create_directories(dir.path() / "pack");
     dir.write("pack/A.VRK", "a\r\n");
     dir.write("outside.txt", "keep");
     fs::create_directories(dir.path() / "elsewhere");
-    fs::create_directories(dir.path() / "out/pack/files");
+    ASSERT_EQ(murvex(dir.path(), {"--gallery", "out", "pack"}).exit_code, 0);
+    // Links put in place of the gallery's own files and folder.
+    fs::remove(dir.path() / "out/index.html");
     fs::create_symlink(dir.path() / "outside.txt", dir.path() / "out/index.html");
-    fs::create_symlink(dir.path() / "outside.txt", dir.path() / "out/pack/files/a.vrk");
+    fs::remove(dir.path() / "out/pack/files/a_vrk.vrk");
+    fs::create_symlink(dir.path() / "outside.txt", dir.path() / "out/pack/files/a_vrk.vrk");
+    fs::remove_all(dir.path() / "out/pack/full");
     fs::create_directory_symlink(dir.path() / "elsewhere", dir.path() / "out/pack/full");
     const auto r = murvex(dir.path(), {"--gallery", "out", "pack"});
     // The linked folder is refused, the picture named; the links to a file
-    // are replaced by files, their target kept.
+    // are replaced by files or removed, their target kept.
     EXPECT_EQ(r.exit_code, 1);
-    EXPECT_NE(r.err.find("pack: A.VRK: pack/full/a.vrk.png:"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("pack: A.VRK: pack/full/a_vrk.png:"), std::string::npos) << r.err;
     EXPECT_EQ(vtest::read_file(dir.path() / "outside.txt"), "keep");
     EXPECT_TRUE(fs::is_empty(dir.path() / "elsewhere"));
     EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir.path() / "out/index.html")));
-    EXPECT_EQ(vtest::read_file(dir.path() / "out/pack/index.html").find("A.VRK"), std::string::npos);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(dir.path() / "out/pack/files/a_vrk.vrk")));
+    EXPECT_EQ(vtest::read_file(dir.path() / "out/pack/index.html").find("A.VRK"),
+              std::string::npos);
 }
 
 TEST(MurvexGallery, WhatCannotBeReadIsNamedAndTheRestShown) {
     TempDir dir;
     // An entry whose bytes do not match its CRC is left out by the archive.
-    vtest::make_zip(dir.path() / "pack.zip", {{"GOOD.VRK", "good\r\n", 0}, {"BAD.VRK", "bad!\r\n", 0}});
+    vtest::make_zip(dir.path() / "pack.zip",
+                    {{"GOOD.VRK", "good\r\n", 0}, {"BAD.VRK", "bad!\r\n", 0}});
     std::string zip = vtest::read_file(dir.path() / "pack.zip");
     zip.replace(zip.rfind("bad!"), 4, "BAD?");
     dir.write("pack.zip", zip);
@@ -217,7 +223,7 @@ TEST(MurvexGallery, WhatCannotBeReadIsNamedAndTheRestShown) {
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_NE(r.err.find("pack.zip: BAD.VRK"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("murvex: missing: No such file or directory"), std::string::npos) << r.err;
-    const std::string page = vtest::read_file(dir.path() / "out/pack.zip/index.html");
+    const std::string page = vtest::read_file(dir.path() / "out/pack_zip/index.html");
     EXPECT_NE(page.find("GOOD.VRK"), std::string::npos);
     EXPECT_EQ(page.find("BAD.VRK"), std::string::npos);
 }
@@ -226,20 +232,24 @@ TEST(MurvexGallery, WhatCannotBeReadIsNamedAndTheRestShown) {
 // page of the test's own beside it, which reads every image's natural
 // width once the gallery's page has loaded.
 TEST(MurvexGallery, ABrowserLoadsEveryImage) {
-    ASSERT_TRUE(vtest::have_command("chromium")) << "chromium is missing: scripts/setup.sh installs it";
+    ASSERT_TRUE(vtest::have_command("chromium"))
+        << "chromium is missing: scripts/setup.sh installs it";
     TempDir dir;
     vtest::make_zip(dir.path() / "zipped.zip", zip_pack());
-    ASSERT_EQ(murvex(dir.path(), {"--gallery", "out", std::string(SOURCE_DIR) + "/art", "zipped.zip"})
-                  .exit_code,
-              0);
-    for (const std::string page : {"out/art/index.html", "out/zipped.zip/index.html"}) {
-        dir.write("check.html",
-                  "<!DOCTYPE html><iframe id=f src=\"" + page + "\"></iframe><pre id=r>waiting</pre>"
-                  "<script>document.getElementById('f').onload=function(){"
-                  "const i=[...this.contentDocument.images];"
-                  "const bad=i.filter(x=>!(x.complete&&x.naturalWidth>0)).length;"
-                  "document.getElementById('r').textContent='images '+i.length+' broken '+bad;};"
-                  "</script>");
+    ASSERT_EQ(
+        murvex(dir.path(), {"--gallery", "out", std::string(SOURCE_DIR) + "/art", "zipped.zip"})
+            .exit_code,
+        0);
+    for (const std::string page : {"out/art/index.html", "out/zipped_zip/index.html"}) {
+        dir.write(
+            "check.html",
+            "<!DOCTYPE html><iframe id=f src=\"" + page +
+                "\"></iframe><pre id=r>waiting</pre>"
+                "<script>document.getElementById('f').onload=function(){"
+                "const i=[...this.contentDocument.images];"
+                "const bad=i.filter(x=>!(x.complete&&x.naturalWidth>0)).length;"
+                "document.getElementById('r').textContent='images '+i.length+' broken '+bad;};"
+                "</script>");
         const int code = vtest::shell(
             dir.path(),
             "timeout 120 chromium --headless --no-sandbox --disable-gpu --user-data-dir=profile "
@@ -247,25 +257,32 @@ TEST(MurvexGallery, ABrowserLoadsEveryImage) {
             "file://$PWD/check.html > dom.html 2>/dev/null");
         ASSERT_EQ(code, 0) << page;
         const std::string dom = vtest::read_file(dir.path() / "dom.html");
-        const std::string want = page.find("art") != std::string::npos ? "images 6 broken 0"
-                                                                        : "images 2 broken 0";
+        const std::string want =
+            page.find("art") != std::string::npos ? "images 6 broken 0" : "images 2 broken 0";
         EXPECT_NE(dom.find(want), std::string::npos) << page << "\n" << dom;
     }
 }
 
 TEST(MurvexGallery, ArgumentsThatMakeNoSenseAreRefused) {
     TempDir dir;
-    for (const std::vector<std::string>& args :
-         std::vector<std::vector<std::string>>{{"--gallery"},
-                                               {"--gallery", "out"},
-                                               {"--gallery", "out", "--jobs", "0", "."},
-                                               {"--gallery", "out", "--jobs=x", "."},
-                                               {"--gallery", "out", "--mask", "A\\B", "."},
-                                               {"--gallery", "out", "--mask", "TOOLONGMASK.VRK", "."},
-                                               {"--gallery", "out", "--scale", "2", "."}}) {
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"--gallery"},
+             {"--gallery", "out"},
+             {"--gallery", "out", "--jobs", "0", "."},
+             {"--gallery", "out", "--jobs=x", "."},
+             {"--gallery", "out", "--mask", "A\\B", "."},
+             {"--gallery", "out", "--mask", "TOOLONGMASK.VRK", "."},
+             {"--gallery", "out", "--scale", "2", "."},
+             // Options before the packs only, none taken for one.
+             {"--gallery", "--jobs", "2", "out"},
+             {"--gallery", "out", ".", "--jobs", "2"},
+             {"--gallery", "out", ".", "--", "-x"},
+             // A folder that begins with a dash is given as ./-out.
+             {"--gallery", "-out", "."},
+             {"--gallery", "--", "-out", "."}}) {
         const auto r = murvex(dir.path(), args);
         EXPECT_EQ(r.exit_code, 2) << args.back();
-        EXPECT_FALSE(fs::exists(dir.path() / "out")) << args.back();
+        EXPECT_TRUE(vtest::tree(dir.path()).empty()) << args.back();
     }
 }
 

@@ -30,7 +30,8 @@ TEST(Names, HtmlTextEscapesMarkupControlsAndWhatIsNotUtf8) {
         {"a\x01\x1b[2J\x7f", "a\\x01\\x1B[2J\\x7F"},
         {"\t\r\n"s + '\0', "\\x09\\x0D\\x0A\\x00"},
         // Well-formed UTF-8 kept, from two bytes to four.
-        {"caf\xc3\xa9 \xc2\xa0\xe2\x82\xac \xf0\x9f\x98\x80", "caf\xc3\xa9 \xc2\xa0\xe2\x82\xac \xf0\x9f\x98\x80"},
+        {"caf\xc3\xa9 \xc2\xa0\xe2\x82\xac \xf0\x9f\x98\x80",
+         "caf\xc3\xa9 \xc2\xa0\xe2\x82\xac \xf0\x9f\x98\x80"},
         // C1 as UTF-8: both bytes written out.
         {"\xc2\x80-\xc2\x85-\xc2\x9f", "\\xC2\\x80-\\xC2\\x85-\\xC2\\x9F"},
         // Bytes of another code page, lone continuations, a cut-off end.
@@ -60,7 +61,8 @@ bool decode(const std::string& s, std::vector<char32_t>& out) {
     char* in = const_cast<char*>(s.data());
     char* to = wide.data();
     std::size_t inleft = s.size(), outleft = wide.size();
-    const bool ok = ::iconv(cd, &in, &inleft, &to, &outleft) != static_cast<std::size_t>(-1) && inleft == 0;
+    const bool ok =
+        ::iconv(cd, &in, &inleft, &to, &outleft) != static_cast<std::size_t>(-1) && inleft == 0;
     ::iconv_close(cd);
     out.clear();
     for (std::size_t i = 0; ok && i + 4 <= wide.size() - outleft; i += 4)
@@ -77,7 +79,8 @@ TEST(Names, HtmlTextOfAnyShortInputIsSafeText) {
     std::vector<std::string> inputs;
     for (int a = 0; a < 256; ++a) {
         inputs.push_back(std::string(1, static_cast<char>(a)));
-        for (int b = 0; b < 256; ++b) inputs.push_back({static_cast<char>(a), static_cast<char>(b)});
+        for (int b = 0; b < 256; ++b)
+            inputs.push_back({static_cast<char>(a), static_cast<char>(b)});
     }
     for (const char lead : {'\xe0', '\xed', '\xef', '\xf0', '\xf4'})
         for (int b = 0x80; b < 0xc0; ++b)
@@ -99,65 +102,51 @@ TEST(Names, HtmlTextOfAnyShortInputIsSafeText) {
     }
 }
 
-TEST(Names, SafeNameIsAFewPlainCharactersAndNeverAPath) {
+TEST(Names, SafeNameIsAFewPlainCharactersWithNoDotAndNeverAPath) {
     const struct {
         std::string in, out;
     } cases[] = {
         {"", "_"},
-        {"PICTURE.ANS", "picture.ans"},
-        {"a-b_c.9", "a-b_c.9"},
+        {"PICTURE.ANS", "picture_ans"},
+        {"a-b_c.9", "a-b_c_9"},
         {"a/b\\c", "a_b_c"},
-        {".", "_."},
-        {"..", "_.."},
-        {".hidden", "_.hidden"},
-        {"../../etc/passwd", "_.._.._etc_passwd"},
+        {".", "_"},
+        {"..", "__"},
+        {".hidden", "_hidden"},
+        {"../../etc/passwd", "______etc_passwd"},
+        // A server that maps every extension of a name finds none here.
+        {"shell.php.png", "shell_php_png"},
         {"caf\xc3\xa9 \xdb", "caf____"},
         {"a b:c*?<>|\"'", "a_b_c_______"},
         {"\0x\x7f"s, "_x_"},
         {std::string(100, 'A'), std::string(64, 'a')},
-        // The dot made safe, the length still 64.
-        {"." + std::string(100, 'a'), "_." + std::string(62, 'a')},
     };
     for (const auto& c : cases) EXPECT_EQ(safename(c.in), c.out) << c.in;
 }
 
-// A name as safename promises it: 1 to 64 bytes of a-z 0-9 - _ ., the first
-// no dot.
+// A name as safename promises it: 1 to 64 bytes of a-z 0-9 - _.
 bool safe(const std::string& n) {
-    return !n.empty() && n.size() <= 64 && n[0] != '.' &&
-           n.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789-_.") == std::string::npos;
+    return !n.empty() && n.size() <= 64 &&
+           n.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789-_") == std::string::npos;
 }
 
-TEST(Names, NameSetKeepsNamesApartBeforeTheirExtension) {
+TEST(Names, NameSetKeepsNamesApart) {
     const struct {
-        std::vector<std::string> reserved, wanted, given;
+        std::vector<std::string> wanted, given;
     } cases[] = {
         // Case ignored: the same name three ways.
-        {{}, {"A.VRK", "a.vrk", "A.vrk"}, {"a.vrk", "a-2.vrk", "a-3.vrk"}},
+        {{"A.VRK", "a.vrk", "A.vrk"}, {"a_vrk", "a_vrk-2", "a_vrk-3"}},
         // Two names that fold to one safe name.
-        {{}, {"A&B.VRK", "A_B.VRK"}, {"a_b.vrk", "a_b-2.vrk"}},
-        {{}, {"README", "readme"}, {"readme", "readme-2"}},
-        {{}, {"pack.tar.gz", "PACK.TAR.GZ"}, {"pack.tar.gz", "pack-2.tar.gz"}},
-        {{}, {".x", ".X"}, {"_.x", "_-2.x"}},
+        {{"A&B.VRK", "A_B.VRK"}, {"a_b_vrk", "a_b_vrk-2"}},
+        {{"pack.tar.gz", "PACK.TAR.GZ"}, {"pack_tar_gz", "pack_tar_gz-2"}},
         // A suffixed name that collides too is passed over.
-        {{}, {"a-2.vrk", "a.vrk", "a.vrk"}, {"a-2.vrk", "a.vrk", "a-3.vrk"}},
-        {{"a-2.vrk"}, {"a.vrk", "a.vrk"}, {"a.vrk", "a-3.vrk"}},
-        // A reserved name is never given, however it is written.
-        {{"index.html"}, {"INDEX.HTML", "index.html"}, {"index-2.html", "index-3.html"}},
-        {{"Index.HTML"}, {"index.html"}, {"index-2.html"}},
-        // Room for the number is made in the stem.
-        {{}, {std::string(58, 'a') + ".vrk", std::string(58, 'a') + ".vrk"},
-         {std::string(58, 'a') + ".vrk", std::string(58, 'a') + "-2.vrk"}},
-        {{}, {std::string(60, 'a') + ".vrk", std::string(60, 'a') + ".vrk"},
-         {std::string(60, 'a') + ".vrk", std::string(58, 'a') + "-2.vrk"}},
-        {{}, {std::string(100, 'a'), std::string(100, 'a')}, {std::string(64, 'a'), std::string(62, 'a') + "-2"}},
-        // ... and in the extension when the stem is one character.
-        {{}, {"a." + std::string(62, 'b'), "a." + std::string(62, 'b')},
-         {"a." + std::string(62, 'b'), "a-2." + std::string(60, 'b')}},
+        {{"a_vrk-2", "a.vrk", "a.vrk"}, {"a_vrk-2", "a_vrk", "a_vrk-3"}},
+        // Room for the number is made at the end.
+        {{std::string(100, 'a'), std::string(100, 'a')},
+         {std::string(64, 'a'), std::string(62, 'a') + "-2"}},
     };
     for (const auto& c : cases) {
         NameSet set;
-        for (const std::string& r : c.reserved) set.reserve(r);
         std::vector<std::string> given;
         for (const std::string& w : c.wanted) given.push_back(set.take(w));
         EXPECT_EQ(given, c.given) << c.wanted.front();
@@ -169,8 +158,12 @@ TEST(Names, NameSetKeepsNamesApartBeforeTheirExtension) {
 TEST(Names, NameSetGivesManySafeNamesNoTwoAlike) {
     NameSet set;
     std::set<std::string> given;
-    const std::vector<std::string> wanted = {std::string(64, 'X'), std::string(63, 'x') + ".",
-                                             "a." + std::string(62, 'e'), "z", "Z-2", "z-10"};
+    const std::vector<std::string> wanted = {std::string(64, 'X'),
+                                             std::string(63, 'x') + ".",
+                                             std::string(62, 'x') + "-2",
+                                             "z",
+                                             "Z-2",
+                                             "z-10"};
     for (int round = 0; round < 300; ++round)
         for (const std::string& w : wanted) {
             const std::string name = set.take(w);

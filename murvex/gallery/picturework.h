@@ -1,0 +1,41 @@
+// One picture of a pack made into the gallery's files, in a worker copy of
+// the program: its full-size PNG, its thumbnail and the copy of its bytes in
+// files/ under the extension they are published with; files kept from the
+// last run only while the record says they were made from these bytes and
+// they still hold what was written. The worker answers with what the page
+// says of the picture and the digests of what its files hold.
+#pragma once
+
+#include <string>
+
+#include "murvex/gallery/page.h"
+#include "murvex/gallery/record.h"
+
+namespace murvex {
+
+struct PictureJob {
+    std::string pack;                // the pack's folder
+    std::string dosname;             // in the pack entered
+    std::string file;                // its safe name in the folder
+    std::string ext;                 // its DOS name's extension
+    const Record* record = nullptr;  // what the folder held before this run
+};
+
+// A picture made, as the program reads the answer back: the page's fields
+// and the digests of its full picture, thumbnail and copy.
+struct PictureDone {
+    GalleryPicture picture;
+    std::string full, thumb, copy;
+};
+
+// In the worker: the answer for the picture.
+std::string makepicture(const PictureJob& j);
+// In the program: why the picture is not shown, or nothing with `done`
+// filled in. An extension the job could not give is nonsense.
+std::string readanswer(const std::string& answer, const PictureJob& j, PictureDone& done);
+
+// `bytes` at `rel`, a name the gallery made: whatever stands there that is no
+// ordinary file (a link, a FIFO) removed first. Why not, or nothing.
+std::string putown(const std::string& rel, const std::string& bytes);
+
+}  // namespace murvex

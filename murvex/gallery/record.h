@@ -1,0 +1,38 @@
+// The gallery's record of what it made in its folder, kept there as
+// ".murvex-gallery": the folders, and each file with the SHA-256 of the bytes
+// written. A folder holding a record is one the gallery made; it replaces
+// and removes only the names recorded, and a file kept from an earlier run
+// is trusted only while its bytes still have the recorded digest. A name is
+// recorded before its file is first written, with no digest until the write
+// is done, so a run cut short leaves nothing there that is not recorded.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+
+namespace murvex {
+
+inline constexpr const char* recordname = ".murvex-gallery";
+// A record larger than this is none the gallery wrote.
+inline constexpr std::size_t recordmost = 256u << 20;
+
+struct Record {
+    // What made the files: this program's version and the options every
+    // picture is drawn with. Files made otherwise are made again.
+    std::string madeby;
+    std::set<std::string> folders;
+    // Each file by its path in the folder: the digest of its bytes, or ""
+    // while not known.
+    std::map<std::string, std::string> files;
+};
+
+// The record in `text`, or nothing when it is no record of this form: every
+// path made of names as the gallery gives them (letters, digits, '-', '_',
+// at most one '.', none first), every digest 64 hex digits.
+std::optional<Record> readrecord(std::string_view text);
+std::string writerecord(const Record& r);
+
+}  // namespace murvex
