@@ -43,6 +43,8 @@ std::string enterplace(const char* path) {
     if (S_ISDIR(st.st_mode)) {
         if (::chdir(path) != 0) return std::strerror(errno);
         s.dos.use_archive(nullptr);
+        s.dos.name_place(path);
+        s.dos.list();  // what it leaves out is known from the start, as an archive's
         return {};
     }
     if (!S_ISREG(st.st_mode)) return "neither a directory nor an archive";
@@ -60,8 +62,8 @@ std::string enterplace(const char* path) {
 
 std::vector<std::string> leftout() {
     std::vector<std::string> out;
-    if (const Archive* a = Session::get().dos.archive())
-        for (const LeftOut& l : a->left_out) out.push_back(printable(l.what) + ": " + printable(l.why));
+    for (const LeftOut& l : Session::get().dos.left_out())
+        out.push_back(printable(l.what) + ": " + printable(l.why));
     return out;
 }
 
