@@ -88,15 +88,23 @@ std::vector<DosEntry> DosDirectory::list() {
             passed.push_back({e->d_name, "it is a symbolic link"});
         else if (S_ISREG(st.st_mode) && size > file_most_)
             passed.push_back({e->d_name, "it is larger than " + amount(file_most_)});
-        else if (S_ISREG(st.st_mode))
-            found.push_back({"", e->d_name, dos_size(size)});
+        else if (!S_ISREG(st.st_mode))
+            continue;
+        found.push_back({"", e->d_name, dos_size(size)});
     }
-    std::sort(passed.begin(), passed.end(),
-              [](const LeftOut& a, const LeftOut& b) { return a.what < b.what; });
-    left_out_ = std::move(passed);
+    const auto by_name = [](const LeftOut& a, const LeftOut& b) { return a.what < b.what; };
+    std::sort(passed.begin(), passed.end(), by_name);
     struct stat self {};
     fstat(dirfd(d.get()), &self);
-    return named(std::move(found), dirs_[identity(self)]);
+    // What is left out still holds its DOS name, so that the name is never
+    // another file's: a file written under it (VORKAAPP.TXT beside a link
+    // vorkaapp.txt) meets what stands there and is refused, as before.
+    found = named(std::move(found), dirs_[identity(self)]);
+    std::erase_if(found, [&](const DosEntry& f) {
+        return std::binary_search(passed.begin(), passed.end(), LeftOut{f.realname, ""}, by_name);
+    });
+    left_out_ = std::move(passed);
+    return found;
 }
 
 std::vector<DosEntry> DosDirectory::named(std::vector<DosEntry> found, Names& names) {

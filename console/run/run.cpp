@@ -19,7 +19,7 @@ int run(int argc, char** argv, int (*main)(), const ProgramInfo& program) {
         if (asked.answer) return write_output(*asked.answer) ? exit_ok : exit_failure;
         // Before the run's own end is registered, so that these lines come
         // after it. A command names what it leaves out itself.
-        if (!asked.command) name_left_out_at_end();
+        if (program.takes_directory && !asked.command) name_left_out_at_end();
         s.begin(asked);
         return asked.command ? asked.command->run(asked.args) : main();
     });

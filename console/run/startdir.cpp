@@ -79,7 +79,10 @@ std::optional<std::string> listed_as(Session& s, const std::string& name, bool d
 
 void enter(Session& s, const std::string& path, const std::optional<std::string>& picture,
            const ArchiveReads& reads) {
-    auto fail = [&](const std::string& why) { throw RunEnd{quoted(path) + ": " + why}; };
+    auto fail = [&](const std::string& why) {
+        s.dos = DosDirectory{};  // nothing entered, nothing left out to name
+        throw RunEnd{quoted(path) + ": " + why};
+    };
     auto change_dir = [&](const std::string& dir) {
         // The snapshots go where they would have gone from the shell's
         // directory; the key script has been read already.

@@ -31,10 +31,10 @@ void enter_start_dir(Session& s, const std::string& path,
 // code 2, when it cannot) with the real PC's file reads.
 void start_in(Session& s, const std::string& path, const std::optional<std::string>& picture);
 
-// For a program's full-screen run, before the run begins: what the place it
-// runs in left out (an archive's entries; the links a directory's listing
-// passed over) is named on standard error when the program ends, after the
-// terminal is handed back.
+// For the full-screen run of a program that takes a directory, before the
+// run begins: what the place it runs in left out (an archive's entries; the
+// links a directory's listing passed over) is named on standard error when
+// the program ends, after the terminal is handed back.
 void name_left_out_at_end();
 
 // One line for each file a place left out: "PROGRAM: PLACE: WHAT left out:
