@@ -31,8 +31,8 @@ struct DosEntry {
 // come and go, so a name on the menu still opens the file it was shown for.
 class DosDirectory {
 public:
-    // The ordinary files of the current directory, by DOS name; what else it
-    // holds that DOS would show (links, files over the limit) is left out.
+    // The ordinary files of the current directory, by DOS name. Its links,
+    // and files over the limit below, are left out (left_out names them).
     std::vector<DosEntry> list();
     // The name on disk behind a DOS name of the current directory (case
     // ignored), or the name as given when no listing has given it out (a
