@@ -1,7 +1,7 @@
 // The console's operations for commands over many pictures: packs entered
 // one after another, the output folder, and work spread over the cores.
-#include <fcntl.h>
 #include <sys/stat.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,7 +10,6 @@
 
 #include "console/console.h"
 #include "console/dos/archive.h"
-#include "console/os/sha256.h"
 #include "console/pc/printable.h"
 #include "console/run/outfolder.h"
 #include "console/run/pictureout.h"
@@ -44,6 +43,8 @@ std::string enterplace(const char* path) {
     if (S_ISDIR(st.st_mode)) {
         if (::chdir(path) != 0) return std::strerror(errno);
         s.dos.use_archive(nullptr);
+        s.dos.name_place(path);
+        s.dos.list();  // what it leaves out is known from the start, as an archive's
         return {};
     }
     if (!S_ISREG(st.st_mode)) return "neither a directory nor an archive";
@@ -61,9 +62,8 @@ std::string enterplace(const char* path) {
 
 std::vector<std::string> leftout() {
     std::vector<std::string> out;
-    if (const Archive* a = Session::get().dos.archive())
-        for (const LeftOut& l : a->left_out)
-            out.push_back(printable(l.what) + ": " + printable(l.why));
+    for (const LeftOut& l : Session::get().dos.left_out())
+        out.push_back(printable(l.what) + ": " + printable(l.why));
     return out;
 }
 
@@ -86,23 +86,11 @@ std::string putoutfile(const std::string& rel, const std::string& bytes) {
     return outfolder().put(rel, bytes);
 }
 
+bool outfileholds(const std::string& rel, const std::string& bytes) {
+    return outfolder().holds(rel, bytes);
+}
+
 void removeoutfile(const std::string& rel) { outfolder().remove(rel); }
-
-bool outfileexists(const std::string& rel) { return outfolder().exists(rel); }
-
-std::string outfiledigest(const std::string& rel) { return outfolder().digest(rel); }
-
-std::string sha256(const std::string& bytes) { return sha256hex(bytes); }
-
-bool readoutfile(const std::string& rel, std::string& bytes, std::size_t most) {
-    return outfolder().read(rel, bytes, most);
-}
-
-std::optional<std::vector<std::string>> outfolderlist(const std::string& rel) {
-    return outfolder().names(rel);
-}
-
-std::string partfilebase(const std::string& name) { return part_file_base(name); }
 
 unsigned cores() { return usable_cores(); }
 

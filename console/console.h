@@ -84,6 +84,11 @@ int dirfirst(const char* pattern, ffblk* blk, int attrib);  // 0 = found
 int dirnext(ffblk* blk);
 
 // --- files ---------------------------------------------------------------
+// "rb" opens the ordinary file standing at the name, never one a symbolic
+// link there points to ("Is a symbolic link"). In a command (console/run/
+// program.h) no file over a pack's file's most, 1 MiB, is read: fopen
+// refuses a larger one and a read that would go past it fails, both
+// "Larger than 1 MiB"; the viewers keep their own rules.
 struct File;
 File* fopen(const char* name, const char* mode);  // "rb" or "wt"; null on failure
 int readbyte(File* f);                            // 0-255, or -1 with the end flag set
@@ -169,8 +174,9 @@ std::string printtext(const uint8_t* cells, uint32_t rows, const TextLook& look 
 // start in it would (an archive read-only, from memory); a relative path is
 // taken from where the program started. Why not, or nothing.
 std::string enterplace(const char* path);
-// What the archive entered last left out (a file it could not read): the
-// entry and why, each printable. Empty for a directory.
+// What the place entered last left out: an archive's files it could not
+// read, a directory's links and files over a command's limit (fopen); the
+// entry and why, each printable.
 std::vector<std::string> leftout();
 // The PNG file writetextpng makes (the same bytes), into `png`; and a still
 // thumbnail of the picture's first screen (25 rows, or all when fewer), half

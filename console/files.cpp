@@ -1,10 +1,13 @@
 // Byte files: "rb" reads an ordinary file through a reader of its own
-// (os/filereader.h), a byte or a block at a time; "wt" makes a new file in
+// (os/filereader.h), a byte or a block at a time, never past the most the
+// directory service lets a file hold; "wt" makes a new file in
 // the name's place (os/safefile.h) and writes straight through, each LF
 // stored as CR LF, so what was written is on disk. The seams tests use to
 // fail a disk are applied here.
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -28,13 +31,28 @@ struct File {
     bool failed = false;
     std::unique_ptr<FileReader> reader;
     std::size_t pos = 0, len = 0;  // the bytes of the reader's last read not yet taken
+    uint64_t most = UINT64_MAX;    // the most of the file that may be read
+    uint64_t through = 0;          // how far it has been read, holes too
 };
 
 namespace {
 
-// A file open for reading: read by a thread of its own, within the deadline.
-File* reading(int fd) {
+// Why a file is not read: it holds more than the directory lets a file hold.
+std::string too_large(uint64_t most) { return "Larger than " + amount(most); }
+
+// A file open for reading: read by a thread of its own, within the deadline,
+// and refused when it already holds more than `most`.
+File* reading(int fd, Session& s) {
+    const uint64_t most = s.dos.file_most();
+    struct stat st;
+    if (most != UINT64_MAX && (::fstat(fd, &st) != 0 || static_cast<uint64_t>(st.st_size) > most)) {
+        ::close(fd);
+        s.file_fault = too_large(most);
+        errno = EFBIG;
+        return nullptr;
+    }
     auto f = std::make_unique<File>();
+    f->most = most;
     try {
         f->reader = std::make_unique<FileReader>(fd, test_hooks().read_deadline, test_hooks().before_read);
     } catch (const std::system_error& e) {
@@ -46,7 +64,7 @@ File* reading(int fd) {
 
 File* open_read(const std::string& path, Session& s) {
     const int fd = open_regular(path, s.file_fault);
-    return fd < 0 ? nullptr : reading(fd);
+    return fd < 0 ? nullptr : reading(fd, s);
 }
 
 // A new file that has taken the name's place (os/safefile.h), written
@@ -73,14 +91,14 @@ bool store(File* f, const char* p, std::size_t n) {
 
 // A file of the archive the PC runs in: read from memory (the archive hands
 // it out as a descriptor of its own), never written.
-File* open_packed(const Archive& a, const std::string& name, const std::string& mode) {
+File* open_packed(const Archive& a, const std::string& name, const std::string& mode, Session& s) {
     if (mode != "rb" && mode != "r" && mode != "rt") {
         errno = EROFS;
         return nullptr;
     }
     int fd = a.open(name);
     if (fd < 0) return nullptr;
-    return reading(fd);
+    return reading(fd, s);
 }
 
 File* open_file(const char* name, const char* mode) {
@@ -95,7 +113,7 @@ File* open_file(const char* name, const char* mode) {
     if (left > 0) --left;
     std::string m = mode;
     std::string path = s.dos.resolve(name);
-    if (const Archive* a = s.dos.archive()) return open_packed(*a, path, m);
+    if (const Archive* a = s.dos.archive()) return open_packed(*a, path, m, s);
     if (m == "rb" || m == "r" || m == "rt") return open_read(path, s);
     if (m == "wt" || m == "w") return open_write(path);
     errno = EINVAL;
@@ -104,13 +122,20 @@ File* open_file(const char* name, const char* mode) {
 
 // The reader's next bytes for the file; false at the end, and after a failed
 // read, which ends the file too. With `hole`, a hole of a sparse file is told
-// there instead of being read.
+// there instead of being read. A file that grew past its most fails: at
+// most one byte past it is read, holes not at all.
 bool refill(File* f, uint64_t* hole) {
     if (f->ended) return false;
-    const FileReader::Result r = f->reader->read(hole != nullptr);
-    if (r.late || r.error) {
+    // One byte past the most is enough to know the file went past it.
+    const uint64_t left = f->most == UINT64_MAX ? FileReader::block : f->most - f->through + 1;
+    const auto want = static_cast<std::size_t>(std::min<uint64_t>(left, FileReader::block));
+    const FileReader::Result r = f->reader->read(hole != nullptr, want);
+    if (!r.late && !r.error) f->through += r.hole + r.got;
+    if (r.late || r.error || f->through > f->most) {
         Session& s = Session::get();
-        s.file_fault = r.late ? late_reason(test_hooks().read_deadline) : std::strerror(r.error);
+        s.file_fault = r.late    ? late_reason(test_hooks().read_deadline)
+                       : r.error ? std::strerror(r.error)
+                                 : too_large(f->most);
         f->failed = f->ended = true;
         return false;
     }

@@ -16,20 +16,19 @@
 #include <string_view>
 #include <vector>
 
+#include "console/dos/packfile.h"
 #include "console/os/filereader.h"
 
 namespace con {
 
-// How much of an archive is read. A pack is a few MB; the text viewer takes
-// files up to 198,000 bytes and a VGA view stops reading at its last text
-// row, so 1 MiB, five times the first, leaves room for any picture a pack
-// holds. Every byte the reading unpacks counts towards the total, kept or
-// not, names and headers as well as files' data, so a bomb of any kind costs
-// at most that much work and memory.
+// How much of an archive is read. One file holds at most a pack's file's
+// most (dos/packfile.h). Every byte the reading unpacks counts towards the
+// total, kept or not, names and headers as well as files' data, so a bomb
+// of any kind costs at most that much work and memory.
 struct ArchiveLimits {
-    std::size_t entries = 65536;          // a FAT directory's most
-    std::size_t file_bytes = 1u << 20;    // one file, unpacked: 1 MiB
-    std::size_t total_bytes = 32u << 20;  // all the reading unpacks: 32 MiB
+    std::size_t entries = 65536;              // a FAT directory's most
+    std::size_t file_bytes = pack_file_most;  // one file, unpacked: 1 MiB
+    std::size_t total_bytes = 32u << 20;      // all the reading unpacks: 32 MiB
 };
 
 // How the archive file is read: each read within a deadline, as any file's
@@ -72,13 +71,6 @@ public:
     // The file's bytes, checked against its size and CRC-32; nothing, with
     // errno set, when they cannot be unpacked as they were at start.
     virtual std::optional<std::string> unpack(const PackedFile& f) const = 0;
-};
-
-// Something the directory lacks: "pack/BAD.ANS" with "it is encrypted", or
-// "the entries after pack/LAST.ANS" with the reason the reading stopped.
-struct LeftOut {
-    std::string what;
-    std::string why;
 };
 
 struct Archive {

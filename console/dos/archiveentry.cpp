@@ -94,9 +94,4 @@ bool readable(const ArchiveEntry& e, archive_entry* header) {
     return !(e.kind == ArchiveEntry::Kind::file && la().archive_entry_is_encrypted(header));
 }
 
-std::string amount(std::size_t bytes) {
-    if (bytes >= 1u << 20 && bytes % (1u << 20) == 0) return std::to_string(bytes >> 20) + " MiB";
-    return std::to_string(bytes) + " bytes";
-}
-
 }  // namespace con::archives

@@ -1,7 +1,6 @@
 // An archive's entry as its header shows it, before its data: its name made
-// a name this reading keeps, its kind, and what is wrong with it already; and
-// how a limit is told in what is said of an entry left out. Only the archive
-// reading's own files include this.
+// a name this reading keeps, its kind, and what is wrong with it already.
+// Only the archive reading's own files include this.
 #pragma once
 
 #include <cstddef>
@@ -20,8 +19,5 @@ ArchiveEntry entry_of(archive_entry* header, std::size_t index, const ArchiveLim
 
 // Whether the entry's data is read at all: an encrypted file's cannot be.
 bool readable(const ArchiveEntry& e, archive_entry* header);
-
-// "1 MiB", "1000 bytes".
-std::string amount(std::size_t bytes);
 
 }  // namespace con::archives

@@ -78,15 +78,33 @@ std::vector<DosEntry> DosDirectory::list() {
     std::unique_ptr<DIR, DirCloser> d(opendir("."));
     if (!d) return {};
     std::vector<DosEntry> found;
+    std::vector<LeftOut> passed;
     while (dirent* e = readdir(d.get())) {
         if (never_listed(*e)) continue;
-        struct stat st;  // through a symbolic link, to what it points to
-        if (fstatat(dirfd(d.get()), e->d_name, &st, 0) != 0 || !S_ISREG(st.st_mode)) continue;
-        found.push_back({"", e->d_name, dos_size(static_cast<uint64_t>(st.st_size))});
+        struct stat st;  // the entry itself: a link would lead out of the pack
+        if (fstatat(dirfd(d.get()), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        const uint64_t size = static_cast<uint64_t>(st.st_size);
+        if (S_ISLNK(st.st_mode))
+            passed.push_back({e->d_name, "it is a symbolic link"});
+        else if (S_ISREG(st.st_mode) && size > file_most_)
+            passed.push_back({e->d_name, "it is larger than " + amount(file_most_)});
+        else if (!S_ISREG(st.st_mode))
+            continue;
+        found.push_back({"", e->d_name, dos_size(size)});
     }
+    const auto by_name = [](const LeftOut& a, const LeftOut& b) { return a.what < b.what; };
+    std::sort(passed.begin(), passed.end(), by_name);
     struct stat self {};
     fstat(dirfd(d.get()), &self);
-    return named(std::move(found), dirs_[identity(self)]);
+    // What is left out still holds its DOS name, so that the name is never
+    // another file's: a file written under it (VORKAAPP.TXT beside a link
+    // vorkaapp.txt) meets what stands there and is refused, as before.
+    found = named(std::move(found), dirs_[identity(self)]);
+    std::erase_if(found, [&](const DosEntry& f) {
+        return std::binary_search(passed.begin(), passed.end(), LeftOut{f.realname, ""}, by_name);
+    });
+    left_out_ = std::move(passed);
+    return found;
 }
 
 std::vector<DosEntry> DosDirectory::named(std::vector<DosEntry> found, Names& names) {
@@ -161,10 +179,17 @@ std::optional<DosEntry> DosDirectory::find(const std::string& dosname) {
             if (f.name == *realname) return DosEntry{dosname, f.name, dos_size(f.size)};
         return std::nullopt;
     }
-    struct stat st;  // through a symbolic link, as the listing looks
-    if (!realname || ::stat(realname->c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+    struct stat st;  // the entry itself, as the listing looks
+    if (!realname || ::fstatat(AT_FDCWD, realname->c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(st.st_mode) || static_cast<uint64_t>(st.st_size) > file_most_)
         return std::nullopt;
     return DosEntry{dosname, *realname, dos_size(static_cast<uint64_t>(st.st_size))};
 }
+
+const std::vector<LeftOut>& DosDirectory::left_out() const {
+    return archive_ ? archive_->left_out : left_out_;
+}
+
+const std::string& DosDirectory::place() const { return archive_ ? archive_->path : place_; }
 
 }  // namespace con

@@ -1,6 +1,7 @@
 // The DOS directory service over the current Linux directory, or over an
 // archive read into memory: ordinary files only, under 8.3 names (aliases for
-// the names that do not fit), in a stable order.
+// the names that do not fit), in a stable order. A symbolic link is never
+// followed: it is left out and named, as an archive's links are.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/dos/packfile.h"
 #include "console/dos/wildcard.h"
 
 namespace con {
@@ -29,7 +31,8 @@ struct DosEntry {
 // come and go, so a name on the menu still opens the file it was shown for.
 class DosDirectory {
 public:
-    // The ordinary files of the current directory, by DOS name.
+    // The ordinary files of the current directory, by DOS name. Its links,
+    // and files over the limit below, are left out (left_out names them).
     std::vector<DosEntry> list();
     // The name on disk behind a DOS name of the current directory (case
     // ignored), or the name as given when no listing has given it out (a
@@ -38,15 +41,34 @@ public:
     std::string resolve(std::string_view dosname);
     // The file that holds a DOS name of the current directory, as a listing
     // now would show it: its size is looked at afresh, and nothing when it
-    // is gone or no longer an ordinary file. The directory is listed only
-    // when no listing has given the name out yet.
+    // is gone, no longer an ordinary file (a link put in its place too) or
+    // over the limit. The directory is listed only when no listing has given
+    // the name out yet.
     std::optional<DosEntry> find(const std::string& dosname);
 
     // From now on the directory is the archive's: its files are listed and
     // read from memory, and nothing can be written. The Linux directory
     // when null.
-    void use_archive(std::shared_ptr<const Archive> archive) { archive_ = std::move(archive); }
+    void use_archive(std::shared_ptr<const Archive> archive) {
+        archive_ = std::move(archive);
+        left_out_.clear();
+    }
     const Archive* archive() const { return archive_.get(); }
+
+    // The most bytes a file may hold to be listed and opened. No limit for
+    // the viewers, which keep their own rules for big files; a command reads
+    // none past a pack's file's most.
+    void limit_files(uint64_t most) { file_most_ = most; }
+    uint64_t file_most() const { return file_most_; }
+
+    // What the current place leaves out: an archive's entries, or what the
+    // directory's latest listing passed over, in the order of their names.
+    const std::vector<LeftOut>& left_out() const;
+    // The current place as the command line named it, for the lines that
+    // name what it left out: an archive's path, the directory given, or
+    // nothing where the program started.
+    void name_place(std::string place) { place_ = std::move(place); }
+    const std::string& place() const;
 
 private:
     struct Names {
@@ -65,6 +87,9 @@ private:
 
     std::map<std::string, Names> dirs_;  // by the directory's identity
     std::shared_ptr<const Archive> archive_;
+    uint64_t file_most_ = UINT64_MAX;
+    std::vector<LeftOut> left_out_;  // by the directory's latest listing
+    std::string place_;
 };
 
 }  // namespace con

@@ -18,6 +18,7 @@ struct FileReader::Shared {
     std::condition_variable cv;
     enum class Job { none, read, seek, quit } job = Job::none;
     bool skip_holes = false;
+    std::size_t most = block;
     int64_t offset = 0;
     int whence = SEEK_SET;
     Result result;
@@ -34,7 +35,8 @@ struct FileReader::Shared {
 
 namespace {
 
-FileReader::Result read_once(int fd, int64_t& pos, uint8_t* buf, bool skip_holes) {
+FileReader::Result read_once(int fd, int64_t& pos, uint8_t* buf, bool skip_holes,
+                             std::size_t most) {
     FileReader::Result r;
     if (skip_holes && pos >= 0) {
         const off_t data = lseek(fd, static_cast<off_t>(pos), SEEK_DATA);
@@ -46,10 +48,13 @@ FileReader::Result read_once(int fd, int64_t& pos, uint8_t* buf, bool skip_holes
         }
         // Where the file system cannot tell, everything is read.
         pos += static_cast<int64_t>(r.hole);
+        // The bytes after it come at the next read: the reader may stop at
+        // the hole, reading nothing beyond it.
+        if (r.hole > 0) return r;
     }
     ssize_t n;
-    do n = pos >= 0 ? ::pread(fd, buf, FileReader::block, static_cast<off_t>(pos))
-                    : ::read(fd, buf, FileReader::block);
+    most = std::min(most, FileReader::block);
+    do n = pos >= 0 ? ::pread(fd, buf, most, static_cast<off_t>(pos)) : ::read(fd, buf, most);
     while (n < 0 && errno == EINTR);
     if (n < 0) {
         r.error = errno;
@@ -98,6 +103,7 @@ FileReader::FileReader(int fd, std::chrono::milliseconds deadline,
                 if (s->job == Shared::Job::quit) break;
                 const bool seek = s->job == Shared::Job::seek;
                 const bool skip = s->skip_holes;
+                const std::size_t most = s->most;
                 const int64_t offset = s->offset;
                 const int whence = s->whence;
                 lock.unlock();
@@ -107,7 +113,7 @@ FileReader::FileReader(int fd, std::chrono::milliseconds deadline,
                     s->pos = at < 0 ? -1 : at;
                 }
                 const Result r = seek ? seek_once(s->fd, s->pos, offset, whence)
-                                      : read_once(s->fd, s->pos, s->buf.get(), skip);
+                                      : read_once(s->fd, s->pos, s->buf.get(), skip, most);
                 lock.lock();
                 s->result = r;
                 s->job = Shared::Job::none;
@@ -149,11 +155,12 @@ FileReader::Result given_up() {
 
 }  // namespace
 
-FileReader::Result FileReader::read(bool skip_holes) {
+FileReader::Result FileReader::read(bool skip_holes, std::size_t most) {
     if (lost_) return given_up();
     {
         std::lock_guard lock(shared_->m);
         shared_->skip_holes = skip_holes;
+        shared_->most = most;
         shared_->job = Shared::Job::read;
     }
     return wait_for_job();

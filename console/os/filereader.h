@@ -48,9 +48,10 @@ public:
         bool late = false;  // no answer within the deadline: the file is given up
         int64_t at = -1;    // after a seek, the new offset
     };
-    // The next bytes of the file into data(). With `skip_holes`, a hole of a
-    // sparse file is not read but told as its length.
-    Result read(bool skip_holes);
+    // The next bytes of the file into data(), at most `most` of them. With
+    // `skip_holes`, a hole of a sparse file is not read but told as its
+    // length.
+    Result read(bool skip_holes, std::size_t most = block);
     // lseek, on the reading thread and within the deadline too: a file
     // system that does not answer reads may not answer this either.
     Result seek(int64_t offset, int whence);

@@ -1,5 +1,6 @@
 // Files opened safely whatever stands at their names: an ordinary file
-// opened for reading (never a device, a FIFO or a directory put there), and
+// opened for reading (never a device, a FIFO or a directory put there, and
+// never through a symbolic link at its name), and
 // a file written only as a new one that takes the name's place, so that a
 // link, a device or someone's other file at the name is never written
 // through. The PC's files (console/files.cpp) open through these.
@@ -11,8 +12,11 @@
 namespace con {
 
 // A descriptor for reading the ordinary file at `path` (blocking reads), or
-// -1 with errno set; `fault` says "Not an ordinary file" where something
-// else stands there.
+// -1 with errno set; `fault` says "Is a symbolic link" where a link stands at
+// the name (ELOOP; the folders before it are followed as the path says), and
+// "Not an ordinary file" where something else stands there. The name is
+// looked at and opened in one folder held open, so a link put there between
+// the look and the open is refused too.
 int open_regular(const std::string& path, std::string& fault);
 
 // A descriptor for writing a new, empty file that now stands at `path`, or

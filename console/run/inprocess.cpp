@@ -37,7 +37,7 @@ InProcessRun run_in_process(int (*entry)(), InProcessSetup setup) {
     r.out = std::move(s.out);
     r.err = std::move(s.err);  // the program's lines, and what ended the run
     s.err.clear();
-    if (s.dos.archive()) r.err += left_out_report(program_invocation_short_name, *s.dos.archive());
+    r.err += left_out_report(program_invocation_short_name, s.dos.place(), s.dos.left_out());
     r.far_blocks = s.far_blocks.size();
     r.open_files = s.open_files.size();
     s.reclaim();

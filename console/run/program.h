@@ -18,7 +18,9 @@ namespace con {
 // A command the program carries out instead of its full-screen run when the
 // command line starts with its option. It runs on the headless PC (no
 // terminal, no window, no display server; no key script, no snapshots) with
-// the arguments after the option, and its return is the exit code.
+// the arguments after the option, and its return is the exit code. It reads
+// no file over a pack's file's most (console/dos/packfile.h): its directories
+// leave such files out, and fopen refuses them.
 struct ProgramCommand {
     const char* option;  // "--export"
     int (*run)(const std::vector<std::string>& args);

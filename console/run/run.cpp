@@ -7,6 +7,7 @@
 #include "console/os/report.h"
 #include "console/run/program.h"
 #include "console/run/session.h"
+#include "console/run/startdir.h"
 
 namespace con {
 
@@ -16,6 +17,9 @@ int run(int argc, char** argv, int (*main)(), const ProgramInfo& program) {
     return s.guarded([&] {
         const Invocation asked = read_arguments(program, argc, argv);
         if (asked.answer) return write_output(*asked.answer) ? exit_ok : exit_failure;
+        // Before the run's own end is registered, so that these lines come
+        // after it. A command names what it leaves out itself.
+        if (program.takes_directory && !asked.command) name_left_out_at_end();
         s.begin(asked);
         return asked.command ? asked.command->run(asked.args) : main();
     });

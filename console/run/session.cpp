@@ -100,6 +100,9 @@ void Session::begin(const Invocation& asked) {
         settings.display = DisplayKind::headless;
         settings.keys.clear();
         settings.snapshots.clear();
+        // Its output goes on as it is, to the web too: no file is read past
+        // what any picture of a pack may hold.
+        dos.limit_files(pack_file_most);
     }
     if (!settings.keys.empty())
         script = KeyScript::load(settings.keys);

@@ -31,10 +31,10 @@ const char* program_name() { return program_invocation_short_name; }
 // Registered before the session's own end, so it runs after it: the
 // terminal is the shell's again when these lines come.
 void report_at_end() {
-    const Archive* a = Session::get().dos.archive();
-    if (!a) return;
+    const DosDirectory& dos = Session::instance().dos;
+    if (dos.left_out().empty()) return;
     std::fflush(stdout);
-    std::fputs(left_out_report(program_name(), *a).c_str(), stderr);
+    std::fputs(left_out_report(program_name(), dos.place(), dos.left_out()).c_str(), stderr);
 }
 
 }  // namespace
@@ -79,7 +79,10 @@ std::optional<std::string> listed_as(Session& s, const std::string& name, bool d
 
 void enter(Session& s, const std::string& path, const std::optional<std::string>& picture,
            const ArchiveReads& reads) {
-    auto fail = [&](const std::string& why) { throw RunEnd{quoted(path) + ": " + why}; };
+    auto fail = [&](const std::string& why) {
+        s.dos = DosDirectory{};  // nothing entered, nothing left out to name
+        throw RunEnd{quoted(path) + ": " + why};
+    };
     auto change_dir = [&](const std::string& dir) {
         // The snapshots go where they would have gone from the shell's
         // directory; the key script has been read already.
@@ -93,6 +96,7 @@ void enter(Session& s, const std::string& path, const std::optional<std::string>
     bool is_picture = false;
     if (S_ISDIR(st.st_mode)) {
         change_dir(path);
+        s.dos.name_place(path);
     } else if (!S_ISREG(st.st_mode)) {
         fail("neither a directory nor an archive");
     } else {
@@ -113,7 +117,12 @@ void enter(Session& s, const std::string& path, const std::optional<std::string>
     std::optional<std::string> dosname;
     if (is_picture) {
         if (picture) fail("a picture, not a directory or archive");
+        // The file itself, as in a directory pack: what a link points to is
+        // no picture of the pack's.
+        if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+            fail("a symbolic link, never followed; name the picture itself");
         change_dir(parent_dir(path));
+        s.dos.name_place(path.find('/') == std::string::npos ? "" : parent_dir(path));
         const std::string name = base_name(path);
         dosname = listed_as(s, name, false);
         if (!dosname && name.starts_with('.'))
@@ -121,8 +130,8 @@ void enter(Session& s, const std::string& path, const std::optional<std::string>
         if (!dosname) fail("its directory cannot be listed");
     } else {
         dosname = listed_as(s, *picture, true);
-        if (!dosname && s.dos.archive())
-            for (const LeftOut& l : s.dos.archive()->left_out)
+        if (!dosname)
+            for (const LeftOut& l : s.dos.left_out())
                 if (l.what == *picture || l.what.ends_with("/" + *picture))
                     fail(printable(l.what) + " left out: " + printable(l.why));
         if (!dosname) fail("no file " + quoted(*picture) + " in it");
@@ -142,18 +151,21 @@ void start_in(Session& s, const std::string& path, const std::optional<std::stri
     // The session is still being made: its hooks are a real PC's, the file
     // reads' own.
     enter(s, path, picture, ArchiveReads{});
-    if (s.dos.archive() && !s.dos.archive()->left_out.empty()) std::atexit(report_at_end);
 }
 
-std::string left_out_report(const char* program, const Archive& a) {
-    const std::string from = std::string(program) + ": " + printable(a.path) + ": ";
+void name_left_out_at_end() { std::atexit(report_at_end); }
+
+std::string left_out_report(const char* program, const std::string& place,
+                            const std::vector<LeftOut>& left_out) {
+    const std::string from =
+        std::string(program) + ": " + (place.empty() ? "" : printable(place) + ": ");
     std::string out;
-    const std::size_t named = std::min(a.left_out.size(), left_out_named);
+    const std::size_t named = std::min(left_out.size(), left_out_named);
     for (std::size_t i = 0; i < named; ++i)
-        out += from + printable(a.left_out[i].what) + " left out: " + printable(a.left_out[i].why) +
-               "\n";
-    if (a.left_out.size() > named)
-        out += from + std::to_string(a.left_out.size() - named) + " more left out\n";
+        out +=
+            from + printable(left_out[i].what) + " left out: " + printable(left_out[i].why) + "\n";
+    if (left_out.size() > named)
+        out += from + std::to_string(left_out.size() - named) + " more left out\n";
     return out;
 }
 

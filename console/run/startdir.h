@@ -8,13 +8,14 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "console/dos/packfile.h"
 #include "console/os/runend.h"
 
 namespace con {
 
 class Session;
-struct Archive;
 
 // Enters `path` for the session: a directory, an archive, or an ordinary
 // file that is neither (a picture): no archive format takes it and its name
@@ -27,16 +28,22 @@ void enter_start_dir(Session& s, const std::string& path,
                      const std::optional<std::string>& picture = std::nullopt);
 
 // At the start of a program: enters `path` as above (throwing RunEnd, exit
-// code 2, when it cannot) with the real PC's file reads. What an archive left out is
-// named on standard error when the program ends, after the terminal is handed
-// back.
+// code 2, when it cannot) with the real PC's file reads.
 void start_in(Session& s, const std::string& path, const std::optional<std::string>& picture);
 
-// One line for each file an archive left out: "PROGRAM: PATH: WHAT left out:
-// WHY", every byte that could act on a terminal escaped (pc/printable.h).
-// After the first `left_out_named`, one line says how many more: a hostile
-// archive leaves out thousands, and a person reads the first few.
+// For the full-screen run of a program that takes a directory, before the
+// run begins: what the place it runs in left out (an archive's entries; the
+// links a directory's listing passed over) is named on standard error when
+// the program ends, after the terminal is handed back.
+void name_left_out_at_end();
+
+// One line for each file a place left out: "PROGRAM: PLACE: WHAT left out:
+// WHY" ("PROGRAM: WHAT..." where the program started), every byte that could
+// act on a terminal escaped (pc/printable.h). After the first
+// `left_out_named`, one line says how many more: a hostile pack leaves out
+// thousands, and a person reads the first few.
 constexpr std::size_t left_out_named = 20;
-std::string left_out_report(const char* program, const Archive& a);
+std::string left_out_report(const char* program, const std::string& place,
+                            const std::vector<LeftOut>& left_out);
 
 }  // namespace con

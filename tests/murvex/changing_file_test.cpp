@@ -77,6 +77,12 @@ void selflink(const fs::path& p) {
     fs::remove(p);
     fs::create_symlink(p.filename(), p);
 }
+// A link to a picture beside it, which the viewer must not show in its place.
+void otherlink(const fs::path& p) {
+    fs::remove(p);
+    std::ofstream(p.parent_path() / "other.txt", std::ios::binary) << lines(3);
+    fs::create_symlink("other.txt", p);
+}
 
 class ChangingFile : public ::testing::Test {
 protected:
@@ -137,6 +143,8 @@ TEST_F(ChangingFile, EachViewerReadsThePictureAsItIsThenOrSaysItIsGone) {
         {"a FIFO in its place after the scan", 0, lines(60), fifo, Outcome::menu},
         {"a directory in its place after the scan", 0, lines(60), directory, Outcome::menu},
         {"a link to itself in its place after the scan", 0, lines(60), selflink, Outcome::menu},
+        {"a link to another file in its place after the scan", 0, lines(60), otherlink,
+         Outcome::menu},
         {"shrunk after the scan", 0, lines(60), rewrite(lines(3)), Outcome::picture, lines(3)},
         {"grown after the scan", 0, lines(60), rewrite(lines(3000)), Outcome::picture, lines(3000)},
         {"grown past 198,000 bytes after the scan", 0, lines(60), rewrite(big), Outcome::too_big, big},
@@ -150,6 +158,8 @@ TEST_F(ChangingFile, EachViewerReadsThePictureAsItIsThenOrSaysItIsGone) {
          Outcome::picture, lines(3, esc.c_str())},
         {"gone after the size check", 1, lines(60), remove, Outcome::not_found},
         {"a FIFO in its place after the size check", 1, lines(60), fifo, Outcome::not_found},
+        {"a link to another file in its place after the size check", 1, lines(60), otherlink,
+         Outcome::not_found},
         // The first pass has counted the lines and looked for escapes.
         {"grown, with escapes now, between the passes", 2, lines(3), rewrite(lines(3000, esc.c_str())),
          Outcome::picture, lines(3000, esc.c_str())},

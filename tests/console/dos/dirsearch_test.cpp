@@ -11,6 +11,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/run/session.h"
 #include "support/current_dir.h"
 #include "support/run.h"
 
@@ -81,16 +82,29 @@ TEST(DirSearch, OnlyOrdinaryFilesAreListed) {
     ASSERT_EQ(bind(sock, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
     CurrentDir here(d);
 
-    EXPECT_EQ(search("*.*"), "LINK.VRK REAL.VRK");
+    EXPECT_EQ(search("*.*"), "REAL.VRK");
     con::ffblk blk;
-    ASSERT_EQ(con::dirfirst("LINK.VRK", &blk, con::attr_normal), 0);
-    EXPECT_EQ(blk.ff_fsize, 5u);  // the size of what the link points to
+    ASSERT_EQ(con::dirfirst("REAL.VRK", &blk, con::attr_normal), 0);
+    EXPECT_EQ(blk.ff_fsize, 5u);
     EXPECT_NE(con::dirnext(&blk), 0);
     EXPECT_NE(con::dirnext(&blk), 0);  // and it stays ended
-    // Asked for by name, what is not listed is not opened either; the FIFO
-    // would block a plain open.
-    for (const char* name : {"FIFO.VRK", "SOCK.VRK", "X.VRK", "TODIR.VRK", "DANGLE.VRK"})
+    // A link is named as left out, as an archive's are; the rest is no file.
+    std::string left_out;
+    for (const con::LeftOut& l : con::Session::get().dos.left_out())
+        left_out += l.what + ": " + l.why + "\n";
+    EXPECT_EQ(left_out,
+              "DANGLE.VRK: it is a symbolic link\n"
+              "LINK.VRK: it is a symbolic link\n"
+              "TODIR.VRK: it is a symbolic link\n");
+    // Asked for by name, what is not listed is not found or opened either;
+    // the FIFO would block a plain open.
+    for (const char* name :
+         {"LINK.VRK", "FIFO.VRK", "SOCK.VRK", "X.VRK", "TODIR.VRK", "DANGLE.VRK"}) {
+        EXPECT_NE(con::dirfirst(name, &blk, con::attr_normal), 0) << name;
         EXPECT_EQ(con::fopen(name, "rb"), nullptr) << name;
+    }
+    EXPECT_EQ(con::filefault(),
+              "Is a symbolic link");  // DANGLE.VRK: no file behind it is looked for
     close(sock);
 }
 

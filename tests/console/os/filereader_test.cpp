@@ -77,6 +77,26 @@ TEST(FileReader, SeeksFromEachOrigin) {
     EXPECT_EQ(r.seek(-1, SEEK_SET).error, EINVAL);
 }
 
+// A read takes no more than it is asked for, and one that meets a hole
+// tells the hole and stops there: nothing after it is read until asked.
+TEST(FileReader, AReadStopsAtTheBytesAskedForAndAtAHole) {
+    constexpr std::size_t block = con::FileReader::block;
+    const int fd = memfd_with("abc");
+    ASSERT_EQ(ftruncate(fd, 3 * block), 0);
+    ASSERT_EQ(pwrite(fd, "xyz", 3, 2 * block), 3);
+    con::FileReader r(fd, deadline, {});
+    con::FileReader::Result got = r.read(true, 1);
+    ASSERT_EQ(got.got, 1u);
+    EXPECT_EQ(r.data()[0], 'a');
+    EXPECT_EQ(r.read(true, block - 1).got, block - 1);  // the rest of the first block
+    got = r.read(true, 2);
+    EXPECT_EQ(got.hole, block);
+    EXPECT_EQ(got.got, 0u);
+    got = r.read(true, 2);
+    ASSERT_EQ(got.got, 2u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(r.data()), 2), "xy");
+}
+
 TEST(FileReader, APipeIsReadInTurn) {
     int p[2];
     ASSERT_EQ(pipe2(p, O_CLOEXEC), 0);

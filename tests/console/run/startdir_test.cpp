@@ -2,13 +2,12 @@
 // murvex a pack: the program sees the archive, a path that cannot be entered
 // ends the run before the program starts, and the next run is on the Linux
 // directory again.
-#include "console/run/startdir.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
@@ -18,6 +17,7 @@
 #include "console/run/inprocess.h"
 #include "console/run/keyscript.h"
 #include "console/run/session.h"
+#include "console/run/startdir.h"
 #include "console/run/testhooks.h"
 #include "support/current_dir.h"
 #include "support/packs.h"
@@ -70,6 +70,45 @@ TEST(StartDir, ARunInProcessStartsInTheArchiveItIsGiven) {
     EXPECT_EQ(seen, "DISK.VRK=d PACK.ZIP=P ");
 }
 
+// A directory's links are left out of its listing and named at the end, as
+// an archive's are; a link named as the picture to open is refused.
+TEST(StartDir, ADirectorysLinksAreLeftOutAndNamed) {
+    namespace fs = std::filesystem;
+    vtest::TempDir dir;
+    dir.write("secret.txt", "s");
+    fs::create_directory(dir.path() / "pack");
+    dir.write("pack/GOOD.VRK", "g");
+    fs::create_symlink("../secret.txt", dir.path() / "pack/X.VRK");
+    fs::create_symlink("/proc/self/environ", dir.path() / "pack/ENV.VRK");
+    vtest::CurrentDir here(dir.path());
+    const std::string program = program_invocation_short_name;
+
+    con::InProcessSetup setup;
+    setup.start_dir = "pack";
+    con::InProcessRun r = con::run_in_process(list_and_read, setup);
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(seen, "GOOD.VRK=g ");
+    EXPECT_EQ(r.err, program + ": pack: ENV.VRK left out: it is a symbolic link\n" + program +
+                         ": pack: X.VRK left out: it is a symbolic link\n");
+
+    // The run stayed in the pack.
+    setup.start_dir = "X.VRK";
+    r = con::run_in_process(list_and_read, setup);
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.err,
+              program + ": X.VRK: a symbolic link, never followed; name the picture itself\n");
+
+    con::Session& s = con::Session::get();
+    try {
+        con::enter_start_dir(s, ".", std::string("X.VRK"));
+        ADD_FAILURE() << "entered";
+    } catch (const con::RunEnd& e) {
+        EXPECT_EQ(e.message, ".: X.VRK left out: it is a symbolic link");
+        EXPECT_EQ(e.exit_code, 2);
+    }
+    s.restart(con::KeyScript{});
+}
+
 // An archive whose reads do not come back is refused, with the reason a
 // file read gives, at the run's deadline.
 TEST(StartDir, AnArchiveThatDoesNotAnswerIsRefusedAtTheDeadline) {
@@ -113,9 +152,8 @@ TEST(StartDir, TheLeftOutAreNamedUpToTwentyThenCounted) {
     for (const auto& c : cases) {
         con::Archive a;
         a.path = "p.zip";
-        for (std::size_t i = 1; i <= c.left_out; ++i)
-            a.left_out.push_back({"F" + std::to_string(i), "why"});
-        const std::string report = con::left_out_report("prog", a);
+        for (std::size_t i = 1; i <= c.left_out; ++i) a.left_out.push_back({"F" + std::to_string(i), "why"});
+        const std::string report = con::left_out_report("prog", a.path, a.left_out);
         EXPECT_EQ(static_cast<std::size_t>(std::count(report.begin(), report.end(), '\n')), c.lines)
             << c.left_out;
         EXPECT_EQ(report.substr(report.rfind('\n', report.size() - 2) + 1), c.last) << c.left_out;
