@@ -30,6 +30,10 @@ struct ArchiveLimits {
     std::size_t entries = 65536;          // a FAT directory's most
     std::size_t file_bytes = 1u << 20;    // one file, unpacked: 1 MiB
     std::size_t total_bytes = 32u << 20;  // all the reading unpacks: 32 MiB
+    // Bytes read from the archive file, unpacked or not: a pack's packed
+    // data is no larger than what it unpacks to, and twice that leaves room
+    // for the blocks read again around each seek.
+    std::size_t read_bytes() const { return 2 * total_bytes; }
 };
 
 // How the archive file is read: each read within a deadline, as any file's
@@ -41,14 +45,14 @@ struct ArchiveReads {
 
 // An archive that cannot be opened at all; what() says why.
 class ArchiveError : public std::runtime_error {
-public:
+   public:
     using std::runtime_error::runtime_error;
 };
 
 // The file was read, and no archive format this build reads recognises it:
 // a file of some other kind (a picture), or an archive damaged at its start.
 class NotAnArchive : public ArchiveError {
-public:
+   public:
     using ArchiveError::ArchiveError;
 };
 
@@ -67,7 +71,7 @@ struct PackedFile {
 // own within the same limits. Only an archive that can be sought in leaves
 // files there (a ZIP): for others every file is kept at start.
 class PackSource {
-public:
+   public:
     virtual ~PackSource() = default;
     // The file's bytes, checked against its size and CRC-32; nothing, with
     // errno set, when they cannot be unpacked as they were at start.
@@ -79,12 +83,15 @@ public:
 struct LeftOut {
     std::string what;
     std::string why;
+    // What the reading never reached: "the rest of the archive after ...".
+    // Always named, however many entries before it were.
+    bool rest = false;
 };
 
 struct Archive {
-    std::string path;               // where it was read from, as given
-    std::vector<PackedFile> files;  // sorted by name, no two alike
-    std::vector<LeftOut> left_out;  // in the archive's order
+    std::string path;                          // where it was read from, as given
+    std::vector<PackedFile> files;             // sorted by name, no two alike
+    std::vector<LeftOut> left_out;             // in the archive's order
     std::shared_ptr<const PackSource> source;  // null when every file was kept
 
     const PackedFile* find(std::string_view name) const;

@@ -147,14 +147,23 @@ void start_in(Session& s, const std::string& path, const std::optional<std::stri
 
 std::string left_out_report(const char* program, const Archive& a) {
     const std::string from = std::string(program) + ": " + printable(a.path) + ": ";
-    std::string out;
-    const std::size_t named = std::min(a.left_out.size(), left_out_named);
-    for (std::size_t i = 0; i < named; ++i)
-        out += from + printable(a.left_out[i].what) + " left out: " + printable(a.left_out[i].why) +
-               "\n";
-    if (a.left_out.size() > named)
-        out += from + std::to_string(a.left_out.size() - named) + " more left out\n";
-    return out;
+    auto line = [&](const LeftOut& l) {
+        return from + printable(l.what) + " left out: " + printable(l.why) + "\n";
+    };
+    std::string out, rest;
+    std::size_t named = 0, more = 0;
+    for (const LeftOut& l : a.left_out) {
+        if (l.rest) {
+            rest += line(l);
+        } else if (named < left_out_named) {
+            out += line(l);
+            ++named;
+        } else {
+            ++more;
+        }
+    }
+    if (more) out += from + std::to_string(more) + " more left out\n";
+    return out + rest;
 }
 
 }  // namespace con

@@ -35,7 +35,8 @@ void start_in(Session& s, const std::string& path, const std::optional<std::stri
 // One line for each file an archive left out: "PROGRAM: PATH: WHAT left out:
 // WHY", every byte that could act on a terminal escaped (pc/printable.h).
 // After the first `left_out_named`, one line says how many more: a hostile
-// archive leaves out thousands, and a person reads the first few.
+// archive leaves out thousands, and a person reads the first few. The line
+// saying where the reading stopped comes last, always: it is not one of them.
 constexpr std::size_t left_out_named = 20;
 std::string left_out_report(const char* program, const Archive& a);
 

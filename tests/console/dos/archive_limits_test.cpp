@@ -276,6 +276,20 @@ TEST_F(Archive, AZipsFilesAreUnpackedWhenOpened) {
     std::ofstream(dir.path() / "old.zip", std::ios::binary | std::ios::trunc) << bytes;
     EXPECT_EQ(contents(a, "C.ANS"), "last");
 
+    // Each file's bytes changed where they lie, not their sizes, their CRCs
+    // made to agree: a sound archive whose files only the CRCs taken at
+    // start know to be others.
+    std::string changed = picture;
+    changed[2500] ^= 1;
+    vtest::make_zip(zip, {{"A.ANS", "FIRST"}, {"B.ANS", changed, 0}, {"C.ANS", "LAST"}});
+    ASSERT_EQ(fs::file_size(zip), bytes.size());
+    {
+        std::fstream over(dir.path() / "old.zip", std::ios::binary | std::ios::in | std::ios::out);
+        over << vtest::read_file(zip);
+    }
+    for (const char* name : {"A.ANS", "B.ANS", "C.ANS"})
+        EXPECT_EQ(contents(a, name), "(cannot be opened: Input/output error)") << name;
+
     // A tar.gz cannot be sought in: its files are kept from the start.
     vtest::python(dir.path(), R"(
 import io, tarfile
