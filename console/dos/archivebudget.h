@@ -71,13 +71,17 @@ class Budget {
     // what the reading keeps of each entry besides its data (its name).
     void charge(uint64_t bytes) {
         committed_ = std::min(limit_ + 1, committed_ + std::min(bytes, limit_ + 1));
+        charged_ = std::min(limit_ + 1, charged_ + std::min(bytes, limit_ + 1));
     }
     // What the stream has read so far does not count: a ZIP's directory,
     // charged as it was counted instead.
     void pass_over_stream() { mark_ = stream(); }
-    // Nor does the stream from now on: a ZIP read through its directory.
+    // Nor does the stream from now on, nor any of it before: a ZIP read
+    // through its directory, at its first header. Only what was charged
+    // counts, not the library's own looks at the file to know its format.
     void stop_counting_stream() {
         pass_over_stream();
+        committed_ = charged_;
         stream_counts_ = false;
     }
     // A new stretch of the reading: the next header, or an entry's data.
@@ -107,6 +111,7 @@ class Budget {
     const Source& src_;
     uint64_t limit_, read_limit_;
     uint64_t committed_ = 0, mark_ = 0, data_ = 0;
+    uint64_t charged_ = 0;  // of committed_, what was charged
     bool stream_counts_ = true;
 };
 
