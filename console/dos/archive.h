@@ -31,9 +31,10 @@ struct ArchiveLimits {
     std::size_t file_bytes = 1u << 20;    // one file, unpacked: 1 MiB
     std::size_t total_bytes = 32u << 20;  // all the reading unpacks: 32 MiB
     // Bytes read from the archive file, unpacked or not: a pack's packed
-    // data is no larger than what it unpacks to, and twice that leaves room
-    // for the blocks read again around each seek.
-    std::size_t read_bytes() const { return 2 * total_bytes; }
+    // data is no larger than what it unpacks to, and its directory is read
+    // twice (counted first, then by the library); 1 MiB more for the blocks
+    // read to know the file's format and around each seek.
+    std::size_t read_bytes() const { return 2 * total_bytes + (1u << 20); }
 };
 
 // How the archive file is read: each read within a deadline, as any file's

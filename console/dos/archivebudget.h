@@ -73,16 +73,20 @@ class Budget {
         committed_ = std::min(limit_ + 1, committed_ + std::min(bytes, limit_ + 1));
         charged_ = std::min(limit_ + 1, charged_ + std::min(bytes, limit_ + 1));
     }
-    // What the stream has read so far does not count: a ZIP's directory,
-    // charged as it was counted instead.
-    void pass_over_stream() { mark_ = stream(); }
-    // Nor does the stream from now on, nor any of it before: a ZIP read
-    // through its directory, at its first header. Only what was charged
-    // counts, not the library's own looks at the file to know its format.
+    // The stream no longer counts, nor anything read before: a ZIP read
+    // through its directory, which is charged as it was counted instead.
+    // Only what was charged stands, not the blocks read to know the file.
     void stop_counting_stream() {
-        pass_over_stream();
         committed_ = charged_;
+        mark_ = paused_at_ = stream();
         stream_counts_ = false;
+    }
+    // It counts again, all it read meanwhile with it: the file turned out
+    // to be of another format.
+    void resume_counting_stream() {
+        committed_ = used() + (stream() - paused_at_);
+        mark_ = stream();
+        stream_counts_ = true;
     }
     // A new stretch of the reading: the next header, or an entry's data.
     void begin() {
@@ -111,7 +115,8 @@ class Budget {
     const Source& src_;
     uint64_t limit_, read_limit_;
     uint64_t committed_ = 0, mark_ = 0, data_ = 0;
-    uint64_t charged_ = 0;  // of committed_, what was charged
+    uint64_t charged_ = 0;    // of committed_, what was charged
+    uint64_t paused_at_ = 0;  // the stream when it stopped counting
     bool stream_counts_ = true;
 };
 

@@ -31,6 +31,15 @@ Reading::Reading(int fd, uint64_t size, const ArchiveLimits& limits, const Archi
     in_order_ = zip.records > limits.entries;
     zip_counted_ = zip.records > 0 && !in_order_;
     old_methods_.use(std::move(zip.old_methods));
+    // A ZIP the library will read through the directory counted above, as
+    // it does unless another format takes the file: the directory is
+    // charged as counted, and the library's reading of the file, its
+    // directory again and the packed data it seeks about in, does not count.
+    if (zip_counted_) {
+        budget_->charge(zip.bytes);
+        budget_->stop_counting_stream();
+        shared_ = std::move(zip.shared);
+    }
     unless_late();
     if (src_->error) throw ArchiveError(why(""));
     if (budget_->over()) throw ArchiveError(too_much());
@@ -50,28 +59,21 @@ Reading::Reading(int fd, uint64_t size, const ArchiveLimits& limits, const Archi
         if (src_->error) throw ArchiveError(refusal);
         throw NotAnArchive(refusal);
     }
-    // The ZIP's directory counted above is charged as counted, not as the
-    // blocks read to count it.
-    if (zip_counted_) {
-        budget_->charge(zip.bytes);
-        budget_->pass_over_stream();
-        shared_ = std::move(zip.shared);
-    }
 }
 
 int Reading::next(archive_entry*& header) {
     budget_->begin();
     const int r = la().archive_read_next_header(a_.get(), &header);
     unless_late();
-    // The format is known from its first header. A ZIP the library reads
-    // through the directory counted above: the directory it has just read
-    // again is charged already, each local header is charged as it is found
-    // (keep), and the packed data it seeks about in no longer counts.
+    // The format is known from its first header: when another took the
+    // file, all the stream read meanwhile counts after all.
     if (!started_) {
         started_ = true;
         seeks_entries_ = zip_counted_ && can_seek_entries();
-        if (seeks_entries_) budget_->stop_counting_stream();
-        if (!seeks_entries_) shared_.clear();
+        if (zip_counted_ && !seeks_entries_) {
+            budget_->resume_counting_stream();
+            shared_.clear();
+        }
     }
     return r;
 }

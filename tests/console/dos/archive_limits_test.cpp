@@ -110,16 +110,16 @@ with zipfile.ZipFile('pack.dat', 'w', zipfile.ZIP_DEFLATED) as z:
          one_byte_tar("'w:gz', format=tarfile.GNU_FORMAT", 60,
                       "'/'.join(['%02d' % i + 'n' * 200] * 19) + '.ANS'"),
          64 << 10, 60},
-        // Names kept, each 2 KB: the directory's copy counted as it is
+        // Names kept, each 3 KB: the directory's copy counted as it is
         // walked, the local headers' as each entry is found.
         {"names in a ZIP",
          R"(
 import zipfile
 with zipfile.ZipFile('pack.dat', 'w') as z:
     for i in range(100):
-        z.writestr('/'.join('n' * 1000) + '%04d.ANS' % i, b'')
+        z.writestr('/'.join('n' * 1500) + '%04d.ANS' % i, b'')
 )",
-         300000, 100, false},
+         500000, 100, false},
         // Empty entries: nothing but headers and names, the ZIP's 1 MB list
         // of them read at once by the library.
         {"empty entries",
@@ -165,7 +165,7 @@ with zipfile.ZipFile('pack.dat', 'w') as z:
 // A ZIP's budget is what it unpacks: its files' data, its names and
 // headers; not its packed data, nor the blocks read again around each seek.
 // A pack just under the total opens whole, one just over it does not. The
-// bytes read from the file are bounded apart, at twice the total: entries of
+// bytes read from the file are bounded apart, at twice the total and 1 MiB: entries of
 // empty deflate blocks unpack to nothing however long they are.
 TEST_F(Archive, AZipsBudgetIsWhatItUnpacksAndItsReadsAreBoundedApart) {
     std::vector<PackFile> pictures;
@@ -187,21 +187,21 @@ TEST_F(Archive, AZipsBudgetIsWhatItUnpacksAndItsReadsAreBoundedApart) {
 import struct
 data = b'\x00\x00\x00\xff\xff' * 20000 + b'\x03\x00'
 local, central = b'', b''
-for i in range(10):
+for i in range(40):
     name = b'E%d.ANS' % i
     central += struct.pack('<IHHHHHHIIIHHHHHII', 0x02014b50, 20, 20, 0, 8, 0, 0, 0, len(data), 0,
                            len(name), 0, 0, 0, 0, 0, len(local)) + name
     local += struct.pack('<IHHHHHIIIHH', 0x04034b50, 20, 0, 8, 0, 0, 0, len(data), 0, len(name),
                          0) + name + data
-end = struct.pack('<IHHHHIIH', 0x06054b50, 0, 0, 10, 10, len(central), len(local), 0)
+end = struct.pack('<IHHHHIIH', 0x06054b50, 0, 0, 40, 40, len(central), len(local), 0)
 open('empty.zip', 'wb').write(local + central + end)
 )");
     const con::Archive empty =
         con::read_archive(dir.path() / "empty.zip", {100, 1u << 20, 256u << 10});
     ASSERT_FALSE(empty.left_out.empty());
-    EXPECT_EQ(empty.left_out.back().why, "more than 524288 bytes read from the archive");
-    EXPECT_LT(empty.files.size(), 6u);
-    EXPECT_EQ(con::read_archive(dir.path() / "empty.zip").files.size(), 10u);
+    EXPECT_EQ(empty.left_out.back().why, "more than 1572864 bytes read from the archive");
+    EXPECT_LT(empty.files.size(), 20u);
+    EXPECT_EQ(con::read_archive(dir.path() / "empty.zip").files.size(), 40u);
 }
 
 // A 7z's header lists every entry, and the library unpacks it whole before
