@@ -1,13 +1,17 @@
 // Reading art packs' archives into memory: a pack as groups publish them, a
-// zip bomb stopped at the limit (what a hostile pack costs at most), and
-// 10,000 entries with the first listing of their DOS names. The archives are
-// made once by Python's zipfile and zlib.
+// zip bomb stopped at the limit (what a hostile pack costs at most), 10,000
+// entries with the first listing of their DOS names, and the most memory a
+// reading takes: a big pack read whole, and long names stopped at the limit.
+// The archives are made once by Python's zipfile, tarfile and zlib.
 #include <benchmark/benchmark.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "console/dos/archive.h"
@@ -97,5 +101,94 @@ with zipfile.ZipFile(path, 'w') as z:
     }
 }
 BENCHMARK(BM_ReadAndListTenThousand)->Unit(benchmark::kMillisecond);
+
+// A line "Key:  N kB" of /proc/self/status, in kB.
+long status_kb(const std::string& key) {
+    std::ifstream in("/proc/self/status");
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind(key + ":", 0) == 0) return std::stol(line.substr(key.size() + 1));
+    return -1;
+}
+
+struct Peak {
+    double mib = -1;  // resident memory the reading added at its most
+    double files = 0, left_out = 0;
+};
+
+// The reading of `path` in a child of its own, the result kept to the end:
+// its peak resident memory over what the child held before.
+Peak peak_of(const fs::path& path) {
+    int fds[2];
+    if (pipe(fds) != 0) return {};
+    const pid_t pid = fork();
+    if (pid == 0) {
+        std::ofstream("/proc/self/clear_refs") << "5";  // the peak starts from now
+        const long before = status_kb("VmRSS");
+        std::ostringstream out;
+        try {
+            const con::Archive a = con::read_archive(path);
+            out << (status_kb("VmHWM") - before) / 1024.0 << ' ' << a.files.size() << ' '
+                << a.left_out.size();
+        } catch (const con::ArchiveError&) {
+            out << (status_kb("VmHWM") - before) / 1024.0 << " 0 0";
+        }
+        const std::string s = out.str();
+        (void)!write(fds[1], s.data(), s.size());
+        _exit(0);
+    }
+    ::close(fds[1]);
+    std::string got;
+    char buf[256];
+    for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) got.append(buf, static_cast<std::size_t>(n));
+    ::close(fds[0]);
+    waitpid(pid, nullptr, 0);
+    Peak p;
+    std::istringstream(got) >> p.mib >> p.files >> p.left_out;
+    return p;
+}
+
+void peak(benchmark::State& state, const Made& made) {
+    if (!con::archives_supported || !made.ok()) {
+        state.SkipWithError("no libarchive or no python3");
+        return;
+    }
+    Peak p;
+    for (auto _ : state) p = peak_of(made.path());
+    state.counters["peak_MiB"] = p.mib;
+    state.counters["files"] = p.files;
+    state.counters["left_out"] = p.left_out;
+}
+
+void BM_PeakThousandPictures(benchmark::State& state) {
+    // 1,000 pictures of 30 KB, 28.6 MiB unpacked: under the limit, read whole.
+    static const Made pack("thousand.zip", R"(
+import random, zipfile
+random = random.Random(1)
+with zipfile.ZipFile(path, 'w', zipfile.ZIP_DEFLATED) as z:
+    for n in range(1000):
+        art = b''.join(b'\x1b[%d;3%dm' % (random.randint(0, 1), random.randint(0, 7)) +
+                       bytes(random.choice(b'\xdb\xdc\xdf\xb0\xb1\xb2 ') for _ in range(random.randint(1, 12)))
+                       for _ in range(2500))
+        z.writestr('PIC%04d.VRK' % n, art[:30000])
+)");
+    peak(state, pack);
+}
+BENCHMARK(BM_PeakThousandPictures)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_PeakLongNames(benchmark::State& state) {
+    // A tar.xz of 20,000 entries named by pax records of 4 KB, each name
+    // two thousand one-letter folders deep: 100 KB that would unpack to
+    // 120 MB of headers, stopped at the limit.
+    static const Made names("names.tar.xz", R"(
+import io, tarfile
+with tarfile.open(path, 'w:xz', format=tarfile.PAX_FORMAT) as t:
+    for i in range(20000):
+        info = tarfile.TarInfo('/'.join('n' * 2000) + '%05d.ANS' % i)
+        info.size = 1
+        t.addfile(info, io.BytesIO(b'x'))
+)");
+    peak(state, names);
+}
+BENCHMARK(BM_PeakLongNames)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -55,7 +55,7 @@ Archive read_archive(const std::string& path, const ArchiveLimits& limits,
     auto stop_after = [&](const std::string& why) {
         stops.push_back({entries.empty() ? "every entry"
                                          : "the rest of the archive after " + entries.back().path,
-                         why});
+                         why, true});
     };
     bool left_in_archive = false;
     for (;;) {
@@ -78,6 +78,12 @@ Archive read_archive(const std::string& path, const ArchiveLimits& limits,
             break;
         }
         ArchiveEntry e = entry_of(header, entries.size(), limits, r.is(ARCHIVE_FORMAT_LHA));
+        // Its name is kept whatever becomes of it: counted before it is.
+        if (r.keep(e)) {
+            if (entries.empty()) throw ArchiveError(r.too_much());
+            stop_after(r.too_much());
+            break;
+        }
         // Every entry is read through, whatever becomes of it: skipping it
         // unpacks it just the same in a compressed tar or a solid 7z or RAR,
         // but out of sight of the limit. A file of an archive whose entries
@@ -85,7 +91,8 @@ Archive read_archive(const std::string& path, const ArchiveLimits& limits,
         const bool keep = !r.can_seek_entries();
         const ZipRecord* old = r.old_method(header);
         const bool over_total =
-            readable(e, header) && r.read_data(e, e.kind == ArchiveEntry::Kind::file ? old : nullptr, keep);
+            readable(e, header) &&
+            r.read_data(e, e.kind == ArchiveEntry::Kind::file ? old : nullptr, keep);
         left_in_archive = left_in_archive || (!keep && e.problem.empty() && e.size > 0);
         entries.push_back(std::move(e));
         if (over_total) {
@@ -93,7 +100,12 @@ Archive read_archive(const std::string& path, const ArchiveLimits& limits,
             break;
         }
     }
-    Archive out = arrange(std::move(entries), std::move(stops));
+    // Directory records that share one entry's data are each named.
+    std::vector<LeftOut> unread;
+    for (const std::string& name : r.never_handed_out())
+        unread.push_back({name, "its data is another entry's"});
+    unread.insert(unread.end(), stops.begin(), stops.end());
+    Archive out = arrange(std::move(entries), std::move(unread));
     out.path = path;
     if (left_in_archive) out.source = std::move(source);
     return out;

@@ -29,6 +29,11 @@ struct ArchiveLimits {
     std::size_t entries = 65536;              // a FAT directory's most
     std::size_t file_bytes = pack_file_most;  // one file, unpacked: 1 MiB
     std::size_t total_bytes = 32u << 20;      // all the reading unpacks: 32 MiB
+    // Bytes read from the archive file, unpacked or not: a pack's packed
+    // data is no larger than what it unpacks to, and its directory is read
+    // twice (counted first, then by the library); 1 MiB more for the blocks
+    // read to know the file's format and around each seek.
+    std::size_t read_bytes() const { return 2 * total_bytes + (1u << 20); }
 };
 
 // How the archive file is read: each read within a deadline, as any file's
@@ -40,14 +45,14 @@ struct ArchiveReads {
 
 // An archive that cannot be opened at all; what() says why.
 class ArchiveError : public std::runtime_error {
-public:
+   public:
     using std::runtime_error::runtime_error;
 };
 
 // The file was read, and no archive format this build reads recognises it:
 // a file of some other kind (a picture), or an archive damaged at its start.
 class NotAnArchive : public ArchiveError {
-public:
+   public:
     using ArchiveError::ArchiveError;
 };
 
@@ -66,7 +71,7 @@ struct PackedFile {
 // own within the same limits. Only an archive that can be sought in leaves
 // files there (a ZIP): for others every file is kept at start.
 class PackSource {
-public:
+   public:
     virtual ~PackSource() = default;
     // The file's bytes, checked against its size and CRC-32; nothing, with
     // errno set, when they cannot be unpacked as they were at start.
@@ -74,9 +79,9 @@ public:
 };
 
 struct Archive {
-    std::string path;               // where it was read from, as given
-    std::vector<PackedFile> files;  // sorted by name, no two alike
-    std::vector<LeftOut> left_out;  // in the archive's order
+    std::string path;                          // where it was read from, as given
+    std::vector<PackedFile> files;             // sorted by name, no two alike
+    std::vector<LeftOut> left_out;             // in the archive's order
     std::shared_ptr<const PackSource> source;  // null when every file was kept
 
     const PackedFile* find(std::string_view name) const;

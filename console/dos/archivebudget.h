@@ -22,11 +22,11 @@ struct Source {
     Source(int fd, const ArchiveReads& reads)
         : reader(fd, reads.deadline, reads.before_read), fd_(fd), reads_(reads) {}
     FileReader reader;
-    uint64_t handed = 0;   // bytes read from the file and handed to the library
-    bool late = false;     // a read got no answer: the file is given up
-    int error = 0;         // errno of a failed read or seek
+    uint64_t handed = 0;         // bytes read from the file and handed to the library
+    bool late = false;           // a read got no answer: the file is given up
+    int error = 0;               // errno of a failed read or seek
     std::function<bool()> over;  // whether the reading has used up its budget
-    bool stopped = false;  // a read refused because it had
+    bool stopped = false;        // a read refused because it had
 
     // Exactly `n` bytes at `at`, or fewer at the end of the file.
     std::string read_at(uint64_t at, std::size_t n) { return read_at(reader, at, n); }
@@ -55,15 +55,38 @@ la_int64_t seek_source(archive*, void* data, la_int64_t offset, int whence);
 // xz..., unpacks: headers, names and tar's data alike) and the data the
 // format hands out for each entry (what a ZIP's or 7z's own compression
 // unpacks). Over an entry's data the larger of the two growths counts, so
-// that data read straight from the stream is not counted twice.
+// that data read straight from the stream is not counted twice. A ZIP read
+// through its directory is the exception: its stream is packed data, sought
+// about, so its directory and headers are charged as they are found instead.
+// Apart from the budget, the bytes read from the archive file are bounded
+// too (`read_limit`): what is read and not unpacked (packed data that
+// unpacks to little, a local header's extra field) is still work.
 class Budget {
    public:
-    Budget(archive* a, const Source& src, uint64_t limit) : a_(a), src_(src), limit_(limit) {}
+    Budget(archive* a, const Source& src, uint64_t limit, uint64_t read_limit)
+        : a_(a), src_(src), limit_(limit), read_limit_(read_limit) {}
 
-    // Bytes unpacked out of sight of the stream: a 7z's header, which the
-    // library unpacks at once.
+    // Bytes unpacked out of sight of the stream (a 7z's header, which the
+    // library unpacks at once; a ZIP's directory and local headers), and
+    // what the reading keeps of each entry besides its data (its name).
     void charge(uint64_t bytes) {
         committed_ = std::min(limit_ + 1, committed_ + std::min(bytes, limit_ + 1));
+        charged_ = std::min(limit_ + 1, charged_ + std::min(bytes, limit_ + 1));
+    }
+    // The stream no longer counts, nor anything read before: a ZIP read
+    // through its directory, which is charged as it was counted instead.
+    // Only what was charged stands, not the blocks read to know the file.
+    void stop_counting_stream() {
+        committed_ = charged_;
+        mark_ = paused_at_ = stream();
+        stream_counts_ = false;
+    }
+    // It counts again, all it read meanwhile with it: the file turned out
+    // to be of another format.
+    void resume_counting_stream() {
+        committed_ = used() + (stream() - paused_at_);
+        mark_ = stream();
+        stream_counts_ = true;
     }
     // A new stretch of the reading: the next header, or an entry's data.
     void begin() {
@@ -72,8 +95,11 @@ class Budget {
         data_ = 0;
     }
     void data(std::size_t n) { data_ += n; }
-    uint64_t used() const { return committed_ + std::max(stream() - mark_, data_); }
-    bool over() const { return used() > limit_; }
+    uint64_t used() const {
+        return committed_ + std::max(stream_counts_ ? stream() - mark_ : uint64_t{0}, data_);
+    }
+    bool read_too_much() const { return src_.handed > read_limit_; }
+    bool over() const { return used() > limit_ || read_too_much(); }
 
    private:
     // Seeking moves the library's own count back; what was handed over only
@@ -87,8 +113,11 @@ class Budget {
 
     archive* a_;
     const Source& src_;
-    uint64_t limit_;
+    uint64_t limit_, read_limit_;
     uint64_t committed_ = 0, mark_ = 0, data_ = 0;
+    uint64_t charged_ = 0;    // of committed_, what was charged
+    uint64_t paused_at_ = 0;  // the stream when it stopped counting
+    bool stream_counts_ = true;
 };
 
 }  // namespace con::archives

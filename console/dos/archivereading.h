@@ -59,19 +59,18 @@ class Reading {
     }
     // Why the library failed: the file's own error first.
     std::string why(const char* otherwise) const {
-        return src_->error ? std::string(std::strerror(src_->error)) : error_of(a_.get(), otherwise);
+        return src_->error ? std::string(std::strerror(src_->error))
+                           : error_of(a_.get(), otherwise);
     }
-    const std::string& too_much() const { return too_much_; }
+    // Why the reading reached its budget.
+    const std::string& too_much() const {
+        return budget_->read_too_much() ? read_too_much_ : too_much_;
+    }
     bool spent() const { return src_->stopped || budget_->over(); }
 
     // The next entry's header; ARCHIVE_EOF at the end, below ARCHIVE_WARN
     // when it cannot be read.
-    int next(archive_entry*& header) {
-        budget_->begin();
-        const int r = la().archive_read_next_header(a_.get(), &header);
-        unless_late();
-        return r;
-    }
+    int next(archive_entry*& header);
     bool is(int format) const {
         return (la().archive_format(a_.get()) & ARCHIVE_FORMAT_BASE_MASK) == format;
     }
@@ -79,6 +78,15 @@ class Reading {
     // ZIP read through its directory seeks to each entry, unpacking nothing
     // on the way.
     bool can_seek_entries() const { return is(ARCHIVE_FORMAT_ZIP) && !in_order_; }
+
+    // What the reading keeps of the entry `e` besides its data, its name,
+    // charged to the budget; and for a ZIP read through its directory, whose
+    // stream does not count, its local header too. True when that spends it.
+    bool keep(const ArchiveEntry& e);
+
+    // The names of a ZIP's directory records the library never hands out:
+    // those whose local header an earlier record has.
+    const std::vector<std::string>& never_handed_out() const { return shared_; }
 
     // The entry of the first PKZIP's methods `header` is, if it is one; it
     // is then unpacked here, the library cannot. Every header passed is
@@ -100,9 +108,13 @@ class Reading {
     ArchiveLimits limits_;
     std::chrono::milliseconds deadline_;
     OldMethods old_methods_;
-    std::string too_much_;
+    std::vector<std::string> shared_;
+    std::string too_much_, read_too_much_;
     bool in_order_ = false;
-    std::optional<Source> src_;  // before the archive, which reads from it to its end
+    bool zip_counted_ = false;    // a ZIP's directory was counted here
+    bool started_ = false;        // the first header was read
+    bool seeks_entries_ = false;  // a ZIP read through that directory
+    std::optional<Source> src_;   // before the archive, which reads from it to its end
     std::unique_ptr<archive, ArchiveFree> a_;
     std::optional<Budget> budget_;
 };

@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <string_view>
 
 #include "console/os/io.h"
 
@@ -15,89 +16,99 @@ namespace con {
 
 namespace {
 
-// A path's steps, or nothing when a ".." would climb (the archive has no
-// place above its top, and what such a name means is anyone's guess).
-std::optional<std::vector<std::string>> steps(const std::string& path) {
-    std::vector<std::string> out;
+// A path made plain: its steps joined by single slashes, with "." steps and
+// a leading '/' dropped. Kept as one string, never as a string a step: a
+// name of thousands of one-letter steps would take thirty times its length.
+struct Placed {
+    std::string path;
+    std::size_t steps = 0;
+    // The `i`th step, for the first few: found by walking the slashes.
+    std::string_view step(std::size_t i) const {
+        std::size_t at = 0;
+        for (; i > 0; --i) at = path.find('/', at) + 1;
+        return std::string_view(path).substr(at, path.find('/', at) - at);
+    }
+    std::string_view last() const {
+        const std::size_t slash = path.rfind('/');
+        return std::string_view(path).substr(slash == std::string::npos ? 0 : slash + 1);
+    }
+};
+
+// The path made plain, or nothing when a ".." would climb (the archive has
+// no place above its top, and what such a name means is anyone's guess).
+std::optional<Placed> placed_of(const std::string& path) {
+    Placed out;
     std::size_t at = 0;
     while (at <= path.size()) {
         std::size_t end = path.find('/', at);
         if (end == std::string::npos) end = path.size();
-        std::string step = path.substr(at, end - at);
+        const std::string_view step = std::string_view(path).substr(at, end - at);
         at = end + 1;
         if (step.empty() || step == ".") continue;  // "//", "./", and a leading '/'
         if (step == "..") return std::nullopt;
-        out.push_back(std::move(step));
+        if (out.steps++) out.path += '/';
+        out.path += step;
     }
     return out;
 }
 
-std::string joined(const std::vector<std::string>& steps) {
-    std::string out;
-    for (const std::string& s : steps) out += (out.empty() ? "" : "/") + s;
-    return out;
-}
-
 // The resource forks a Mac puts beside a packed folder: no part of the pack.
-bool mac_extras(const std::string& top) { return top == "__MACOSX"; }
+bool mac_extras(std::string_view top) { return top == "__MACOSX"; }
 
 }  // namespace
 
 Archive arrange(std::vector<ArchiveEntry> entries, std::vector<LeftOut> stops) {
     Archive out;
     std::vector<std::pair<std::size_t, LeftOut>> left_out;  // by the entry's place in the archive
-    std::vector<std::vector<std::string>> placed(entries.size());
+    std::vector<Placed> placed(entries.size());
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        std::optional<std::vector<std::string>> s = steps(entries[i].path);
-        if (s)
-            placed[i] = std::move(*s);
+        if (std::optional<Placed> p = placed_of(entries[i].path))
+            placed[i] = std::move(*p);
         else if (entries[i].kind == ArchiveEntry::Kind::file)
             left_out.push_back({i, {entries[i].path, "its name leads out of the archive (..)"}});
     }
 
     // One top folder and nothing beside it: that folder is the directory.
-    std::set<std::string> tops;
+    std::set<std::string_view> tops;
     bool top_file = false;
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        const std::vector<std::string>& s = placed[i];
-        if (s.empty() || mac_extras(s[0])) continue;  // ".." names, and the top itself ("./")
-        tops.insert(s[0]);
-        if (s.size() == 1 && entries[i].kind != ArchiveEntry::Kind::folder) top_file = true;
+        const Placed& p = placed[i];
+        if (p.steps == 0 || mac_extras(p.step(0)))
+            continue;  // ".." names, and the top itself ("./")
+        tops.insert(p.step(0));
+        if (p.steps == 1 && entries[i].kind != ArchiveEntry::Kind::folder) top_file = true;
     }
-    std::vector<std::string> root;
-    if (tops.size() == 1 && !top_file) root.push_back(*tops.begin());
+    const std::string root = tops.size() == 1 && !top_file ? std::string(*tops.begin()) : "";
+    const std::size_t depth = root.empty() ? 0 : 1;
+    auto under_root = [&](const Placed& p) { return depth == 0 || p.step(0) == root; };
 
     // The entries directly in it; of a name given twice, the later one,
     // which is what unpacking the archive would leave.
-    std::map<std::string, std::size_t> in_root;
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        const std::vector<std::string>& s = placed[i];
-        if (s.size() == root.size() + 1 && std::equal(root.begin(), root.end(), s.begin()))
-            in_root[s.back()] = i;
-    }
+    std::map<std::string_view, std::size_t> in_root;
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (placed[i].steps == depth + 1 && under_root(placed[i])) in_root[placed[i].last()] = i;
     for (auto& [name, i] : in_root) {
         ArchiveEntry& e = entries[i];
         if (e.kind == ArchiveEntry::Kind::folder) continue;  // named below when it holds files
         if (e.kind == ArchiveEntry::Kind::file && e.problem.empty())
-            out.files.push_back({name, e.size, std::move(e.bytes), e.index, e.crc});
+            out.files.push_back({std::string(name), e.size, std::move(e.bytes), e.index, e.crc});
         else
-            left_out.push_back({i, {joined(placed[i]), std::move(e.problem)}});
+            left_out.push_back({i, {placed[i].path, std::move(e.problem)}});
     }
     // Files further down: the program lists one directory. Each folder that
     // holds some is named once, where its first file stands.
-    std::map<std::string, std::size_t> folders;
+    std::map<std::string_view, std::size_t> folders;
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        const std::vector<std::string>& s = placed[i];
-        if (entries[i].kind == ArchiveEntry::Kind::folder || s.size() <= root.size() + 1 ||
-            mac_extras(s[0]) || !std::equal(root.begin(), root.end(), s.begin()))
+        const Placed& p = placed[i];
+        if (entries[i].kind == ArchiveEntry::Kind::folder || p.steps <= depth + 1 ||
+            mac_extras(p.step(0)) || !under_root(p))
             continue;
-        folders.emplace(s[root.size()], i);
+        folders.emplace(p.step(depth), i);
     }
-    for (const auto& [folder, i] : folders) {
-        std::vector<std::string> path = root;
-        path.push_back(folder);
-        left_out.push_back({i, {joined(path) + "/", "a folder inside the pack, not listed"}});
-    }
+    for (const auto& [folder, i] : folders)
+        left_out.push_back({i,
+                            {(depth ? root + "/" : "") + std::string(folder) + "/",
+                             "a folder inside the pack, not listed"}});
     std::sort(left_out.begin(), left_out.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
     for (auto& [i, l] : left_out) out.left_out.push_back(std::move(l));

@@ -27,6 +27,9 @@ inline std::string amount(std::size_t bytes) {
 struct LeftOut {
     std::string what;
     std::string why;
+    // What an archive's reading never reached: "the rest of the archive
+    // after ...". Always named, however many entries before it were.
+    bool rest = false;
 };
 
 }  // namespace con

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <optional>
 #include <string_view>
+#include <unordered_set>
 
 namespace con {
 
@@ -118,29 +119,31 @@ ZipDirectory zip_directory(const ReadAt& read_at, uint64_t size, uint64_t most, 
     // distance it moved, as the library takes them.
     const uint64_t moved = c.pos() - start->stated;
     // Record after record: each one whose fixed part is there is kept.
+    std::unordered_set<uint64_t> local_headers;
     while (d.records <= most) {
         const std::string_view r = c.peek(46);
         if (!is(r, 0, record_sig) || r.size() < 46) break;
         ++d.records;
         // All read from the fixed part before anything further is peeked:
         // a peek may read the file afresh, and `r` with it.
-        const uint16_t method = static_cast<uint16_t>(le(r, 10, 2));
+        ZipRecord z;
+        z.flags = static_cast<uint16_t>(le(r, 8, 2));
+        z.method = static_cast<uint16_t>(le(r, 10, 2));
+        z.crc = static_cast<uint32_t>(le(r, 16, 4));
+        z.packed = le(r, 20, 4);
+        z.size = le(r, 24, 4);
+        z.local_at = le(r, 42, 4) + moved;
         const uint64_t name_size = le(r, 28, 2), rest = le(r, 30, 2) + le(r, 32, 2);
-        if (method >= 1 && method <= 6) {
-            ZipRecord z;
-            z.flags = static_cast<uint16_t>(le(r, 8, 2));
-            z.method = method;
-            z.crc = static_cast<uint32_t>(le(r, 16, 4));
-            z.packed = le(r, 20, 4);
-            z.size = le(r, 24, 4);
-            z.local_at = le(r, 42, 4) + moved;
-            c.skip(46);
-            z.name = std::string(c.peek(name_size));
-            c.skip(name_size + rest);
+        const bool old = z.method >= 1 && z.method <= 6;
+        const bool shared = !local_headers.insert(z.local_at).second;
+        c.skip(46);
+        if (old || shared) z.name = std::string(c.peek(name_size));
+        c.skip(name_size + rest);
+        d.bytes += 46 + name_size + rest;
+        if (shared)
+            d.shared.push_back(std::move(z.name));
+        else if (old)
             d.old_methods.push_back(std::move(z));
-        } else {
-            c.skip(46 + name_size + rest);
-        }
         if (c.spent()) {
             d.too_long = true;
             break;

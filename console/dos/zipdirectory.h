@@ -31,9 +31,13 @@ struct ZipRecord {
 };
 
 struct ZipDirectory {
-    uint64_t records = 0;   // counted, up to one past the most asked for
-    bool too_long = false;  // the walk read more than its budget of bytes
+    uint64_t records = 0;                // counted, up to one past the most asked for
+    uint64_t bytes = 0;                  // the length of those records, names and all
+    bool too_long = false;               // the walk read more than its budget of bytes
     std::vector<ZipRecord> old_methods;  // in the directory's order
+    // The names of records whose local header an earlier record has: the
+    // library hands out one entry for each local header, and so never these.
+    std::vector<std::string> shared;
 };
 
 // The directory of the file of `size` bytes: no records when the library

@@ -159,14 +159,23 @@ std::string left_out_report(const char* program, const std::string& place,
                             const std::vector<LeftOut>& left_out) {
     const std::string from =
         std::string(program) + ": " + (place.empty() ? "" : printable(place) + ": ");
-    std::string out;
-    const std::size_t named = std::min(left_out.size(), left_out_named);
-    for (std::size_t i = 0; i < named; ++i)
-        out +=
-            from + printable(left_out[i].what) + " left out: " + printable(left_out[i].why) + "\n";
-    if (left_out.size() > named)
-        out += from + std::to_string(left_out.size() - named) + " more left out\n";
-    return out;
+    auto line = [&](const LeftOut& l) {
+        return from + printable(l.what) + " left out: " + printable(l.why) + "\n";
+    };
+    std::string out, rest;
+    std::size_t named = 0, more = 0;
+    for (const LeftOut& l : left_out) {
+        if (l.rest) {
+            rest += line(l);
+        } else if (named < left_out_named) {
+            out += line(l);
+            ++named;
+        } else {
+            ++more;
+        }
+    }
+    if (more) out += from + std::to_string(more) + " more left out\n";
+    return out + rest;
 }
 
 }  // namespace con

@@ -41,7 +41,8 @@ void name_left_out_at_end();
 // WHY" ("PROGRAM: WHAT..." where the program started), every byte that could
 // act on a terminal escaped (pc/printable.h). After the first
 // `left_out_named`, one line says how many more: a hostile pack leaves out
-// thousands, and a person reads the first few.
+// thousands, and a person reads the first few. The line saying where an
+// archive's reading stopped comes last, always: it is not one of them.
 constexpr std::size_t left_out_named = 20;
 std::string left_out_report(const char* program, const std::string& place,
                             const std::vector<LeftOut>& left_out);

@@ -1,15 +1,13 @@
 // Hostile archives against the reader's limits: sizes, counts, budgets,
 // a 7z header counted before it is unpacked, lists too long to take whole,
 // and a ZIP's files read again when opened.
-#include "console/dos/archive.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
-#include <cstring>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -18,15 +16,15 @@
 #include <thread>
 #include <vector>
 
+#include "archive_fixture.h"
 #include "console/console.h"
+#include "console/dos/archive.h"
 #include "console/dos/dosdir.h"
 #include "console/run/session.h"
 #include "support/current_dir.h"
 #include "support/packs.h"
 #include "support/pkzip_encode.h"
 #include "support/run.h"
-
-#include "archive_fixture.h"
 
 namespace {
 
@@ -112,6 +110,16 @@ with zipfile.ZipFile('pack.dat', 'w', zipfile.ZIP_DEFLATED) as z:
          one_byte_tar("'w:gz', format=tarfile.GNU_FORMAT", 60,
                       "'/'.join(['%02d' % i + 'n' * 200] * 19) + '.ANS'"),
          64 << 10, 60},
+        // Names kept, each 3 KB: the directory's copy counted as it is
+        // walked, the local headers' as each entry is found.
+        {"names in a ZIP",
+         R"(
+import zipfile
+with zipfile.ZipFile('pack.dat', 'w') as z:
+    for i in range(100):
+        z.writestr('/'.join('n' * 1500) + '%04d.ANS' % i, b'')
+)",
+         500000, 100, false},
         // Empty entries: nothing but headers and names, the ZIP's 1 MB list
         // of them read at once by the library.
         {"empty entries",
@@ -147,10 +155,53 @@ with zipfile.ZipFile('pack.dat', 'w') as z:
             EXPECT_LE(*blocks, static_cast<int>(c.total / con::FileReader::block) + 8);
         }
         // Within a budget that holds it all, the same archive is read whole.
-        const con::Archive whole = con::read_archive(dir.path() / "pack.dat", {100000, 1u << 20, 64u << 20});
+        const con::Archive whole =
+            con::read_archive(dir.path() / "pack.dat", {100000, 1u << 20, 64u << 20});
         for (const con::LeftOut& l : whole.left_out)  // the long names' folders only
             EXPECT_EQ(l.why, "a folder inside the pack, not listed") << l.what;
     }
+}
+
+// A ZIP's budget is what it unpacks: its files' data, its names and
+// headers; not its packed data, nor the blocks read again around each seek.
+// A pack just under the total opens whole, one just over it does not. The
+// bytes read from the file are bounded apart, at twice the total and 1 MiB: entries of
+// empty deflate blocks unpack to nothing however long they are.
+TEST_F(Archive, AZipsBudgetIsWhatItUnpacksAndItsReadsAreBoundedApart) {
+    std::vector<PackFile> pictures;
+    for (int i = 0; i < 40; ++i)
+        pictures.push_back({"P" + std::to_string(100 + i) + ".ANS", noise(30000)});
+    const fs::path zip = dir.path() / "pack.zip";
+    vtest::make_zip(zip, pictures);
+    // 1,200,000 bytes of data; names, directory and local headers 3,440.
+    const con::Archive whole = con::read_archive(zip, {100, 1u << 20, 1204000});
+    EXPECT_EQ(whole.files.size(), 40u);
+    EXPECT_EQ(left_out(whole), "");
+    EXPECT_EQ(contents(whole, "P139.ANS"), pictures.back().bytes);
+    const con::Archive cut = con::read_archive(zip, {100, 1u << 20, 1200000});
+    ASSERT_FALSE(cut.left_out.empty());
+    EXPECT_EQ(cut.left_out.back().why, "the archive unpacks to more than 1200000 bytes");
+    EXPECT_EQ(cut.files.size(), 39u);
+
+    vtest::python(dir.path(), R"(
+import struct
+data = b'\x00\x00\x00\xff\xff' * 20000 + b'\x03\x00'
+local, central = b'', b''
+for i in range(40):
+    name = b'E%d.ANS' % i
+    central += struct.pack('<IHHHHHHIIIHHHHHII', 0x02014b50, 20, 20, 0, 8, 0, 0, 0, len(data), 0,
+                           len(name), 0, 0, 0, 0, 0, len(local)) + name
+    local += struct.pack('<IHHHHHIIIHH', 0x04034b50, 20, 0, 8, 0, 0, 0, len(data), 0, len(name),
+                         0) + name + data
+end = struct.pack('<IHHHHIIH', 0x06054b50, 0, 0, 40, 40, len(central), len(local), 0)
+open('empty.zip', 'wb').write(local + central + end)
+)");
+    const con::Archive empty =
+        con::read_archive(dir.path() / "empty.zip", {100, 1u << 20, 256u << 10});
+    ASSERT_FALSE(empty.left_out.empty());
+    EXPECT_EQ(empty.left_out.back().why, "more than 1572864 bytes read from the archive");
+    EXPECT_LT(empty.files.size(), 20u);
+    EXPECT_EQ(con::read_archive(dir.path() / "empty.zip").files.size(), 40u);
 }
 
 // A 7z's header lists every entry, and the library unpacks it whole before
@@ -269,12 +320,27 @@ TEST_F(Archive, AZipsFilesAreUnpackedWhenOpened) {
 
     // The listed file rewritten where it lies, as another sound archive:
     // its files no longer unpack to what was checked, and cannot be opened.
-    std::ofstream(dir.path() / "old.zip", std::ios::binary | std::ios::trunc) << vtest::read_file(zip);
+    std::ofstream(dir.path() / "old.zip", std::ios::binary | std::ios::trunc)
+        << vtest::read_file(zip);
     EXPECT_EQ(a.open("B.ANS"), -1);
     EXPECT_EQ(errno, EIO);
     EXPECT_EQ(contents(a, "C.ANS"), "(cannot be opened: Input/output error)");
     std::ofstream(dir.path() / "old.zip", std::ios::binary | std::ios::trunc) << bytes;
     EXPECT_EQ(contents(a, "C.ANS"), "last");
+
+    // Each file's bytes changed where they lie, not their sizes, their CRCs
+    // made to agree: a sound archive whose files only the CRCs taken at
+    // start know to be others.
+    std::string changed = picture;
+    changed[2500] ^= 1;
+    vtest::make_zip(zip, {{"A.ANS", "FIRST"}, {"B.ANS", changed, 0}, {"C.ANS", "LAST"}});
+    ASSERT_EQ(fs::file_size(zip), bytes.size());
+    {
+        std::fstream over(dir.path() / "old.zip", std::ios::binary | std::ios::in | std::ios::out);
+        over << vtest::read_file(zip);
+    }
+    for (const char* name : {"A.ANS", "B.ANS", "C.ANS"})
+        EXPECT_EQ(contents(a, name), "(cannot be opened: Input/output error)") << name;
 
     // A tar.gz cannot be sought in: its files are kept from the start.
     vtest::python(dir.path(), R"(
@@ -311,7 +377,8 @@ TEST_F(Archive, AListOfMoreEntriesThanAreKeptIsNeverTakenInWhole) {
     con::ArchiveReads reads;
     auto blocks = std::make_shared<int>(0);
     reads.before_read = [blocks] { ++*blocks; };
-    const con::Archive zip = con::read_archive(dir.path() / "many.zip", {100, 1u << 20, 32u << 20}, reads);
+    const con::Archive zip =
+        con::read_archive(dir.path() / "many.zip", {100, 1u << 20, 32u << 20}, reads);
     EXPECT_EQ(zip.files.size(), 100u);
     EXPECT_EQ(left_out(zip), "the rest of the archive after E00099.ANS: more than 100 entries\n");
     EXPECT_LE(*blocks, 10);
@@ -332,7 +399,8 @@ TEST_F(Archive, AListOfMoreEntriesThanAreKeptIsNeverTakenInWhole) {
         // A count no list backs: the library would make room for them all.
         {"lzma", 0, "100000000", "the archive lists more than 10 entries"},
         {"damaged", 5, "None", "cannot be read (its list of entries is damaged)"},
-        {"bzip2", 5, "None", "cannot be read (its list of entries is packed in a way murvex cannot check)"},
+        {"bzip2", 5, "None",
+         "cannot be read (its list of entries is packed in a way murvex cannot check)"},
         {"encrypted", 5, "None", "cannot be read (its list of entries is encrypted)"},
     };
     for (const Case& c : cases) {
@@ -343,7 +411,8 @@ TEST_F(Archive, AListOfMoreEntriesThanAreKeptIsNeverTakenInWhole) {
                                       std::to_string(c.files) + ", '" + c.how + "', " + c.claimed +
                                       ")\n");
         try {
-            const con::Archive a = con::read_archive(dir.path() / "pack.7z", {10, 1u << 20, 32u << 20});
+            const con::Archive a =
+                con::read_archive(dir.path() / "pack.7z", {10, 1u << 20, 32u << 20});
             EXPECT_EQ(c.refused, nullptr) << "read";
             EXPECT_EQ(a.files.size(), static_cast<std::size_t>(c.files));
             EXPECT_EQ(left_out(a), "");

@@ -143,6 +143,31 @@ TEST_F(Archive, EntriesThatCannotBeReadAreLeftOutAndNamed) {
     }
 }
 
+// A ZIP's directory may point many records at one local header: the library
+// hands out one entry for it, and every other record is named, not dropped
+// unsaid.
+TEST_F(Archive, DirectoryRecordsSharingOneEntrysDataAreEachNamed) {
+    vtest::python(dir.path(), R"(
+import struct, zlib
+data = b'shared'
+crc = zlib.crc32(data)
+local = struct.pack('<IHHHHHIIIHH', 0x04034b50, 20, 0, 0, 0, 0, crc, 6, 6, 5, 0) + b'A.ANS' + data
+central = b''.join(struct.pack('<IHHHHHHIIIHHHHHII', 0x02014b50, 20, 20, 0, 0, 0, 0, crc, 6, 6,
+                               5, 0, 0, 0, 0, 0, 0) + name
+                   for name in [b'A.ANS', b'B.ANS', b'C.ANS', b'D.ANS', b'A.ANS', b'E.ANS'])
+end = struct.pack('<IHHHHIIH', 0x06054b50, 0, 0, 6, 6, len(central), len(local), 0)
+open('pack.zip', 'wb').write(local + central + end)
+)");
+    const con::Archive a = con::read_archive(dir.path() / "pack.zip");
+    EXPECT_EQ(listing(a), "A.ANS=shared");
+    EXPECT_EQ(left_out(a),
+              "B.ANS: its data is another entry's\n"
+              "C.ANS: its data is another entry's\n"
+              "D.ANS: its data is another entry's\n"
+              "A.ANS: its data is another entry's\n"
+              "E.ANS: its data is another entry's\n");
+}
+
 // The first PKZIP's methods, which the library does not unpack, are read by
 // decoders of our own, each entry checked by its CRC-32: packs made by the
 // tests' own packers, each method and setting, one entry damaged.

@@ -138,21 +138,26 @@ TEST(StartDir, AnArchiveThatDoesNotAnswerIsRefusedAtTheDeadline) {
 }
 
 // What an archive left out is named up to a point; the rest is counted.
+// Where the reading stopped is said last, whatever came before it.
 TEST(StartDir, TheLeftOutAreNamedUpToTwentyThenCounted) {
     struct Case {
-        std::size_t left_out;
+        std::size_t left_out;  // the last of them the rest of the archive, when `stopped`
+        bool stopped;
         std::size_t lines;
         const char* last;
     } cases[] = {
-        {1, 1, "prog: p.zip: F1 left out: why\n"},
-        {20, 20, "prog: p.zip: F20 left out: why\n"},
-        {21, 21, "prog: p.zip: 1 more left out\n"},
-        {100000, 21, "prog: p.zip: 99980 more left out\n"},
+        {1, false, 1, "prog: p.zip: F1 left out: why\n"},
+        {20, false, 20, "prog: p.zip: F20 left out: why\n"},
+        {21, false, 21, "prog: p.zip: 1 more left out\n"},
+        {100000, false, 21, "prog: p.zip: 99980 more left out\n"},
+        {21, true, 21, "prog: p.zip: the rest left out: stopped\n"},
+        {1000, true, 22, "prog: p.zip: the rest left out: stopped\n"},
     };
     for (const auto& c : cases) {
         con::Archive a;
         a.path = "p.zip";
         for (std::size_t i = 1; i <= c.left_out; ++i) a.left_out.push_back({"F" + std::to_string(i), "why"});
+        if (c.stopped) a.left_out.back() = {"the rest", "stopped", true};
         const std::string report = con::left_out_report("prog", a.path, a.left_out);
         EXPECT_EQ(static_cast<std::size_t>(std::count(report.begin(), report.end(), '\n')), c.lines)
             << c.left_out;
