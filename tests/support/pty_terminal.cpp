@@ -110,31 +110,35 @@ void PtyTerminal::read_loop(std::size_t bytes_per_second, Clock::time_point answ
     const std::size_t share =
         bytes_per_second ? std::max<std::size_t>(1, bytes_per_second / 50) : std::size_t{1} << 20;
     char buf[4096];
-    std::string answers;  // not yet on their way back
+    std::string answers;                       // not yet on their way back
     std::optional<Clock::time_point> rest_at;  // split: the ESC has gone, the rest goes then
+    // Sends what is due; link_mutex_ held.
     auto answer = [&] {
         const auto now = Clock::now();
         if (answers.empty() || now < answers_from || (rest_at && now < *rest_at)) return;
         if (answers_split.count() > 0 && !rest_at) {
             write_all(master_, answers.substr(0, 1));
             answers.erase(0, 1);
-            rest_at = now + answers_split;
+            esc_sent_ = Clock::now();
+            rest_at = *esc_sent_ + answers_split;
             return;
         }
-        {
-            // Keys typed meanwhile follow the answer, as on a link.
-            std::lock_guard lock(typed_mutex_);
-            answers += typed_;
-            typed_.clear();
-            rest_at.reset();
-            splitting_ = false;
-        }
+        // Keys typed meanwhile follow the answer, as on a link.
+        answers += typed_;
+        typed_.clear();
+        splitting_ = false;
         write_all(master_, answers);
         answers.clear();
+        if (esc_sent_) longest_split_ = std::max(longest_split_, Clock::now() - *esc_sent_);
+        esc_sent_.reset();
+        rest_at.reset();
     };
     while (!stop_) {
         const auto tick_end = Clock::now() + tick;
-        answer();
+        {
+            std::lock_guard link(link_mutex_);
+            answer();
+        }
         std::size_t left = held_ ? 0 : share;
         while (left > 0 && !stop_) {
             pollfd fd{master_, POLLIN, 0};
@@ -144,21 +148,22 @@ void PtyTerminal::read_loop(std::size_t bytes_per_second, Clock::time_point answ
             if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
             if (n <= 0) {  // the program's side is closed and everything read
                 drained_ = true;
+                fed_.notify_all();
                 return;
             }
             left -= static_cast<std::size_t>(n);
             {
-                std::lock_guard lock(mutex_);
+                // A key typed once the screen shows these bytes goes after
+                // the answers they ask for.
+                std::scoped_lock lock(link_mutex_, mutex_);
                 const std::string bytes(buf, static_cast<std::size_t>(n));
                 emulator_.feed(bytes);
                 received_ += bytes;
                 answers += emulator_.take_answers();
+                if (answers_split.count() > 0 && !answers.empty()) splitting_ = true;
+                answer();
             }
-            if (answers_split.count() > 0 && !answers.empty()) {
-                std::lock_guard lock(typed_mutex_);
-                splitting_ = true;
-            }
-            answer();
+            fed_.notify_all();
         }
         if (!reaped_) peak_rss_kb_ = std::max(peak_rss_kb_.load(), peak_rss_kb());
         if (bytes_per_second || held_) std::this_thread::sleep_until(tick_end);
@@ -172,14 +177,11 @@ long PtyTerminal::peak_rss_kb() const {
 }
 
 void PtyTerminal::type(const std::string& bytes) {
-    {
-        std::lock_guard lock(typed_mutex_);
-        if (splitting_) {
-            typed_ += bytes;
-            return;
-        }
-    }
-    write_all(master_, bytes);
+    std::lock_guard lock(link_mutex_);
+    if (splitting_)
+        typed_ += bytes;
+    else
+        write_all(master_, bytes);
 }
 
 bool PtyTerminal::paste(const std::string& bytes, std::chrono::milliseconds timeout) {
@@ -218,13 +220,17 @@ std::string PtyTerminal::row(int n) const {
 
 bool PtyTerminal::wait_for(const std::function<bool(const Emulator&)>& ok,
                            std::chrono::milliseconds timeout) const {
+    // Looking only when the terminal has read more leaves the emulator to the
+    // reading: a test that looked in a tight loop could keep it from the
+    // reading on a loaded machine, for as long as its timeout.
+    constexpr auto now_and_then = std::chrono::milliseconds(50);
     const auto until = Clock::now() + timeout;
+    std::unique_lock lock(mutex_);
     for (;;) {
-        bool done = false;
-        look([&](const Emulator& e) { done = ok(e); });
-        if (done) return true;
-        if (Clock::now() >= until) return false;
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        if (ok(emulator_)) return true;
+        const auto now = Clock::now();
+        if (now >= until) return false;
+        fed_.wait_until(lock, std::min(until, now + now_and_then));
     }
 }
 
@@ -236,6 +242,13 @@ bool PtyTerminal::wait_for_text(const std::string& text, std::chrono::millisecon
 std::string PtyTerminal::received() const {
     std::lock_guard lock(mutex_);
     return received_;
+}
+
+std::chrono::milliseconds PtyTerminal::longest_split() const {
+    std::lock_guard lock(link_mutex_);
+    // An ESC still alone counts for as long as it has been.
+    const Clock::duration open = esc_sent_ ? Clock::now() - *esc_sent_ : Clock::duration{};
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::max(longest_split_, open));
 }
 
 std::optional<PtyTerminal::End> PtyTerminal::wait_end(std::chrono::milliseconds timeout) {

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -69,13 +70,19 @@ class PtyTerminal {
     void look(const std::function<void(const Emulator&)>& look) const;
     // The text of a row, 0-based, trailing blanks cut.
     std::string row(int n) const;
-    // Polls until `ok` holds of the emulator; false after the timeout.
+    // Waits until `ok` holds of the emulator, looking each time the terminal
+    // has read more (and now and then besides); false after the timeout.
     bool wait_for(const std::function<bool(const Emulator&)>& ok,
                   std::chrono::milliseconds timeout = std::chrono::seconds(20)) const;
     bool wait_for_text(const std::string& text,
                        std::chrono::milliseconds timeout = std::chrono::seconds(20)) const;
     // Everything the program wrote to the terminal so far, as read.
     std::string received() const;
+    // With answers_split: the longest an answer's ESC has stood alone before
+    // its rest left (or until now, while it stands alone), as measured. A
+    // loaded machine may make it far longer than answers_split: a test whose
+    // premise is that time checks it.
+    std::chrono::milliseconds longest_split() const;
 
     // The program's peak resident set so far (VmHWM), 0 once it has ended.
     // The kernel's own count for the process (wait4's ru_maxrss) would
@@ -100,15 +107,22 @@ class PtyTerminal {
     Emulator emulator_;
     std::string received_;
     mutable std::mutex mutex_;  // the emulator and received_
+    // Told each time the terminal has read more.
+    mutable std::condition_variable fed_;
     std::atomic<bool> stop_{false};
     std::atomic<bool> held_{false};
     std::atomic<bool> drained_{false};  // the program's side is closed, all read
     std::atomic<long> peak_rss_kb_{0};  // seen by the reading, each tick
     std::atomic<bool> reaped_{false};
-    // While an answer is on its way in two pieces, typed keys wait behind it.
-    std::mutex typed_mutex_;
+    // What goes back to the program, answers and typed keys, in the order a
+    // terminal sends them: held while the terminal reads (its answers are
+    // made then), and while anything is written back. While an answer is on
+    // its way in two pieces, typed keys wait behind it.
+    mutable std::mutex link_mutex_;
     bool splitting_ = false;
     std::string typed_;
+    std::optional<Clock::time_point> esc_sent_;  // split: when the ESC went alone
+    Clock::duration longest_split_{};
     std::optional<End> end_;
     std::thread reader_;
 };

@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <string>
 #include <thread>
@@ -19,13 +20,13 @@
 #include "console/terminal/colours.h"
 #include "console/terminal/frame.h"
 #include "console/terminal/glyphs.h"
+#include "console/terminal/keys.h"
+#include "slowlink_fixture.h"
 #include "support/ansi_picture.h"
 #include "support/emulator.h"
 #include "support/pty_terminal.h"
 #include "support/run.h"
 #include "support/tmux.h"
-
-#include "slowlink_fixture.h"
 
 namespace {
 
@@ -117,27 +118,58 @@ TEST(TerminalSlowLink, LateProbeAnswersOfWideGlyphsHaveThePageDrawnAgain) {
 // A link that splits each answer after its ESC, by far more than the time a
 // lone Esc waits for the rest of a sequence: while an answer is owed, the
 // ESC waits for its rest, so neither the start's answers nor each frame's
-// status answer quits the menu as an Esc key would.
-TEST(TerminalSlowLink, AnAnswerSplitAfterItsEscIsNoEscKey) {
+// status answer quits the menu as an Esc key would. The premise is the
+// link's timing: a rest that left later than the program waits (the link's
+// side starved on a loaded machine) may rightly end the menu, and that try
+// says nothing: it is tried again. A try whose rests all came in time, and
+// whose menu ended, fails.
+struct SplitTry {
+    bool held = false;  // each key had the menu drawn again
+    std::chrono::milliseconds longest_split{};
+    std::string seen;
+};
+
+SplitTry split_try() {
     vtest::TempDir dir;
     vtest::PtyOptions o;
     o.program = MURVEX_BIN;
     o.cwd = dir.path();
     o.answers_split = std::chrono::milliseconds(300);
     vtest::PtyTerminal t(o);
-    ASSERT_TRUE(t.wait_for_text("Browse [OFF]"));
+    SplitTry r;
+    bool shows = t.wait_for_text("Browse [OFF]");
     // Each key has the menu drawn again, and the frame's question answered.
     for (const char* shown : {"Browse [ON", "Browse [OFF]", "Browse [ON"}) {
+        if (!shows) break;
         t.type("b");
-        const bool shows = t.wait_for_text(shown);
-        std::string seen;
-        t.look([&](const Emulator& e) { seen = screen_of(e); });
-        ASSERT_TRUE(shows) << "the menu ended: an answer was taken for Esc\n" << seen;
+        shows = t.wait_for_text(shown);
     }
+    r.longest_split = t.longest_split();
+    t.look([&](const Emulator& e) { r.seen = screen_of(e); });
+    if (!shows) return r;
+    r.held = true;
     t.type("\x1b");
     const auto end = t.wait_end();
-    ASSERT_TRUE(end);
-    EXPECT_EQ(end->status, 0);
+    EXPECT_TRUE(end);
+    if (end) EXPECT_EQ(end->status, 0);
+    return r;
+}
+
+TEST(TerminalSlowLink, AnAnswerSplitAfterItsEscIsNoEscKey) {
+    constexpr auto waits = std::chrono::milliseconds(con::KeyDecoder::answer_timeout_ms);
+    constexpr int tries = 4;
+    for (int i = 0; i < tries; ++i) {
+        const SplitTry r = split_try();
+        if (r.held) return;
+        ASSERT_GE(r.longest_split, waits)
+            << "the menu ended: an answer was taken for Esc, though each rest came "
+            << r.longest_split.count() << " ms after its ESC at most\n"
+            << r.seen;
+        std::cerr << "inconclusive, tried again: an answer's rest left " << r.longest_split.count()
+                  << " ms after its ESC\n";
+    }
+    FAIL() << "inconclusive: in each of " << tries
+           << " tries an answer's rest left later than the program waits for it";
 }
 
 // A link with a long round trip and a program that ends at once: the start's
