@@ -1,7 +1,7 @@
 // The console's operations for commands over many pictures: packs entered
 // one after another, the output folder, and work spread over the cores.
-#include <sys/stat.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,6 +10,7 @@
 
 #include "console/console.h"
 #include "console/dos/archive.h"
+#include "console/os/sha256.h"
 #include "console/pc/printable.h"
 #include "console/run/outfolder.h"
 #include "console/run/pictureout.h"
@@ -86,11 +87,23 @@ std::string putoutfile(const std::string& rel, const std::string& bytes) {
     return outfolder().put(rel, bytes);
 }
 
-bool outfileholds(const std::string& rel, const std::string& bytes) {
-    return outfolder().holds(rel, bytes);
+void removeoutfile(const std::string& rel) { outfolder().remove(rel); }
+
+bool outfileexists(const std::string& rel) { return outfolder().exists(rel); }
+
+std::string outfiledigest(const std::string& rel) { return outfolder().digest(rel); }
+
+std::string sha256(const std::string& bytes) { return sha256hex(bytes); }
+
+bool readoutfile(const std::string& rel, std::string& bytes, std::size_t most) {
+    return outfolder().read(rel, bytes, most);
 }
 
-void removeoutfile(const std::string& rel) { outfolder().remove(rel); }
+std::optional<std::vector<std::string>> outfolderlist(const std::string& rel) {
+    return outfolder().names(rel);
+}
+
+std::string partfilebase(const std::string& name) { return part_file_base(name); }
 
 unsigned cores() { return usable_cores(); }
 
