@@ -1294,13 +1294,17 @@ def main():
 
     listing = [(n, len(d), r, w) for n, d, r, w in made]
     listing.append(("PACKINFO.VRK", 0, 0, "this file"))
-    # the info file lists its own size: settle it in a couple of rounds
+    # the info file lists its own size, its record's bytes too, as the
+    # others' are listed: settle it in a couple of rounds
     for _ in range(4):
         text = info(listing)
-        listing[-1] = ("PACKINFO.VRK", len(text), text.count(b"\n") + 1, "this file")
+        listing[-1] = ("PACKINFO.VRK", len(text) + TRAILER, text.count(b"\n") + 1, "this file")
     text = info(listing)
-    assert len(text) == listing[-1][1]
-    made.append(("PACKINFO.VRK", text, check_info(text), "this file"))
+    rows = check_info(text)
+    data = text + sauce("About the pack", "Quillon", "20261201", len(text), rows)
+    assert len(data) == listing[-1][1]
+    assert check_picture("PACKINFO.VRK", data, None, rows) == rows
+    made.append(("PACKINFO.VRK", data, rows, "this file"))
 
     for name, data, rows, _ in made:
         assert re.fullmatch(r"[A-Z0-9_]{1,8}\.VRK", name), name

@@ -1,28 +1,41 @@
 #!/usr/bin/env bash
-# Installs what a fresh Debian machine lacks for building and testing the kit.
-# Safe to run again: apt only adds what is missing.
+# Installs what a fresh Debian machine lacks, in two parts: `setup.sh run`
+# what building and running the programs needs (scripts/run-murvex.sh), and
+# with no argument that and what the tests, the fuzzers and the benchmarks add
+# (scripts/test.sh). Safe to run again: apt only adds what is missing.
 set -euo pipefail
 
-packages=(
-  g++ cmake ninja-build pkg-config git
+# Building the programs, the libraries they link or load, and their fonts.
+run_packages=(
+  g++ cmake ninja-build pkg-config
+  fonts-pc libfreetype-dev      # the text-mode font: the IBM VGA ROM's, drawn at build time
+  fonts-pc-extra                # the converter's 8x8 font (the EGA's 8x14 is in fonts-pc)
+  zlib1g-dev                    # PNG snapshots and --export
+  libarchive-dev                # murvex opens art packs' archives
+  liblzma-dev                   # a 7z's packed list of entries, checked before libarchive reads it
+  libsdl2-dev                   # window display
+  libchafa-dev                  # terminal display: images where the terminal has them
+)
+# What the tests, fuzzers and benchmarks add.
+test_packages=(
+  git
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev      # fuzzers and sanitizers
   libvterm-dev                  # terminal display tests: a real emulator as oracle
   libncurses-dev ncurses-term   # benchmark only: ncurses as the yardstick of bytes per frame
-  libchafa-dev                  # terminal display: images where the terminal has them
-  libsdl2-dev                   # window display
-  fonts-pc libfreetype-dev      # its font: the IBM VGA ROM's, drawn at build time
-  fonts-pc-extra                # the converter's 8x8 font (the EGA's 8x14 is in fonts-pc)
-  console-data unifont          # the fonts before it: the Linux console's, unifont
-  zlib1g-dev                    # PNG snapshots
-  libarchive-dev                # murvex opens art packs' archives
-  liblzma-dev                   # a 7z's packed list of entries, checked before libarchive reads it
+  console-data unifont          # the fonts before the IBM VGA's: the Linux console's, unifont
   python3 zip p7zip-full        # archives made by the tests (zipfile, encrypted ZIP, 7z)
   tmux xvfb xdotool imagemagick # end-to-end runs in a terminal and in a window
   ansilove                      # bench only: the converter murvex --export is measured beside
   chromium                      # murvex --gallery's pages loaded by a real browser
   media-types                   # /etc/mime.types: what servers make of the gallery's file names
 )
+
+case "${1:-tests}" in
+  run) packages=("${run_packages[@]}") ;;
+  tests) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "usage: $0 [run | tests]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

@@ -26,5 +26,5 @@ const con::ProgramInfo tolvane::program = {
     "\n"
     "Exit status: 0 when the application was written, 1 when VORKAAPP.TXT could\n"
     "not be created or written (the form says why) or standard output failed.\n"
-    "tolvane takes no arguments besides --help and --version.\n",
+    "tolvane takes no arguments besides --help (-h) and --version (-V).\n",
 };

@@ -87,7 +87,7 @@ Invocation run_arguments(const ProgramInfo& p, const std::vector<std::string>& a
                 continue;
             }
         }
-        if (a == "--help" || a == "-h" || a == "--version") refuse(a + " goes alone");
+        if (a == "--help" || a == "-h" || a == "--version" || a == "-V") refuse(a + " goes alone");
         for (const ProgramCommand* c = p.commands; c && c->option; ++c)
             if (a == c->option) refuse(a + " goes first");
         refuse("unknown option " + printable(a));
@@ -109,7 +109,7 @@ Invocation read_arguments(const ProgramInfo& p, int argc, char** argv) {
         asked.answer = p.usage;
         return asked;
     }
-    if (args.size() == 1 && args[0] == "--version") {
+    if (args.size() == 1 && (args[0] == "--version" || args[0] == "-V")) {
         asked.answer = std::string(p.name) + " " + p.version + "\n";
         return asked;
     }

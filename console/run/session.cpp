@@ -220,6 +220,10 @@ int Session::shutdown(int code) {
     if (in_process) return code;  // the caller takes `out` and `err`
     write_all(STDERR_FILENO, err);
     err.clear();
+    // What a screen run leaves on standard output (murvex's colour reset) is
+    // for the terminal it ran in: a file or pipe in the terminal's place is
+    // left empty. A headless run's output is its record, written wherever.
+    if (settings.display != DisplayKind::headless && !isatty(STDOUT_FILENO)) out.clear();
     if (!write_output(out) && code == 0) code = exit_failure;
     out.clear();
     return code;

@@ -359,7 +359,8 @@ std::unique_ptr<Display> make_terminal_display(const TerminalOptions& s) {
     auto dev = TerminalDevice::open();
     if (!dev)
         throw RunEnd{std::string(program_invocation_short_name) +
-                         " needs a terminal; set VORK_DISPLAY=headless for scripted runs",
+                         " needs a terminal; set VORK_DISPLAY=window for a window, or run it "
+                         "headless with a key script: VORK_DISPLAY=headless VORK_KEYS=FILE",
                      1, true};
     const TermEnv env = term_env();
     // Refused before a byte is sent: such a terminal would print every frame.

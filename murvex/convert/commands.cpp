@@ -1,5 +1,7 @@
 #include "murvex/convert/commands.h"
 
+#include <strings.h>
+
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -29,6 +31,33 @@ bool load(const std::string& path, const ConvertOptions& o, LoadedPicture& pic, 
     return false;
 }
 
+// Names that say another image type: a PNG under such a name is opened by
+// the wrong decoder or served with the wrong type.
+struct OtherType {
+    const char* ending;
+    const char* type;
+};
+constexpr OtherType othertypes[] = {
+    {".jpg", "JPEG"},  {".jpeg", "JPEG"},   {".jpe", "JPEG"},      {".jfif", "JPEG"},
+    {".gif", "GIF"},   {".bmp", "BMP"},     {".dib", "BMP"},       {".webp", "WebP"},
+    {".tif", "TIFF"},  {".tiff", "TIFF"},   {".svg", "SVG"},       {".svgz", "SVG"},
+    {".ico", "icon"},  {".cur", "icon"},    {".avif", "AVIF"},     {".heic", "HEIF"},
+    {".heif", "HEIF"}, {".jxl", "JPEG XL"}, {".jp2", "JPEG 2000"}, {".tga", "TGA"},
+    {".pcx", "PCX"},   {".ppm", "PNM"},     {".pgm", "PNM"},       {".pbm", "PNM"},
+    {".pnm", "PNM"},   {".xpm", "XPM"},     {".xbm", "XBM"},       {".psd", "Photoshop"},
+};
+
+// The image type another than PNG that the name's ending says, case ignored;
+// nothing for any other name.
+const char* othertype(const std::string& name) {
+    for (const OtherType& t : othertypes) {
+        const std::size_t n = std::strlen(t.ending);
+        if (name.size() > n && strcasecmp(name.c_str() + name.size() - n, t.ending) == 0)
+            return t.type;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 int exportcommand(const std::vector<std::string>& args) {
@@ -38,6 +67,9 @@ int exportcommand(const std::vector<std::string>& args) {
     if (const std::string why = readoptions(args, 1, ConvertCommand::exportpng, o); !why.empty())
         return usage(why);
     const std::string& picture = o.pictures[0];
+    if (const char* type = othertype(out))
+        return failed(
+            out, std::string("a ") + type + " name; --export writes PNG images alone (OUT.png)", 2);
 
     // The picture and the output swapped round would put a PNG file in the
     // picture's place: only a PNG file is replaced.
@@ -59,8 +91,8 @@ int exportcommand(const std::vector<std::string>& args) {
                             uint64_t{pic.lines} * static_cast<unsigned>(o.scale)};
     if (size.width * size.height > pixelbudget)
         return usage("the PNG image would be " + std::to_string(size.width) + "x" +
-                     std::to_string(size.height) +
-                     " pixels, more than the " + std::to_string(pixelbudget / 1'000'000) +
+                     std::to_string(size.height) + " pixels, more than the " +
+                     std::to_string(pixelbudget / 1'000'000) +
                      " million an export may have; a smaller --scale fits");
     const std::string why =
         text ? con::writetextpng(out.c_str(), pic.block.data(), pic.rows, o.scale, o.look)

@@ -2,8 +2,10 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <sstream>
 
 #include "console/dos/archive.h"
+#include "murvex/program.h"
 #include "support/packs.h"
 #include "support/run.h"
 
@@ -43,9 +45,34 @@ TEST(MurvexArguments, HelpAndVersionAnswerWithoutStartingThePc) {
         EXPECT_TRUE(vtest::snapshot_names(help).empty());
     }
 
-    auto version = with_args(dir, {"--version"});
-    EXPECT_EQ(version.exit_code, 0);
-    EXPECT_EQ(version.out, "murvex " VORK_VERSION "\n");
+    for (const char* option : {"--version", "-V"}) {
+        auto version = with_args(dir, {option});
+        EXPECT_EQ(version.exit_code, 0) << option;
+        EXPECT_EQ(version.out, "murvex " VORK_VERSION "\n") << option;
+    }
+}
+
+// Every command murvex takes has its one line in --help's list, and nothing
+// else is listed there.
+TEST(MurvexArguments, HelpListsEveryCommandOnce) {
+    const std::string help = murvex::program.usage;
+    const std::string head = "Commands (";
+    const std::size_t from = help.find(head);
+    ASSERT_NE(from, std::string::npos) << help;
+    const std::size_t to = help.find("\n\n", from);
+    std::vector<std::string> listed;
+    std::istringstream block(help.substr(from, to - from));
+    std::string line;
+    std::getline(block, line);
+    while (std::getline(block, line))
+        listed.push_back(line.substr(2, line.find_first_of(" ,", 2) - 2));
+    std::vector<std::string> taken;
+    for (const con::ProgramCommand* c = murvex::program.commands; c->option; ++c)
+        taken.push_back(c->option);
+    taken.insert(taken.end(), {"--help", "--version"});
+    EXPECT_EQ(listed, taken);
+    for (const char* shorter : {"--help, -h ", "--version, -V "})
+        EXPECT_NE(help.find(shorter, from), std::string::npos) << shorter;
 }
 
 // Each refusal is one line naming the path or option and the reason, before
@@ -76,6 +103,7 @@ TEST(MurvexArguments, WhatCannotStartIsRefusedBeforeTheScreen) {
         {{"--cats"}, "murvex: unknown option --cats; see --help"},
         {{"x", "--cat", "PIC"}, "murvex: --cat goes first; see --help"},
         {{"--help", "x"}, "murvex: --help goes alone; see --help"},
+        {{".", "-V"}, "murvex: -V goes alone; see --help"},
         {{"a", "b", "c"}, "murvex: too many arguments; see --help"},
         {{"--mask"}, "murvex: --mask needs a mask, such as *.ANS; see --help"},
         {{"--mask=", "."}, "murvex: --mask needs a mask, such as *.ANS; see --help"},

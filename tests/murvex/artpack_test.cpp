@@ -8,6 +8,7 @@
 
 #include "console/console.h"
 #include "console/dos/wildcard.h"
+#include "murvex/sauce/sauce.h"
 #include "murvex/textview/textgrid.h"
 #include "murvex/textview/viewtext.h"
 #include "murvex/vga/views.h"
@@ -37,6 +38,27 @@ TEST(ArtPack, EveryFileMatchesTheDefaultMaskAsItsOwnDosName) {
         for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         EXPECT_EQ(n, upper) << "listed under another name";
         EXPECT_LE(n.size(), 12u);
+    }
+}
+
+// Each carries its credits as published art does: a sound SAUCE record of
+// the group's, for an ANSi picture 80 columns wide, its size the bytes
+// before the Ctrl-Z.
+TEST(ArtPack, EveryFileCarriesItsRecord) {
+    for (const auto& n : pack()) {
+        SCOPED_TRACE(n);
+        const std::string bytes = vtest::read_file(artdir / n);
+        const std::size_t tail = std::min(bytes.size(), murvex::saucetailmax);
+        const auto record =
+            murvex::parsesauce(std::string_view(bytes).substr(bytes.size() - tail), bytes.size());
+        ASSERT_TRUE(record);
+        EXPECT_EQ(record->faults, std::vector<std::string>{});
+        EXPECT_EQ(record->group, "Vorkadelic");
+        EXPECT_FALSE(record->title.empty());
+        EXPECT_FALSE(record->author.empty());
+        EXPECT_EQ(record->filesize, bytes.find('\x1a'));
+        EXPECT_EQ(murvex::saucetype(*record), "Character / ANSi");
+        EXPECT_EQ(murvex::saucecolumns(*record), 80);
     }
 }
 

@@ -245,6 +245,10 @@ TEST(MurvexExport, RefusesWhatItCannotReadOrMakeSenseOf) {
     auto kept = [&](const std::string& file, const std::string& why) {
         return "murvex: " + file + ": " + why + ", not replaced" + first;
     };
+    auto othertype = [](const std::string& file, const std::string& type) {
+        return "murvex: " + file + ": a " + type +
+               " name; --export writes PNG images alone (OUT.png)\n";
+    };
     struct Case {
         std::vector<std::string> args;
         int code;
@@ -266,6 +270,14 @@ TEST(MurvexExport, RefusesWhatItCannotReadOrMakeSenseOf) {
         {{at("SAME.PNG"), at("PNGLIKE.VRK")}, 2, kept(at("SAME.PNG"), "the picture to read")},
         {{at("LINK.PNG"), pic}, 2, kept(at("LINK.PNG"), "the picture to read")},
         {{at("EMPTY.PNG"), pic}, 2, kept(at("EMPTY.PNG"), "not a PNG file")},
+        // A name that says another image type would hold PNG bytes under it.
+        {{at("O.jpg"), pic}, 2, othertype(at("O.jpg"), "JPEG")},
+        {{at("O.JPEG"), pic}, 2, othertype(at("O.JPEG"), "JPEG")},
+        {{at("O.png.Webp"), pic}, 2, othertype(at("O.png.Webp"), "WebP")},
+        {{at("O.tiff"), pic}, 2, othertype(at("O.tiff"), "TIFF")},
+        {{at("O.svg"), pic}, 2, othertype(at("O.svg"), "SVG")},
+        {{at("O.gif"), pic}, 2, othertype(at("O.gif"), "GIF")},
+        {{at("O.bmp"), pic}, 2, othertype(at("O.bmp"), "BMP")},
         {{out, "--scale", "2", at("TALL.VRK")}, 2, toolarge("1440x22432")},
         {{out, "--mode", "80", pic}, 2, usage("--mode takes text, 320 or 640")},
         {{out, "--scale", "0", pic}, 2, scale},

@@ -6,7 +6,7 @@ namespace {
 
 TEST(TolvaneArguments, HelpAndVersionAnswerWithoutTouchingTheApplication) {
     vtest::TempDir dir;
-    for (const char* arg : {"--help", "-h", "--version", "--bogus", "."}) {
+    for (const char* arg : {"--help", "-h", "--version", "-V", "--bogus", "."}) {
         SCOPED_TRACE(arg);
         vtest::RunOptions opts;
         opts.keys = "Enter";
@@ -16,7 +16,7 @@ TEST(TolvaneArguments, HelpAndVersionAnswerWithoutTouchingTheApplication) {
             EXPECT_EQ(r.exit_code, 0);
             EXPECT_EQ(r.out.rfind("Usage: tolvane\n", 0), 0u) << r.out;
             EXPECT_NE(r.out.find("VORKAAPP.TXT"), std::string::npos);
-        } else if (std::string(arg) == "--version") {
+        } else if (std::string(arg) == "--version" || std::string(arg) == "-V") {
             EXPECT_EQ(r.exit_code, 0);
             EXPECT_EQ(r.out, "tolvane " VORK_VERSION "\n");
         } else {

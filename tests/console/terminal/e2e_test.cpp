@@ -99,7 +99,8 @@ TEST(TerminalEndToEnd, StandardOutputStaysTheProgramsOwn) {
     EXPECT_EQ(t.row(0), "Vorkadelic");
     EXPECT_EQ(t.row(1), "murvex vers 4.0");
     EXPECT_TRUE(is_prompt(t.row(2))) << t.screen();
-    EXPECT_EQ(vtest::read_file(dir.path() / "out.txt"), "\x1b[0;37;40m\n");
+    // The farewell's colour reset is for the terminal: the file gets none of it.
+    EXPECT_EQ(vtest::read_file(dir.path() / "out.txt"), "");
 }
 
 // Killed mid-run: the terminal is handed back, the last page stands on the
@@ -222,7 +223,9 @@ TEST(TerminalEndToEnd, WithoutATerminalTheProgramSaysSo) {
     opts.env["VORK_DISPLAY"] = "";  // unset or empty: the terminal, the default
     auto r = vtest::run(MURVEX_BIN, dir.path(), opts);
     EXPECT_EQ(r.exit_code, 1);
-    EXPECT_EQ(r.err, "murvex needs a terminal; set VORK_DISPLAY=headless for scripted runs\n");
+    EXPECT_EQ(r.err,
+              "murvex needs a terminal; set VORK_DISPLAY=window for a window, or run it headless "
+              "with a key script: VORK_DISPLAY=headless VORK_KEYS=FILE\n");
     EXPECT_EQ(r.out, "");
 }
 

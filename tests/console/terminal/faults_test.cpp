@@ -205,28 +205,25 @@ TEST(TerminalFaults, APasteIsHeldNoFurtherThanTheKeyboardBuffer) {
     }
 }
 
-// The colour reset is the program's last write, after the terminal is handed
-// back, with its farewell on the restored terminal. When it cannot be written
-// the program says so, as coreutils do, and ends with exit code 1; a full pipe
-// only holds it up.
-TEST(TerminalFaults, StandardOutputClosedGoneOrFullAtTheLastWrite) {
+// The colour reset is for the terminal murvex ran in: where standard output is
+// no terminal (closed, a pipe whose reader is gone, a full pipe) it is not
+// written, so nothing there fails or holds the end up, and the farewell
+// stands on the restored terminal.
+TEST(TerminalFaults, StandardOutputClosedGoneOrFullGetsNothing) {
     NEED_TMUX();
     const std::string murvex = quoted(MURVEX_BIN);
     struct Case {
         const char* what;
         std::string line;  // leaves murvex's exit code in exit.txt
         bool full;         // the reader waits for go.txt before it reads
-        std::string error;  // what standard error says, on the terminal
     } cases[] = {
-        {"closed", murvex + " >&-; echo $? > exit.txt", false,
-         "murvex: write error: Bad file descriptor"},
-        {"reader gone", "(" + murvex + "; echo $? > exit.txt) | true", false,
-         "murvex: write error: Broken pipe"},
+        {"closed", murvex + " >&-; echo $? > exit.txt", false},
+        {"reader gone", "(" + murvex + "; echo $? > exit.txt) | true", false},
         {"full pipe",
          "(head -c 65536 /dev/zero; " + murvex +
              "; echo $? > exit.txt) | "
              "(while [ ! -e go.txt ]; do sleep 0.05; done; wc -c > read.txt)",
-         true, ""},
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -238,27 +235,20 @@ TEST(TerminalFaults, StandardOutputClosedGoneOrFullAtTheLastWrite) {
         t.keys("Escape");
         const fs::path exit_file = dir.path() / "exit.txt";
         if (c.full) {
-            // Blocked on its last write, with the terminal already handed back.
-            ASSERT_TRUE(t.wait([&] { return t.property("#{alternate_on}") == "0"; }));
-            ASSERT_TRUE(t.wait_for_text("murvex vers 4.0")) << t.screen();
-            EXPECT_FALSE(fs::exists(exit_file));
+            // Not held up: it ends while the pipe is still full.
+            ASSERT_TRUE(t.wait([&] { return fs::exists(exit_file); })) << t.screen();
             dir.write("go.txt", "");
         }
         ASSERT_EQ(sh.status(), 0) << t.screen();
-        EXPECT_EQ(vtest::read_file(exit_file), c.error.empty() ? "0\n" : "1\n");
+        EXPECT_EQ(vtest::read_file(exit_file), "0\n");
         if (c.full) {
-            EXPECT_EQ(vtest::read_file(dir.path() / "read.txt"), "65547\n");
+            EXPECT_EQ(vtest::read_file(dir.path() / "read.txt"), "65536\n");
         }
         EXPECT_EQ(t.property("#{alternate_on}"), "0");
         EXPECT_EQ(t.property("#{cursor_flag}"), "1");
         EXPECT_EQ(t.row(0), "Vorkadelic");
         EXPECT_EQ(t.row(1), "murvex vers 4.0");
-        const int prompt = c.error.empty() ? 2 : 3;
-        if (!c.error.empty()) {
-            EXPECT_EQ(t.row(2), c.error);
-        }
-        EXPECT_TRUE(vtest::is_prompt(t.row(prompt))) << "nothing of the reset on the terminal\n"
-                                                     << t.screen();
+        EXPECT_TRUE(vtest::is_prompt(t.row(2))) << t.screen();
         sh.expect_modes_restored();
     }
 }
