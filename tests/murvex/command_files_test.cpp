@@ -108,7 +108,7 @@ TEST(MurvexGallery, ADirectoryPacksLinksAndHugeFilesAreLeftOutAndNamed) {
     bool leaked = true;
     EXPECT_LT(bytes_under(dir.path() / "out", secret, leaked), uint64_t{1} << 20);
     EXPECT_FALSE(leaked) << "a file of the gallery holds the secret";
-    EXPECT_EQ(vtest::read_file(dir.path() / "out/pack/files/good.vrk"), picture);
+    EXPECT_EQ(vtest::read_file(dir.path() / "out/pack/files/good_vrk.vrk"), picture);
 }
 #endif
 
