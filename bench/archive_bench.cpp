@@ -41,6 +41,24 @@ private:
     bool ok_ = false;
 };
 
+// The script of a ZIP of `count` pictures of 30 KB of colour codes and
+// blocks, named by the %-format `name`, and then `more` (lines of its own
+// writing into `z`); the same pack every run.
+std::string colour_pictures(int count, const std::string& name, const std::string& more = "") {
+    return R"(
+import random, zipfile
+random = random.Random(1)
+with zipfile.ZipFile(path, 'w', zipfile.ZIP_DEFLATED) as z:
+    for n in range()" +
+           std::to_string(count) + R"():
+        art = b''.join(b'\x1b[%d;3%dm' % (random.randint(0, 1), random.randint(0, 7)) +
+                       bytes(random.choice(b'\xdb\xdc\xdf\xb0\xb1\xb2 ') for _ in range(random.randint(1, 12)))
+                       for _ in range(2500))
+        z.writestr(')" +
+           name + R"(' % n, art[:30000])
+)" + more;
+}
+
 void read(benchmark::State& state, const Made& made) {
     if (!con::archives_supported || !made.ok()) {
         state.SkipWithError("no libarchive or no python3");
@@ -51,17 +69,9 @@ void read(benchmark::State& state, const Made& made) {
 
 void BM_ReadPack(benchmark::State& state) {
     // 40 pictures of 30 KB of colour codes and blocks, and the pack's notes.
-    static const Made pack("pack.zip", R"(
-import random, zipfile
-random = random.Random(1)  # the same pack every run
-with zipfile.ZipFile(path, 'w', zipfile.ZIP_DEFLATED) as z:
-    for n in range(40):
-        art = b''.join(b'\x1b[%d;3%dm' % (random.randint(0, 1), random.randint(0, 7)) +
-                       bytes(random.choice(b'\xdb\xdc\xdf\xb0\xb1\xb2 ') for _ in range(random.randint(1, 12)))
-                       for _ in range(2500))
-        z.writestr('VRK-PACK/PIC%02d.VRK' % n, art[:30000])
-    z.writestr('VRK-PACK/FILE_ID.DIZ', 'Vorkadelic pack')
-)");
+    static const Made pack("pack.zip", colour_pictures(40, "VRK-PACK/PIC%02d.VRK",
+                                                       "    z.writestr('VRK-PACK/FILE_ID.DIZ', "
+                                                       "'Vorkadelic pack')\n"));
     read(state, pack);
 }
 BENCHMARK(BM_ReadPack)->Unit(benchmark::kMillisecond);
@@ -161,16 +171,7 @@ void peak(benchmark::State& state, const Made& made) {
 
 void BM_PeakThousandPictures(benchmark::State& state) {
     // 1,000 pictures of 30 KB, 28.6 MiB unpacked: under the limit, read whole.
-    static const Made pack("thousand.zip", R"(
-import random, zipfile
-random = random.Random(1)
-with zipfile.ZipFile(path, 'w', zipfile.ZIP_DEFLATED) as z:
-    for n in range(1000):
-        art = b''.join(b'\x1b[%d;3%dm' % (random.randint(0, 1), random.randint(0, 7)) +
-                       bytes(random.choice(b'\xdb\xdc\xdf\xb0\xb1\xb2 ') for _ in range(random.randint(1, 12)))
-                       for _ in range(2500))
-        z.writestr('PIC%04d.VRK' % n, art[:30000])
-)");
+    static const Made pack("thousand.zip", colour_pictures(1000, "PIC%04d.VRK"));
     peak(state, pack);
 }
 BENCHMARK(BM_PeakThousandPictures)->Unit(benchmark::kMillisecond)->Iterations(1);
