@@ -212,6 +212,10 @@ private:
         if (n > 0 && (fds[0].revents & POLLIN)) read_input();
         if (redraw_) due_ = &m;
         const auto now = Clock::now();
+        // Bytes that came while this process was not running came in time:
+        // a program starved past the deadline takes them before it gives up
+        // on the rest of a sequence, so an answer sent whole is never a key.
+        if (decoder_.pending() && now >= esc_deadline_) read_input();
         if (decoder_.pending() && now >= esc_deadline_) {
             std::vector<TermInput> in;
             decoder_.timeout(in);
@@ -235,7 +239,8 @@ private:
     void read_input() {
         char buf[4096];
         std::vector<TermInput> in;
-        for (std::size_t taken = 0; taken < input_turn;) {
+        std::size_t taken = 0;
+        while (taken < input_turn) {
             const ssize_t n = ::read(dev_->input(), buf, sizeof buf);
             if (n <= 0) break;
             taken += static_cast<std::size_t>(n);
@@ -243,7 +248,7 @@ private:
             decoder_.feed(std::string_view(buf, static_cast<std::size_t>(n)), in);
             take_input(in);
         }
-        if (decoder_.pending()) {
+        if (decoder_.pending() && taken > 0) {  // the deadline runs from the last byte
             const auto now = Clock::now();
             esc_deadline_ = now + milliseconds(decoder_.wait_ms(answers_owed(now)));
         }
