@@ -151,7 +151,9 @@ SplitTry split_try() {
     t.type("\x1b");
     const auto end = t.wait_end();
     EXPECT_TRUE(end);
-    if (end) EXPECT_EQ(end->status, 0);
+    if (end) {
+        EXPECT_EQ(end->status, 0);
+    }
     return r;
 }
 
