@@ -1,9 +1,9 @@
 // The fuzzer's bytes as a picture file, so every pass reads them through the
-// console's byte reader as the viewers do. One in-memory file for the run,
+// console's byte reader as the viewers do. One temporary file for the run,
 // rewritten for each input.
 #pragma once
 
-#include <sys/mman.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -13,12 +13,17 @@
 
 class PictureFile {
 public:
-    PictureFile() : fd_(memfd_create("picture", 0)) {
+    // An ordinary file under its own name: the console opens a picture
+    // without following a link, so no /proc/self/fd name of a memfd.
+    PictureFile() {
+        const char* dir = std::getenv("TMPDIR");
+        path_ = std::string(dir && *dir ? dir : "/tmp") + "/vork-fuzz-picture-XXXXXX";
+        fd_ = mkstemp(path_.data());
         if (fd_ < 0) std::abort();
         // The console starts with the first file opened; it needs no device.
         setenv("VORK_DISPLAY", "headless", 1);
-        path_ = "/proc/self/fd/" + std::to_string(fd_);
     }
+    ~PictureFile() { unlink(path_.c_str()); }
 
     const char* write(const uint8_t* data, std::size_t size) {
         if (ftruncate(fd_, 0) != 0) std::abort();
@@ -32,7 +37,7 @@ public:
     }
 
 private:
-    int fd_;
+    int fd_ = -1;
     std::string path_;
 };
 
