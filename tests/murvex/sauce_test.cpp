@@ -31,6 +31,18 @@ std::string made(SauceRecord& r, const std::function<void(SauceRecord&)>& make) 
     return r.bytes();
 }
 
+// That file read, where it must be found whole and without a fault: the
+// picture's size as the record was made.
+std::optional<Sauce> readsound(SauceRecord& r, const std::function<void(SauceRecord&)>& make) {
+    std::optional<Sauce> s = parse(made(r, make));
+    if (s) {
+        EXPECT_EQ(s->faults, std::vector<std::string>{});
+        EXPECT_EQ(s->unused, 0u);
+        EXPECT_EQ(s->filesize, r.picture.size());
+    }
+    return s;
+}
+
 struct Look {
     std::optional<int> columns;
     std::optional<bool> ice;
@@ -108,14 +120,11 @@ TEST(Sauce, ASoundRecordGivesItsFieldsAndTheLook) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SauceRecord r;
-        const std::optional<Sauce> s = parse(made(r, c.make));
+        const std::optional<Sauce> s = readsound(r, c.make);
         ASSERT_TRUE(s.has_value());
-        EXPECT_EQ(s->faults, std::vector<std::string>{});
-        EXPECT_EQ(s->unused, 0u);
         EXPECT_EQ(s->version, "00");
         EXPECT_EQ(s->title, r.title);
         EXPECT_EQ(s->date, r.date);
-        EXPECT_EQ(s->filesize, r.picture.size());
         EXPECT_EQ(s->datatype, r.datatype);
         EXPECT_EQ(s->filetype, r.filetype);
         EXPECT_EQ(s->tinfo[0], r.tinfo[0]);
@@ -158,11 +167,8 @@ TEST(Sauce, WhatOtherWritersLeaveAroundTheRecordIsRead) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SauceRecord r;
-        const std::optional<Sauce> s = parse(made(r, c.make));
+        const std::optional<Sauce> s = readsound(r, c.make);
         ASSERT_TRUE(s.has_value());
-        EXPECT_EQ(s->faults, std::vector<std::string>{});
-        EXPECT_EQ(s->unused, 0u);
-        EXPECT_EQ(s->filesize, r.picture.size());
         EXPECT_EQ(s->comments.size(), r.comments.size());
         EXPECT_EQ(s->date, c.date);
         EXPECT_EQ(s->tinfos, c.font);
