@@ -25,11 +25,6 @@ void line(std::string& out, const std::string& label, const std::string& value) 
 
 std::string text(std::string_view stored) { return con::cp437text(stored); }
 
-std::string date(const Sauce& s) {
-    if (s.date.empty() || (s.unused & sauce_date)) return text(s.date);
-    return s.date.substr(0, 4) + "-" + s.date.substr(4, 2) + "-" + s.date.substr(6, 2);
-}
-
 std::string plural(unsigned n, const char* one, const char* many) {
     return std::to_string(n) + " " + (n == 1 ? one : many);
 }
@@ -51,7 +46,7 @@ void block(std::string& out, const Sauce& s) {
     line(out, "Title", text(s.title));
     line(out, "Author", text(s.author));
     line(out, "Group", text(s.group));
-    line(out, "Date", date(s));
+    line(out, "Date", saucedate(s));
     line(out, "Type", saucetype(s));
     line(out, "File size", plural(s.filesize, "byte", "bytes"));
     const SauceMeaning m = saucemeaning(s.datatype, s.filetype);

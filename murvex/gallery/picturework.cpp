@@ -29,11 +29,6 @@ bool unfield(const std::string& in, std::size_t& at, std::string& s) {
 
 std::string credittext(const std::string& stored) { return con::cp437text(stored); }
 
-std::string saucedate(const Sauce& s) {
-    if (s.date.empty() || (s.unused & sauce_date)) return credittext(s.date);
-    return s.date.substr(0, 4) + "-" + s.date.substr(4, 2) + "-" + s.date.substr(6, 2);
-}
-
 // The whole file, through the PC's files.
 bool readwhole(const char* name, std::string& bytes) {
     con::File* f = con::fopen(name, "rb");

@@ -267,4 +267,9 @@ SauceLook saucelook(const Sauce& s) {
     return look;
 }
 
+std::string saucedate(const Sauce& s) {
+    if (s.date.empty() || (s.unused & sauce_date)) return con::cp437text(s.date);
+    return s.date.substr(0, 4) + "-" + s.date.substr(4, 2) + "-" + s.date.substr(6, 2);
+}
+
 }  // namespace murvex

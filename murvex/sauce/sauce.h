@@ -81,6 +81,10 @@ std::optional<int> saucecolumns(const Sauce& s);
 // a type the format does not define.
 std::string saucetype(const Sauce& s);
 
+// The date as people read it, "1999-05-08"; one that is not sound as it was
+// stored, each byte shown as --info shows text (con::cp437text).
+std::string saucedate(const Sauce& s);
+
 // What a converter takes from a record, each only where the record gives it
 // soundly for a character or ANSI picture.
 struct SauceLook {
