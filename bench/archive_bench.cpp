@@ -14,7 +14,7 @@
 #include <sstream>
 #include <string>
 
-#include "console/dos/archive.h"
+#include "console/archive/archive.h"
 #include "console/dos/dosdir.h"
 
 namespace {

@@ -14,9 +14,9 @@
 #include <filesystem>
 #include <string>
 
-#include "console/dos/explode.h"
-#include "console/dos/unreduce.h"
-#include "console/dos/unshrink.h"
+#include "console/archive/decoders/explode.h"
+#include "console/archive/decoders/unreduce.h"
+#include "console/archive/decoders/unshrink.h"
 #include "support/pkzip_encode.h"
 
 namespace {

@@ -7,18 +7,19 @@
 
 set(stands_on_os "")
 set(stands_on_pc os)
-set(stands_on_dos os)
+set(stands_on_archive os)
+set(stands_on_dos archive os)
 set(stands_on_monitor pc os)
 set(stands_on_terminal pc os)
 set(stands_on_window monitor pc os)
-set(stands_on_run terminal window monitor dos pc os)
-set(stands_on_api run dos pc os)
+set(stands_on_run terminal window monitor dos archive pc os)
+set(stands_on_api run dos archive pc os)
 set(program_headers console/console.h console/screenart.h console/pc/screen.h console/pc/textlook.h
     console/run/program.h)
 
 # The layer of a path below the source root, or "" for none of the console's.
 function(layer_of path out)
-  if(path MATCHES "^console/(os|pc|dos|monitor|terminal|window|run)/")
+  if(path MATCHES "^console/(os|pc|archive|dos|monitor|terminal|window|run)/")
     set(${out} ${CMAKE_MATCH_1} PARENT_SCOPE)
   elseif(path MATCHES "^console/[^/]+$")
     set(${out} api PARENT_SCOPE)

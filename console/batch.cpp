@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "console/console.h"
-#include "console/dos/archive.h"
+#include "console/archive/archive.h"
 #include "console/os/sha256.h"
 #include "console/pc/printable.h"
 #include "console/run/outfolder.h"

@@ -15,7 +15,7 @@
 #include <system_error>
 
 #include "console/console.h"
-#include "console/dos/archive.h"
+#include "console/archive/archive.h"
 #include "console/dos/dosdir.h"
 #include "console/os/io.h"
 #include "console/os/filereader.h"

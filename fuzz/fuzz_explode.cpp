@@ -1,7 +1,7 @@
 // Implode's decoder over any stream, and over what the tests' packer makes of
 // any bytes; the variant's bits 1 and 2 are the entry's flags (an 8 KiB
 // window, a tree for the bytes), its bit 3 bytes only (fuzz/pkzip.h).
-#include "console/dos/explode.h"
+#include "console/archive/decoders/explode.h"
 #include "fuzz/pkzip.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {

@@ -1,7 +1,7 @@
 // Reduce's decoder over any stream, and over what the tests' packer makes of
 // any bytes; the variant's low two bits pick the factor, 1 to 4, and its
 // next bit bytes only (fuzz/pkzip.h).
-#include "console/dos/unreduce.h"
+#include "console/archive/decoders/unreduce.h"
 #include "fuzz/pkzip.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {

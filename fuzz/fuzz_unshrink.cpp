@@ -1,6 +1,6 @@
 // Shrink's decoder over any stream, and over what the tests' packer makes of
 // any bytes, pruning after every 0 to 127 times 16 new codes (fuzz/pkzip.h).
-#include "console/dos/unshrink.h"
+#include "console/archive/decoders/unshrink.h"
 #include "fuzz/pkzip.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {

@@ -9,7 +9,7 @@
 #include <climits>
 #include <memory>
 
-#include "console/dos/archive.h"
+#include "console/archive/archive.h"
 #include "console/dos/dosname.h"
 
 namespace con {

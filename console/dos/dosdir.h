@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/dos/packfile.h"
+#include "console/archive/packfile.h"
 #include "console/dos/wildcard.h"
 
 namespace con {

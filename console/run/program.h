@@ -19,7 +19,7 @@ namespace con {
 // command line starts with its option. It runs on the headless PC (no
 // terminal, no window, no display server; no key script, no snapshots) with
 // the arguments after the option, and its return is the exit code. It reads
-// no file over a pack's file's most (console/dos/packfile.h): its directories
+// no file over a pack's file's most (console/archive/packfile.h): its directories
 // leave such files out, and fopen refuses them.
 struct ProgramCommand {
     const char* option;  // "--export"

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/dos/archive.h"
+#include "console/archive/archive.h"
 #include "console/os/exitcodes.h"
 #include "console/os/paths.h"
 #include "console/pc/printable.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "console/dos/packfile.h"
+#include "console/archive/packfile.h"
 #include "console/os/runend.h"
 
 namespace con {

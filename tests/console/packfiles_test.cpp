@@ -11,7 +11,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/dos/packfile.h"
+#include "console/archive/packfile.h"
 #include "console/run/keyscript.h"
 #include "console/run/session.h"
 #include "console/run/testhooks.h"

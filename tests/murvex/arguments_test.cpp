@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "console/dos/archive.h"
+#include "console/archive/archive.h"
 #include "murvex/program.h"
 #include "support/packs.h"
 #include "support/run.h"

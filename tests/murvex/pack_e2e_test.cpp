@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "console/dos/archive.h"
+#include "console/archive/archive.h"
 #include "support/packs.h"
 #include "support/run.h"
 #include "support/shell.h"

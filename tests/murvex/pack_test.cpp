@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "console/dos/archive.h"
+#include "console/archive/archive.h"
 #include "panel.h"
 #include "support/packs.h"
 #include "support/run.h"

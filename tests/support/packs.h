@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "console/dos/archive.h"
+#include "console/archive/archive.h"
 
 namespace vtest {
 

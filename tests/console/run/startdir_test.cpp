@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "console/console.h"
-#include "console/dos/archive.h"
+#include "console/archive/archive.h"
 #include "console/run/inprocess.h"
 #include "console/run/keyscript.h"
 #include "console/run/session.h"

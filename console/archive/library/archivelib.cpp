@@ -1,0 +1,57 @@
+#include "console/archive/library/archivelib.h"
+
+#include <dlfcn.h>
+
+namespace con::archives {
+
+const LibArchive& la() {
+    static const LibArchive lib = [] {
+        LibArchive l;
+        void* h = dlopen(VORK_LIBARCHIVE_SONAME, RTLD_NOW | RTLD_LOCAL);
+        if (!h) {
+            const char* e = dlerror();
+            l.why = e ? e : "cannot be opened";
+            return l;
+        }
+#define X(f) l.f = reinterpret_cast<decltype(&::f)>(dlsym(h, #f));
+        VORK_LIBARCHIVE_CALLS
+#undef X
+#define X(f) \
+    if (!l.f) l.why = "libarchive lacks " #f;
+        VORK_LIBARCHIVE_CALLS
+#undef X
+        return l;
+    }();
+    return lib;
+}
+
+// Every format libarchive reads itself, save two: mtree, whose "archive" is
+// a list of files on this machine to read, and "empty", which would take any
+// empty file for an archive. Only the filters built into the library: the
+// others would start an outside program on the data. A ZIP whose directory
+// lists more entries than are kept is read from its entries' own headers
+// instead, one after another, as if it could not be sought in.
+void support_formats(archive* a, bool zip_in_order) {
+    const LibArchive& l = la();
+    for (auto support :
+         {l.archive_read_support_format_7zip,    l.archive_read_support_format_ar,
+          l.archive_read_support_format_cab,     l.archive_read_support_format_cpio,
+          l.archive_read_support_format_iso9660, l.archive_read_support_format_lha,
+          l.archive_read_support_format_rar,     l.archive_read_support_format_rar5,
+          l.archive_read_support_format_tar,     l.archive_read_support_format_warc,
+          l.archive_read_support_format_xar,
+          zip_in_order ? l.archive_read_support_format_zip_streamable
+                       : l.archive_read_support_format_zip,
+          l.archive_read_support_filter_bzip2,   l.archive_read_support_filter_compress,
+          l.archive_read_support_filter_gzip,    l.archive_read_support_filter_lz4,
+          l.archive_read_support_filter_lzip,    l.archive_read_support_filter_lzma,
+          l.archive_read_support_filter_xz,      l.archive_read_support_filter_zstd})
+        support(a);
+}
+
+std::string error_of(archive* a, const char* otherwise) {
+    const char* e = la().archive_error_string(a);
+    return e && *e ? e : otherwise;
+}
+
+}  // namespace con::archives

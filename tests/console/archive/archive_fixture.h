@@ -1,0 +1,95 @@
+// What the archive tests share: a file of an archive read as a program
+// reads it, listings, and a folder of its own on a build that reads archives.
+#pragma once
+
+#include "console/archive/archive.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "console/console.h"
+#include "console/dos/dosdir.h"
+#include "console/run/session.h"
+#include "support/current_dir.h"
+#include "support/packs.h"
+#include "support/pkzip_encode.h"
+#include "support/run.h"
+
+namespace archive_tests {
+
+namespace fs = std::filesystem;
+using vtest::PackFile;
+using vtest::TempDir;
+
+// A file of the archive as a program opening it reads it.
+inline std::string contents(const con::Archive& a, const std::string& name) {
+    const int fd = a.open(name);
+    if (fd < 0) return "(cannot be opened: " + std::string(std::strerror(errno)) + ")";
+    std::string out;
+    char buf[4096];
+    for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;) out.append(buf, static_cast<std::size_t>(n));
+    ::close(fd);
+    return out;
+}
+
+// "DOSNAME=bytes" for every file the directory service lists, in its order;
+// a long file as its size.
+inline std::string listing(const con::Archive& a) {
+    con::DosDirectory dos;
+    dos.use_archive(std::make_shared<const con::Archive>(a));
+    std::string out;
+    for (const con::DosEntry& e : dos.list()) {
+        const std::string bytes = contents(a, e.realname);
+        if (!out.empty()) out += ' ';
+        out += e.dosname + '=' +
+               (bytes.size() <= 20 ? bytes : std::to_string(bytes.size()) + " bytes");
+    }
+    return out;
+}
+
+// Bytes that do not compress, so that a place in the packed data is a
+// place in the file.
+inline std::string noise(std::size_t n) {
+    std::string out;
+    uint32_t x = 12345;
+    for (std::size_t i = 0; i < n; ++i) {
+        x = x * 1103515245 + 12345;
+        out += static_cast<char>(x >> 24);
+    }
+    return out;
+}
+
+// "WHAT: WHY" for everything left out, one a line.
+inline std::string left_out(const con::Archive& a) {
+    std::string out;
+    for (const con::LeftOut& l : a.left_out) out += l.what + ": " + l.why + "\n";
+    return out;
+}
+
+// Each test in a folder of its own, on a build that reads archives.
+class Archive : public ::testing::Test {
+protected:
+    void SetUp() override { NEED_ARCHIVES(); }
+    TempDir dir;
+};
+
+inline con::Archive zip_of(const TempDir& dir, const std::vector<PackFile>& files,
+                    const con::ArchiveLimits& limits = {}) {
+    const fs::path zip = dir.path() / "pack.zip";
+    vtest::make_zip(zip, files);
+    return con::read_archive(zip, limits);
+}
+
+}  // namespace archive_tests
