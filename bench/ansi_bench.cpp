@@ -64,7 +64,8 @@ std::string densepicture() {
                 break;
             }
             if (next(10) < 7) {
-                std::snprintf(seq, sizeof seq, "\x1b[%s3%u;4%um", next(2) ? "1;" : "0;", next(8), next(8));
+                std::snprintf(seq, sizeof seq, "\x1b[%s3%u;4%um", next(2) ? "1;" : "0;", next(8),
+                              next(8));
                 s += seq;
             }
             s += next(3) ? shades[next(sizeof shades - 1)] : letters[next(sizeof letters - 1)];

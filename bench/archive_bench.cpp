@@ -149,7 +149,8 @@ Peak peak_of(const fs::path& path) {
     ::close(fds[1]);
     std::string got;
     char buf[256];
-    for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) got.append(buf, static_cast<std::size_t>(n));
+    for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;)
+        got.append(buf, static_cast<std::size_t>(n));
     ::close(fds[0]);
     waitpid(pid, nullptr, 0);
     Peak p;

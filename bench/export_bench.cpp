@@ -142,7 +142,7 @@ BENCHMARK_CAPTURE(BM_ExportInProcess, 640, Viewer::vga640)->Unit(benchmark::kMil
 // The console's report, keeping each benchmark's time and counters for the
 // comparison at the end.
 class Keeper : public benchmark::ConsoleReporter {
-   public:
+public:
     struct Figures {
         double ms = 0, cpu_ms = 0, bytes = 0;
     };

@@ -23,7 +23,8 @@ constexpr int pictures = 200;
 // words, each unlike the others, a few of them blinking.
 const fs::path& pack() {
     static const fs::path dir = [] {
-        const fs::path d = fs::temp_directory_path() / ("vork-gallery-bench-" + std::to_string(getpid()));
+        const fs::path d =
+            fs::temp_directory_path() / ("vork-gallery-bench-" + std::to_string(getpid()));
         fs::create_directories(d / "pack");
         std::atexit([] { fs::remove_all(pack()); });
         unsigned state = 12345;
@@ -35,9 +36,10 @@ const fs::path& pack() {
                 for (int c = 0; c < 79; ++c) {
                     if (next() % 9 == 0)
                         art += "\x1b[" + std::string(next() % 20 == 0 ? "5;" : "") +
-                               std::to_string(30 + next() % 8) + ";" + std::to_string(40 + next() % 8) +
-                               "m";
-                    static const char shades[] = {'\xb0', '\xb1', '\xb2', '\xdb', ' ', 'v', 'o', 'r', 'k'};
+                               std::to_string(30 + next() % 8) + ";" +
+                               std::to_string(40 + next() % 8) + "m";
+                    static const char shades[] = {'\xb0', '\xb1', '\xb2', '\xdb', ' ',
+                                                  'v',    'o',    'r',    'k'};
                     art += shades[next() % sizeof shades];
                 }
                 art += "\r\n";
@@ -84,7 +86,12 @@ void BM_Gallery(benchmark::State& state) {
     timeshell(state, std::string(MURVEX_BIN) + " --gallery out --jobs " +
                          std::to_string(state.range(0)) + " pack 2>/dev/null");
 }
-BENCHMARK(BM_Gallery)->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Gallery)
+    ->Arg(1)
+    ->Arg(2)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 // ansilove's text mode at 9 dots a character, as murvex draws it.
 void BM_AnsiloveLoop(benchmark::State& state) {

@@ -24,12 +24,12 @@ struct NcursesScreen::State {
     int colour(int vga) const {
         constexpr int ansi_of_vga[8] = {0, 4, 2, 6, 1, 5, 3, 7};
         switch (depth) {
-            case con::TermColours::ansi16:
-                return (vga & 8) | ansi_of_vga[vga & 7];
-            case con::TermColours::palette256:
-                return con::vga_palette256[vga];
-            case con::TermColours::truecolour:
-                break;
+        case con::TermColours::ansi16:
+            return (vga & 8) | ansi_of_vga[vga & 7];
+        case con::TermColours::palette256:
+            return con::vga_palette256[vga];
+        case con::TermColours::truecolour:
+            break;
         }
         return static_cast<int>(con::vga_rgb[vga]);
     }

@@ -63,7 +63,7 @@ void decode(benchmark::State& state, const vtest::Packing& packing) {
 
 // A ZIP of the one entry, in the system's temporary directory.
 class Zip {
-   public:
+public:
     explicit Zip(const vtest::Packing& packing)
         : path_(fs::temp_directory_path() / ("vork-bench-pkzip-" + std::to_string(packing.method) +
                                              "-" + std::to_string(packing.flags) + ".zip")) {
@@ -72,7 +72,7 @@ class Zip {
     ~Zip() { fs::remove(path_); }
     const fs::path& path() const { return path_; }
 
-   private:
+private:
     fs::path path_;
 };
 

@@ -142,14 +142,21 @@ BENCHMARK(BM_FirstMenu)->Unit(benchmark::kMillisecond)->UseManualTime();
 // bytes each, of colour codes and blocks, deflated, in one top folder.
 fs::path make_pack(const fs::path& dir, int files, int bytes) {
     const fs::path zip = dir / "pack.zip";
-    const std::string script = "import random, zipfile\n"
-                               "random = random.Random(1)\n"
-                               "with zipfile.ZipFile('pack.zip', 'w', zipfile.ZIP_DEFLATED) as z:\n"
-                               "    for n in range(" + std::to_string(files) + "):\n"
-                               "        art = b''.join(b'\\x1b[%d;3%dm' % (random.randint(0, 1), random.randint(0, 7)) +\n"
-                               "                       bytes(random.choice(b'\\xdb\\xdc\\xdf\\xb0\\xb1 ') for _ in range(8))\n"
-                               "                       for _ in range(" + std::to_string(bytes / 13 + 1) + "))\n"
-                               "        z.writestr('VRK-PACK/P%05d.VRK' % n, art[:" + std::to_string(bytes) + "])\n";
+    const std::string script =
+        "import random, zipfile\n"
+        "random = random.Random(1)\n"
+        "with zipfile.ZipFile('pack.zip', 'w', zipfile.ZIP_DEFLATED) as z:\n"
+        "    for n in range(" +
+        std::to_string(files) +
+        "):\n"
+        "        art = b''.join(b'\\x1b[%d;3%dm' % (random.randint(0, 1), random.randint(0, 7)) +\n"
+        "                       bytes(random.choice(b'\\xdb\\xdc\\xdf\\xb0\\xb1 ') for _ in "
+        "range(8))\n"
+        "                       for _ in range(" +
+        std::to_string(bytes / 13 + 1) +
+        "))\n"
+        "        z.writestr('VRK-PACK/P%05d.VRK' % n, art[:" +
+        std::to_string(bytes) + "])\n";
     std::ofstream(dir / "make.py") << script;
     if (std::system(("cd '" + dir.string() + "' && python3 make.py").c_str()) != 0)
         throw std::runtime_error("python3 could not make the pack");

@@ -44,28 +44,27 @@ enum Sequence { scroll, page, one_cell, blink };
 std::vector<TermPage> frames(Sequence s) {
     std::vector<TermPage> f;
     switch (s) {
-        case scroll:
-            for (int top = 0; top + 25 <= picture_rows; ++top) f.push_back(page_at(top));
-            break;
-        case page:
-            for (int top = 0; top + 25 <= picture_rows; top += 25) f.push_back(page_at(top));
-            break;
-        case one_cell:
-            for (int n = 0; n < 40; ++n) {
-                TermPage p = page_at(0);
-                p.cells[12 * 80 + 40] = con::term_cell(n % 2 ? 'Q' : 0xB1, 14, 1);
-                f.push_back(p);
-            }
-            break;
-        case blink: {
-            // A page whose box and disc blink, as a viewer's title page might.
-            std::vector<uint8_t> v(picture().begin() + 2 * 80 * 20,
-                                   picture().begin() + 2 * 80 * 45);
-            for (std::size_t i = 0; i < v.size(); i += 2)
-                if (v[i] != 0xB0 && v[i] != 0xB1 && v[i] != 0xB2 && v[i] != ' ') v[i + 1] |= 0x80;
-            for (int n = 0; n < 20; ++n) f.push_back(con::page_from_text(v.data(), n % 2 == 0));
-            break;
+    case scroll:
+        for (int top = 0; top + 25 <= picture_rows; ++top) f.push_back(page_at(top));
+        break;
+    case page:
+        for (int top = 0; top + 25 <= picture_rows; top += 25) f.push_back(page_at(top));
+        break;
+    case one_cell:
+        for (int n = 0; n < 40; ++n) {
+            TermPage p = page_at(0);
+            p.cells[12 * 80 + 40] = con::term_cell(n % 2 ? 'Q' : 0xB1, 14, 1);
+            f.push_back(p);
         }
+        break;
+    case blink: {
+        // A page whose box and disc blink, as a viewer's title page might.
+        std::vector<uint8_t> v(picture().begin() + 2 * 80 * 20, picture().begin() + 2 * 80 * 45);
+        for (std::size_t i = 0; i < v.size(); i += 2)
+            if (v[i] != 0xB0 && v[i] != 0xB1 && v[i] != 0xB2 && v[i] != ' ') v[i + 1] |= 0x80;
+        for (int n = 0; n < 20; ++n) f.push_back(con::page_from_text(v.data(), n % 2 == 0));
+        break;
+    }
     }
     return f;
 }

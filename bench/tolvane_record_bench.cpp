@@ -1,7 +1,6 @@
 // What the applicant's keys cost on their way to disk: handed to the system
 // only, or committed to the disk as tolvane does before reading the next key.
 #include <benchmark/benchmark.h>
-
 #include <unistd.h>
 
 #include <cstdio>
@@ -16,9 +15,7 @@ namespace {
 // The console starts with the first file opened; it needs no device here.
 const int headless = setenv("VORK_DISPLAY", "headless", 1);
 
-std::string scratch_name() {
-    return "tolvane-bench-" + std::to_string(::getpid()) + ".txt";
-}
+std::string scratch_name() { return "tolvane-bench-" + std::to_string(::getpid()) + ".txt"; }
 
 void BM_KeyHandedToTheSystem(benchmark::State& state) {
     const std::string name = scratch_name();

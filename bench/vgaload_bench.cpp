@@ -29,7 +29,7 @@ constexpr int64_t mb = 1'000'000;
 // A directory holding ZEROS.VRK of the benchmark's size, sparse or written
 // out, entered for the benchmark.
 class Picture : bench::ScratchDir {
-   public:
+public:
     Picture(int64_t bytes, bool sparse) : ScratchDir("vork-bench-vga-" + std::to_string(getpid())) {
         const fs::path file = path() / "ZEROS.VRK";
         int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);

@@ -8,8 +8,8 @@
 #include <cstring>
 #include <memory>
 
-#include "console/console.h"
 #include "console/archive/archive.h"
+#include "console/console.h"
 #include "console/os/sha256.h"
 #include "console/pc/printable.h"
 #include "console/run/outfolder.h"

@@ -79,7 +79,7 @@ struct ffblk {
     std::shared_ptr<std::vector<DosEntry>> matches;
     std::size_t next = 0;
 };
-inline constexpr int attr_normal = 0;  // ordinary files only
+inline constexpr int attr_normal = 0;                       // ordinary files only
 int dirfirst(const char* pattern, ffblk* blk, int attrib);  // 0 = found
 int dirnext(ffblk* blk);
 
@@ -109,9 +109,9 @@ int ferror(const File* f);
 // Why the last fopen that failed, or the last read that failed, did, in a
 // few words for standard error ("Permission denied").
 const std::string& filefault();
-int fputc(int c, File* f);           // the byte, or -1 on failure
-int fputs(const char* s, File* f);   // >= 0, or -1 on failure
-int fclose(File* f);                 // 0, or -1 when data could not be written
+int fputc(int c, File* f);          // the byte, or -1 on failure
+int fputs(const char* s, File* f);  // >= 0, or -1 on failure
+int fclose(File* f);                // 0, or -1 when data could not be written
 // DOS's commit: what was written is forced onto the disk, so a power cut
 // cannot take it. 0, or -1 on failure.
 int fcommit(File* f);

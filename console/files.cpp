@@ -14,11 +14,11 @@
 #include <string>
 #include <system_error>
 
-#include "console/console.h"
 #include "console/archive/archive.h"
+#include "console/console.h"
 #include "console/dos/dosdir.h"
-#include "console/os/io.h"
 #include "console/os/filereader.h"
+#include "console/os/io.h"
 #include "console/os/safefile.h"
 #include "console/run/session.h"
 
@@ -54,7 +54,8 @@ File* reading(int fd, Session& s) {
     auto f = std::make_unique<File>();
     f->most = most;
     try {
-        f->reader = std::make_unique<FileReader>(fd, test_hooks().read_deadline, test_hooks().before_read);
+        f->reader =
+            std::make_unique<FileReader>(fd, test_hooks().read_deadline, test_hooks().before_read);
     } catch (const std::system_error& e) {
         errno = e.code().value();
         return nullptr;
@@ -232,14 +233,14 @@ int fcommit(File* f) {
 
 const char* file_error(int err) {
     switch (err) {
-        case ELOOP:
-            return "Is a symbolic link";
-        case ENXIO:
-            return "Is a named pipe, socket or device";
-        case EMLINK:
-            return "Has other names (hard links)";
-        default:
-            return std::strerror(err ? err : EIO);
+    case ELOOP:
+        return "Is a symbolic link";
+    case ENXIO:
+        return "Is a named pipe, socket or device";
+    case EMLINK:
+        return "Has other names (hard links)";
+    default:
+        return std::strerror(err ? err : EIO);
     }
 }
 

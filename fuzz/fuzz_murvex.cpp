@@ -25,8 +25,8 @@ using wholerun::row_starts;
 bool settings_in_range() {
     using namespace murvex;
     return std::memchr(mask, 0, sizeof mask) != nullptr && last >= 0 && last < maxfiles &&
-           top >= 0 && top <= cur && cur <= top + 23 && cur <= last && speed >= 0 &&
-           speed <= 20 && (browse == 0 || browse == 1) && vgamode >= 0 && vgamode <= 2;
+           top >= 0 && top <= cur && cur <= top + 23 && cur <= last && speed >= 0 && speed <= 20 &&
+           (browse == 0 || browse == 1) && vgamode >= 0 && vgamode <= 2;
 }
 
 }  // namespace
@@ -81,7 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     case 0:  // Esc in the menu: the farewell, everything given back
         require(r.out == "\x1b[0;37;40m\n");
         require(r.far_blocks == 0);
-        require(m.mode() == 3 && row_starts(m, 0, "Vorkadelic") && row_starts(m, 1, "murvex vers 4.0"));
+        require(m.mode() == 3 && row_starts(m, 0, "Vorkadelic") &&
+                row_starts(m, 1, "murvex vers 4.0"));
         break;
     case 1:  // only a disk that fails ends it so, on the text screen
         require(failing != 0);

@@ -44,7 +44,8 @@ std::string read_app(const wholerun::FileDir& dir) {
     int fd = ::openat(dir.fd(), "VORKAAPP.TXT", O_RDONLY | O_CLOEXEC);
     if (fd < 0) return bytes;
     char buf[4096];
-    for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;) bytes.append(buf, static_cast<std::size_t>(n));
+    for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;)
+        bytes.append(buf, static_cast<std::size_t>(n));
     ::close(fd);
     return bytes;
 }

@@ -42,8 +42,9 @@ inline std::string pack(const std::vector<Input::File>& files, PackKind kind, bo
         archive_write_add_filter_gzip(a);
     } else {
         archive_write_set_format_zip(a);
-        archive_write_set_options(
-            a, kind == PackKind::zip_stored_or_old ? "zip:compression=store" : "zip:compression=deflate");
+        archive_write_set_options(a, kind == PackKind::zip_stored_or_old
+                                         ? "zip:compression=store"
+                                         : "zip:compression=deflate");
     }
     archive_write_set_bytes_in_last_block(a, 1);  // no padding after the end
     auto append = [](archive*, void* to, const void* data, std::size_t n) -> la_ssize_t {

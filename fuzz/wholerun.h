@@ -43,7 +43,6 @@ inline constexpr std::string_view file_marker = "\n--file ";
 inline constexpr std::size_t max_keys = 300;
 inline constexpr std::size_t max_files = 16;
 
-
 struct Input {
     uint8_t settings = 0;
     std::string_view keys;
@@ -89,9 +88,9 @@ inline Input split(const uint8_t* data, std::size_t size) {
 // N; 0x92 N is an extended key of any scan code N. At most max_keys keys, and
 // the keys stop before Enter number max_enters + 1.
 inline con::KeyScript keys_from_bytes(std::string_view bytes, std::size_t max_enters = max_keys) {
-    static const char* const extended[16] = {"Up",  "Down", "Left", "Right", "PgUp", "PgDn",
-                                             "Home", "End", "Ins",  "Del",   "F1",   "F2",
-                                             "F3",  "F4",   "F5",   "F10"};
+    static const char* const extended[16] = {"Up",   "Down", "Left", "Right", "PgUp", "PgDn",
+                                             "Home", "End",  "Ins",  "Del",   "F1",   "F2",
+                                             "F3",   "F4",   "F5",   "F10"};
     std::string text;
     std::size_t keys = 0, enters = 0;
     bool after = false;
@@ -198,7 +197,8 @@ inline bool terminal_safe(std::string_view s, bool utf8) {
         if (b == 0x1B) {
             if (i + 1 >= s.size() || s[i + 1] != '[') return false;
             i += 2;
-            while (i < s.size() && ((s[i] >= '0' && s[i] <= '9') || s[i] == ';' || s[i] == '?')) ++i;
+            while (i < s.size() && ((s[i] >= '0' && s[i] <= '9') || s[i] == ';' || s[i] == '?'))
+                ++i;
             if (i >= s.size() || s[i] < 0x40 || s[i] > 0x7E) return false;
         } else if (b < 0x20 || b == 0x7F) {
             if (b != '\r' && b != '\n') return false;
@@ -220,7 +220,8 @@ inline bool page_safe_for_terminal(const uint8_t* textpage) {
         caps.utf8 = utf8;
         caps.colours = utf8 ? con::TermColours::truecolour : con::TermColours::ansi16;
         std::string out;
-        con::encode_frame(con::TermScreen::unknown(), con::page_from_text(textpage, true), caps, out);
+        con::encode_frame(con::TermScreen::unknown(), con::page_from_text(textpage, true), caps,
+                          out);
         if (!terminal_safe(out, utf8)) return false;
     }
     return true;

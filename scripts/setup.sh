@@ -18,7 +18,7 @@ run_packages=(
 )
 # What the tests, fuzzers and benchmarks add.
 test_packages=(
-  git
+  git clang-format               # scripts/format.sh --check: the tree in its own layout
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev      # fuzzers and sanitizers
   libvterm-dev                  # terminal display tests: a real emulator as oracle

@@ -30,6 +30,8 @@ counts() {
 }
 
 scripts/setup.sh
+# Every source in the layout .clang-format gives, before anything is built.
+scripts/format.sh --check
 scripts/build.sh
 ctest --test-dir "$build" --output-on-failure -j2 | tee "$build/ctest.log"
 no_skips_in_ci "$build/ctest.log" "the normal build's tests"

@@ -37,7 +37,7 @@ for p in g++ cmake ninja-build pkg-config libarchive-dev liblzma-dev zlib1g-dev 
 done
 # Nothing only the tests, fuzzers and benchmarks use.
 for p in libgtest-dev libgmock-dev libbenchmark-dev clang libvterm-dev libncurses-dev chromium \
-  ansilove xvfb xdotool imagemagick tmux p7zip-full; do
+  ansilove xvfb xdotool imagemagick tmux p7zip-full clang-format; do
   grep -qx -- "$p" <<<"$run" && { echo "setup.sh run asks for $p, which only the tests use"; failed=1; }
   grep -qx -- "$p" <<<"$all" || { echo "setup.sh does not ask for $p"; failed=1; }
 done

@@ -45,14 +45,14 @@ struct ArchiveReads {
 
 // An archive that cannot be opened at all; what() says why.
 class ArchiveError : public std::runtime_error {
-   public:
+public:
     using std::runtime_error::runtime_error;
 };
 
 // The file was read, and no archive format this build reads recognises it:
 // a file of some other kind (a picture), or an archive damaged at its start.
 class NotAnArchive : public ArchiveError {
-   public:
+public:
     using ArchiveError::ArchiveError;
 };
 
@@ -71,7 +71,7 @@ struct PackedFile {
 // own within the same limits. Only an archive that can be sought in leaves
 // files there (a ZIP): for others every file is kept at start.
 class PackSource {
-   public:
+public:
     virtual ~PackSource() = default;
     // The file's bytes, checked against its size and CRC-32; nothing, with
     // errno set, when they cannot be unpacked as they were at start.

@@ -62,7 +62,8 @@ bool dos_order(const DosEntry& a, const DosEntry& b) {
     std::size_t dx = x.find('.'), dy = y.find('.');
     std::string_view xb = x.substr(0, dx), yb = y.substr(0, dy);
     if (xb != yb) return xb < yb;
-    std::string_view xe = dx == x.npos ? "" : x.substr(dx + 1), ye = dy == y.npos ? "" : y.substr(dy + 1);
+    std::string_view xe = dx == x.npos ? "" : x.substr(dx + 1),
+                     ye = dy == y.npos ? "" : y.substr(dy + 1);
     return xe < ye;
 }
 

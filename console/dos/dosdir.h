@@ -72,7 +72,7 @@ public:
 
 private:
     struct Names {
-        std::map<std::string, std::string> dosname_of;  // name on disk -> DOS name
+        std::map<std::string, std::string> dosname_of;   // name on disk -> DOS name
         std::map<std::string, std::string> realname_of;  // every DOS name given out -> name on disk
         // Per alias family, the number below which every alias is taken.
         std::map<std::string, unsigned> next_alias;

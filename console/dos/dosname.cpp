@@ -6,12 +6,17 @@ namespace con {
 
 namespace {
 
-char upper(unsigned char c) { return static_cast<char>((c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c); }
+char upper(unsigned char c) {
+    return static_cast<char>((c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c);
+}
 
 // Length of the UTF-8 sequence at s[i], or 1 for a byte that starts none.
 std::size_t utf8_length(std::string_view s, std::size_t i) {
     const auto lead = static_cast<unsigned char>(s[i]);
-    std::size_t n = lead >= 0xF0 && lead <= 0xF4 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 && lead <= 0xDF ? 2 : 1;
+    std::size_t n = lead >= 0xF0 && lead <= 0xF4   ? 4
+                    : lead >= 0xE0                 ? 3
+                    : lead >= 0xC2 && lead <= 0xDF ? 2
+                                                   : 1;
     if (n == 1 || i + n > s.size()) return 1;
     for (std::size_t k = 1; k < n; ++k)
         if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return 1;
@@ -52,7 +57,8 @@ std::vector<char> alias_chars(std::string_view name) {
 bool dos_char(unsigned char c) {
     if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) return true;
     if (c >= 0x80) return true;  // the code page's upper half: accented letters and the rest
-    return c != 0 && std::string_view("!#$%&'()-@^_`{}~").find(static_cast<char>(c)) != std::string_view::npos;
+    return c != 0 && std::string_view("!#$%&'()-@^_`{}~").find(static_cast<char>(c)) !=
+                         std::string_view::npos;
 }
 
 std::optional<std::string> fit_83(std::string_view name) {

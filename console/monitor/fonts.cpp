@@ -21,24 +21,24 @@ constexpr GlyphTable vga50{};
 
 GlyphTable glyph_table(TextFont font) {
     switch (font) {
-        case TextFont::vga:
-            return {&font8x16[0][0], 16};
-        case TextFont::ega:
-            return ega;
-        case TextFont::vga50:
-            return vga50;
+    case TextFont::vga:
+        return {&font8x16[0][0], 16};
+    case TextFont::ega:
+        return ega;
+    case TextFont::vga50:
+        return vga50;
     }
     return {};
 }
 
 const char* font_name(TextFont font) {
     switch (font) {
-        case TextFont::vga:
-            return "VGA 8x16 font";
-        case TextFont::ega:
-            return "EGA 8x14 font";
-        case TextFont::vga50:
-            return "VGA 8x8 font";
+    case TextFont::vga:
+        return "VGA 8x16 font";
+    case TextFont::ega:
+        return "EGA 8x14 font";
+    case TextFont::vga50:
+        return "VGA 8x8 font";
     }
     return "";
 }

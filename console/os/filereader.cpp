@@ -71,8 +71,10 @@ FileReader::Result seek_once(int fd, int64_t& pos, int64_t offset, int whence) {
     if (pos < 0 || whence == SEEK_END) {
         // The kernel's own offset: a pipe's error, or the end it knows.
         const off_t k = lseek(fd, static_cast<off_t>(offset), whence);
-        if (k < 0) r.error = errno;
-        else at = k;
+        if (k < 0)
+            r.error = errno;
+        else
+            at = k;
     } else if (whence == SEEK_SET) {
         at = offset;
     } else {

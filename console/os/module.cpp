@@ -34,8 +34,9 @@ std::string module_directory(const std::string& program, std::string& why) {
     // A relative path would be taken from the current directory, where anyone
     // may have put a module of their own: then no module at all.
     if (program.empty() || program[0] != '/') {
-        why = "the program's own directory cannot be found (no /proc, and it was not started "
-              "by an absolute path)";
+        why =
+            "the program's own directory cannot be found (no /proc, and it was not started "
+            "by an absolute path)";
         return {};
     }
     // Both the build tree and an installation put the programs one level

@@ -9,8 +9,6 @@
 
 namespace con {
 
-
-
 // "NAME: message" and a newline on standard error.
 void report(const std::string& message);
 

@@ -11,13 +11,13 @@
 namespace con {
 
 class Sha256 {
-   public:
+public:
     Sha256();
     void add(std::string_view bytes);
     // The digest as 64 lower-case hex digits; the hash takes no more bytes.
     std::string hex();
 
-   private:
+private:
     void block(const uint8_t* p);
     std::array<uint32_t, 8> h_;
     std::array<uint8_t, 64> pending_{};

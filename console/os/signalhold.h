@@ -8,13 +8,13 @@
 namespace con {
 
 class SignalHold {
-   public:
+public:
     explicit SignalHold(const sigset_t& held) { pthread_sigmask(SIG_BLOCK, &held, &old_); }
     ~SignalHold() { pthread_sigmask(SIG_SETMASK, &old_, nullptr); }
     SignalHold(const SignalHold&) = delete;
     SignalHold& operator=(const SignalHold&) = delete;
 
-   private:
+private:
     sigset_t old_;
 };
 

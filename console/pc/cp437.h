@@ -46,9 +46,7 @@ inline constexpr char32_t cp437_glyphs[256] = {
 };
 
 // The glyph as shown in a cell: bytes 0 and 255 are blank.
-constexpr char32_t cp437_shown(uint8_t b) {
-    return (b == 0 || b == 255) ? U' ' : cp437_glyphs[b];
-}
+constexpr char32_t cp437_shown(uint8_t b) { return (b == 0 || b == 255) ? U' ' : cp437_glyphs[b]; }
 
 // The byte whose glyph is u, if code page 437 has it. Plain ASCII stands for
 // itself; U+0000 and U+00A0 give 0 and 255.

@@ -40,6 +40,4 @@ public:
     virtual void finish(const Machine& m) = 0;
 };
 
-
-
 }  // namespace con

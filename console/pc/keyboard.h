@@ -35,7 +35,7 @@ public:
 
 private:
     std::optional<KeyPress> key_;
-    int scan_ = -1;           // the second code of an extended key not yet read
+    int scan_ = -1;               // the second code of an extended key not yet read
     uint64_t nokey_answers_ = 0;  // kbhit "no key" answers since the last key
 };
 

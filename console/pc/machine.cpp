@@ -49,9 +49,7 @@ void Machine::clearwindow() {
     cy_ = win_.top - 1;
 }
 
-void Machine::textcolor(int c) {
-    attr_ = static_cast<uint8_t>((attr_ & 0x70) | (c & 0x8F));
-}
+void Machine::textcolor(int c) { attr_ = static_cast<uint8_t>((attr_ & 0x70) | (c & 0x8F)); }
 
 void Machine::textbackground(int c) {
     attr_ = static_cast<uint8_t>((attr_ & 0x8F) | ((c * 16) & 0x70));

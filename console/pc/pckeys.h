@@ -63,30 +63,30 @@ constexpr uint8_t alt_scan(int c) {
     if (c >= '1' && c <= '9') return static_cast<uint8_t>(120 + c - '1');
     if (c == '0') return 129;
     switch (c) {
-        case '-':
-            return 130;
-        case '=':
-            return 131;
-        case '[':
-            return 26;
-        case ']':
-            return 27;
-        case ';':
-            return 39;
-        case '\'':
-            return 40;
-        case '`':
-            return 41;
-        case '\\':
-            return 43;
-        case ',':
-            return 51;
-        case '.':
-            return 52;
-        case '/':
-            return 53;
-        default:
-            return 0;
+    case '-':
+        return 130;
+    case '=':
+        return 131;
+    case '[':
+        return 26;
+    case ']':
+        return 27;
+    case ';':
+        return 39;
+    case '\'':
+        return 40;
+    case '`':
+        return 41;
+    case '\\':
+        return 43;
+    case ',':
+        return 51;
+    case '.':
+        return 52;
+    case '/':
+        return 53;
+    default:
+        return 0;
     }
 }
 inline constexpr uint8_t alt_backspace_scan = 14;

@@ -103,8 +103,7 @@ void Vga::write_planar(uint32_t offset, uint8_t value) {
     for (int p = 0; p < 4; ++p) {
         uint8_t data;
         if (wm == 0)
-            data = (gc_[gc_enable_setreset] >> p & 1) ? spread(gc_[gc_setreset] >> p & 1)
-                                                      : rotated;
+            data = (gc_[gc_enable_setreset] >> p & 1) ? spread(gc_[gc_setreset] >> p & 1) : rotated;
         else if (wm == 2)
             data = spread(value >> p & 1);
         else
@@ -114,9 +113,7 @@ void Vga::write_planar(uint32_t offset, uint8_t value) {
     }
 }
 
-int Vga::width() const {
-    return mode_ == mode_vga320 ? 320 : mode_ == mode_vga640 ? 640 : 0;
-}
+int Vga::width() const { return mode_ == mode_vga320 ? 320 : mode_ == mode_vga640 ? 640 : 0; }
 
 int Vga::height() const {
     return mode_ == mode_vga320 ? lines_vga320 : mode_ == mode_vga640 ? lines_vga640 : 0;

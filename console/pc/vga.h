@@ -19,9 +19,9 @@ inline constexpr unsigned port_gc_index = 0x3CE;
 inline constexpr unsigned port_gc_data = 0x3CF;
 
 // Graphics controller registers.
-inline constexpr int gc_setreset = 0, gc_enable_setreset = 1, gc_colour_compare = 2,
-                     gc_rotate = 3, gc_read_map = 4, gc_mode = 5, gc_misc = 6,
-                     gc_colour_care = 7, gc_bit_mask = 8, gc_registers = 9;
+inline constexpr int gc_setreset = 0, gc_enable_setreset = 1, gc_colour_compare = 2, gc_rotate = 3,
+                     gc_read_map = 4, gc_mode = 5, gc_misc = 6, gc_colour_care = 7, gc_bit_mask = 8,
+                     gc_registers = 9;
 
 // Memory that comes zeroed from the system and is left untouched until
 // written: a run that stays in text mode never has the planes in memory.
@@ -68,7 +68,7 @@ public:
     uint8_t latch(int plane) const { return latch_[plane]; }
 
     // --- what the monitor shows ---------------------------------------------
-    int width() const;   // 0 outside the graphics modes
+    int width() const;  // 0 outside the graphics modes
     int height() const;
     // The colour indices of screen line y, width() of them: the byte itself in
     // 13h, the four plane bits (plane 0 the lowest) in 12h.

@@ -15,9 +15,7 @@ namespace con {
 
 namespace {
 
-[[noreturn]] void refuse(const std::string& message) {
-    throw RunEnd{message + "; see --help"};
-}
+[[noreturn]] void refuse(const std::string& message) { throw RunEnd{message + "; see --help"}; }
 
 // The value of `--name VALUE` or `--name=VALUE` at args[i], moving i past it;
 // nothing when args[i] is not that option. A missing value is refused.
@@ -120,10 +118,10 @@ Invocation read_arguments(const ProgramInfo& p, int argc, char** argv) {
             return asked;
         }
     if (p.takes_directory) return run_arguments(p, args);
-    throw RunEnd{std::string(p.name) +
-                     (p.commands ? " takes no arguments besides its options; see --help"
-                                 : " takes no arguments; see --help"),
-                 exit_bad_setting, true};
+    throw RunEnd{
+        std::string(p.name) + (p.commands ? " takes no arguments besides its options; see --help"
+                                          : " takes no arguments; see --help"),
+        exit_bad_setting, true};
 }
 
 }  // namespace con

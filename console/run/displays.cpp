@@ -27,9 +27,10 @@ std::unique_ptr<Display> open_window_display() {
     if (!d) throw RunEnd{why, exit_code};
     return std::unique_ptr<Display>(d);
 #else
-    throw RunEnd{"the window display was not built with this program (it needs SDL2 and a font: "
-                 "console-data or unifont)",
-                 1};
+    throw RunEnd{
+        "the window display was not built with this program (it needs SDL2 and a font: "
+        "console-data or unifont)",
+        1};
 #endif
 }
 
@@ -37,12 +38,12 @@ std::unique_ptr<Display> open_window_display() {
 
 std::unique_ptr<Display> open_display(const Settings& s) {
     switch (s.display) {
-        case DisplayKind::headless:
-            return make_headless_display();
-        case DisplayKind::terminal:
-            return make_terminal_display(TerminalOptions{s.colours, s.graphics});
-        case DisplayKind::window:
-            return open_window_display();
+    case DisplayKind::headless:
+        return make_headless_display();
+    case DisplayKind::terminal:
+        return make_terminal_display(TerminalOptions{s.colours, s.graphics});
+    case DisplayKind::window:
+        return open_window_display();
     }
     return make_headless_display();
 }

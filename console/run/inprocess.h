@@ -15,7 +15,6 @@
 
 namespace con {
 
-
 struct InProcessSetup {
     KeyScript keys;
     std::optional<uint64_t> memory;  // as VORK_MEMORY: the largest far block granted
@@ -27,9 +26,9 @@ struct InProcessSetup {
 };
 
 struct InProcessRun {
-    int code = 0;             // main's return, con::exit's code, or exit_keys_ended
-    std::string out;          // the program's standard output
-    std::string err;          // its lines for standard error, its start directory's report among them
+    int code = 0;     // main's return, con::exit's code, or exit_keys_ended
+    std::string out;  // the program's standard output
+    std::string err;  // its lines for standard error, its start directory's report among them
     std::size_t far_blocks = 0;  // far blocks still allocated when it ended
     std::size_t open_files = 0;  // files still open when it ended
 };

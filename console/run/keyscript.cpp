@@ -19,19 +19,19 @@ namespace {
 
 struct NamedKey {
     std::string_view name;
-    uint8_t code;      // plain code, or the scan code of an extended key
+    uint8_t code;  // plain code, or the scan code of an extended key
     bool extended;
 };
 
 constexpr NamedKey named_keys[] = {
-    {"Esc", 27, false},        {"Enter", 13, false},      {"Tab", 9, false},
-    {"Backspace", 8, false},   {"Space", 32, false},      {"Up", scan::up, true},
+    {"Esc", 27, false},         {"Enter", 13, false},       {"Tab", 9, false},
+    {"Backspace", 8, false},    {"Space", 32, false},       {"Up", scan::up, true},
     {"Down", scan::down, true}, {"Left", scan::left, true}, {"Right", scan::right, true},
     {"PgUp", scan::pgup, true}, {"PgDn", scan::pgdn, true}, {"Home", scan::home, true},
-    {"End", scan::end, true},  {"Ins", scan::ins, true},  {"Del", scan::del, true},
-    {"F1", scan::f1, true},    {"F2", scan::f2, true},    {"F3", scan::f3, true},
-    {"F4", scan::f4, true},    {"F5", scan::f5, true},    {"F6", scan::f6, true},
-    {"F7", scan::f7, true},    {"F8", scan::f8, true},    {"F9", scan::f9, true},
+    {"End", scan::end, true},   {"Ins", scan::ins, true},   {"Del", scan::del, true},
+    {"F1", scan::f1, true},     {"F2", scan::f2, true},     {"F3", scan::f3, true},
+    {"F4", scan::f4, true},     {"F5", scan::f5, true},     {"F6", scan::f6, true},
+    {"F7", scan::f7, true},     {"F8", scan::f8, true},     {"F9", scan::f9, true},
     {"F10", scan::f10, true},
 };
 
@@ -171,8 +171,8 @@ private:
 // ordinary file.
 [[noreturn]] void refuse(int err) {
     throw RunEnd{err == EISDIR ? "is a directory, not a key script"
-                   : err != 0    ? std::strerror(err)
-                                 : "is not an ordinary file"};
+                 : err != 0    ? std::strerror(err)
+                               : "is not an ordinary file"};
 }
 
 }  // namespace
@@ -217,7 +217,7 @@ KeyScript KeyScript::read(const std::string& path) {
     if (err != 0) refuse(err > 0 ? err : 0);
     if (text.size() > max_script_bytes)
         throw RunEnd{"is larger than " + std::to_string(max_script_bytes >> 20) +
-                             " MB, the most a key script may hold"};
+                     " MB, the most a key script may hold"};
     return parse(text);
 }
 

@@ -21,7 +21,6 @@ struct ScriptKey {
 // The largest key script a run takes: far more keys than any run types.
 inline constexpr std::size_t max_script_bytes = 4 << 20;
 
-
 class KeyScript {
 public:
     // Throws RunEnd naming the line of the first malformed token.

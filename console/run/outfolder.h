@@ -14,7 +14,7 @@
 namespace con {
 
 class OutFolder {
-   public:
+public:
     OutFolder() = default;
     ~OutFolder();
     OutFolder(const OutFolder&) = delete;
@@ -48,7 +48,7 @@ class OutFolder {
     // where that is no folder or cannot be read to its end.
     std::optional<std::vector<std::string>> names(const std::string& rel) const;
 
-   private:
+private:
     // The folder that holds the last name of `rel`, opened (O_PATH) beside
     // that name, or -1 with errno set; with `make`, folders made on the way.
     int parent(const std::string& rel, bool make, std::string& name) const;

@@ -12,12 +12,12 @@
 #include <set>
 #include <string>
 
-#include "console/pc/display.h"
 #include "console/dos/dosdir.h"
+#include "console/pc/display.h"
+#include "console/pc/machine.h"
 #include "console/run/held.h"
 #include "console/run/keyscript.h"
 #include "console/run/program.h"
-#include "console/pc/machine.h"
 #include "console/run/settings.h"
 #include "console/run/spread.h"
 #include "console/run/testhooks.h"
@@ -100,8 +100,8 @@ public:
     // Frees the far blocks and closes the files the program left.
     void reclaim();
 
-    std::string out;        // the program's standard output, written at the end
-    std::string err;        // lines for standard error, written at the end before `out`
+    std::string out;                 // the program's standard output, written at the end
+    std::string err;                 // lines for standard error, written at the end before `out`
     std::unique_ptr<Spread> spread;  // the work spread over copies, while it runs
     bool worker = false;             // this process is one of those copies
 

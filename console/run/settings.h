@@ -15,10 +15,10 @@ enum class DisplayKind { terminal, window, headless };
 
 struct Settings {
     DisplayKind display = DisplayKind::terminal;
-    std::string keys;       // VORK_KEYS: key script file, empty for the keyboard
-    std::string snapshots;  // VORK_SNAPSHOTS: directory, empty for none
+    std::string keys;                // VORK_KEYS: key script file, empty for the keyboard
+    std::string snapshots;           // VORK_SNAPSHOTS: directory, empty for none
     std::optional<uint64_t> memory;  // VORK_MEMORY: largest request farmalloc grants
-    ColourDepth colours = ColourDepth::detect;  // VORK_COLORS
+    ColourDepth colours = ColourDepth::detect;           // VORK_COLORS
     GraphicsSetting graphics = GraphicsSetting::detect;  // VORK_GRAPHICS
     unsigned baud = 0;  // VORK_BAUD: the modem's bits a second, 0 for none
 };

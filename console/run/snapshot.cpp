@@ -38,8 +38,8 @@ std::string json(const Machine& m) {
                   "\"window\": [%d, %d, %d, %d], \"beeps\": %u, \"clock_ms\": %llu, "
                   "\"keys_read\": %u}\n",
                   m.mode(), m.cursor_col() + 1, m.cursor_row() + 1,
-                  m.cursor_visible() ? "true" : "false", m.attr(), w.left, w.top, w.right,
-                  w.bottom, m.beeps, static_cast<unsigned long long>(m.clock_ms), m.keys_read);
+                  m.cursor_visible() ? "true" : "false", m.attr(), w.left, w.top, w.right, w.bottom,
+                  m.beeps, static_cast<unsigned long long>(m.clock_ms), m.keys_read);
     return buf;
 }
 

@@ -12,9 +12,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "console/os/io.h"
-#include <memory>
 
 namespace con {
 
@@ -46,7 +46,6 @@ bool send_all(int fd, const void* p, std::size_t n) {
     }
     return true;
 }
-
 
 // Starts a worker on `w`: true in the program, with the worker's end of a
 // socket in w.fd; in the new worker too, with `worker_fd` set to its end.
@@ -100,7 +99,8 @@ public:
         const double rate = seconds > 0 ? static_cast<double>(n) / seconds : 0;
         constexpr std::size_t width = 30;
         const std::size_t filled = all_ ? n * width / all_ : width;
-        std::string bar = "\r[" + std::string(filled, '#') + std::string(width - filled, '.') + "] ";
+        std::string bar =
+            "\r[" + std::string(filled, '#') + std::string(width - filled, '.') + "] ";
         char tail[96];
         if (rate > 0) {
             const auto left = static_cast<long>(static_cast<double>(all_ - n) / rate + 0.5);
@@ -211,8 +211,8 @@ void Spread::collect() {
         }
         for (Worker& w : workers_) {
             if (w.fd < 0) continue;
-            const auto it = std::find_if(fds.begin(), fds.end(),
-                                         [&](const pollfd& p) { return p.fd == w.fd; });
+            const auto it =
+                std::find_if(fds.begin(), fds.end(), [&](const pollfd& p) { return p.fd == w.fd; });
             if (it == fds.end() || it->revents == 0) continue;
             uint64_t head[2];
             std::string result;

@@ -29,12 +29,12 @@ struct TermCaps {
 };
 
 struct TermEnv {
-    std::string term;       // TERM
-    std::string colorterm;  // COLORTERM
-    std::string codeset;    // the locale's character set ("UTF-8", "ANSI_X3.4-1968"...)
+    std::string term;               // TERM
+    std::string colorterm;          // COLORTERM
+    std::string codeset;            // the locale's character set ("UTF-8", "ANSI_X3.4-1968"...)
     std::string term_program = {};  // TERM_PROGRAM
-    bool kitty = false;        // KITTY_WINDOW_ID is set
-    bool multiplexed = false;  // TMUX or STY is set: inside tmux or screen
+    bool kitty = false;             // KITTY_WINDOW_ID is set
+    bool multiplexed = false;       // TMUX or STY is set: inside tmux or screen
 };
 
 // This process's terminal settings and locale character set.

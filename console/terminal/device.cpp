@@ -144,7 +144,7 @@ void TerminalDevice::install_handlers() {
     auto install = [&](int sig, void (*handler)(int), int flags, const sigset_t& mask) {
         sigaction(sig, nullptr, &old_[sig]);
         if (old_[sig].sa_handler == SIG_IGN) return;  // ignored by who started us: stays so
-        struct sigaction sa{};
+        struct sigaction sa {};
         sa.sa_handler = handler;
         sa.sa_mask = mask;
         sa.sa_flags = flags;
@@ -325,7 +325,8 @@ void TerminalDevice::on_stop(int) {
         write_until(d->fd_, d->scratch_.data(), d->scratch_.size(), Clock::now() + signal_wait);
         set_modes(d->fd_, d->saved_);
     }
-    struct sigaction dfl{}, mine{};
+    struct sigaction dfl {
+    }, mine{};
     dfl.sa_handler = SIG_DFL;
     sigaction(SIGTSTP, &dfl, &mine);
     sigset_t tstp;

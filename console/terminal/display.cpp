@@ -181,7 +181,8 @@ private:
                 next = std::min(next, *std::min_element(fences_.begin(), fences_.end()));
         } else {
             if (due_) next = std::min(next, last_draw_ + frame_time);
-            if (blinks) next = std::min(next, std::max(painter_.next_blink(), last_draw_ + frame_time));
+            if (blinks)
+                next = std::min(next, std::max(painter_.next_blink(), last_draw_ + frame_time));
         }
         if (decoder_.pending()) next = std::min(next, esc_deadline_);
         if (next == Clock::time_point::max()) return -1;
@@ -222,7 +223,8 @@ private:
             take_input(in);
         }
         if (now - last_draw_ < frame_time) return;  // the cap holds for blinks too
-        const bool blink_due = painter_.blinking() && m.mode() == mode_text && now >= painter_.next_blink();
+        const bool blink_due =
+            painter_.blinking() && m.mode() == mode_text && now >= painter_.next_blink();
         if ((due_ || blink_due) && terminal_ready()) draw(due_ ? *due_ : m);
     }
 

@@ -65,12 +65,12 @@ int KeyDecoder::wait_ms(bool answer_owed) const {
 
 Parsed KeyDecoder::step(std::string_view h, bool final) const {
     switch (inside_) {
-        case Inside::string:
-            return string_rest(h, final);
-        case Inside::sequence_tail:
-            return sequence_tail(h, final);
-        case Inside::nothing:
-            break;
+    case Inside::string:
+        return string_rest(h, final);
+    case Inside::sequence_tail:
+        return sequence_tail(h, final);
+    case Inside::nothing:
+        break;
     }
     if (h[0] != esc) return charset_->parse(h, final);
     for (const Family& f : families) {

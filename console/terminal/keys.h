@@ -23,8 +23,8 @@ struct TermInput {
     enum class Kind : uint8_t { key, mode_report, attributes, cursor_report, status_report };
     Kind kind = Kind::key;
     KeyPress key;
-    int mode = 0;   // mode_report: the mode asked about
-    int value = 0;  // 0 unknown, 1 set, 2 reset, 3 always set, 4 always reset
+    int mode = 0;          // mode_report: the mode asked about
+    int value = 0;         // 0 unknown, 1 set, 2 reset, 3 always set, 4 always reset
     int row = 0, col = 0;  // cursor_report: 1-based
 };
 

@@ -41,22 +41,14 @@ struct FinalKey {
 constexpr Mods plain{}, shift{true, false, false}, ctrl{false, false, true};
 constexpr std::nullopt_t no_form = std::nullopt;
 constexpr FinalKey finals[] = {
-    {'A', Key::up, plain, plain},
-    {'B', Key::down, plain, plain},
-    {'C', Key::right, plain, plain},
-    {'D', Key::left, plain, plain},
-    {'H', Key::home, plain, plain},
-    {'F', Key::end, plain, plain},
-    {'E', Key::centre, plain, plain},
-    {'G', Key::centre, plain, no_form},
-    {'P', Key::f1, plain, plain},
-    {'Q', Key::f2, plain, plain},
-    {'R', Key::f3, plain, plain},
-    {'S', Key::f4, plain, plain},
-    {'Z', Key::backtab, plain, no_form},
-    {'a', Key::up, shift, ctrl},
-    {'b', Key::down, shift, ctrl},
-    {'c', Key::right, shift, ctrl},
+    {'A', Key::up, plain, plain},        {'B', Key::down, plain, plain},
+    {'C', Key::right, plain, plain},     {'D', Key::left, plain, plain},
+    {'H', Key::home, plain, plain},      {'F', Key::end, plain, plain},
+    {'E', Key::centre, plain, plain},    {'G', Key::centre, plain, no_form},
+    {'P', Key::f1, plain, plain},        {'Q', Key::f2, plain, plain},
+    {'R', Key::f3, plain, plain},        {'S', Key::f4, plain, plain},
+    {'Z', Key::backtab, plain, no_form}, {'a', Key::up, shift, ctrl},
+    {'b', Key::down, shift, ctrl},       {'c', Key::right, shift, ctrl},
     {'d', Key::left, shift, ctrl},
 };
 
@@ -176,7 +168,8 @@ Made csi_input(const Sequence& s, char final) {
         return std::nullopt;
     }
     for (const FinalKey& k : finals)
-        if (k.final == final && k.csi) return extended(k.key, merge(*k.csi, mods_from_param(p.v[1])));
+        if (k.final == final && k.csi)
+            return extended(k.key, merge(*k.csi, mods_from_param(p.v[1])));
     return std::nullopt;
 }
 

@@ -99,14 +99,14 @@ Parsed TypedCharset::parse(std::string_view h, bool final) const {
     if (b0 < 0x20 || b0 == 0x7F) return took(1, control_key(b0));
     if (b0 < 0x80) return took(1, key_input(b0));
     switch (kind_) {
-        case Kind::utf8:
-            return utf8_char(h, final);
-        case Kind::cp437:
-            return took(1, key_input(b0));
-        case Kind::converted:
-            return converter_->parse(h, final);
-        case Kind::unknown:
-            break;
+    case Kind::utf8:
+        return utf8_char(h, final);
+    case Kind::cp437:
+        return took(1, key_input(b0));
+    case Kind::converted:
+        return converter_->parse(h, final);
+    case Kind::unknown:
+        break;
     }
     return took(1);
 }

@@ -88,20 +88,20 @@ CursorMove cursor_move(int from_row, int from_col, int row, int col) {
         const int cols = column_cost(from_col, col);
         if (rows + cols <= cup) {
             switch (way) {
-                case RowWay::none:
-                    break;
-                case RowWay::feeds:
-                    for (int k = from_row; k < row; ++k) p.put('\n');
-                    break;
-                case RowWay::down:
-                    p.csi(row - from_row, 'B');
-                    break;
-                case RowWay::up:
-                    p.csi(from_row - row, 'A');
-                    break;
-                case RowWay::absolute:
-                    p.csi(row + 1, 'd');
-                    break;
+            case RowWay::none:
+                break;
+            case RowWay::feeds:
+                for (int k = from_row; k < row; ++k) p.put('\n');
+                break;
+            case RowWay::down:
+                p.csi(row - from_row, 'B');
+                break;
+            case RowWay::up:
+                p.csi(from_row - row, 'A');
+                break;
+            case RowWay::absolute:
+                p.csi(row + 1, 'd');
+                break;
             }
             column_move(p, from_col, col);
             return m;

@@ -34,8 +34,9 @@ void TermPainter::forget() {
     small_shown_ = false;
 }
 
-const uint8_t* TermPainter::paint_text(const Machine& m, Clock::time_point now, const TermSize& size,
-                                       const TermCaps& caps, std::string& out) {
+const uint8_t* TermPainter::paint_text(const Machine& m, Clock::time_point now,
+                                       const TermSize& size, const TermCaps& caps,
+                                       std::string& out) {
     const uint8_t* vram = m.textpage();
 
     const auto phase = (now - epoch_) / blink_time;
@@ -85,8 +86,8 @@ void TermPainter::too_small_message(const TermSize& size, std::string& out) {
                             std::to_string(size.cols) + "x" + std::to_string(size.rows);
     out += "\x1b[0m\x1b[?25l\x1b[H\x1b[2J";
     const std::size_t width = static_cast<std::size_t>(std::max(size.cols, 1));
-    for (std::size_t at = 0, row = 1;
-         at < msg.size() && row <= static_cast<std::size_t>(size.rows); at += width, ++row) {
+    for (std::size_t at = 0, row = 1; at < msg.size() && row <= static_cast<std::size_t>(size.rows);
+         at += width, ++row) {
         out += "\x1b[" + std::to_string(row) + "H";
         out += msg.substr(at, width);
     }

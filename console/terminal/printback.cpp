@@ -23,7 +23,8 @@ void encode_printback(const uint8_t* textpage, const TermCaps& caps, std::string
         out += '\r';
         w.place(0, 0);
         for (int c = 0; c <= last; ++c) {
-            const uint8_t ch = textpage[2 * (r * screen_cols + c)], a = textpage[2 * (r * screen_cols + c) + 1];
+            const uint8_t ch = textpage[2 * (r * screen_cols + c)],
+                          a = textpage[2 * (r * screen_cols + c) + 1];
             const TermCell cell = term_cell(ch, a & 15, (a >> 4) & 7);
             w.move(0, c);
             w.put(cell, glyph_blank(ch) ? -1 : (a >> 7));

@@ -27,13 +27,13 @@ constexpr ExtendedKey extended[] = {
     {SDL_SCANCODE_PAGEDOWN, PcKey::pgdn, false}, {SDL_SCANCODE_KP_3, PcKey::pgdn, true},
     {SDL_SCANCODE_INSERT, PcKey::ins, false},    {SDL_SCANCODE_KP_0, PcKey::ins, true},
     {SDL_SCANCODE_DELETE, PcKey::del, false},    {SDL_SCANCODE_KP_PERIOD, PcKey::del, true},
-    {SDL_SCANCODE_KP_5, PcKey::centre, true},
-    {SDL_SCANCODE_F1, PcKey::f1, false},         {SDL_SCANCODE_F2, PcKey::f2, false},
-    {SDL_SCANCODE_F3, PcKey::f3, false},         {SDL_SCANCODE_F4, PcKey::f4, false},
-    {SDL_SCANCODE_F5, PcKey::f5, false},         {SDL_SCANCODE_F6, PcKey::f6, false},
-    {SDL_SCANCODE_F7, PcKey::f7, false},         {SDL_SCANCODE_F8, PcKey::f8, false},
-    {SDL_SCANCODE_F9, PcKey::f9, false},         {SDL_SCANCODE_F10, PcKey::f10, false},
-    {SDL_SCANCODE_F11, PcKey::f11, false},       {SDL_SCANCODE_F12, PcKey::f12, false},
+    {SDL_SCANCODE_KP_5, PcKey::centre, true},    {SDL_SCANCODE_F1, PcKey::f1, false},
+    {SDL_SCANCODE_F2, PcKey::f2, false},         {SDL_SCANCODE_F3, PcKey::f3, false},
+    {SDL_SCANCODE_F4, PcKey::f4, false},         {SDL_SCANCODE_F5, PcKey::f5, false},
+    {SDL_SCANCODE_F6, PcKey::f6, false},         {SDL_SCANCODE_F7, PcKey::f7, false},
+    {SDL_SCANCODE_F8, PcKey::f8, false},         {SDL_SCANCODE_F9, PcKey::f9, false},
+    {SDL_SCANCODE_F10, PcKey::f10, false},       {SDL_SCANCODE_F11, PcKey::f11, false},
+    {SDL_SCANCODE_F12, PcKey::f12, false},
 };
 
 struct PlainKey {
@@ -46,7 +46,9 @@ constexpr PlainKey plain[] = {
 };
 
 KeyAction code(uint8_t c) { return {KeyAction::key, KeyPress{c, 0}}; }
-KeyAction extended_key(uint8_t s) { return s ? KeyAction{KeyAction::key, KeyPress{0, s}} : KeyAction{}; }
+KeyAction extended_key(uint8_t s) {
+    return s ? KeyAction{KeyAction::key, KeyPress{0, s}} : KeyAction{};
+}
 
 uint8_t pc_scan(PcKey k, bool shift, bool ctrl, bool alt) {
     const PcCodes& c = pc_codes[static_cast<int>(k)];

@@ -19,7 +19,7 @@ constexpr int16_t loudness = 6000;  // of 32767: a speaker, not a siren
 // without sound write their complaints straight to it, and a missing sound
 // card only makes the beep silent.
 class QuietStderr {
-   public:
+public:
     QuietStderr() : saved_(::dup(STDERR_FILENO)) {
         const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
         if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
@@ -33,7 +33,7 @@ class QuietStderr {
     QuietStderr(const QuietStderr&) = delete;
     QuietStderr& operator=(const QuietStderr&) = delete;
 
-   private:
+private:
     int saved_;
 };
 

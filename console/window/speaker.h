@@ -7,7 +7,7 @@
 namespace con {
 
 class Speaker {
-   public:
+public:
     Speaker() = default;
     ~Speaker();
     Speaker(const Speaker&) = delete;
@@ -16,7 +16,7 @@ class Speaker {
     void beep();
     void close();
 
-   private:
+private:
     bool open();
 
     SDL_AudioDeviceID device_ = 0;

@@ -2,8 +2,6 @@
 // scaled by whole factors on a black 4:3 screen area.
 #include "console/window/window.h"
 
-#include "console/os/exitcodes.h"
-
 #include <SDL2/SDL.h>
 
 #include <algorithm>
@@ -15,6 +13,7 @@
 #include <string>
 
 #include "console/monitor/render.h"
+#include "console/os/exitcodes.h"
 #include "console/pc/palette.h"
 #include "console/window/keymap.h"
 #include "console/window/placement.h"
@@ -32,7 +31,7 @@ constexpr auto frame_time = std::chrono::microseconds(1'000'000 / vga_hz);
 constexpr int base_w = 720, base_h = 540;  // 4:3 and room for every mode at scale 1
 
 class WindowDisplay final : public Display {
-   public:
+public:
     WindowDisplay();
     ~WindowDisplay() override { close(); }
 
@@ -44,7 +43,7 @@ class WindowDisplay final : public Display {
     void beep() override { speaker_.beep(); }
     void finish(const Machine&) override { close(); }
 
-   private:
+private:
     void close();
     // Handles one event; waits for it until `until` when `wait` is set.
     // Returns false when no event came.
@@ -175,32 +174,31 @@ void WindowDisplay::toggle_fullscreen() {
 
 void WindowDisplay::handle(const SDL_Event& e) {
     switch (e.type) {
-        case SDL_QUIT:
-            // The window closed, or the program was interrupted: ends it as Ctrl-C
-            // in a terminal does; the session's exit handler hands everything back.
+    case SDL_QUIT:
+        // The window closed, or the program was interrupted: ends it as Ctrl-C
+        // in a terminal does; the session's exit handler hands everything back.
+        std::exit(exit_interrupted);
+    case SDL_KEYDOWN: {
+        const KeyAction a = key_action(e.key.keysym.scancode, e.key.keysym.sym, e.key.keysym.mod);
+        if (a.kind == KeyAction::key)
+            push(a.press);
+        else if (a.kind == KeyAction::fullscreen && !e.key.repeat)
+            toggle_fullscreen();
+        else if (a.kind == KeyAction::interrupt)
             std::exit(exit_interrupted);
-        case SDL_KEYDOWN: {
-            const KeyAction a =
-                key_action(e.key.keysym.scancode, e.key.keysym.sym, e.key.keysym.mod);
-            if (a.kind == KeyAction::key)
-                push(a.press);
-            else if (a.kind == KeyAction::fullscreen && !e.key.repeat)
-                toggle_fullscreen();
-            else if (a.kind == KeyAction::interrupt)
-                std::exit(exit_interrupted);
-            break;
-        }
-        case SDL_TEXTINPUT:
-            if (!text_is_typed(static_cast<uint16_t>(SDL_GetModState()))) break;
-            for (KeyPress k : text_keys(e.text.text)) push(k);
-            break;
-        case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
-                e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-                draw();
-            break;
-        default:
-            break;
+        break;
+    }
+    case SDL_TEXTINPUT:
+        if (!text_is_typed(static_cast<uint16_t>(SDL_GetModState()))) break;
+        for (KeyPress k : text_keys(e.text.text)) push(k);
+        break;
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+            e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            draw();
+        break;
+    default:
+        break;
     }
 }
 

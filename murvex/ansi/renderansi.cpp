@@ -32,8 +32,19 @@ constexpr int esclimit = 20;  // bytes after the ESC, final letter included
 
 bool isfinal(int b) {
     switch (b) {
-    case 'm': case 'H': case 'f': case 'A': case 'B': case 'C': case 'D':
-    case 's': case 'u': case 'J': case 'K': case 'h': case 'l':
+    case 'm':
+    case 'H':
+    case 'f':
+    case 'A':
+    case 'B':
+    case 'C':
+    case 'D':
+    case 's':
+    case 'u':
+    case 'J':
+    case 'K':
+    case 'h':
+    case 'l':
         return true;
     default:
         return false;
@@ -183,12 +194,24 @@ private:
 
     void carryout(char final, const uint8_t* params, const uint8_t* end) {
         switch (final) {
-        case 'm': rendition(params, end); break;
-        case 'A': up(movecount(params, end)); break;
-        case 'B': down(movecount(params, end)); break;
-        case 'C': forward(movecount(params, end)); break;
-        case 'D': back(movecount(params, end)); break;
-        case 'H': position(params, end); break;
+        case 'm':
+            rendition(params, end);
+            break;
+        case 'A':
+            up(movecount(params, end));
+            break;
+        case 'B':
+            down(movecount(params, end));
+            break;
+        case 'C':
+            forward(movecount(params, end));
+            break;
+        case 'D':
+            back(movecount(params, end));
+            break;
+        case 'H':
+            position(params, end);
+            break;
         case 's':
             savedrow_ = row_;
             savedcol_ = col_;

@@ -32,12 +32,12 @@ std::string plural(unsigned n, const char* one, const char* many) {
 // The two-bit choices of the text flags, 00 "not given".
 std::string choice(int bits, const char* eight, const char* nine) {
     switch (bits) {
-        case 0:
-            return "not given";
-        case 1:
-            return eight;
-        case 2:
-            return nine;
+    case 0:
+        return "not given";
+    case 1:
+        return eight;
+    case 2:
+        return nine;
     }
     return "11, undefined";
 }

@@ -101,12 +101,12 @@ bool loadraster(const char* path, const VgaRaster& raster, LoadedPicture& pic) {
 bool loadpicture(const char* path, Viewer viewer, LoadedPicture& pic, uint32_t columns,
                  std::vector<uint32_t>* written) {
     switch (viewer) {
-        case Viewer::text:
-            return loadtext(path, columns, pic, written);
-        case Viewer::vga320:
-            return loadraster(path, vga320.raster, pic);
-        case Viewer::vga640:
-            return loadraster(path, vga640.raster, pic);
+    case Viewer::text:
+        return loadtext(path, columns, pic, written);
+    case Viewer::vga320:
+        return loadraster(path, vga320.raster, pic);
+    case Viewer::vga640:
+        return loadraster(path, vga640.raster, pic);
     }
     return false;
 }

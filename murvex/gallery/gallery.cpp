@@ -64,7 +64,7 @@ enum class PackEnd { made, leftout, stop };
 
 // The gallery's folder as this run writes it, and its record.
 class GalleryFolder {
-   public:
+public:
     explicit GalleryFolder(const GalleryArgs& args) : args_(args) {}
     // Opens the folder and takes it as the gallery's, or the exit code.
     int open();
@@ -75,7 +75,7 @@ class GalleryFolder {
     // The list of packs, last; the exit code.
     int index(const std::vector<GalleryPack>& done, int code);
 
-   private:
+private:
     std::string takefolder();
     void removeparts();
     std::string save();

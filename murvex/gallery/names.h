@@ -26,10 +26,10 @@ std::string safename(std::string_view name);
 // before, made so by "-2", "-3"... at its end, the name shortened to leave it
 // within safename's length.
 class NameSet {
-   public:
+public:
     std::string take(std::string_view wanted);
 
-   private:
+private:
     std::set<std::string> taken_;
 };
 

@@ -10,8 +10,8 @@
 #include <memory>
 #include <string>
 
-#include "console/console.h"
 #include "console/archive/packfile.h"
+#include "console/console.h"
 #include "console/run/keyscript.h"
 #include "console/run/session.h"
 #include "console/run/testhooks.h"

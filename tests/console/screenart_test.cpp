@@ -1,8 +1,8 @@
+#include "console/screenart.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "console/screenart.h"
 
 namespace {
 

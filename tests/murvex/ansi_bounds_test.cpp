@@ -66,7 +66,8 @@ TEST(AnsiBounds, CursorOutsideTheGridAndUnwrittenCells) {
         {"position with non-digits", E + "[!!;??HX", 2499, 375, 374},
         {"position with a minus sign", E + "[-1;-1HX", 2499, 375, 374},
         {"row past the grid, then down", E + "[3000H" + E + "[5BX", 2499, 375, 374},
-        {"save past the grid, restore", E + "[3000;90H" + E + "[s" + E + "[H\n" + E + "[uX", 2499, 375, 374},
+        {"save past the grid, restore", E + "[3000;90H" + E + "[s" + E + "[H\n" + E + "[uX", 2499,
+         375, 374},
         {"down by a wrapping number", E + "[4294967295BX", 0, 0, 0},
         {"up by a wrapping number", "\n\n" + E + "[4294967295AX", 2, 2, 2},
         {"forward by a wrapping number", E + "[4294967295CX", 0, 0, 0},
@@ -75,7 +76,8 @@ TEST(AnsiBounds, CursorOutsideTheGridAndUnwrittenCells) {
         {"down to the bound of the rasters", E + "[374BX", 0, 374, 374},
         {"long lines wrap past the line ends", repeat(repeat("a", 160) + "\r\n", 30), 90, 90, 90},
         {"every kind of move at once",
-         E + "[200B" + E + "[50;300H" + E + "[s" + E + "[H" + E + "[u" + E + "[79C" + E + "[255D" + E + "[500AX",
+         E + "[200B" + E + "[50;300H" + E + "[s" + E + "[H" + E + "[u" + E + "[79C" + E + "[255D" +
+             E + "[500AX",
          49, 49, 49},
     };
     for (const auto& c : cases) {

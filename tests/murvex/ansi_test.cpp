@@ -13,10 +13,10 @@
 
 namespace {
 
-using vtest::E;
-using vtest::repeat;
 using murvex::Prescan;
 using murvex::prescan;
+using vtest::E;
+using vtest::repeat;
 
 // Where the one X of a picture landed, or -1, -1.
 std::pair<int, int> findx(const vtest::TextPicture& t) {
@@ -41,36 +41,36 @@ TEST(AnsiColours, AttributeOfTheCellAfterTheSequence) {
         std::string bytes;
         int attr;
     } cases[] = {
-        {"X", 15},                          // bright white before any colour
-        {E + "[0mX", 7},                    // the reset gives light grey
+        {"X", 15},        // bright white before any colour
+        {E + "[0mX", 7},  // the reset gives light grey
         {E + "[1;31mX", 12},
-        {E + "[31;1mX", 12},                // bold also brightens a colour already set
-        {E + "[1m" + E + "[32mX", 10},      // bold carries into later colours
+        {E + "[31;1mX", 12},            // bold also brightens a colour already set
+        {E + "[1m" + E + "[32mX", 10},  // bold carries into later colours
         {E + "[1;5;33;44mX", 158},
         {E + "[5;46mX", 191},
         {E + "[37;41mX", 71},
-        {E + "[10mX", 7},                   // 1 then 0: bold, then the reset
-        {E + "[01mX", 15},                  // 0 then 1: bright white again
-        {E + "[1m" + E + "[0;34mX", 1},     // the reset drops bold
-        {E + "[31m" + E + "[mX", 4},        // ESC [m is not a reset
+        {E + "[10mX", 7},                // 1 then 0: bold, then the reset
+        {E + "[01mX", 15},               // 0 then 1: bright white again
+        {E + "[1m" + E + "[0;34mX", 1},  // the reset drops bold
+        {E + "[31m" + E + "[mX", 4},     // ESC [m is not a reset
         {E + "[mX", 15},
         {E + "[2mX", 15},
         {E + "[7mX", 15},
         {E + "[8mX", 15},
         {E + "[22mX", 15},
-        {E + "[4mX", 15},                   // a lone 4 takes the m as its colour
-        {E + "[4;31mX", 4},                 // ... or the semicolon, and 31 still counts
+        {E + "[4mX", 15},    // a lone 4 takes the m as its colour
+        {E + "[4;31mX", 4},  // ... or the semicolon, and 31 still counts
         {E + "[3mX", 15},
-        {E + "[0;38mX", 7},                 // 3 with 8 or 9 is no colour
+        {E + "[0;38mX", 7},  // 3 with 8 or 9 is no colour
         {E + "[0;49mX", 7},
         {E + "[34;1;40mX", 9},
-        {E + "mX", 15},                     // final letter in the introducer's place
-        {E + "[1;31fX", 15},                // f: consumed, nothing else
+        {E + "mX", 15},       // final letter in the introducer's place
+        {E + "[1;31fX", 15},  // f: consumed, nothing else
         {E + "[2JX", 15},
         {E + "[KX", 15},
         {E + "[?7hX", 15},
         {E + "[?7lX", 15},
-        {E + "[5m" + E + "[0mX", 7},        // the reset also clears blink
+        {E + "[5m" + E + "[0mX", 7},  // the reset also clears blink
     };
     for (const auto& c : cases) {
         auto t = vtest::rendertext(c.bytes);
@@ -84,7 +84,7 @@ TEST(AnsiMoves, WhereTheMarkerLandsAndWhereReadingEnds) {
     struct Case {
         const char* what;
         std::string bytes;
-        int row, col;     // the X, -1 -1 when it is not shown
+        int row, col;  // the X, -1 -1 when it is not shown
         uint32_t lastrow;
         uint32_t bufsize = 0;  // 0: as the text viewer works it out
     } cases[] = {
@@ -116,7 +116,8 @@ TEST(AnsiMoves, WhereTheMarkerLandsAndWhereReadingEnds) {
         {"position 0;0", down3 + "abc" + E + "[0;0HX", 3, 3, 3},
         {"f is no position", E + "[5;10fX", 0, 0, 0},
         {"position counts from the top of the picture", E + "[40;1HX", 39, 0, 39},
-        {"save, moves, restore", "\n\nab" + E + "[s" + E + "[10;40H" + E + "[3Bq" + E + "[uX", 2, 2, 2},
+        {"save, moves, restore", "\n\nab" + E + "[s" + E + "[10;40H" + E + "[3Bq" + E + "[uX", 2, 2,
+         2},
         {"restore without save", "\n\nab" + E + "[uX", 0, 0, 0},
         {"down to the last row of the area", E + "[24BX", 24, 0, 24, 4000},
         {"down past the area does nothing", E + "[25BX", 0, 0, 0, 4000},
@@ -129,14 +130,18 @@ TEST(AnsiMoves, WhereTheMarkerLandsAndWhereReadingEnds) {
         {"TAB without ESC is one space", "\tX", 0, 1, 0},
         {"20 bytes without a final letter vanish", E + "[" + repeat("1", 19) + "X", 0, 0, 0},
         {"20 bytes ending in m are carried out", E + "[0;0;0;0;0;0;0;0;31mX", 0, 0, 0},
-        {"Ctrl-Z inside a sequence drops it", E + "[3\x1a" "CX", 0, 1, 0},
+        {"Ctrl-Z inside a sequence drops it",
+         E + "[3\x1a"
+             "CX",
+         0, 1, 0},
         {"Ctrl-Z outside a sequence ends the picture", "ab\x1aX", -1, -1, 0},
         {"Ctrl-Z ends it also after a wrap", repeat("a", 80) + "\x1a\nX", -1, -1, 1},
         {"end of file inside a sequence", "X\n" + E + "[1;3", 0, 0, 1},
         {"ESC, ESC: the second is a byte of the first", E + E + "[31mX", 0, 0, 0},
         {"2499 LFs reach the last row", repeat("\n", 2499) + "X", 2499, 0, 2499},
         {"the 2500th LF ends the picture", repeat("\n", 2500) + "X", -1, -1, 2499},
-        {"the wrap on row 2499 ends the picture", repeat("\n", 2499) + repeat("a", 80) + "X", -1, -1, 2499},
+        {"the wrap on row 2499 ends the picture", repeat("\n", 2499) + repeat("a", 80) + "X", -1,
+         -1, 2499},
     };
     for (const auto& c : cases) {
         expect_x_at(vtest::rendertext(c.bytes, c.bufsize), c.row, c.col, c.lastrow, c.what);
@@ -193,8 +198,11 @@ TEST(AnsiSequences, DroppedAndCarriedOutSequencesShowNothingOfThemselves) {
     EXPECT_EQ(exact.attr(0, 0), 4);
 
     // ESC [ 3 Ctrl-Z C D: the C and D follow in the next columns.
-    auto ctrlz = vtest::rendertext(E + "[3\x1a" "CD");
-    EXPECT_EQ(std::string({char(ctrlz.ch(0, 0)), char(ctrlz.ch(0, 1)), char(ctrlz.ch(0, 2))}), "CD ");
+    auto ctrlz = vtest::rendertext(E +
+                                   "[3\x1a"
+                                   "CD");
+    EXPECT_EQ(std::string({char(ctrlz.ch(0, 0)), char(ctrlz.ch(0, 1)), char(ctrlz.ch(0, 2))}),
+              "CD ");
     EXPECT_EQ(ctrlz.attr(0, 0), 15);
 
     // Control codes other than the four are glyphs.
@@ -211,9 +219,11 @@ TEST(AnsiSequences, DroppedAndCarriedOutSequencesShowNothingOfThemselves) {
 // sequence cut in two, one dropped by Ctrl-Z or its length, moves, wraps and
 // the Ctrl-Z that ends the picture, after which bytes are ignored.
 TEST(AnsiStream, StoppedAfterAnyByteIsTheFileOfTheBytesSoFar) {
-    const std::string pic = E + "[1;33;44mAB\r\n" + E + "[3\x1a" "C" + E + "[" + repeat("4", 19) +
-                            "mD\t" + E + "[5A" + E + "[2BE" + E + "[s" + repeat("=", 85) + E +
-                            "[uF" + E + "[10;70H" + E + "[0;5;32mG\n\x1aHIJ";
+    const std::string pic = E + "[1;33;44mAB\r\n" + E +
+                            "[3\x1a"
+                            "C" +
+                            E + "[" + repeat("4", 19) + "mD\t" + E + "[5A" + E + "[2BE" + E + "[s" +
+                            repeat("=", 85) + E + "[uF" + E + "[10;70H" + E + "[0;5;32mG\n\x1aHIJ";
     const uint32_t bufsize = 2 * static_cast<uint32_t>(pic.size()) + 4000;
     std::vector<uint8_t> grid(murvex::textgridbytes, vtest::filler);
     for (uint32_t i = 0; i < bufsize; ++i) grid[i] = i % 2 ? 15 : 32;
@@ -236,9 +246,9 @@ TEST(AnsiTab, IsASpaceOnlyInFilesWithoutEsc) {
         uint8_t ch, attr;
     } cases[] = {
         {"\tX", ' ', 15},
-        {"\tX" + E + "[m", 9, 15},          // the ESC after the TAB still counts
+        {"\tX" + E + "[m", 9, 15},  // the ESC after the TAB still counts
         {E + "[32m\tX", 9, 2},
-        {"\tX" + E, 9, 15},                 // a lone ESC at the very end too
+        {"\tX" + E, 9, 15},  // a lone ESC at the very end too
     };
     for (const auto& c : cases) {
         auto t = vtest::rendertext(c.bytes);

@@ -24,7 +24,8 @@ const fs::path artdir = fs::path(SOURCE_DIR) / "art";
 
 std::vector<std::string> pack() {
     std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(artdir)) names.push_back(e.path().filename().string());
+    for (const auto& e : fs::directory_iterator(artdir))
+        names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -101,15 +102,15 @@ TEST_F(ArtPackRendering, RastersHoldOnlyColoursWhereTheViewersLook) {
         const uint32_t r320 = murvex::rasterize(murvex::vga320.raster, name.c_str(), block.data());
         // Windows of 200 lines start at any row up to the last.
         const std::size_t shown320 = std::min<std::size_t>(450000, r320 * 480 + 64000);
-        EXPECT_TRUE(std::all_of(block.begin(), block.begin() + shown320,
-                                [](uint8_t p) { return p <= 15; }))
+        EXPECT_TRUE(
+            std::all_of(block.begin(), block.begin() + shown320, [](uint8_t p) { return p <= 15; }))
             << name << " in 320x200";
 
         std::fill(block.begin(), block.end(), 0xFF);
         const uint32_t r640 = murvex::rasterize(murvex::vga640.raster, name.c_str(), block.data());
         const std::size_t shown640 = std::min<std::size_t>(450000, (r640 + 1) * 1200);
-        EXPECT_TRUE(std::all_of(block.begin(), block.begin() + shown640,
-                                [](uint8_t p) { return p <= 15; }))
+        EXPECT_TRUE(
+            std::all_of(block.begin(), block.begin() + shown640, [](uint8_t p) { return p <= 15; }))
             << name << " in 640x480";
         EXPECT_LE(r320, 375u) << name;
         EXPECT_LE(r640, 374u) << name;
@@ -119,7 +120,8 @@ TEST_F(ArtPackRendering, RastersHoldOnlyColoursWhereTheViewersLook) {
 // Each picture through each viewer in a whole run: shown, scrolled, left.
 TEST(ArtPack, EveryViewerShowsEveryPicture) {
     vtest::TempDir dir;
-    for (const auto& e : fs::directory_iterator(artdir)) fs::copy(e.path(), dir.path() / e.path().filename());
+    for (const auto& e : fs::directory_iterator(artdir))
+        fs::copy(e.path(), dir.path() / e.path().filename());
     const auto names = pack();
     for (int mode = 0; mode < 3; ++mode) {
         std::string keys;

@@ -44,10 +44,9 @@ struct Viewer {
     const char* name;
     int (*view)();
 };
-const Viewer viewers[] = {
-    {"text", murvex::viewtext},
-    {"320x200", [] { return murvex::viewvga(murvex::vga320); }},
-    {"640x480", [] { return murvex::viewvga(murvex::vga640); }}};
+const Viewer viewers[] = {{"text", murvex::viewtext},
+                          {"320x200", [] { return murvex::viewvga(murvex::vga320); }},
+                          {"640x480", [] { return murvex::viewvga(murvex::vga640); }}};
 
 enum class Outcome { menu, picture, too_big, not_found };
 
@@ -62,7 +61,9 @@ struct Case {
 };
 
 std::function<void(const fs::path&)> rewrite(std::string bytes) {
-    return [bytes](const fs::path& p) { std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes; };
+    return [bytes](const fs::path& p) {
+        std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
+    };
 }
 void remove(const fs::path& p) { fs::remove(p); }
 void fifo(const fs::path& p) {
@@ -147,7 +148,8 @@ TEST_F(ChangingFile, EachViewerReadsThePictureAsItIsThenOrSaysItIsGone) {
          Outcome::menu},
         {"shrunk after the scan", 0, lines(60), rewrite(lines(3)), Outcome::picture, lines(3)},
         {"grown after the scan", 0, lines(60), rewrite(lines(3000)), Outcome::picture, lines(3000)},
-        {"grown past 198,000 bytes after the scan", 0, lines(60), rewrite(big), Outcome::too_big, big},
+        {"grown past 198,000 bytes after the scan", 0, lines(60), rewrite(big), Outcome::too_big,
+         big},
         // The size is taken; the picture area of a file with escapes is
         // reckoned from it.
         {"grown after the size check", 1, lines(60, esc.c_str()), rewrite(lines(3000, esc.c_str())),
@@ -161,9 +163,10 @@ TEST_F(ChangingFile, EachViewerReadsThePictureAsItIsThenOrSaysItIsGone) {
         {"a link to another file in its place after the size check", 1, lines(60), otherlink,
          Outcome::not_found},
         // The first pass has counted the lines and looked for escapes.
-        {"grown, with escapes now, between the passes", 2, lines(3), rewrite(lines(3000, esc.c_str())),
-         Outcome::picture, lines(3000, esc.c_str())},
-        {"shrunk between the passes", 2, lines(3000), rewrite(lines(3)), Outcome::picture, lines(3)},
+        {"grown, with escapes now, between the passes", 2, lines(3),
+         rewrite(lines(3000, esc.c_str())), Outcome::picture, lines(3000, esc.c_str())},
+        {"shrunk between the passes", 2, lines(3000), rewrite(lines(3)), Outcome::picture,
+         lines(3)},
         {"gone between the passes", 2, lines(60), remove, Outcome::not_found},
     };
     for (const Viewer& v : viewers)
@@ -171,7 +174,8 @@ TEST_F(ChangingFile, EachViewerReadsThePictureAsItIsThenOrSaysItIsGone) {
             SCOPED_TRACE(std::string(v.name) + " viewer, " + c.what);
             const bool text = v.view == murvex::viewtext;
             Outcome outcome = c.outcome;
-            if (outcome == Outcome::too_big && !text) outcome = Outcome::picture;  // only the text viewer has a limit
+            if (outcome == Outcome::too_big && !text)
+                outcome = Outcome::picture;  // only the text viewer has a limit
 
             std::string expected_vram, expected_pixels;
             if (outcome == Outcome::picture) {

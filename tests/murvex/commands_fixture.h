@@ -60,7 +60,7 @@ inline std::string picture() {
 }
 
 inline vtest::RunResult run_murvex(const TempDir& dir, std::vector<std::string> args,
-                        std::map<std::string, std::string> env = {}) {
+                                   std::map<std::string, std::string> env = {}) {
     vtest::RunOptions opts;
     opts.args = std::move(args);
     opts.env = std::move(env);

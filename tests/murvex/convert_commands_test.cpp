@@ -28,9 +28,8 @@
 #include "support/emulator.h"
 #include "support/run.h"
 #ifdef VORK_HAVE_FONT
-#include "support/png_read.h"
-
 #include "commands_fixture.h"
+#include "support/png_read.h"
 #endif
 
 namespace {
@@ -194,16 +193,19 @@ TEST(MurvexCommands, CatAtAModemsPaceEndsInWhatCatPrints) {
     constexpr int rows = 20;
     std::string pic;
     for (int r = 0; r < rows; ++r) {
-        pic += "\x1b[1;3" + std::to_string(r % 8) + "m" + std::string(74, static_cast<char>('A' + r));
+        pic +=
+            "\x1b[1;3" + std::to_string(r % 8) + "m" + std::string(74, static_cast<char>('A' + r));
         if (r + 1 < rows) pic += "\r\n";
     }
     dir.write("PIC.ANS", pic);
-    const auto plain = run_murvex(dir, {"--cat", "PIC.ANS"}, {{"VORK_COLORS", "16"}, {"LC_ALL", "C.UTF-8"}});
+    const auto plain =
+        run_murvex(dir, {"--cat", "PIC.ANS"}, {{"VORK_COLORS", "16"}, {"LC_ALL", "C.UTF-8"}});
     ASSERT_EQ(plain.exit_code, 0) << plain.err;
 
     constexpr unsigned baud = 9600;
     const double bytetime = 10.0 / baud;
-    const std::vector<Arrival> parts = timed_output(dir, {"--cat", "--baud", std::to_string(baud), "PIC.ANS"});
+    const std::vector<Arrival> parts =
+        timed_output(dir, {"--cat", "--baud", std::to_string(baud), "PIC.ANS"});
     ASSERT_FALSE(parts.empty());
     std::string all;
     // Row r is whole once its last letter has come: never shown before.
@@ -226,8 +228,9 @@ TEST(MurvexCommands, CatAtAModemsPaceEndsInWhatCatPrints) {
 TEST(MurvexCommands, CatInALocaleThatIsNotUtf8SendsTheCodePagesOwnBytes) {
     TempDir dir;
     dir.write("PIC.VRK", "\x1b[1;33m\xB0\xB1\xB2\xDB \x01\x7F\x9B");
-    const auto r = run_murvex(dir, {"--cat", "PIC.VRK"},
-                          {{"LANG", "de_DE.ISO-8859-1"}, {"LC_ALL", ""}, {"VORK_COLORS", "16"}});
+    const auto r =
+        run_murvex(dir, {"--cat", "PIC.VRK"},
+                   {{"LANG", "de_DE.ISO-8859-1"}, {"LC_ALL", ""}, {"VORK_COLORS", "16"}});
     ASSERT_EQ(r.exit_code, 0) << r.err;
     // The control codes' own glyphs as look-alikes: ^A, DEL and CSI never reach
     // the terminal.
@@ -266,8 +269,7 @@ TEST(MurvexCommands, ExportSaysThisBuildWritesNoPng) {
 TEST(MurvexCommands, APictureThatCannotBeReadEndsWithAMessageAndCode1) {
     TempDir dir;
     for (const auto& [picture, why] : std::vector<std::pair<std::string, std::string>>{
-             {"NONE.VRK", "No such file or directory"},
-             {"/proc/self/mem", "Input/output error"}})
+             {"NONE.VRK", "No such file or directory"}, {"/proc/self/mem", "Input/output error"}})
         for (const auto& args :
              std::vector<std::vector<std::string>>{{"--cat", picture},
                                                    {"--export", "OUT.PNG", picture},
@@ -296,10 +298,11 @@ TEST(MurvexCommands, AReadThatNeverComesBackEndsWithinTheDeadline) {
         std::vector<std::string> args;
         int (*command)(const std::vector<std::string>&);
         int pass;  // the open whose reads block
-    } cases[] = {{"--cat, first pass", {pic}, murvex::catcommand, 1},
-                 {"--cat, second pass", {pic}, murvex::catcommand, 2},
-                 {"--export, first pass", {out, pic}, murvex::exportcommand, 1},
-                 {"--export 640, second pass", {out, "--mode", "640", pic}, murvex::exportcommand, 2}};
+    } cases[] = {
+        {"--cat, first pass", {pic}, murvex::catcommand, 1},
+        {"--cat, second pass", {pic}, murvex::catcommand, 2},
+        {"--export, first pass", {out, pic}, murvex::exportcommand, 1},
+        {"--export 640, second pass", {out, "--mode", "640", pic}, murvex::exportcommand, 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         con::Session& s = con::Session::get();

@@ -12,13 +12,12 @@
 
 #include "console/monitor/font.h"
 #include "console/monitor/render.h"
+#include "convert_fixture.h"
 #include "murvex/convert/commands.h"
 #include "murvex/vgapicture.h"
 #include "sauce_record.h"
 #include "support/png_read.h"
 #include "support/run.h"
-
-#include "convert_fixture.h"
 
 namespace {
 

@@ -18,14 +18,18 @@ TEST(FarMemory, EachViewerRefusedItsBlockGoesBackAndTheRunGoesOn) {
     struct Case {
         const char* limit;
         bool text_ok, vga_ok;
-    } cases[] = {{"0", false, false}, {"399999", false, false}, {"449999", true, false}, {"450000", true, true}};
+    } cases[] = {{"0", false, false},
+                 {"399999", false, false},
+                 {"449999", true, false},
+                 {"450000", true, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string("VORK_MEMORY=") + c.limit);
         // Enter on each viewer; a refusal takes one key back to the menu, a
         // picture an Esc.
         std::string keys;
         const bool ok[3] = {c.text_ok, c.vga_ok, c.vga_ok};
-        for (int viewer = 0; viewer < 3; ++viewer) keys += std::string(ok[viewer] ? "Enter Esc" : "Enter x") + " v ";
+        for (int viewer = 0; viewer < 3; ++viewer)
+            keys += std::string(ok[viewer] ? "Enter Esc" : "Enter x") + " v ";
         vtest::RunOptions opts;
         opts.keys = keys + "Esc";
         opts.env["VORK_MEMORY"] = c.limit;
@@ -38,7 +42,8 @@ TEST(FarMemory, EachViewerRefusedItsBlockGoesBackAndTheRunGoesOn) {
             const vtest::Snapshot waiting = vtest::snapshot(r, names[3 * viewer + 1]);
             const std::string message = viewer == 0 ? text_refused : vga_refused;
             if (ok[viewer]) {
-                EXPECT_NE(waiting.number("mode") == 3 ? waiting.text(3, 1, 59) : "", message) << viewer;
+                EXPECT_NE(waiting.number("mode") == 3 ? waiting.text(3, 1, 59) : "", message)
+                    << viewer;
             } else {
                 EXPECT_EQ(waiting.number("mode"), 3);
                 EXPECT_EQ(waiting.text(3, 1, static_cast<int>(message.size())), message) << viewer;

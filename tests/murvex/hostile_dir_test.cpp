@@ -63,7 +63,8 @@ TEST(HostileDirectory, TenThousandFilesListTheFirstTwoHundred) {
         auto menu = vtest::snapshot(r, names[0]);
         EXPECT_EQ(panel(menu).size(), 24u);
         EXPECT_EQ(selected(menu), c.first_dosname);
-        EXPECT_EQ(vtest::snapshot(r, names[1]).text(1, 1, std::strlen(c.first_realname)), c.first_realname);
+        EXPECT_EQ(vtest::snapshot(r, names[1]).text(1, 1, std::strlen(c.first_realname)),
+                  c.first_realname);
         // Down stopped on entry 199, the last slot of the panel.
         auto end = vtest::snapshot(r, names[252]);
         EXPECT_EQ(selected(end), panel(end).back());
@@ -79,22 +80,24 @@ TEST(HostileDirectory, NamesWithControlAndHighBytesShowAsDosAliasesAndOpen) {
     std::string high;
     for (int b = 0x80; b <= 0xFF; ++b) high += static_cast<char>(b);
     const std::vector<std::string> hostile = {
-        "\x1b[31mred\x07.vrk",          // ESC and BEL
-        "\x1b]0;title\x07.vrk",         // a title change, had it reached the terminal
-        "car\rriage\nfeed.vrk",         // CR and LF
-        high + ".vrk",                  // every byte 0x80-0xFF
-        "\xe9t\xe9.vrk",                // Latin-1, not UTF-8
-        "\xc3\xa9t\xc3\xa9.vrk",        // UTF-8
+        "\x1b[31mred\x07.vrk",           // ESC and BEL
+        "\x1b]0;title\x07.vrk",          // a title change, had it reached the terminal
+        "car\rriage\nfeed.vrk",          // CR and LF
+        high + ".vrk",                   // every byte 0x80-0xFF
+        "\xe9t\xe9.vrk",                 // Latin-1, not UTF-8
+        "\xc3\xa9t\xc3\xa9.vrk",         // UTF-8
         std::string(251, 'a') + ".vrk",  // 255 bytes
         std::string(250, 'a') + "b.vrk",
-        std::string(255, 'z'),           // 255 bytes, no extension: not listed by *.VrK
+        std::string(255, 'z'),  // 255 bytes, no extension: not listed by *.VrK
     };
     TempDir dir;
-    for (std::size_t i = 0; i < hostile.size(); ++i) dir.write(hostile[i], "file " + std::to_string(i));
+    for (std::size_t i = 0; i < hostile.size(); ++i)
+        dir.write(hostile[i], "file " + std::to_string(i));
     const std::size_t listed = hostile.size() - 1;
 
     // Each listed file in turn, then the mask "*.*" to list the last one too.
-    auto r = murvex(dir, repeat("Enter Esc Down", static_cast<int>(listed)) + "M \"*.*\" Enter Esc");
+    auto r =
+        murvex(dir, repeat("Enter Esc Down", static_cast<int>(listed)) + "M \"*.*\" Enter Esc");
     ASSERT_EQ(r.exit_code, 0) << r.err;
     auto names = vtest::snapshot_names(r);
     ASSERT_EQ(names.size(), 3 * listed + 6);
@@ -110,7 +113,8 @@ TEST(HostileDirectory, NamesWithControlAndHighBytesShowAsDosAliasesAndOpen) {
 
     // Every alias opened its own file.
     std::set<std::string> contents;
-    for (std::size_t i = 0; i < listed; ++i) contents.insert(vtest::snapshot(r, names[3 * i + 1]).text(1, 1, 6));
+    for (std::size_t i = 0; i < listed; ++i)
+        contents.insert(vtest::snapshot(r, names[3 * i + 1]).text(1, 1, 6));
     std::set<std::string> expected;
     for (std::size_t i = 0; i < listed; ++i) expected.insert("file " + std::to_string(i));
     EXPECT_EQ(contents, expected);
@@ -140,7 +144,8 @@ TEST(HostileDirectory, WhatIsNoPictureIsNeverListed) {
     ASSERT_EQ(names.size(), 10u);
     EXPECT_EQ(panel(vtest::snapshot(r, names[0])), std::vector<std::string>{"REAL.VRK"});
     EXPECT_EQ(vtest::snapshot(r, names[1]).text(1, 1, 16), "the only picture");
-    EXPECT_EQ(panel(vtest::snapshot(r, names[7])), std::vector<std::string>{"REAL.VRK"}) << "mask *.*";
+    EXPECT_EQ(panel(vtest::snapshot(r, names[7])), std::vector<std::string>{"REAL.VRK"})
+        << "mask *.*";
     EXPECT_EQ(vtest::snapshot(r, names[8]).text(1, 1, 16), "the only picture");
     // The links are named once the terminal is handed back, as an archive's are.
     EXPECT_EQ(r.err,

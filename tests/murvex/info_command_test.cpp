@@ -27,9 +27,8 @@
 #include "support/emulator.h"
 #include "support/run.h"
 #ifdef VORK_HAVE_FONT
-#include "support/png_read.h"
-
 #include "commands_fixture.h"
+#include "support/png_read.h"
 #endif
 
 namespace {

@@ -1,10 +1,11 @@
+#include "murvex/maskedit.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
 #include "console/console.h"
-#include "murvex/maskedit.h"
 #include "support/console_fixture.h"
 
 namespace {
@@ -30,7 +31,8 @@ TEST_F(MaskEdit, KeyRulesInTheirOrder) {
         // Full: every key but Enter and Backspace beeps, an extended key twice.
         {"\"ABCDEFGHIJKL\" Left Esc Up \"x\" Enter", "ABCDEFGHIJKL", "[ABCDEFGHIJKL ]", 6},
         // Ignored without a sound: control codes, the backslash, other extended keys.
-        {"\"a\\\\b\" Esc Tab code:1 Right Up Down Home Del \"c\" Enter", "abc", "[abc          ]", 0},
+        {"\"a\\\\b\" Esc Tab code:1 Right Up Down Home Del \"c\" Enter", "abc", "[abc          ]",
+         0},
         {"code:127 code:128 code:255 \" \" Enter", "\x7f\x80\xff ", "[\x7f\x80\xff          ]", 0},
         {"\"ABCDEFGHIJKL\"", "ABCDEFGHIJKL", "[ABCDEFGHIJKL ]", 0, /*waitenter=*/0},
         {"\"ab\" Backspace \"c\" Enter", "ac", "[             ]", 0, 1, /*echo=*/0},

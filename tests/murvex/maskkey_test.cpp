@@ -66,7 +66,8 @@ TEST(MurvexMaskKey, ANewMaskRescansTheListFromItsFirstEntry) {
             const int n = 6 * c + i + 1;
             EXPECT_EQ(slot(after, c, i), art(n)) << n;
             for (int x = panelx[c]; x < panelx[c] + 12; ++x)
-                ASSERT_EQ(after.attr(x, 16 + i), n == 1 && x < panelx[c] + 9 ? 46 : 40) << n << " column " << x;
+                ASSERT_EQ(after.attr(x, 16 + i), n == 1 && x < panelx[c] + 9 ? 46 : 40)
+                    << n << " column " << x;
         }
 
     // 24 times Down: the window has scrolled by one entry.

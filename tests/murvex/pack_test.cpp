@@ -121,7 +121,8 @@ TEST(Pack, AHostilePackOpensWithWhatCanBeReadAndNamesTheRest) {
         const std::string name = "../U" + std::to_string(i) + ".VRK";
         astray.push_back({name, "up"});
         if (i <= 20)
-            astray_err += "murvex: pack.zip: " + name + " left out: its name leads out of the archive (..)\n";
+            astray_err +=
+                "murvex: pack.zip: " + name + " left out: its name leads out of the archive (..)\n";
     }
     astray_err += "murvex: pack.zip: 5 more left out\n";
     struct Case {
@@ -144,7 +145,8 @@ TEST(Pack, AHostilePackOpensWithWhatCanBeReadAndNamesTheRest) {
            big},
           {"OK.VRK", "ok"}},
          "OK.VRK",
-         "murvex: pack.zip: \\x1b]0;owned\\x07\\x1b[2J.VRK left out: it unpacks to more than 1 MiB\n"
+         "murvex: pack.zip: \\x1b]0;owned\\x07\\x1b[2J.VRK left out: it unpacks to more than 1 "
+         "MiB\n"
          "murvex: pack.zip: \\xc2\\x9b31m.VRK left out: it unpacks to more than 1 MiB\n"},
         {"more left out than are named", astray, "OK.VRK", astray_err},
     };

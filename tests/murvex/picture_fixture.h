@@ -118,8 +118,12 @@ inline RasterPicture raster(const murvex::VgaView& view, int width, int height,
                             const std::string& bytes) {
     PictureFile pic(bytes);
     const uint32_t linebytes = 80 * static_cast<uint32_t>(width);
-    RasterPicture r{std::vector<uint8_t>(view.raster.bytes, filler), 0,
-                    linebytes * static_cast<uint32_t>(height), linebytes, width, height};
+    RasterPicture r{std::vector<uint8_t>(view.raster.bytes, filler),
+                    0,
+                    linebytes * static_cast<uint32_t>(height),
+                    linebytes,
+                    width,
+                    height};
     r.lastrow = murvex::rasterize(view.raster, pic.path().c_str(), r.pix.data());
     return r;
 }

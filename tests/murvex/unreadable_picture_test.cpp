@@ -30,9 +30,10 @@ struct Viewer {
     const char* banner;
     int (*view)();
 };
-const Viewer viewers[] = {{"", "Loading file", murvex::viewtext},
-                          {"v", "Thinking!", [] { return murvex::viewvga(murvex::vga320); }},
-                          {"v v", "<Insert Quarter>", [] { return murvex::viewvga(murvex::vga640); }}};
+const Viewer viewers[] = {
+    {"", "Loading file", murvex::viewtext},
+    {"v", "Thinking!", [] { return murvex::viewvga(murvex::vga320); }},
+    {"v v", "<Insert Quarter>", [] { return murvex::viewvga(murvex::vga640); }}};
 
 TEST(UnreadablePicture, AFileThatMayNotBeReadSaysWhyOnStandardError) {
     for (const Viewer& v : viewers) {
@@ -53,7 +54,7 @@ TEST(UnreadablePicture, AFileThatMayNotBeReadSaysWhyOnStandardError) {
 }
 
 class BlockedReads : public ::testing::Test {
-   protected:
+protected:
     void SetUp() override { murvex::resetsettings(); }
     void TearDown() override {
         con::Session& s = con::Session::get();

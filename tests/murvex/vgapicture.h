@@ -112,9 +112,8 @@ inline ::testing::AssertionResult black_outside_raster(const RunResult& r) {
         for (int y = 0; y < s.height; ++y)
             for (int x = 0; x < s.width; ++x)
                 if ((x < from || x >= to) && s.pixel(x, y) != 0)
-                    return ::testing::AssertionFailure()
-                           << "snapshot " << name << " pixel (" << x << ", " << y << ") is "
-                           << s.pixel(x, y);
+                    return ::testing::AssertionFailure() << "snapshot " << name << " pixel (" << x
+                                                         << ", " << y << ") is " << s.pixel(x, y);
     }
     if (seen == 0) return ::testing::AssertionFailure() << "no graphics snapshot";
     return ::testing::AssertionSuccess();

@@ -1,3 +1,5 @@
+#include "murvex/textview/viewtext.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -8,7 +10,6 @@
 #include "murvex/filelist.h"
 #include "murvex/globals.h"
 #include "murvex/menuscreen.h"
-#include "murvex/textview/viewtext.h"
 #include "picture_fixture.h"
 #include "support/ansi_picture.h"
 #include "support/console_fixture.h"
@@ -83,7 +84,7 @@ TEST(TextViewer, AKeyStopsTheScrollInAndIsThenRead) {
         long clock;
     } cases[] = {
         {"Enter after:4 Esc Esc", 4, 12 * 80 + 2 * 80},  // stopped at step k = 4
-        {"Enter after:0 Esc Esc", 0, 12 * 80},            // pressed during the rise
+        {"Enter after:0 Esc Esc", 0, 12 * 80},           // pressed during the rise
         {"Enter after:4 Down Esc Esc", 5, 12 * 80 + 2 * 80},
         {"Enter after:4 Enter Esc", 4, 12 * 80 + 2 * 80},  // Enter leaves as Esc does
         // On an odd step the wait comes before the look at the keyboard.
@@ -107,7 +108,8 @@ TEST(TextViewer, BrowsingKeysMoveWithinTheirBounds) {
     TempDir dir;
     dir.write("SIXTY.VRK", numbered_lines(60));
     // Browse ON: no scroll-in; each snapshot shows the row before its key.
-    auto r = view(dir, "b Enter Down Down Up Home PgDn PgDn PgDn PgUp PgUp End Home \"x\" F1 Esc Esc");
+    auto r =
+        view(dir, "b Enter Down Down Up Home PgDn PgDn PgDn PgUp PgUp End Home \"x\" F1 Esc Esc");
     const int expected[] = {0, 1, 2, 1, 0, 25, 36, 36, 11, 0, 36, 0, 0, 0};
     auto names = vtest::snapshot_names(r);
     ASSERT_EQ(names.size(), 3u + std::size(expected));
@@ -180,8 +182,7 @@ TEST(TextViewerAtAModemsPace, AKeyShowsThePictureAsFarAsItsBytesHadArrived) {
         {300, 30, "x"},      // a byte every 33 1/3 ms: still on the first row
         {2400, 700, "Esc"},  // a byte every 4 1/6 ms
         {2400, 8000, "x"},   // past row 25: the screen has followed
-        {14400, 3000, "Down"},
-        {115200, 300, "x"},  // eleven and a half bytes a millisecond
+        {14400, 3000, "Down"}, {115200, 300, "x"},  // eleven and a half bytes a millisecond
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.baud) + " after " + std::to_string(c.after));
@@ -219,10 +220,11 @@ TEST(TextViewerAtAModemsPace, UntouchedItEndsAsTheLastByteLandsOnTheScrollInsScr
     const unsigned bauds[] = {14400, 115200};
     for (unsigned baud : bauds) {
         // Each run's snapshots replace the last's.
-        const auto s = vtest::snapshot(view(dir, "Enter Esc Esc", {{"VORK_BAUD", std::to_string(baud)}}), "0002");
+        const auto s = vtest::snapshot(
+            view(dir, "Enter Esc Esc", {{"VORK_BAUD", std::to_string(baud)}}), "0002");
         const auto plain = view(dir, "Enter Esc Esc");
-        EXPECT_EQ(s.number("clock_ms"),
-                  static_cast<long>((pic.size() * 10000 + baud - 1) / baud)) << baud;
+        EXPECT_EQ(s.number("clock_ms"), static_cast<long>((pic.size() * 10000 + baud - 1) / baud))
+            << baud;
         EXPECT_EQ(s.vram, vtest::snapshot(plain, "0002").vram) << baud;
     }
 }
@@ -253,7 +255,9 @@ TEST(TextViewer, SizeAndMemoryRefusalsGoBackToTheMenuAfterAKey) {
     } cases[] = {
         {198000, {}, ""},
         {198001, {}, "File is too big, man."},
-        {1000, {{"VORK_MEMORY", "399999"}}, "Memory allocation request failed, dude. About 450k required"},
+        {1000,
+         {{"VORK_MEMORY", "399999"}},
+         "Memory allocation request failed, dude. About 450k required"},
         {1000, {{"VORK_MEMORY", "400000"}}, ""},
     };
     for (const auto& c : cases) {
@@ -327,7 +331,8 @@ TEST_F(TextViewerInProcess, AFileThatCannotBeOpenedEndsTheProgram) {
     dir_.write("LOCKED.VRK", numbered_lines(3));
     murvex::scanfiles();
     for (int opens : {0, 1}) {  // fails at the first pass, then at the second
-        con::Session::get().settings.snapshots = (dir_.path() / ("snap" + std::to_string(opens))).string();
+        con::Session::get().settings.snapshots =
+            (dir_.path() / ("snap" + std::to_string(opens))).string();
         std::filesystem::create_directory(con::Session::get().settings.snapshots);
         con::test_hooks().opens_before_failure = opens;
         EXPECT_EXIT(murvex::viewtext(), ::testing::ExitedWithCode(1), "");

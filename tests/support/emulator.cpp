@@ -9,7 +9,6 @@
 #include "console/terminal/frame.h"
 #include "console/terminal/keys.h"
 #include "console/terminal/probe.h"
-
 #include "support/vga_colours.h"
 
 namespace vtest {

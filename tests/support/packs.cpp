@@ -118,8 +118,10 @@ open()" + py_bytes(zip.string()) + R"(.decode(), 'wb').write(local + data + cent
 
 void make_lha(const fs::path& lzh, const std::vector<PackFile>& files) {
     std::string members;
-    for (const PackFile& f : files) members += "    (" + py_bytes(f.name) + ", " + py_bytes(f.bytes) + "),\n";
-    python(lzh.parent_path(), R"(
+    for (const PackFile& f : files)
+        members += "    (" + py_bytes(f.name) + ", " + py_bytes(f.bytes) + "),\n";
+    python(lzh.parent_path(),
+           R"(
 import struct
 def crc16(data):
     crc = 0
@@ -134,7 +136,8 @@ def member(name, data):
     return bytes([len(body), sum(body) & 0xFF]) + body + data
 members = [
 )" + members + R"(]
-open()" + py_bytes(lzh.string()) + R"(.decode(), 'wb').write(b''.join(member(n, d) for n, d in members) + b'\0')
+open()" + py_bytes(lzh.string()) +
+               R"(.decode(), 'wb').write(b''.join(member(n, d) for n, d in members) + b'\0')
 )");
 }
 

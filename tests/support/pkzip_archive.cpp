@@ -1,8 +1,6 @@
 // The ZIP container around the old PKZIP packings: a packed stream, an
 // archive of files each packed by one method, with the CRC and sizes
 // unzip and libarchive check.
-#include "support/pkzip_encode.h"
-
 #include <zlib.h>
 
 #include <fstream>
@@ -10,19 +8,21 @@
 #include <string>
 #include <vector>
 
+#include "support/pkzip_encode.h"
+
 namespace vtest {
 
 std::string pkzip_pack(std::string_view data, const Packing& packing) {
     switch (packing.method) {
-        case 1:
-            return shrink(data, packing.prune_every);
-        case 2:
-        case 3:
-        case 4:
-        case 5:
-            return reduce(data, packing.method - 1, packing.repeats);
-        case 6:
-            return implode(data, packing.flags, packing.repeats);
+    case 1:
+        return shrink(data, packing.prune_every);
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+        return reduce(data, packing.method - 1, packing.repeats);
+    case 6:
+        return implode(data, packing.flags, packing.repeats);
     }
     throw std::invalid_argument("no packer for ZIP method " + std::to_string(packing.method));
 }

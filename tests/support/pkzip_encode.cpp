@@ -36,7 +36,7 @@ namespace {
 // Shrink -----------------------------------------------------------------
 
 class Shrinker {
-   public:
+public:
     explicit Shrinker(unsigned prune_every) : prune_every_(prune_every) {
         for (int c = 0; c < 256; ++c) used_[c] = true;
         child_.reserve(codes);
@@ -59,7 +59,7 @@ class Shrinker {
         return bits_.finish();
     }
 
-   private:
+private:
     static constexpr int codes = 8192;
 
     void emit(int code) {

@@ -17,12 +17,12 @@ namespace vtest {
 
 // Bits lowest first, as the decoders read them; for streams made by hand too.
 class LsbWriter {
-   public:
+public:
     void put(uint32_t value, int n);      // n at most 32
     void put_code(uint32_t code, int n);  // a tree's code: its highest bit first
     std::string finish();                 // the bytes, the last one filled with zeros
 
-   private:
+private:
     std::string out_;
     uint64_t acc_ = 0;
     int have_ = 0;

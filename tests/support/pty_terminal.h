@@ -43,7 +43,7 @@ struct PtyOptions {
 };
 
 class PtyTerminal {
-   public:
+public:
     using Clock = std::chrono::steady_clock;
 
     explicit PtyTerminal(const PtyOptions& options);
@@ -97,7 +97,7 @@ class PtyTerminal {
     // Waits for the program to end and for its last bytes to be read.
     std::optional<End> wait_end(std::chrono::milliseconds timeout = std::chrono::seconds(20));
 
-   private:
+private:
     void read_loop(std::size_t bytes_per_second, Clock::time_point answers_from,
                    std::chrono::milliseconds answers_split);
 

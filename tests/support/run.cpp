@@ -42,7 +42,8 @@ TempDir::~TempDir() {
     // Make everything removable again, whatever a test did to the modes.
     for (auto it = fs::recursive_directory_iterator(path_, ec);
          !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
-        if (it->is_directory(ec)) fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
+        if (it->is_directory(ec))
+            fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
     fs::remove_all(path_, ec);
 }
 
@@ -94,9 +95,7 @@ RunResult run(const std::string& program, const fs::path& cwd, const RunOptions&
     fs::create_directories(work);
     r.snapshots = work / "snap";
     fs::remove_all(r.snapshots);
-    {
-        std::ofstream(work / "keys", std::ios::binary) << opts.keys;
-    }
+    { std::ofstream(work / "keys", std::ios::binary) << opts.keys; }
     const fs::path outp = work / "stdout", errp = work / "stderr";
     std::string exe = program;
     if (opts.unprivileged) {
@@ -105,7 +104,8 @@ RunResult run(const std::string& program, const fs::path& cwd, const RunOptions&
         fs::copy_file(program, exe, fs::copy_options::overwrite_existing);
         fs::permissions(exe, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                  fs::perms::others_read | fs::perms::others_exec);
-        fs::permissions(cwd, fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
+        fs::permissions(cwd, fs::perms::others_read | fs::perms::others_exec,
+                        fs::perm_options::add);
         fs::permissions(work, fs::perms::all);
     }
     pid_t pid = fork();

@@ -27,22 +27,22 @@ private:
 };
 
 struct RunResult {
-    int exit_code = -1;      // the exit status, or 128 + signal
-    std::string out, err;    // standard output (unless sent elsewhere) and standard error
-    fs::path snapshots;      // the snapshot directory
+    int exit_code = -1;    // the exit status, or 128 + signal
+    std::string out, err;  // standard output (unless sent elsewhere) and standard error
+    fs::path snapshots;    // the snapshot directory
 };
 
 struct RunOptions {
-    std::string keys;                         // the key script's text
+    std::string keys;                             // the key script's text
     std::map<std::string, std::string> env = {};  // more environment (VORK_MEMORY...)
     bool headless = true;
-    std::vector<std::string> args = {};       // command-line arguments
+    std::vector<std::string> args = {};  // command-line arguments
     bool no_terminal = false;  // run in a session of its own, with no controlling terminal
     // Run as an ordinary user, so that file modes hold (as nobody when the
     // tests run as root): a copy of the program runs, from the directory,
     // which is opened to that user, with a snapshot directory it may write.
     bool unprivileged = false;
-    bool snapshots = true;  // false: no VORK_SNAPSHOTS at all
+    bool snapshots = true;    // false: no VORK_SNAPSHOTS at all
     std::string output = {};  // a file for standard output ("/dev/full"), else `out`
     // When 0 or more: the largest file the program may write (ulimit -f): a
     // write past it raises SIGXFSZ, unless the program ignores it. Its

@@ -177,7 +177,8 @@ TEST(TolvaneAppFilePlace, AnotherUsersFileInASharedDirectoryIsNotWritten) {
         }
         EXPECT_EQ(r.exit_code, 1) << r.err;
         const std::string message = "Cannot create VORKAAPP.TXT: Operation not permitted";
-        EXPECT_EQ(vtest::snapshot(r, "final").text(24), message + std::string(80 - message.size(), ' '));
+        EXPECT_EQ(vtest::snapshot(r, "final").text(24),
+                  message + std::string(80 - message.size(), ' '));
     }
 }
 

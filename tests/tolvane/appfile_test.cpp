@@ -1,3 +1,5 @@
+#include "tolvane/appfile.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -5,7 +7,6 @@
 
 #include "support/console_fixture.h"
 #include "support/run.h"
-#include "tolvane/appfile.h"
 
 namespace {
 

@@ -69,27 +69,32 @@ void expect_finished(const vtest::Snapshot& s, int row, int left, int right,
 
 struct TextCase {
     const char* name;
-    std::string fields;                 // keys for fields 0-3
-    std::string file;                   // the four lines they give
-    std::vector<std::string> shown;     // what fields 0-3 show afterwards
+    std::string fields;              // keys for fields 0-3
+    std::string file;                // the four lines they give
+    std::vector<std::string> shown;  // what fields 0-3 show afterwards
 };
 
 TEST(TolvaneDialog, TextFieldsAreWrittenAsTypedAndShownInRed) {
     const std::string az = "ABCDEFGHIJKLMNOPQRSTUVW";  // 23: a full field
     const TextCase cases[] = {
-        {"the example", example,
+        {"the example",
+         example,
          "handle: Nova\r\r\nreal name: anon\r\r\narea code: 555\r\naffiliations: none\r\r\n",
          {"Nova", "anon", "555", "none"}},
-        {"Enter at once", empty_fields,
-         "handle: \r\r\nreal name: \r\r\narea code: \r\r\naffiliations: \r\r\n", {"", "", "", ""}},
-        {"full, then Enter", "\"" + az + "\" Enter \"" + az + "\" Enter \"123\" Enter \"x\" Enter ",
+        {"Enter at once",
+         empty_fields,
+         "handle: \r\r\nreal name: \r\r\narea code: \r\r\naffiliations: \r\r\n",
+         {"", "", "", ""}},
+        {"full, then Enter",
+         "\"" + az + "\" Enter \"" + az + "\" Enter \"123\" Enter \"x\" Enter ",
          "handle: " + az + "\r\nreal name: " + az + "\r\narea code: 123\r\naffiliations: x\r\r\n",
          {az, az, "123", "x"}},
         {"one key too many is lost",
          "\"" + az + "X\" \"anon\" Enter \"5551\" \"none\" Enter ",
          "handle: " + az + "\r\nreal name: anon\r\r\narea code: 555\r\naffiliations: none\r\r\n",
          {az, "anon", "555", "none"}},
-        {"backspace in the middle", R"("Novx" Backspace "a" Enter )" + std::string("Enter Enter Enter "),
+        {"backspace in the middle",
+         R"("Novx" Backspace "a" Enter )" + std::string("Enter Enter Enter "),
          "handle: Novx\ba\r\r\nreal name: \r\r\narea code: \r\r\naffiliations: \r\r\n",
          {"Nova", "", "", ""}},
         {"backspace first, and past the start",
@@ -97,7 +102,8 @@ TEST(TolvaneDialog, TextFieldsAreWrittenAsTypedAndShownInRed) {
              R"(Backspace "555" Backspace "7" Enter Enter )",
          "handle: " + az + "\r\nreal name: ab\b\bc\r\r\narea code: 555\b7\r\naffiliations: \r\r\n",
          {az, "c", "557", ""}},
-        {"extended keys are two codes", R"("ab" Left Enter "x" F1 Enter "55" Left "none" Enter )",
+        {"extended keys are two codes",
+         R"("ab" Left Enter "x" F1 Enter "55" Left "none" Enter )",
          "handle: ab\0K\r\r\nreal name: x\0;\r\r\narea code: 55\0\r\naffiliations: none\r\r\n"s,
          {"ab\0K"s, "x\0;"s, "55\0"s, "none"}},
     };
@@ -124,14 +130,14 @@ TEST(TolvaneDialog, PositionMovesWithTheArrowsAndWraps) {
     } cases[] = {
         {"Enter", "ansi", 10},
         {"Down Enter", "vga", 11},
-        {"Up Enter", "courier", 13},        // from the first up to the last
-        {"Up Down Space", "ansi", 10},      // and from the last down to the first
+        {"Up Enter", "courier", 13},    // from the first up to the last
+        {"Up Down Space", "ansi", 10},  // and from the last down to the first
         {"Down Down Down Down ;", "ansi", 10},
         {"Up Up O", "lit", 12},
         {"P P Enter", "lit", 12},
         {"H Enter", "courier", 13},
-        {"Down F1", "vga", 11},             // F1's second code is ";"
-        {"End", "ansi", 10},                // End's is "O"
+        {"Down F1", "vga", 11},  // F1's second code is ";"
+        {"End", "ansi", 10},     // End's is "O"
         {"x Esc Tab Left Right Home Enter", "ansi", 10},
     };
     for (const auto& c : cases) {
@@ -174,7 +180,8 @@ TEST(TolvaneDialog, PositionsLeftBehindAreBlanked) {
 }
 
 TEST(TolvaneDialog, BoardFieldsFollowAYes) {
-    const std::string board_fields = R"("Ember Vault" Enter "555" Enter "1234567" Enter "none" Enter "ansi" Enter )";
+    const std::string board_fields =
+        R"("Ember Vault" Enter "555" Enter "1234567" Enter "none" Enter "ansi" Enter )";
     const std::string written =
         "sysop: Y\r\nbbs name: Ember Vault\r\r\nbbs area code: 555\r\n"
         "bbs phone number: 1234567\r\nNUP: none\r\r\nbbs focus: ansi\r\r\n";
@@ -184,8 +191,10 @@ TEST(TolvaneDialog, BoardFieldsFollowAYes) {
         const std::string start = "Enter " + example + "Down Enter " + yes + " ";
         Application r = send(dir, start + board_fields + "x");
         EXPECT_EQ(r.result.exit_code, 0) << r.result.err;
-        EXPECT_EQ(r.file, "handle: Nova\r\r\nreal name: anon\r\r\narea code: 555\r\n"
-                          "affiliations: none\r\r\nvga: Y\r\n" + written);
+        EXPECT_EQ(r.file,
+                  "handle: Nova\r\r\nreal name: anon\r\r\narea code: 555\r\n"
+                  "affiliations: none\r\r\nvga: Y\r\n" +
+                      written);
 
         auto on_name = after(r, start);
         EXPECT_EQ(on_name.ch(48, 15), 'Y');
@@ -211,8 +220,9 @@ TEST(TolvaneDialog, AnyOtherAnswerEndsTheFileWithN) {
         TempDir dir;
         Application r = send(dir, "Enter " + example + "Enter " + answer + " x");
         EXPECT_EQ(r.result.exit_code, 0) << r.result.err;
-        EXPECT_EQ(r.file, "handle: Nova\r\r\nreal name: anon\r\r\narea code: 555\r\n"
-                          "affiliations: none\r\r\nansi: Y\r\nsysop: N");
+        EXPECT_EQ(r.file,
+                  "handle: Nova\r\r\nreal name: anon\r\r\narea code: 555\r\n"
+                  "affiliations: none\r\r\nansi: Y\r\nsysop: N");
         EXPECT_TRUE(shows(vtest::snapshot(r.result, "final"), tolvane::APPEND));
     }
 }

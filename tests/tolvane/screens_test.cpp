@@ -1,3 +1,5 @@
+#include "tolvane/screens.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -6,7 +8,6 @@
 #include "console/console.h"
 #include "support/console_fixture.h"
 #include "tolvane/form.h"
-#include "tolvane/screens.h"
 
 namespace {
 
@@ -62,11 +63,19 @@ TEST(TolvaneScreens, FormLabelsInLightGrey) {
         int row, col;
         const char* text;
     } labels[] = {
-        {5, 20, "Handle"},        {6, 20, "Real Name"},   {7, 20, "Your Area Code"},
-        {8, 20, "Affiliations"},  {9, 20, "Position Sought"},
-        {10, 26, "ANSi Artist"},  {11, 26, "VGA Artist"}, {12, 26, "LiT Artist"},
-        {13, 26, "Courier"},      {15, 20, "Do you currently run a BBS"},
-        {16, 20, "Name"},         {17, 20, "Number"},     {18, 20, "NUP"},
+        {5, 20, "Handle"},
+        {6, 20, "Real Name"},
+        {7, 20, "Your Area Code"},
+        {8, 20, "Affiliations"},
+        {9, 20, "Position Sought"},
+        {10, 26, "ANSi Artist"},
+        {11, 26, "VGA Artist"},
+        {12, 26, "LiT Artist"},
+        {13, 26, "Courier"},
+        {15, 20, "Do you currently run a BBS"},
+        {16, 20, "Name"},
+        {17, 20, "Number"},
+        {18, 20, "NUP"},
         {19, 20, "Primary focus"},
     };
     for (const auto& l : labels) {

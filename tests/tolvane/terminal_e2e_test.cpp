@@ -22,8 +22,9 @@ TEST(TolvaneTerminal, AWholeApplicationTypedInATerminal) {
     const fs::path status = dir.path() / "status.txt";
     // Before each prompt the shell notes the exit status and the terminal's
     // modes; before.txt holds them as they were before tolvane.
-    t.type("PROMPT_COMMAND='s=$?; stty -g > after.txt; echo $s > status.txt'; "
-           "stty -g > before.txt");
+    t.type(
+        "PROMPT_COMMAND='s=$?; stty -g > after.txt; echo $s > status.txt'; "
+        "stty -g > before.txt");
     ASSERT_TRUE(t.wait([&] { return fs::exists(status); }));
     fs::remove(status);
     t.type("clear; VORK_COLORS=24bit " + quoted(TOLVANE_BIN));
@@ -40,8 +41,7 @@ TEST(TolvaneTerminal, AWholeApplicationTypedInATerminal) {
     t.keys("Enter");
     ASSERT_TRUE(t.wait_for_text("[Nova")) << t.screen();
     // The echo in light red.
-    EXPECT_NE(t.screen(true).find("\x1b[38;2;255;85;85mNova"), std::string::npos)
-        << t.screen(true);
+    EXPECT_NE(t.screen(true).find("\x1b[38;2;255;85;85mNova"), std::string::npos) << t.screen(true);
     type("anon");
     t.keys("Enter");
     type("555");
@@ -91,8 +91,9 @@ TEST(TolvaneTerminal, AWholeApplicationTypedInATerminal) {
     EXPECT_EQ(vtest::read_file(dir.path() / "after.txt"),
               vtest::read_file(dir.path() / "before.txt"));
     fs::remove(status);
-    t.type("clear; stty -a | tr ' ;' '\\n\\n' | grep -xE -- '-?(icanon|echo|isig)' | sort | "
-           "tr '\\n' ' '; echo END$((1+1))");
+    t.type(
+        "clear; stty -a | tr ' ;' '\\n\\n' | grep -xE -- '-?(icanon|echo|isig)' | sort | "
+        "tr '\\n' ' '; echo END$((1+1))");
     ASSERT_TRUE(t.wait_for_text("END2")) << t.screen();
     EXPECT_NE(t.screen().find("echo icanon isig END2"), std::string::npos) << t.screen();
 }

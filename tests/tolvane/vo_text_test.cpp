@@ -1,9 +1,10 @@
+#include "tolvane/VO_TEXT"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 #include "support/console_fixture.h"
-#include "tolvane/VO_TEXT"
 
 namespace {
 

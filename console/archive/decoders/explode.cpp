@@ -17,7 +17,7 @@ constexpr int quick_bits = 9;  // codes this short are found by one look-up
 // length the symbol stored later gets the lower code. The stream holds each
 // code's highest bit first.
 class Tree {
-   public:
+public:
     // Reads the tree of `symbols` codes; false with `why` when it is malformed.
     bool read(LsbBits& bits, int symbols, std::string& why) {
         uint8_t length[256];
@@ -100,7 +100,7 @@ class Tree {
         return -1;
     }
 
-   private:
+private:
     struct Entry {
         uint8_t symbol = 0;
         uint8_t bits = 0;  // 0: no code this short starts here

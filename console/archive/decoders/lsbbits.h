@@ -14,7 +14,7 @@
 namespace con {
 
 class LsbBits {
-   public:
+public:
     explicit LsbBits(std::string_view s)
         : data_(reinterpret_cast<const uint8_t*>(s.data())), size_(s.size()) {}
 
@@ -35,7 +35,7 @@ class LsbBits {
     // More bits were taken than the stream holds.
     bool overrun() const { return 8 * fed_ - have_ > 8 * size_; }
 
-   private:
+private:
     // Tops the buffer up to at least 56 bits. The fast way loads eight bytes
     // at once; the bits above `have_` it sets are the stream's next ones, so
     // the next load sets them again to the same.

@@ -32,7 +32,8 @@ std::string unpack_old_method(const ReadAt& read_at, const ZipRecord& z, std::si
     // The old methods pack less than 4:1 at best; a packed size far beyond
     // the file's own is a lie, and is not read.
     if (z.packed > 2 * z.size + 1024) return "its data is damaged (its sizes do not agree)";
-    const std::string packed = read_at(z.local_at + 30 + le(local, 26, 2) + le(local, 28, 2), z.packed);
+    const std::string packed =
+        read_at(z.local_at + 30 + le(local, 26, 2) + le(local, 28, 2), z.packed);
     if (packed.size() != z.packed) return "its data is cut short";
     std::string why;
     bool ok = false;

@@ -14,7 +14,7 @@
 namespace con {
 
 class Unpacked {
-   public:
+public:
     Unpacked(std::string& out, std::size_t size) : out_(out), size_(size) {
         out_.clear();
         // A first block, then doubling: the declared size is not trusted
@@ -64,7 +64,7 @@ class Unpacked {
     }
     void commit(std::size_t n) { at_ += n; }
 
-   private:
+private:
     void grow(std::size_t n) { out_.resize(std::min(size_, std::max(at_ + n, 2 * out_.size()))); }
 
     std::string& out_;

@@ -68,31 +68,31 @@ bool unreduce(std::string_view packed, std::size_t size, int factor, std::string
         if (bits.overrun()) break;
         last = c;
         switch (state) {
-            case 0:
-                if (c == escape)
-                    state = 1;
-                else
-                    to.put(static_cast<char>(c));
-                break;
-            case 1:
-                if (c == 0) {
-                    to.put(static_cast<char>(escape));
-                    state = 0;
-                } else {
-                    length = c & length_mask;
-                    distance_high = c >> (8 - factor);
-                    state = length == static_cast<unsigned>(length_mask) ? 2 : 3;
-                }
-                break;
-            case 2:
-                length += c;
-                state = 3;
-                break;
-            default: {
-                const std::size_t distance = distance_high * 256 + c + 1;
-                to.copy(distance, std::min<std::size_t>(length + 3, to.left()));
+        case 0:
+            if (c == escape)
+                state = 1;
+            else
+                to.put(static_cast<char>(c));
+            break;
+        case 1:
+            if (c == 0) {
+                to.put(static_cast<char>(escape));
                 state = 0;
+            } else {
+                length = c & length_mask;
+                distance_high = c >> (8 - factor);
+                state = length == static_cast<unsigned>(length_mask) ? 2 : 3;
             }
+            break;
+        case 2:
+            length += c;
+            state = 3;
+            break;
+        default: {
+            const std::size_t distance = distance_high * 256 + c + 1;
+            to.copy(distance, std::min<std::size_t>(length + 3, to.left()));
+            state = 0;
+        }
         }
     }
     if (!to.full()) {

@@ -27,7 +27,7 @@ constexpr int control = 256, grow_code_size = 1, prune = 2;
 // standing on it, the leaves (codes in use that none stands on) are kept in
 // a list, and the free codes in a bit set.
 class Table {
-   public:
+public:
     uint16_t parent[codes] = {};
     uint8_t last[codes] = {};
     bool used[codes] = {};
@@ -72,7 +72,7 @@ class Table {
         }
     }
 
-   private:
+private:
     void link(int& list, int c) {
         previous_[c] = -1;
         next_[c] = static_cast<int16_t>(list);

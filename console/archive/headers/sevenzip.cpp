@@ -29,7 +29,7 @@ uint64_t add(uint64_t a, uint64_t b) {
 // The header's bytes read in order; every read past the end fails, and then
 // every later one, so a parse runs to its end and is checked once.
 class Bytes {
-   public:
+public:
     explicit Bytes(std::string_view s) : s_(s) {}
     bool ok() const { return ok_; }
     void fail() { ok_ = false; }
@@ -66,7 +66,7 @@ class Bytes {
         return ok_ ? n : 0;
     }
 
-   private:
+private:
     std::string_view s_;
     std::size_t at_ = 0;
     bool ok_ = true;

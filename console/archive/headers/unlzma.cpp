@@ -54,9 +54,8 @@ std::optional<std::string> unpack_lzma(bool lzma2, std::string_view properties,
     // The stream never reaches further back than its own start: a window as
     // long as what it unpacks to is enough, however large the stated one.
     auto* options = static_cast<lzma_options_lzma*>(filters[0].options);
-    options->dict_size =
-        std::max<uint32_t>(LZMA_DICT_SIZE_MIN, static_cast<uint32_t>(std::min<std::size_t>(
-                                                   options->dict_size, size)));
+    options->dict_size = std::max<uint32_t>(
+        LZMA_DICT_SIZE_MIN, static_cast<uint32_t>(std::min<std::size_t>(options->dict_size, size)));
     lzma_stream s = LZMA_STREAM_INIT;
     const lzma_ret started = l.raw_decoder(&s, filters);
     std::free(filters[0].options);
@@ -73,7 +72,8 @@ std::optional<std::string> unpack_lzma(bool lzma2, std::string_view properties,
     while (r == LZMA_OK && s.avail_out > 0) {
         const std::size_t before = s.avail_in + s.avail_out;
         r = l.code(&s, LZMA_FINISH);
-        if (r == LZMA_OK && s.avail_in + s.avail_out == before) break;  // no progress: input ran out
+        if (r == LZMA_OK && s.avail_in + s.avail_out == before)
+            break;  // no progress: input ran out
     }
     l.end(&s);
     if (s.avail_out != 0 || (r != LZMA_OK && r != LZMA_STREAM_END)) {

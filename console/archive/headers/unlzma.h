@@ -15,7 +15,6 @@ namespace con {
 // its properties are damaged or liblzma cannot be opened; `why` says which,
 // as words that follow the stream's name ("is damaged").
 std::optional<std::string> unpack_lzma(bool lzma2, std::string_view properties,
-                                       std::string_view packed, std::size_t size,
-                                       std::string& why);
+                                       std::string_view packed, std::size_t size, std::string& why);
 
 }  // namespace con

@@ -27,7 +27,7 @@ constexpr const char* locator_sig = "PK\6\7";
 
 // The file read forward from a place, a block at a time, every byte counted.
 class Cursor {
-   public:
+public:
     Cursor(const ReadAt& read_at, uint64_t at, uint64_t budget)
         : read_at_(read_at), pos_(at), budget_(budget) {}
     // The next `n` bytes without moving past them; fewer at the file's end.
@@ -45,7 +45,7 @@ class Cursor {
     // Whether more than the budget has been read.
     bool spent() const { return read_ > budget_; }
 
-   private:
+private:
     const ReadAt& read_at_;
     uint64_t pos_;
     std::string buf_;

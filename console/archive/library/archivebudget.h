@@ -36,7 +36,7 @@ struct Source {
     // reader keeps its own place in the file).
     std::string read_aside(uint64_t at, std::size_t n);
 
-   private:
+private:
     // Whether the step went well; its fault kept when not.
     bool noted(const FileReader::Result& r);
     std::string read_at(FileReader& from, uint64_t at, std::size_t n);
@@ -62,7 +62,7 @@ la_int64_t seek_source(archive*, void* data, la_int64_t offset, int whence);
 // too (`read_limit`): what is read and not unpacked (packed data that
 // unpacks to little, a local header's extra field) is still work.
 class Budget {
-   public:
+public:
     Budget(archive* a, const Source& src, uint64_t limit, uint64_t read_limit)
         : a_(a), src_(src), limit_(limit), read_limit_(read_limit) {}
 
@@ -101,7 +101,7 @@ class Budget {
     bool read_too_much() const { return src_.handed > read_limit_; }
     bool over() const { return used() > limit_ || read_too_much(); }
 
-   private:
+private:
     // Seeking moves the library's own count back; what was handed over only
     // grows, and with a compression filter no seeking is done.
     uint64_t stream() const {

@@ -28,7 +28,8 @@ void check_7z_header(Source& src, Budget& budget, const ArchiveLimits& limits,
         if (packed && packed->method == M::encrypted)
             throw ArchiveError("cannot be read (its list of entries is encrypted)");
         if (!packed || packed->method == M::other)
-            throw ArchiveError("cannot be read (its list of entries is packed in a way murvex cannot check)");
+            throw ArchiveError(
+                "cannot be read (its list of entries is packed in a way murvex cannot check)");
         if (packed->size > limits.total_bytes) throw ArchiveError(too_much);
         std::string bytes = src.read_at(32 + packed->at, packed->size);
         if (src.late || src.error) return;
@@ -56,7 +57,9 @@ void check_7z_header(Source& src, Budget& budget, const ArchiveLimits& limits,
 ZipDirectory zip_directory_of(Source& src, uint64_t size, const ArchiveLimits& limits,
                               const std::string& too_much) {
     ZipDirectory d = zip_directory(
-        [&src](uint64_t at, std::size_t n) { return src.late ? std::string() : src.read_at(at, n); },
+        [&src](uint64_t at, std::size_t n) {
+            return src.late ? std::string() : src.read_at(at, n);
+        },
         size, limits.entries, limits.total_bytes);
     if (src.late || src.error) return {};
     if (d.too_long) throw ArchiveError(too_much);

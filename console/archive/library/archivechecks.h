@@ -9,8 +9,8 @@
 #include <string>
 
 #include "console/archive/archive.h"
-#include "console/archive/library/archivebudget.h"
 #include "console/archive/headers/zipdirectory.h"
+#include "console/archive/library/archivebudget.h"
 
 namespace con::archives {
 

@@ -48,20 +48,20 @@ std::optional<std::string> latin1_bytes(const char* utf8) {
 // ordinary file, as every unpacker takes it.
 ArchiveEntry::Kind kind_of(archive_entry* e, std::string& what) {
     switch (la().archive_entry_filetype(e)) {
-        case 0:
-        case AE_IFREG:
-            // A hard link in a tar names an earlier entry instead of holding data.
-            if (!la().archive_entry_hardlink(e)) return ArchiveEntry::Kind::file;
-            what = "it is a link to another entry";
-            return ArchiveEntry::Kind::other;
-        case AE_IFDIR:
-            return ArchiveEntry::Kind::folder;
-        case AE_IFLNK:
-            what = "it is a symbolic link";
-            return ArchiveEntry::Kind::other;
-        default:
-            what = "it is not an ordinary file";
-            return ArchiveEntry::Kind::other;
+    case 0:
+    case AE_IFREG:
+        // A hard link in a tar names an earlier entry instead of holding data.
+        if (!la().archive_entry_hardlink(e)) return ArchiveEntry::Kind::file;
+        what = "it is a link to another entry";
+        return ArchiveEntry::Kind::other;
+    case AE_IFDIR:
+        return ArchiveEntry::Kind::folder;
+    case AE_IFLNK:
+        what = "it is a symbolic link";
+        return ArchiveEntry::Kind::other;
+    default:
+        what = "it is not an ordinary file";
+        return ArchiveEntry::Kind::other;
     }
 }
 

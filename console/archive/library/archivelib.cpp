@@ -33,19 +33,27 @@ const LibArchive& la() {
 // instead, one after another, as if it could not be sought in.
 void support_formats(archive* a, bool zip_in_order) {
     const LibArchive& l = la();
-    for (auto support :
-         {l.archive_read_support_format_7zip,    l.archive_read_support_format_ar,
-          l.archive_read_support_format_cab,     l.archive_read_support_format_cpio,
-          l.archive_read_support_format_iso9660, l.archive_read_support_format_lha,
-          l.archive_read_support_format_rar,     l.archive_read_support_format_rar5,
-          l.archive_read_support_format_tar,     l.archive_read_support_format_warc,
-          l.archive_read_support_format_xar,
-          zip_in_order ? l.archive_read_support_format_zip_streamable
-                       : l.archive_read_support_format_zip,
-          l.archive_read_support_filter_bzip2,   l.archive_read_support_filter_compress,
-          l.archive_read_support_filter_gzip,    l.archive_read_support_filter_lz4,
-          l.archive_read_support_filter_lzip,    l.archive_read_support_filter_lzma,
-          l.archive_read_support_filter_xz,      l.archive_read_support_filter_zstd})
+    for (auto support : {l.archive_read_support_format_7zip,
+                         l.archive_read_support_format_ar,
+                         l.archive_read_support_format_cab,
+                         l.archive_read_support_format_cpio,
+                         l.archive_read_support_format_iso9660,
+                         l.archive_read_support_format_lha,
+                         l.archive_read_support_format_rar,
+                         l.archive_read_support_format_rar5,
+                         l.archive_read_support_format_tar,
+                         l.archive_read_support_format_warc,
+                         l.archive_read_support_format_xar,
+                         zip_in_order ? l.archive_read_support_format_zip_streamable
+                                      : l.archive_read_support_format_zip,
+                         l.archive_read_support_filter_bzip2,
+                         l.archive_read_support_filter_compress,
+                         l.archive_read_support_filter_gzip,
+                         l.archive_read_support_filter_lz4,
+                         l.archive_read_support_filter_lzip,
+                         l.archive_read_support_filter_lzma,
+                         l.archive_read_support_filter_xz,
+                         l.archive_read_support_filter_zstd})
         support(a);
 }
 

@@ -5,9 +5,9 @@
 
 #include <system_error>
 
+#include "console/archive/decoders/oldzip.h"
 #include "console/archive/library/archivechecks.h"
 #include "console/archive/library/archiveentry.h"
-#include "console/archive/decoders/oldzip.h"
 
 namespace con::archives {
 

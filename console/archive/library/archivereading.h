@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "console/archive/archive.h"
+#include "console/archive/headers/zipdirectory.h"
 #include "console/archive/library/archivebudget.h"
 #include "console/archive/library/archivelib.h"
 #include "console/archive/library/archivetree.h"
-#include "console/archive/headers/zipdirectory.h"
 #include "console/os/filereader.h"
 
 namespace con::archives {
@@ -24,7 +24,7 @@ namespace con::archives {
 // The entries of the first PKZIP's methods, by their names, each name's in
 // the directory's order: the library hands out the same entries.
 class OldMethods {
-   public:
+public:
     void use(std::vector<ZipRecord> records) {
         records_ = std::move(records);
         taken_.assign(records_.size(), false);
@@ -38,7 +38,7 @@ class OldMethods {
         return nullptr;
     }
 
-   private:
+private:
     std::vector<ZipRecord> records_;
     std::vector<bool> taken_;
 };
@@ -47,7 +47,7 @@ class OldMethods {
 // limits: the listing at start, or the way to one file when it is opened
 // again. Everything checked before the library reads is checked each time.
 class Reading {
-   public:
+public:
     Reading(const Reading&) = delete;
     Reading& operator=(const Reading&) = delete;
     // Takes over `fd`, an ordinary file of `size` bytes. Throws ArchiveError.
@@ -102,7 +102,7 @@ class Reading {
     // budget, and so ends.
     bool read_data(ArchiveEntry& e, const ZipRecord* old, bool keep);
 
-   private:
+private:
     bool read_old_method(ArchiveEntry& e, const ZipRecord& old, bool keep);
 
     ArchiveLimits limits_;

@@ -17,9 +17,9 @@ struct ArchiveEntry {
     enum class Kind { file, folder, other };
     std::string path;  // as the archive names it
     Kind kind = Kind::file;
-    std::string bytes;  // a file's contents, when it could be read and was kept
-    uint64_t size = 0;  // a file's length, read or not
-    uint32_t crc = 0;   // CRC-32 of a file's contents
+    std::string bytes;      // a file's contents, when it could be read and was kept
+    uint64_t size = 0;      // a file's length, read or not
+    uint32_t crc = 0;       // CRC-32 of a file's contents
     std::size_t index = 0;  // its place among the archive's entries
     // Why a file cannot be read, or what else the entry is (a link, a
     // device); empty for a file that can be read and for a folder.

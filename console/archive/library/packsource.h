@@ -14,7 +14,7 @@ namespace con::archives {
 
 // The archive file held open, its files unpacked again when opened.
 class FileSource : public PackSource {
-   public:
+public:
     FileSource(int fd, uint64_t size, const ArchiveLimits& limits, const ArchiveReads& reads)
         : fd_(fd), size_(size), limits_(limits), reads_(reads) {}
     ~FileSource() override;
@@ -23,7 +23,7 @@ class FileSource : public PackSource {
 
     std::optional<std::string> unpack(const PackedFile& f) const override;
 
-   private:
+private:
     int fd_;
     uint64_t size_;
     ArchiveLimits limits_;

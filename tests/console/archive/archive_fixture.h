@@ -2,15 +2,13 @@
 // reads it, listings, and a folder of its own on a build that reads archives.
 #pragma once
 
-#include "console/archive/archive.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
-#include <cstring>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -19,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "console/archive/archive.h"
 #include "console/console.h"
 #include "console/dos/dosdir.h"
 #include "console/run/session.h"
@@ -39,7 +38,8 @@ inline std::string contents(const con::Archive& a, const std::string& name) {
     if (fd < 0) return "(cannot be opened: " + std::string(std::strerror(errno)) + ")";
     std::string out;
     char buf[4096];
-    for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;) out.append(buf, static_cast<std::size_t>(n));
+    for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;)
+        out.append(buf, static_cast<std::size_t>(n));
     ::close(fd);
     return out;
 }
@@ -86,7 +86,7 @@ protected:
 };
 
 inline con::Archive zip_of(const TempDir& dir, const std::vector<PackFile>& files,
-                    const con::ArchiveLimits& limits = {}) {
+                           const con::ArchiveLimits& limits = {}) {
     const fs::path zip = dir.path() / "pack.zip";
     vtest::make_zip(zip, files);
     return con::read_archive(zip, limits);

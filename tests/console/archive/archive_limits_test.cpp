@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "archive_fixture.h"
-#include "console/console.h"
 #include "console/archive/archive.h"
+#include "console/console.h"
 #include "console/dos/dosdir.h"
 #include "console/run/session.h"
 #include "support/current_dir.h"

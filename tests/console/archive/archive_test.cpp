@@ -8,8 +8,8 @@
 
 #include <atomic>
 #include <cerrno>
-#include <cstring>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "archive_fixture.h"
 #include "console/console.h"
 #include "console/dos/dosdir.h"
 #include "console/run/session.h"
@@ -25,8 +26,6 @@
 #include "support/packs.h"
 #include "support/pkzip_encode.h"
 #include "support/run.h"
-
-#include "archive_fixture.h"
 
 namespace {
 
@@ -49,7 +48,9 @@ TEST_F(Archive, TheTopLevelOrTheOneTopFolderIsTheDirectory) {
          {{"PACK/A.ANS", "a"}, {"__MACOSX/PACK/._A.ANS", "fork"}},
          "A.ANS=a"},
         {"nested folders: only the directory's own files, the folders named",
-         {{"PACK/A.ANS", "a"}, {"PACK/SUB/B.ANS", "b"}, {"PACK/SUB/DEEP/C.ANS", "c"},
+         {{"PACK/A.ANS", "a"},
+          {"PACK/SUB/B.ANS", "b"},
+          {"PACK/SUB/DEEP/C.ANS", "c"},
           {"PACK/EMPTY/", ""}},
          "A.ANS=a",
          "PACK/SUB/: a folder inside the pack, not listed\n"},
@@ -60,7 +61,8 @@ TEST_F(Archive, TheTopLevelOrTheOneTopFolderIsTheDirectory) {
         {"two top folders: nothing at the top",
          {{"ONE/A.ANS", "a"}, {"TWO/B.ANS", "b"}},
          "",
-         "ONE/: a folder inside the pack, not listed\nTWO/: a folder inside the pack, not listed\n"},
+         "ONE/: a folder inside the pack, not listed\nTWO/: a folder inside the pack, not "
+         "listed\n"},
         {"names out of place",
          {{"../UP.ANS", "up"},
           {"/ABS.ANS", "abs"},
@@ -172,7 +174,8 @@ open('pack.zip', 'wb').write(local + central + end)
 // decoders of our own, each entry checked by its CRC-32: packs made by the
 // tests' own packers, each method and setting, one entry damaged.
 TEST_F(Archive, TheFirstPkzipMethodsAreRead) {
-    const std::string picture = noise(3000) + std::string(2000, '\xDB') + "\x1b[1;33mVORKADELIC\r\n";
+    const std::string picture =
+        noise(3000) + std::string(2000, '\xDB') + "\x1b[1;33mVORKADELIC\r\n";
     struct Case {
         const char* name;
         vtest::Packing packing;
@@ -194,7 +197,8 @@ TEST_F(Archive, TheFirstPkzipMethodsAreRead) {
         vtest::make_pkzip(zip, {{"A.ANS", picture}, {"EMPTY.TXT", ""}, {"Z.TXT", "z"}}, c.packing);
         const con::Archive a = con::read_archive(zip);
         EXPECT_EQ(left_out(a), "");
-        EXPECT_EQ(listing(a), "A.ANS=" + std::to_string(picture.size()) + " bytes EMPTY.TXT= Z.TXT=z");
+        EXPECT_EQ(listing(a),
+                  "A.ANS=" + std::to_string(picture.size()) + " bytes EMPTY.TXT= Z.TXT=z");
         EXPECT_EQ(contents(a, "A.ANS"), picture);
 
         // A byte of the picture's packed data changed: left out by its CRC
@@ -206,7 +210,8 @@ TEST_F(Archive, TheFirstPkzipMethodsAreRead) {
         EXPECT_EQ(listing(damaged), "EMPTY.TXT= Z.TXT=z");
         ASSERT_EQ(damaged.left_out.size(), 1u) << left_out(damaged);
         EXPECT_EQ(damaged.left_out[0].what, "A.ANS");
-        EXPECT_EQ(damaged.left_out[0].why.rfind("its data is damaged (", 0), 0u) << damaged.left_out[0].why;
+        EXPECT_EQ(damaged.left_out[0].why.rfind("its data is damaged (", 0), 0u)
+            << damaged.left_out[0].why;
     }
 }
 
@@ -246,10 +251,8 @@ TEST_F(Archive, ATruncatedArchiveGivesWhatCameBeforeTheCut) {
 // Names as old DOS packers stored them, in code page 437 with no word of
 // their character set, come out as those bytes: CAF\x90 is "CAFÉ" to the PC.
 TEST_F(Archive, CodePage437NamesAreReadAsTheirBytes) {
-    const std::vector<PackFile> files = {{"A.VRK", "a"},
-                                         {"CAF\x90.VRK", "cafe"},
-                                         {"\x82T\x82.ANS", "summer"},
-                                         {"Z.TXT", "z"}};
+    const std::vector<PackFile> files = {
+        {"A.VRK", "a"}, {"CAF\x90.VRK", "cafe"}, {"\x82T\x82.ANS", "summer"}, {"Z.TXT", "z"}};
     struct Case {
         const char* format;
         void (*make)(const fs::path&, const std::vector<PackFile>&);

@@ -12,10 +12,9 @@
 #include "console/archive/decoders/explode.h"
 #include "console/archive/decoders/unreduce.h"
 #include "console/archive/decoders/unshrink.h"
+#include "pkzip_unpack.h"
 #include "support/packs.h"
 #include "support/pkzip_encode.h"
-
-#include "pkzip_unpack.h"
 #include "support/run.h"
 
 namespace {

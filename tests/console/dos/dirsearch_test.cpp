@@ -34,8 +34,8 @@ std::string search(const char* pattern) {
 
 TEST(DirSearch, WildcardsMatchTheWayDosReadsThem) {
     TempDir dir;
-    for (const char* name : {"A", "A.TXT", "A-Z.TXT", "AB.TXT", "AXB.ANS", "ABCDEFGH.VRK", "B.C", "README",
-                             "PIC.VRK", "pic2.vrk", "Mixed.VrK"})
+    for (const char* name : {"A", "A.TXT", "A-Z.TXT", "AB.TXT", "AXB.ANS", "ABCDEFGH.VRK", "B.C",
+                             "README", "PIC.VRK", "pic2.vrk", "Mixed.VrK"})
         dir.write(name, "x");
     CurrentDir here(dir.path());
     struct Case {
@@ -43,7 +43,8 @@ TEST(DirSearch, WildcardsMatchTheWayDosReadsThem) {
         const char* names;
     } cases[] = {
         // By name, then extension: A.TXT comes before A-Z.TXT.
-        {"*.*", "A A.TXT A-Z.TXT AB.TXT ABCDEFGH.VRK AXB.ANS B.C MIXED.VRK PIC.VRK PIC2.VRK README"},
+        {"*.*",
+         "A A.TXT A-Z.TXT AB.TXT ABCDEFGH.VRK AXB.ANS B.C MIXED.VRK PIC.VRK PIC2.VRK README"},
         {"*", "A README"},  // no extension
         {"*.", "A README"},
         {"A*B.*", "A A.TXT A-Z.TXT AB.TXT ABCDEFGH.VRK AXB.ANS"},  // what follows '*' is ignored
@@ -62,7 +63,8 @@ TEST(DirSearch, WildcardsMatchTheWayDosReadsThem) {
         {"./*.*", ""},
         {"\\*.*", ""},
     };
-    for (const auto& c : cases) EXPECT_EQ(search(c.pattern), c.names) << "pattern \"" << c.pattern << '"';
+    for (const auto& c : cases)
+        EXPECT_EQ(search(c.pattern), c.names) << "pattern \"" << c.pattern << '"';
 }
 
 TEST(DirSearch, OnlyOrdinaryFilesAreListed) {

@@ -16,7 +16,8 @@ con::Frame frame(const std::vector<std::string>& rows) {
     f.height = static_cast<int>(rows.size());
     f.width = rows.empty() ? 0 : static_cast<int>(rows[0].size());
     for (const std::string& row : rows)
-        for (const char c : row) f.pixels.push_back(static_cast<uint8_t>(std::stoi(std::string(1, c), nullptr, 16)));
+        for (const char c : row)
+            f.pixels.push_back(static_cast<uint8_t>(std::stoi(std::string(1, c), nullptr, 16)));
     return f;
 }
 
@@ -46,12 +47,14 @@ TEST(Shrink, EachPixelTheColourMostOfItsBlockShows) {
         // Blocks side by side, each its own.
         {{"1122", "1122", "3344", "3344"}, 2, {"12", "34"}},
     };
-    for (const auto& c : cases) EXPECT_EQ(con::shrink_frame(frame(c.in), c.factor), frame(c.out)) << c.in[0];
+    for (const auto& c : cases)
+        EXPECT_EQ(con::shrink_frame(frame(c.in), c.factor), frame(c.out)) << c.in[0];
 }
 
 TEST(Shrink, FactorOneGivesTheFrameBack) {
     con::Frame f{7, 5, {}};
-    for (int i = 0; i < f.width * f.height; ++i) f.pixels.push_back(static_cast<uint8_t>(i * 37 % 256));
+    for (int i = 0; i < f.width * f.height; ++i)
+        f.pixels.push_back(static_cast<uint8_t>(i * 37 % 256));
     EXPECT_EQ(con::shrink_frame(f, 1), f);
 }
 

@@ -14,7 +14,8 @@ namespace {
 
 std::string file_of_blocks(int blocks) {
     std::string bytes;
-    for (int b = 0; b < blocks; ++b) bytes.append(con::FileReader::block, static_cast<char>('a' + b));
+    for (int b = 0; b < blocks; ++b)
+        bytes.append(con::FileReader::block, static_cast<char>('a' + b));
     return bytes;
 }
 
@@ -62,10 +63,8 @@ TEST(FileReader, SeeksFromEachOrigin) {
         char next;
     };
     const Case cases[] = {
-        {block, SEEK_SET, block, 'b'},
-        {0, SEEK_CUR, 2 * block, 'c'},  // after the read above
-        {-2 * block, SEEK_END, block, 'b'},
-        {-block, SEEK_CUR, block, 'b'},
+        {block, SEEK_SET, block, 'b'},      {0, SEEK_CUR, 2 * block, 'c'},  // after the read above
+        {-2 * block, SEEK_END, block, 'b'}, {-block, SEEK_CUR, block, 'b'},
         {0, SEEK_END, 3 * block, '\0'},
     };
     for (const Case& c : cases) {

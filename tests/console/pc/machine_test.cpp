@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "console/pc/machine.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -56,7 +56,7 @@ TEST(Machine, WrapsAtTheRightEdgeAndScrollsAtTheBottom) {
     EXPECT_EQ(m.wherex(), 1);
     EXPECT_EQ(m.wherey(), 25);
     EXPECT_EQ(text(m, 24, 79, 80), "XY");
-    EXPECT_EQ(text(m, 1, 1, 3), "   ");  // "top" scrolled away
+    EXPECT_EQ(text(m, 1, 1, 3), "   ");   // "top" scrolled away
     EXPECT_EQ(m.cell(0, 24).attr, 0x4F);  // the new row is blank in the current attribute
     EXPECT_EQ(m.cell(0, 24).ch, ' ');
 }
@@ -98,7 +98,8 @@ TEST(Machine, TextColourFormulas) {
         EXPECT_EQ(m.attr(), c.after_textcolor) << "textcolor " << c.colour << " on " << c.attr;
         m.textattr(c.attr);
         m.textbackground(c.colour);
-        EXPECT_EQ(m.attr(), c.after_textbackground) << "textbackground " << c.colour << " on " << c.attr;
+        EXPECT_EQ(m.attr(), c.after_textbackground)
+            << "textbackground " << c.colour << " on " << c.attr;
     }
 }
 

@@ -1,10 +1,11 @@
+#include "console/pc/vga.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
 
 #include "console/console.h"
 #include "console/pc/machine.h"
-#include "console/pc/vga.h"
 #include "support/console_fixture.h"
 
 namespace {
@@ -59,7 +60,7 @@ TEST(Vga, WriteMode2SetsOnePixelPerMaskedBitInAllPlanes) {
 TEST(Vga, UnmaskedBitsComeFromTheLatchesOfTheLastRead) {
     Vga v = vga640_with_colours_1_to_8(100);
     gc(v, con::gc_bit_mask, 0x80);
-    v.read(100);     // latches hold offset 100
+    v.read(100);      // latches hold offset 100
     v.write(200, 0);  // leftmost pixel black, the rest copied from the latches
     EXPECT_EQ(planes(v, 200), (Planes{0x2A, 0x66, 0x1E, 0x01}));
 }
@@ -85,10 +86,24 @@ TEST(Vga, TheOtherControllerFunctions) {
     } cases[] = {
         {"mode 0, data to every plane", 0, 0, 0, 0, 0xFF, 0x3C, {0x3C, 0x3C, 0x3C, 0x3C}},
         {"mode 0 through the mask", 0, 0, 0, 0, 0x0F, 0x00, {0xA0, 0x60, 0x10, 0x00}},
-        {"mode 0, set/reset on planes 0 and 3", 0x09, 0x0F, 0, 0, 0xFF, 0x00, {0xFF, 0x00, 0x00, 0xFF}},
+        {"mode 0, set/reset on planes 0 and 3",
+         0x09,
+         0x0F,
+         0,
+         0,
+         0xFF,
+         0x00,
+         {0xFF, 0x00, 0x00, 0xFF}},
         {"mode 0, AND", 0, 0, 0x08, 0, 0xFF, 0x0F, {0x0A, 0x06, 0x0E, 0x01}},
         {"mode 2, OR", 0, 0, 0x10, 2, 0xFF, 0x05, {0xFF, 0x66, 0xFF, 0x01}},
-        {"mode 3, data masks the set/reset colour", 0x06, 0, 0, 3, 0xF0, 0x3C, {0x8A, 0x76, 0x3E, 0x01}},
+        {"mode 3, data masks the set/reset colour",
+         0x06,
+         0,
+         0,
+         3,
+         0xF0,
+         0x3C,
+         {0x8A, 0x76, 0x3E, 0x01}},
     };
     for (const auto& c : cases) {
         Vga w = v;

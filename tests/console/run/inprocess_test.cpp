@@ -30,7 +30,7 @@ int open_descriptors() {
 }
 
 class InProcess : public ::testing::Test {
-   protected:
+protected:
     vtest::TempDir dir_;
     vtest::CurrentDir here_{dir_.path()};
 };

@@ -2,6 +2,8 @@
 // murvex a pack: the program sees the archive, a path that cannot be entered
 // ends the run before the program starts, and the next run is on the Linux
 // directory again.
+#include "console/run/startdir.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,12 +14,11 @@
 #include <string>
 #include <thread>
 
-#include "console/console.h"
 #include "console/archive/archive.h"
+#include "console/console.h"
 #include "console/run/inprocess.h"
 #include "console/run/keyscript.h"
 #include "console/run/session.h"
-#include "console/run/startdir.h"
 #include "console/run/testhooks.h"
 #include "support/current_dir.h"
 #include "support/packs.h"
@@ -156,7 +157,8 @@ TEST(StartDir, TheLeftOutAreNamedUpToTwentyThenCounted) {
     for (const auto& c : cases) {
         con::Archive a;
         a.path = "p.zip";
-        for (std::size_t i = 1; i <= c.left_out; ++i) a.left_out.push_back({"F" + std::to_string(i), "why"});
+        for (std::size_t i = 1; i <= c.left_out; ++i)
+            a.left_out.push_back({"F" + std::to_string(i), "why"});
         if (c.stopped) a.left_out.back() = {"the rest", "stopped", true};
         const std::string report = con::left_out_report("prog", a.path, a.left_out);
         EXPECT_EQ(static_cast<std::size_t>(std::count(report.begin(), report.end(), '\n')), c.lines)

@@ -40,10 +40,13 @@ void record_output(const Tmux& t, const fs::path& to) {
 TEST(TerminalFaults, NamesNeverSendTheirControlBytesToTheTerminal) {
     NEED_TMUX();
     TempDir dir;
-    dir.write("\x1b]0;pwned\x07.vrk", "title");      // would set the window title
-    dir.write("\x1b[2J\x1b[31mred.vrk", "red");      // would clear the screen, then red
+    dir.write("\x1b]0;pwned\x07.vrk", "title");  // would set the window title
+    dir.write("\x1b[2J\x1b[31mred.vrk", "red");  // would clear the screen, then red
     dir.write("bell\x07\x07\x07.vrk", "bell");
-    dir.write("\x9b" "31m\x90q.vrk", "c1");          // C1 CSI and DCS as raw bytes
+    dir.write(
+        "\x9b"
+        "31m\x90q.vrk",
+        "c1");  // C1 CSI and DCS as raw bytes
     Shell sh(dir);
     const Tmux& t = sh.tmux();
     const fs::path raw = dir.path() / "raw.bin";
@@ -58,7 +61,8 @@ TEST(TerminalFaults, NamesNeverSendTheirControlBytesToTheTerminal) {
         EXPECT_NE(t.screen().find(alias), std::string::npos) << alias << "\n" << t.screen();
     t.keys("Escape");
     ASSERT_EQ(sh.status(), 0);
-    ASSERT_TRUE(t.wait([&] { return vtest::read_file(raw).find("murvex vers") != std::string::npos; }));
+    ASSERT_TRUE(
+        t.wait([&] { return vtest::read_file(raw).find("murvex vers") != std::string::npos; }));
 
     const std::string out = vtest::read_file(raw);
     EXPECT_EQ(out.find("pwned"), std::string::npos);
@@ -67,7 +71,10 @@ TEST(TerminalFaults, NamesNeverSendTheirControlBytesToTheTerminal) {
     EXPECT_EQ(out.find("\x1b[2J\x1b[31m"), std::string::npos);
     EXPECT_EQ(out.find("\x1b[31m"), std::string::npos) << "24-bit colours only";
     EXPECT_EQ(out.find("\xc2\x9b"), std::string::npos) << "C1 as UTF-8";
-    EXPECT_EQ(out.find("\x9b" "31m"), std::string::npos) << "C1 raw";
+    EXPECT_EQ(out.find("\x9b"
+                       "31m"),
+              std::string::npos)
+        << "C1 raw";
     EXPECT_NE(t.property("#{pane_title}"), "pwned");
 }
 
@@ -91,8 +98,10 @@ TEST(TerminalFaults, ATerminalClosedUnderTheProgramEndsIt) {
                   "trap : HUP\n"
                   "if [ \"$1\" = ignoring-hangups ]; then trap '' HUP; fi\n"
                   "export ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\"\n"
-                  "sh -c 'echo $$ > pid.txt; exec \"$0\" 2> err.txt' " + quoted(MURVEX_BIN) + "\n"
-                  "echo $? > exit.txt\n");
+                  "sh -c 'echo $$ > pid.txt; exec \"$0\" 2> err.txt' " +
+                      quoted(MURVEX_BIN) +
+                      "\n"
+                      "echo $? > exit.txt\n");
         {
             Tmux t(dir.path());
             t.type("sh run.sh " + std::string(c.start));
@@ -102,7 +111,8 @@ TEST(TerminalFaults, ATerminalClosedUnderTheProgramEndsIt) {
         std::string pid = vtest::read_file(dir.path() / "pid.txt");
         pid = pid.substr(0, pid.find('\n'));
         if (!vtest::eventually([&] { return !vtest::read_file(exit_file).empty(); })) {
-            ADD_FAILURE() << "the program did not end: " << vtest::read_file("/proc/" + pid + "/stat")
+            ADD_FAILURE() << "the program did not end: "
+                          << vtest::read_file("/proc/" + pid + "/stat")
                           << vtest::read_file(dir.path() / "err.txt");
             if (!pid.empty()) kill(std::stoi(pid), SIGKILL);  // not left behind, spinning
             continue;

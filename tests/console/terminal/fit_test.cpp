@@ -83,8 +83,9 @@ TEST(TerminalFit, SizesBeyondTheLargestScreenAreCappedAtIt) {
     };
     for (const Case& c : cases) {
         const TermSize got = con::within_largest_screen(c.told);
-        SCOPED_TRACE(std::to_string(c.told.cols) + "x" + std::to_string(c.told.rows) + " cells of " +
-                     std::to_string(c.told.cell_width) + "x" + std::to_string(c.told.cell_height));
+        SCOPED_TRACE(std::to_string(c.told.cols) + "x" + std::to_string(c.told.rows) +
+                     " cells of " + std::to_string(c.told.cell_width) + "x" +
+                     std::to_string(c.told.cell_height));
         EXPECT_EQ(got.cols, c.taken.cols);
         EXPECT_EQ(got.rows, c.taken.rows);
         EXPECT_EQ(got.cell_width, c.taken.cell_width);

@@ -2,8 +2,6 @@
 // fed into, and the checks of what it shows.
 #pragma once
 
-#include "console/terminal/frame.h"
-
 #include <gtest/gtest.h>
 
 #include <array>
@@ -13,6 +11,7 @@
 #include <string>
 
 #include "console/pc/cp437.h"
+#include "console/terminal/frame.h"
 #include "console/terminal/glyphs.h"
 #include "murvex/menuscreen.h"
 #include "support/busy_page.h"
@@ -77,7 +76,8 @@ inline uint32_t expected_rgb(const Emulator& e, TermColours depth, int colour) {
     return vtest::vga_colours[colour];
 }
 
-inline TermPage page(const Vram& v, bool blink_visible = true, int cursor_col = -1, int cursor_row = 0) {
+inline TermPage page(const Vram& v, bool blink_visible = true, int cursor_col = -1,
+                     int cursor_row = 0) {
     TermPage p = con::page_from_text(v.data(), blink_visible);
     p.cursor_on = cursor_col >= 0;
     p.cursor_col = cursor_col < 0 ? 0 : cursor_col;
@@ -90,8 +90,8 @@ inline TermPage page(const Vram& v, bool blink_visible = true, int cursor_col = 
 // terminal draws two columns wide (as the probe found, in caps) is shown as a
 // one-column look-alike.
 inline ::testing::AssertionResult shows(const Emulator& e, const Vram& v, TermColours depth,
-                                 const TermPage& p, bool blink_visible = true,
-                                 const TermCaps& caps = {}) {
+                                        const TermPage& p, bool blink_visible = true,
+                                        const TermCaps& caps = {}) {
     for (int r = 0; r < 25; ++r)
         for (int c = 0; c < 80; ++c) {
             const uint8_t ch = v[2 * (r * 80 + c)], a = v[2 * (r * 80 + c) + 1];

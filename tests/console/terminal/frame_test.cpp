@@ -12,12 +12,11 @@
 
 #include "console/pc/cp437.h"
 #include "console/terminal/glyphs.h"
+#include "frame_fixture.h"
 #include "murvex/menuscreen.h"
 #include "support/busy_page.h"
 #include "support/emulator.h"
 #include "support/vga_colours.h"
-
-#include "frame_fixture.h"
 
 namespace {
 

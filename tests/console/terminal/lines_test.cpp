@@ -164,7 +164,9 @@ TEST(Lines, PacedPartsLeaveWhenTheirCellsAreFinal) {
         {"in order", {3, 5, 5, 9}, {1, 2, 0, 4}, {{10'000, 3}, {20'000, 5}, {40'000, 9}}},
         {"the first cell written last", {1, 2, 3}, {9, 2, 3}, {{90'000, 3}}},
         {"blanks never written go with what is before them", {0, 0, 4}, {0, 0, 5}, {{50'000, 4}}},
-        {"cells sending nothing make no part", {2, 2, 2, 6}, {1, 3, 5, 7},
+        {"cells sending nothing make no part",
+         {2, 2, 2, 6},
+         {1, 3, 5, 7},
          {{10'000, 2}, {70'000, 6}}},
     };
     for (const Case& c : cases) {

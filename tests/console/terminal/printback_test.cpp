@@ -1,7 +1,5 @@
 // The page printed back on the main screen at the end, fed into a real
 // terminal emulator: the page as it stood, within the buffer reserved for it.
-#include "console/terminal/frame.h"
-
 #include <gtest/gtest.h>
 
 #include <array>
@@ -11,13 +9,13 @@
 #include <string>
 
 #include "console/pc/cp437.h"
+#include "console/terminal/frame.h"
 #include "console/terminal/glyphs.h"
+#include "frame_fixture.h"
 #include "murvex/menuscreen.h"
 #include "support/busy_page.h"
 #include "support/emulator.h"
 #include "support/vga_colours.h"
-
-#include "frame_fixture.h"
 
 namespace {
 

@@ -143,7 +143,8 @@ struct SlowRun {
     // Esc back to the menu, Esc out: whether the program ended well.
     bool quits() {
         t.type("\x1b");
-        if (!vtest::eventually([&] { return vtest::fs::exists(snaps / "0003.json"); })) return false;
+        if (!vtest::eventually([&] { return vtest::fs::exists(snaps / "0003.json"); }))
+            return false;
         t.type("\x1b");
         const auto end = t.wait_end(std::chrono::seconds(60));
         return end && end->status == 0;
