@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang into build-fuzz/ and runs each for
-# SECONDS (default 60) from the corpus in fuzz/corpus/: the picture
+# Builds the libFuzzer targets with clang into build-fuzz/ and runs them for
+# SECONDS in all (default 600), shared out evenly, from the corpus in
+# fuzz/corpus/: the picture
 # interpreter's renderings (the text grid; both VGA rasters in one target),
 # the SAUCE record's reader, the terminal key decoder, what is read of an
 # archive before libarchive reads it, the old PKZIP methods' decoders, then
@@ -10,11 +11,15 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$PWD"
-seconds="${1:-60}"
+total="${1:-600}"
 build="${FUZZ_BUILD_DIR:-build-fuzz}"
 all=(text pix sauce keys archivelists unshrink unreduce explode murvex)
 [ -e tolvane/CMakeLists.txt ] && all+=(tolvane)
 read -r -a targets <<<"${TARGETS:-${all[*]}}"
+# The whole run takes the time given however many targets there are: each
+# new target takes its share from the others, never adds to the run.
+seconds=$((total / ${#targets[@]}))
+((seconds > 0)) || seconds=1
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DVORK_FUZZ=ON -DBUILD_TESTING=OFF -DVORK_BENCH=OFF >/dev/null

@@ -43,6 +43,6 @@ no_skips_in_ci "$sanitize_build/ctest.log" "the tests under the sanitizers"
 # A short fuzz run of every target: the picture interpreter, the SAUCE
 # reader, the key decoder, the archive readings and decoders of our own,
 # and both whole programs.
-scripts/fuzz.sh 60
+scripts/fuzz.sh 600
 # Reaching here means every step passed; the suites' counts close the run.
 echo "tests: $(counts "$build/ctest.log"); under the sanitizers: $(counts "$sanitize_build/ctest.log")"
