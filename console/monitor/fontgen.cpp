@@ -1,12 +1,15 @@
-// Build-time tool: makes a code page 437 character generator, and writes it
-// as a C++ source file with the 256 glyphs: the 8x16 text-mode font, or from
-// a pixel TrueType font the ROM fonts of other heights (the EGA's 8x14, the
-// 8x8), named font8x<height>. From the IBM ROM fonts as pixel TrueType fonts
-// (fonts-pc), and from unifont.hex, the last fallback, each byte's glyph is
-// looked up by its Unicode code point, with bytes 0 and 255 blank cells as on
-// the PC; from a PSF console font (the Linux console's default8x16) glyph n is
-// taken for byte n.
+// Build-time tool: makes a character generator, and writes it as a C++
+// source file with the 256 glyphs, an array named font8x<height> or as the
+// last arguments say. Code page 437 from console-data's IBM code-page fonts
+// (ibm437: the 865 font, and the 850 font for the codes ibm437_sources.h
+// names); a code page's own font glyph n for byte n (codepage); from the IBM
+// ROM fonts as pixel TrueType fonts (fonts-pc), and from unifont.hex, the
+// last fallback, each byte's glyph looked up by its Unicode code point, with
+// bytes 0 and 255 blank cells as on the PC; from the Linux console's
+// default8x16 (psf) glyph n for byte n, its table checked to be 437's.
 //
+//   vork_fontgen ibm437 cp865-8x16.psf.gz font8x16.cpp 16 font8x16 cp850-8x16.psf.gz
+//   vork_fontgen codepage cp850-8x14.psf.gz cp850.cpp 14 font_cp850_8x14
 //   vork_fontgen ttf Px_IBM_VGA8.ttf font8x16.cpp
 //   vork_fontgen ttf Px_IBM_EGA8.ttf font8x14.cpp 14
 //   vork_fontgen psf default8x16.psf.gz font8x16.cpp
@@ -19,6 +22,7 @@
 #include <sstream>
 #include <string>
 
+#include "console/monitor/ibm437_sources.h"
 #include "console/monitor/psf_font.h"
 #include "console/monitor/ttf_font.h"
 #include "console/pc/cp437.h"
@@ -133,30 +137,97 @@ bool read_unifont(const std::string& path, Glyphs& font, std::string& why) {
     return true;
 }
 
+std::string code_name(int b) {
+    char s[8];
+    std::snprintf(s, sizeof s, "0x%02X", b);
+    return s;
+}
+
+// Code page 437 from the 865 font, but for the codes whose glyphs come from
+// the 850 font. A font whose Unicode table says otherwise is refused: its
+// glyphs are not where this expects them.
+bool read_ibm437(const std::string& cp865, const std::string& cp850, int height, Glyphs& font,
+                 std::string& why) {
+    Glyphs other;
+    fontgen::Table table865, table850;
+    if (!fontgen::read_psf_font(cp865, height, font, table865, why)) {
+        why = cp865 + ": " + why;
+        return false;
+    }
+    if (!fontgen::read_psf_font(cp850, height, other, table850, why)) {
+        why = cp850 + ": " + why;
+        return false;
+    }
+    auto stands_for = [](const fontgen::Table& t, int g, char32_t u) {
+        return std::find(t[g].begin(), t[g].end(), u) != t[g].end();
+    };
+    for (const con::GlyphSource& s : con::cp850_glyphs_for_437) {
+        int at = s.cp850_code;
+        if (!table850.empty()) {
+            at = -1;
+            for (int g = 0; g < 256 && at < 0; ++g)
+                if (stands_for(table850, g, s.character)) at = g;
+        }
+        if (at < 0) {
+            char u[16];
+            std::snprintf(u, sizeof u, "U+%04X", static_cast<unsigned>(s.character));
+            why = cp850 + ": has no glyph for " + u;
+            return false;
+        }
+        font[s.code] = other[static_cast<std::size_t>(at)];
+    }
+    if (!table865.empty())
+        for (int b = 0x20; b < 0xFF; ++b) {
+            const bool replaced =
+                std::any_of(std::begin(con::cp850_glyphs_for_437),
+                            std::end(con::cp850_glyphs_for_437),
+                            [b](const con::GlyphSource& s) { return s.code == b; });
+            if (!replaced && !stands_for(table865, b, con::cp437_glyphs[b])) {
+                why = cp865 + ": glyph " + code_name(b) + " is not code page 437's";
+                return false;
+            }
+        }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::string kind = argc == 4 || argc == 5 ? argv[1] : "";
-    const std::string height = argc == 5 ? argv[4] : "16";
-    const bool known_height =
-        height == "16" || (kind == "ttf" && (height == "14" || height == "8"));
-    if ((kind != "ttf" && kind != "psf" && kind != "unifont") || !known_height)
+    const std::string kind = argc >= 4 && argc <= 7 ? argv[1] : "";
+    const std::string height = argc >= 5 ? argv[4] : "16";
+    const bool any_height = kind == "ttf" || kind == "codepage" || kind == "ibm437";
+    const bool known_height = height == "16" || (any_height && (height == "14" || height == "8"));
+    const bool known_kind = kind == "ttf" || kind == "psf" || kind == "unifont" ||
+                            (kind == "codepage" && argc == 6) || (kind == "ibm437" && argc == 7);
+    if (!known_kind || !known_height || (kind != "ibm437" && argc == 7))
         return fail(
-            "usage: vork_fontgen ttf|psf|unifont FONT OUTPUT.cpp [HEIGHT], "
-            "a TrueType font 16, 14 or 8 lines high, the others 16");
+            "usage: vork_fontgen ttf|psf|unifont|codepage|ibm437 FONT OUTPUT.cpp [HEIGHT [NAME "
+            "[CP850FONT]]], a TrueType or code page font 16, 14 or 8 lines high, the others 16");
     const int lines = std::stoi(height);
     const std::string path = argv[2];
+    const std::string name = argc >= 6 ? argv[5] : "font8x" + height;
     Glyphs font;
+    fontgen::Table table;
     std::string why;
-    const bool read = kind == "ttf"   ? fontgen::read_ttf(path, lines, font, why)
-                      : kind == "psf" ? fontgen::read_psf(path, font, why)
-                                      : read_unifont(path, font, why);
+    bool read = false;
+    if (kind == "ibm437") {
+        if (!read_ibm437(path, argv[6], lines, font, why)) return fail(why);
+        read = true;
+    } else {
+        read = kind == "ttf"        ? fontgen::read_ttf(path, lines, font, why)
+               : kind == "psf"      ? fontgen::read_psf(path, font, why)
+               : kind == "codepage" ? fontgen::read_psf_font(path, lines, font, table, why)
+                                    : read_unifont(path, font, why);
+    }
     if (!read) return fail(path + ": " + why);
 
+    // The characters are code page 437's, but in a code page's own font.
+    const bool cp437 = kind != "codepage";
     std::ostringstream out;
     out << "// Generated by vork_fontgen from " << path << "; do not edit.\n"
         << "#include \"console/monitor/font.h\"\n\nnamespace con {\n\n"
-        << "const uint8_t font8x" << lines << "[256][" << lines << "] = {\n";
+        << "extern const uint8_t " << name << "[256][" << lines << "];\n"
+        << "const uint8_t " << name << "[256][" << lines << "] = {\n";
     for (int b = 0; b < 256; ++b) {
         out << "    {";
         for (int r = 0; r < lines; ++r) {
@@ -165,8 +236,11 @@ int main(int argc, char** argv) {
             out << v;
         }
         char tail[48];
-        std::snprintf(tail, sizeof tail, "},  // %02X U+%04X\n", b,
-                      static_cast<unsigned>(con::cp437_shown(static_cast<uint8_t>(b))));
+        if (cp437)
+            std::snprintf(tail, sizeof tail, "},  // %02X U+%04X\n", b,
+                          static_cast<unsigned>(con::cp437_shown(static_cast<uint8_t>(b))));
+        else
+            std::snprintf(tail, sizeof tail, "},  // %02X\n", b);
         out << tail;
     }
     out << "};\n\n}  // namespace con\n";

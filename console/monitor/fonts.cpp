@@ -1,46 +1,23 @@
-// The character generators this build made: the 8x16 font always, the 8x14
-// and 8x8 ones where their font files were there (CMake defines the macros).
+// The character generators looked up in the list of those this build made.
 #include "console/monitor/font.h"
 
 namespace con {
 
-namespace {
-
-#ifdef VORK_FONT8X14
-constexpr GlyphTable ega{&font8x14[0][0], 14};
-#else
-constexpr GlyphTable ega{};
-#endif
-#ifdef VORK_FONT8X8
-constexpr GlyphTable vga50{&font8x8[0][0], 8};
-#else
-constexpr GlyphTable vga50{};
-#endif
-
-}  // namespace
-
-GlyphTable glyph_table(TextFont font) {
-    switch (font) {
-    case TextFont::vga:
-        return {&font8x16[0][0], 16};
-    case TextFont::ega:
-        return ega;
-    case TextFont::vga50:
-        return vga50;
-    }
+GlyphTable glyph_table(TextFont font, FontFace face) {
+    for (const BuiltFont& f : built_fonts())
+        if (f.font == font && f.face == face) return {f.glyphs, f.height};
     return {};
 }
 
-const char* font_name(TextFont font) {
-    switch (font) {
-    case TextFont::vga:
-        return "VGA 8x16 font";
-    case TextFont::ega:
-        return "EGA 8x14 font";
-    case TextFont::vga50:
-        return "VGA 8x8 font";
-    }
-    return "";
+std::string font_name(TextFont font, FontFace face) {
+    const std::string size = font == TextFont::vga   ? "VGA 8x16 font"
+                             : font == TextFont::ega ? "EGA 8x14 font"
+                                                     : "VGA 8x8 font";
+    if (face == FontFace::cp437) return size;
+    if (face == FontFace::ps2_rom) return size + ", the PS/2 ROM's design";
+    for (const FaceName& n : face_names)
+        if (n.face == face) return size + ", code page " + n.name;
+    return size;
 }
 
 }  // namespace con

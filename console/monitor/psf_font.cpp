@@ -17,7 +17,7 @@ namespace {
 constexpr uint8_t psf1_magic[2] = {0x36, 0x04};
 constexpr uint8_t mode_512 = 0x01, mode_has_table = 0x02, mode_has_sequences = 0x04;
 constexpr uint16_t table_sequence = 0xFFFE, table_end = 0xFFFF;
-constexpr std::size_t header_size = 4, glyph_bytes = 16;
+constexpr std::size_t header_size = 4;
 constexpr std::size_t max_file = 1 << 20;  // far beyond any 256-glyph font
 
 std::string byte_name(int b) {
@@ -50,8 +50,6 @@ bool read_all(const std::string& path, std::vector<uint8_t>& out, std::string& w
     gzclose_r(f);
     return why.empty();
 }
-
-using Table = std::vector<std::vector<char32_t>>;  // per glyph, the characters it stands for
 
 bool read_table(const std::vector<uint8_t>& file, std::size_t at, Table& table, std::string& why) {
     table.assign(256, {});
@@ -111,7 +109,8 @@ bool check_code_page(const Table& table, const Glyphs& glyphs, std::string& why)
 
 }  // namespace
 
-bool read_psf(const std::string& path, Glyphs& out, std::string& why) {
+bool read_psf_font(const std::string& path, int height, Glyphs& out, Table& table,
+                   std::string& why) {
     std::vector<uint8_t> file;
     if (!read_all(path, file, why)) return false;
     if (file.size() < header_size || file[0] != psf1_magic[0] || file[1] != psf1_magic[1]) {
@@ -122,29 +121,37 @@ bool read_psf(const std::string& path, Glyphs& out, std::string& why) {
         why = "is far too large for a font of 256 glyphs";
         return false;
     }
-    const uint8_t mode = file[2], height = file[3];
+    const uint8_t mode = file[2], lines = file[3];
     if (mode & mode_512) {
         why = "has 512 glyphs, not 256";
         return false;
     }
-    if (height != glyph_bytes) {
-        why = "has glyphs " + std::to_string(height) + " lines high, not 16";
+    if (lines != height) {
+        why = "has glyphs " + std::to_string(lines) + " lines high, not " + std::to_string(height);
         return false;
     }
-    if (!(mode & (mode_has_table | mode_has_sequences))) {
-        why = "has no Unicode table to show that its glyphs are code page 437";
-        return false;
-    }
-    const std::size_t table_at = header_size + 256 * glyph_bytes;
+    const std::size_t table_at = header_size + 256 * std::size_t{lines};
     if (file.size() < table_at) {
         why = "ends inside its glyphs";
         return false;
     }
+    out = {};
     for (int g = 0; g < 256; ++g)
-        for (std::size_t line = 0; line < glyph_bytes; ++line)
-            out[g][line] = file[header_size + g * glyph_bytes + line];
+        for (std::size_t line = 0; line < lines; ++line)
+            out[g][line] = file[header_size + g * lines + line];
+    table.clear();
+    return !(mode & (mode_has_table | mode_has_sequences)) ||
+           read_table(file, table_at, table, why);
+}
+
+bool read_psf(const std::string& path, Glyphs& out, std::string& why) {
     Table table;
-    return read_table(file, table_at, table, why) && check_code_page(table, out, why);
+    if (!read_psf_font(path, 16, out, table, why)) return false;
+    if (table.empty()) {
+        why = "has no Unicode table to show that its glyphs are code page 437";
+        return false;
+    }
+    return check_code_page(table, out, why);
 }
 
 }  // namespace fontgen

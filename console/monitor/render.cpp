@@ -35,7 +35,7 @@ struct CellFace {
     bool ice = false;
 };
 
-CellFace face_of(const TextLook& look) { return {glyph_table(look.font), look.spacing, look.ice}; }
+CellFace face_of(const TextLook& look) { return {glyph_table(look.font, look.face), look.spacing, look.ice}; }
 
 // One cell at `out`, whose lines lie `stride` pixels apart.
 void draw_cell(uint8_t ch, uint8_t attr, bool chars_on, const CellFace& face, uint8_t* out,
@@ -51,7 +51,9 @@ void draw_cell(uint8_t ch, uint8_t attr, bool chars_on, const CellFace& face, ui
 }
 
 void render_text(const Machine& m, BlinkPhase phase, Frame& f) {
-    render_cells(m.textpage(), screen_rows, phase.chars_on, f);
+    TextLook look;
+    look.face = m.font_face;
+    render_cells(m.textpage(), screen_rows, phase.chars_on, look, f);
     if (!m.cursor_visible() || !phase.cursor_on) return;
     // The cursor's lines in the character's own foreground: it does not blink
     // with the character.
@@ -113,7 +115,7 @@ void render_cells(const uint8_t* cells, int rows, bool chars_on, const TextLook&
 
 bool blink_shows(uint8_t ch, uint8_t attr, const TextLook& look) {
     if (look.ice || !(attr & 0x80) || (attr & 15) == ((attr >> 4) & 7)) return false;
-    const GlyphTable font = glyph_table(look.font);
+    const GlyphTable font = glyph_table(look.font, look.face);
     for (int line = 0; line < font.height; ++line)
         if (font.glyphs[std::size_t{ch} * font.height + line]) return true;
     return false;

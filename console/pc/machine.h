@@ -7,6 +7,7 @@
 
 #include "console/pc/keyboard.h"
 #include "console/pc/screen.h"
+#include "console/pc/textlook.h"
 #include "console/pc/vga.h"
 
 namespace con {
@@ -62,6 +63,8 @@ public:
     Vga& vga() { return vga_; }
     const Vga& vga() const { return vga_; }
 
+    // The design the character generator's 8x16 font is in (VORK_FONT).
+    FontFace font_face = FontFace::cp437;
     uint32_t beeps = 0;      // bells rung since start
     uint64_t clock_ms = 0;   // time passed in waitms
     uint32_t keys_read = 0;  // keys taken by getch/getche

@@ -12,15 +12,34 @@ namespace con {
 // 8x16 text font, its 8x8 font of the 50-row modes, the EGA's 8x14.
 enum class TextFont : uint8_t { vga, vga50, ega };
 
+// The design and code page the generator's glyphs are in: code page 437 in
+// the scene's design, the code pages SAUCE records name, and the IBM PS/2
+// ROM's own 437 design.
+enum class FontFace : uint8_t { cp437, cp850, cp857, cp865, cp866, ps2_rom };
+
+// Each face's name: its code page's number, or its own.
+struct FaceName {
+    FontFace face;
+    const char* name;
+};
+inline constexpr FaceName face_names[] = {
+    {FontFace::cp437, "437"}, {FontFace::cp850, "850"}, {FontFace::cp857, "857"},
+    {FontFace::cp865, "865"}, {FontFace::cp866, "866"}, {FontFace::ps2_rom, "ps2-rom"},
+};
+
 struct TextLook {
     uint32_t columns = 80;  // cells a row, 1 to 255, as text memory lays them out
     // Attribute bit 7 selects the bright backgrounds (colours 8-15) instead
     // of blinking, as the VGA does with blinking switched off.
     bool ice = false;
     TextFont font = TextFont::vga;
+    FontFace face = FontFace::cp437;
     // Dots a cell is wide: 9 (the ninth repeating the eighth for the line
     // drawing codes C0-DF, blank for the others) or 8.
     int spacing = 9;
+    // Stretched as a CRT showed a 640x400 screen at 4:3: every 20 pixel rows
+    // made 27 (console/monitor/aspect.h), each a row of the picture repeated.
+    bool aspect = false;
 };
 
 }  // namespace con

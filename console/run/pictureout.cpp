@@ -24,6 +24,7 @@
 #include "console/terminal/caps.h"
 #include "console/terminal/lines.h"
 #ifdef VORK_HAVE_FONT
+#include "console/monitor/aspect.h"
 #include "console/monitor/font.h"
 #include "console/monitor/png.h"
 #include "console/monitor/render.h"
@@ -134,8 +135,8 @@ std::string write_png(const std::string& path, const std::string& png) {
 
 // Why the look's font cannot draw: this build was made without its file.
 std::string font_missing(const TextLook& look) {
-    if (glyph_table(look.font).height != 0) return {};
-    return std::string("this build has no ") + font_name(look.font) +
+    if (glyph_table(look.font, look.face).height != 0) return {};
+    return std::string("this build has no ") + font_name(look.font, look.face) +
            " (its font file was missing when it was built)";
 }
 
@@ -223,10 +224,14 @@ std::string part_file_base(const std::string& name) {
 
 std::pair<uint64_t, uint64_t> text_png_size(uint32_t rows, int scale, const TextLook& look) {
 #ifdef VORK_HAVE_FONT
-    const uint64_t height = static_cast<uint64_t>(glyph_table(look.font).height);
+    const uint64_t height = static_cast<uint64_t>(glyph_table(look.font, look.face).height);
     const uint64_t width = height ? static_cast<uint64_t>(look.spacing) : 0;
+    uint64_t lines = rows * height;
+    // Past any picture's rows (2,500 of 16 lines), and so past the int the
+    // stretch counts in: stretched the same way by hand.
+    if (look.aspect) lines = (lines * 27 + 10) / 20;
     return {look.columns * width * static_cast<unsigned>(scale),
-            rows * height * static_cast<unsigned>(scale)};
+            lines * static_cast<unsigned>(scale)};
 #else
     (void)rows, (void)scale, (void)look;
     return {0, 0};
@@ -238,7 +243,7 @@ std::string text_png(std::string& png, const uint8_t* cells, uint32_t rows, int 
 #ifdef VORK_HAVE_FONT
     if (std::string why = font_missing(look); !why.empty()) return why;
     return making([&] {
-        const int height = glyph_table(look.font).height;
+        const int height = glyph_table(look.font, look.face).height;
         const std::size_t rowbytes = std::size_t{look.columns} * 2;
         Frame shown;
         render_cells(cells, static_cast<int>(rows), true, look, shown);
@@ -257,8 +262,13 @@ std::string text_png(std::string& png, const uint8_t* cells, uint32_t rows, int 
             hidden.y = static_cast<int>(from) * height;
             render_cells(cells + from * rowbytes, static_cast<int>(to - from + 1), false, look,
                          hidden.lines);
+            if (look.aspect) {
+                StretchedBand band = stretch_rows(hidden.lines, hidden.y, shown.height);
+                hidden = {band.y, std::move(band.lines)};
+            }
             bands.push_back(std::move(hidden));
         }
+        if (look.aspect) shown = stretch_rows(shown, 0, shown.height).lines;
         png = encode_picture(shown, scale, bands, char_blink_frames, vga_hz);
         return checked(png);
     });

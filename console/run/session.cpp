@@ -95,6 +95,7 @@ void Session::begin(const Invocation& asked) {
     begun_ = true;  // once: what follows may ask for the session
     prepare_process();
     settings = read_settings();
+    machine.font_face = settings.font;
     if (asked.command) {
         // A command works on files alone: nothing to show, no keys to read.
         settings.display = DisplayKind::headless;
@@ -234,6 +235,7 @@ void Session::end(int code) { stop({"", code}); }
 void Session::restart(KeyScript keys) {
     reclaim();
     machine = Machine{};
+    machine.font_face = settings.font;
     script = std::move(keys);
     dos = DosDirectory{};
     start = StartRequest{};

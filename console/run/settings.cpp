@@ -5,6 +5,9 @@
 #include <string_view>
 #include <utility>
 
+#ifdef VORK_HAVE_FONT
+#include "console/monitor/font.h"
+#endif
 #include "console/pc/printable.h"
 #include "console/terminal/sixel.h"
 
@@ -83,6 +86,13 @@ Settings read_settings() {
                         GraphicsSetting::detect, "blocks, kitty or sixel");
     if (std::string why; s.graphics == GraphicsSetting::sixel && !sixel_available(why))
         throw RunEnd{"VORK_GRAPHICS=sixel needs libchafa: " + printable(why)};
+    s.font = choice("VORK_FONT", {{"vga", FontFace::cp437}, {"ps2-rom", FontFace::ps2_rom}},
+                    FontFace::cp437, "vga or ps2-rom");
+#ifdef VORK_HAVE_FONT
+    // The screen is drawn in it: a font the build left out has no glyphs.
+    if (glyph_table(TextFont::vga, s.font).height == 0)
+        throw RunEnd{"VORK_FONT=ps2-rom: this build has no " + font_name(TextFont::vga, s.font)};
+#endif
     return s;
 }
 

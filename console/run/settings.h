@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "console/os/runend.h"
+#include "console/pc/textlook.h"
 #include "console/terminal/options.h"
 
 namespace con {
@@ -21,6 +22,7 @@ struct Settings {
     ColourDepth colours = ColourDepth::detect;           // VORK_COLORS
     GraphicsSetting graphics = GraphicsSetting::detect;  // VORK_GRAPHICS
     unsigned baud = 0;  // VORK_BAUD: the modem's bits a second, 0 for none
+    FontFace font = FontFace::cp437;  // VORK_FONT: the screen's 8x16 design
 };
 
 // The pace VORK_BAUD may set, in bits a second.

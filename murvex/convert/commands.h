@@ -13,7 +13,7 @@
 namespace murvex {
 
 // --export OUT.png [--mode text|320|640] [--scale N] [--columns N] [--ice]
-//          [--font vga|vga50|ega] [--spacing 8|9] [--sauce] PICTURE
+//          [--font F] [--spacing 8|9] [--aspect] [--sauce] PICTURE
 int exportcommand(const std::vector<std::string>& args);
 
 // --cat [--columns N] [--ice] [--sauce] PICTURE

@@ -14,14 +14,26 @@
 namespace murvex {
 
 // The font a SAUCE font name stands for, of those the converter draws in:
-// the IBM VGA, VGA50, EGA and EGA43 fonts, in code page 437 or with no code
-// page named. Nothing for any other.
-std::optional<con::TextFont> saucefont(std::string_view name);
+// the IBM VGA, VGA50, EGA and EGA43 fonts, with no code page named or one of
+// those con::face_names numbers ("IBM VGA 850"). Nothing for any other; the
+// caller asks whether this build made it.
+struct FontChoice {
+    con::TextFont font;
+    con::FontFace face;
+};
+std::optional<FontChoice> saucefont(std::string_view name);
+
+// The look's font as --info names it ("EGA 8x14 font, code page 850").
+std::string fontlabel(const con::TextLook& look);
+
+// The font --sauce draws a record's font name in: the one it names where
+// murvex has it, else vga (code page 437) with `lacked` set.
+FontChoice drawnfont(std::string_view name, bool& lacked);
 
 // Takes into `o` the parts of the look the record of the picture at `path`
-// gives and the command line did not set; a record that names a font the
-// converter lacks leaves the font as it was, with a line saying so in
-// `note`. False when the file cannot be read (con::filefault() says why).
+// gives and the command line did not set, the aspect flag's stretch too; a
+// record that names a font the converter lacks leaves the font as it was,
+// with a line saying so in `note`. False when the file cannot be read (con::filefault() says why).
 bool takesauce(const std::string& path, ConvertOptions& o, std::string& note);
 
 }  // namespace murvex

@@ -3,12 +3,14 @@
 // from code page 437 and its control bytes written out. A field a type does
 // not use is left out; what is malformed is shown as stored and listed under
 // "Fault:". Blocks are parted by an empty line; a comment's lines are one
-// "Comment:" line each, so that no block holds an empty line.
+// "Comment:" line each, so that no block holds an empty line. A font named
+// is followed by the one --export --sauce draws in.
 #include <string>
 #include <vector>
 
 #include "console/console.h"
 #include "murvex/convert/commands.h"
+#include "murvex/convert/fromsauce.h"
 #include "murvex/convert/messages.h"
 #include "murvex/sauce/sauce.h"
 
@@ -63,6 +65,15 @@ void block(std::string& out, const Sauce& s) {
         line(out, "Aspect", choice(s.flags >> 3 & 3, "stretched, as on a CRT", "square pixels"));
     }
     if (m.font) line(out, "Font", s.tinfos.empty() ? "not given" : text(s.tinfos));
+    // What --export --sauce draws it in.
+    if (m.font && !s.tinfos.empty() && !(s.unused & sauce_font)) {
+        bool lacked = false;
+        const FontChoice font = drawnfont(s.tinfos, lacked);
+        con::TextLook look;
+        look.font = font.font;
+        look.face = font.face;
+        line(out, "Drawn in", fontlabel(look) + (lacked ? ", not having the font named" : ""));
+    }
     for (const std::string& c : s.comments) line(out, "Comment", text(c));
     for (const std::string& f : s.faults) line(out, "Fault", f);
 }

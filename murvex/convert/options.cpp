@@ -1,6 +1,10 @@
 #include "murvex/convert/options.h"
 
 #include <cstring>
+#include <optional>
+#include <utility>
+
+#include "murvex/convert/fromsauce.h"
 
 namespace murvex {
 
@@ -48,16 +52,36 @@ bool readnumber(const std::string& s, int low, int high, int& n) {
     return n >= low && n <= high;
 }
 
-bool readfont(const std::string& s, con::TextFont& font) {
-    if (s == "vga")
-        font = con::TextFont::vga;
-    else if (s == "vga50")
-        font = con::TextFont::vga50;
-    else if (s == "ega")
-        font = con::TextFont::ega;
-    else
+// A height alone (code page 437), a height and a code page ("vga-850"), the
+// PS/2 ROM's design, or a SAUCE font name ("IBM VGA 850").
+bool readfont(const std::string& s, con::TextLook& look) {
+    constexpr std::pair<const char*, con::TextFont> sizes[] = {
+        {"vga", con::TextFont::vga}, {"vga50", con::TextFont::vga50}, {"ega", con::TextFont::ega}};
+    if (s == "ps2-rom") {
+        look.font = con::TextFont::vga;
+        look.face = con::FontFace::ps2_rom;
+        return true;
+    }
+    const std::size_t dash = s.find('-');
+    const std::string size = s.substr(0, dash);
+    for (const auto& [name, font] : sizes) {
+        if (size != name) continue;
+        for (const con::FaceName& n : con::face_names)
+            if (n.face != con::FontFace::ps2_rom &&
+                (dash == std::string::npos ? n.face == con::FontFace::cp437
+                                           : s.substr(dash + 1) == n.name)) {
+                look.font = font;
+                look.face = n.face;
+                return true;
+            }
         return false;
-    return true;
+    }
+    if (const std::optional<FontChoice> font = saucefont(s)) {
+        look.font = font->font;
+        look.face = font->face;
+        return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -94,9 +118,12 @@ std::string readoptions(const std::vector<std::string>& args, std::size_t first,
         } else if (a == "--sauce") {
             out.sauce = true;
         } else if (png && named(a, "--font")) {
-            if (!option(args, i, "--font", value) || !readfont(value, out.look.font))
-                return "--font takes vga, vga50 or ega";
+            if (!option(args, i, "--font", value) || !readfont(value, out.look))
+                return "--font takes vga, vga50 or ega, with a code page (vga-850), ps2-rom, "
+                       "or a SAUCE font name (\"IBM VGA 850\")";
             out.fontset = true;
+        } else if (png && a == "--aspect") {
+            out.look.aspect = out.aspectset = true;
         } else if (png && named(a, "--spacing")) {
             if (!option(args, i, "--spacing", value) || !readnumber(value, 8, 9, out.look.spacing))
                 return "--spacing takes 8 or 9";
@@ -107,8 +134,9 @@ std::string readoptions(const std::vector<std::string>& args, std::size_t first,
     }
     // The VGA views draw their own cells, 80 to a row: none of these apply.
     if (out.viewer != Viewer::text &&
-        (out.columnsset || out.iceset || out.fontset || out.spacingset || out.sauce))
-        return "--columns, --ice, --font, --spacing and --sauce are for --mode text";
+        (out.columnsset || out.iceset || out.fontset || out.spacingset || out.aspectset ||
+         out.sauce))
+        return "--columns, --ice, --font, --spacing, --aspect and --sauce are for --mode text";
     if (out.pictures.empty())
         return png ? "--export needs the picture to read" : "--cat takes one picture";
     if (out.pictures.size() > 1) return name + " takes one picture";

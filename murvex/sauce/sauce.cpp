@@ -262,6 +262,8 @@ SauceLook saucelook(const Sauce& s) {
         look.ice = (s.flags & 1) != 0;
         const int spacing = s.flags >> 1 & 3;
         if (!(s.unused & sauce_spacing) && spacing != 0) look.spacing = spacing == 1 ? 8 : 9;
+        const int aspect = s.flags >> 3 & 3;
+        if (!(s.unused & sauce_aspect) && aspect != 0) look.aspect = aspect == 1;
     }
     if (!(s.unused & sauce_font)) look.font = s.tinfos;
     return look;

@@ -91,6 +91,7 @@ struct SauceLook {
     std::optional<int> columns;  // 1..255
     std::optional<bool> ice;     // the iCE-colour flag
     std::optional<int> spacing;  // 8 or 9 dots
+    std::optional<bool> aspect;  // stretched to a CRT's 4:3 (true) or square pixels
     std::string font;            // the font's name as given ("IBM VGA50"), or empty
 };
 SauceLook saucelook(const Sauce& s);

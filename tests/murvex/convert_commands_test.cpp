@@ -125,6 +125,8 @@ TEST(MurvexCommands, CatTakesColumnsAndIce) {
          "murvex: no such option for --cat: --font; see murvex --help\n"},
         {{"--cat", "--scale", "2", "PIC.VRK"},
          "murvex: no such option for --cat: --scale; see murvex --help\n"},
+        {{"--cat", "--aspect", "PIC.VRK"},
+         "murvex: no such option for --cat: --aspect; see murvex --help\n"},
         {{"--cat", "PIC.VRK", "PIC.VRK"}, "murvex: --cat takes one picture; see murvex --help\n"},
         {{"--cat", "--ice"}, "murvex: --cat takes one picture; see murvex --help\n"},
         {{"--cat", "--baud", "299", "PIC.VRK"},

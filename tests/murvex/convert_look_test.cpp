@@ -32,7 +32,7 @@ struct WantCell {
 // the ninth dot repeating the eighth for line drawing.
 void expect_cells(const con::Frame& f, const con::TextLook& look,
                   const std::vector<WantCell>& cells) {
-    const con::GlyphTable font = con::glyph_table(look.font);
+    const con::GlyphTable font = con::glyph_table(look.font, look.face);
     ASSERT_GT(font.height, 0);
     for (const WantCell& c : cells) {
         std::string want, got;
@@ -200,13 +200,13 @@ TEST(MurvexExport, SauceFontsAndSpacing) {
         {"IBM EGA 437", 0, {}, con::TextFont::ega, 720, 14, ""},
         {"IBM EGA43", 0, {}, con::TextFont::vga50, 720, 8, ""},
         {"", 2, {}, con::TextFont::vga, 640, 16, ""},
-        {"IBM VGA 850",
+        {"IBM VGA 737",
          0,
          {},
          con::TextFont::vga,
          720,
          16,
-         lacked + "\"IBM VGA 850\", which murvex does not have: drawn in vga\n"},
+         lacked + "\"IBM VGA 737\", which murvex does not have: drawn in vga\n"},
         {"Amiga Topaz 1+",
          2,
          {},
@@ -247,4 +247,146 @@ TEST(MurvexExport, SauceFontsAndSpacing) {
     }
 }
 
+// A code page's font where the record or --font names one: 0x9B is the
+// cent sign in code page 437, o slashed in 850 and 865, and an 850 font's
+// glyph for it is the one drawn. The PS/2 ROM's design is a --font of its own.
+TEST(MurvexExport, CodePageFontsDrawTheirOwnGlyphs) {
+    TempDir dir;
+    struct Case {
+        std::string sauce;                // the record's font, or none
+        std::vector<std::string> options;  // besides --sauce
+        con::TextFont font;
+        con::FontFace face;
+    };
+    const Case cases[] = {
+        {"IBM VGA 850", {}, con::TextFont::vga, con::FontFace::cp850},
+        {"IBM EGA 850", {}, con::TextFont::ega, con::FontFace::cp850},
+        {"IBM VGA50 865", {}, con::TextFont::vga50, con::FontFace::cp865},
+        {"IBM VGA 866", {}, con::TextFont::vga, con::FontFace::cp866},
+        {"IBM VGA 857", {}, con::TextFont::vga, con::FontFace::cp857},
+        {"IBM VGA", {"--font", "vga-850"}, con::TextFont::vga, con::FontFace::cp850},
+        {"IBM VGA 850", {"--font=ega-857"}, con::TextFont::ega, con::FontFace::cp857},
+        {"", {"--font", "IBM VGA50 850"}, con::TextFont::vga50, con::FontFace::cp850},
+        {"", {"--font", "ps2-rom"}, con::TextFont::vga, con::FontFace::ps2_rom},
+        {"IBM VGA 850", {"--font", "vga"}, con::TextFont::vga, con::FontFace::cp437},
+    };
+    int drawn = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sauce + " " + (c.options.empty() ? "" : c.options.back()));
+        const con::GlyphTable font = con::glyph_table(c.font, c.face);
+        if (font.height == 0) continue;  // the build lacks the font
+        vtest::SauceRecord record;
+        record.picture = sgr(15, 1) + "\x9B\x9D" + sgr(7, 0) + "A";
+        record.font = c.sauce;
+        dir.write("PIC.VRK", record.bytes());
+        std::vector<std::string> options{"--sauce"};
+        options.insert(options.end(), c.options.begin(), c.options.end());
+        testing::internal::CaptureStderr();
+        const vtest::Apng png = exported(dir, options);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        con::TextLook look;
+        look.font = c.font;
+        look.face = c.face;
+        ASSERT_EQ(png.image.frame.height, 25 * font.height);
+        expect_cells(png.image.frame, look,
+                     {{0, 0, 0x9B, 15, 1}, {0, 1, 0x9D, 15, 1}, {0, 2, 'A', 7, 0}});
+        // Where the font's glyph is not code page 437's, so is the drawing.
+        const con::GlyphTable cp437 = con::glyph_table(c.font);
+        if (c.face != con::FontFace::cp437)
+            EXPECT_FALSE(std::equal(font.glyphs + 0x9B * font.height,
+                                    font.glyphs + 0x9C * font.height,
+                                    cp437.glyphs + 0x9B * cp437.height));
+        ++drawn;
+    }
+    if (drawn == 0) GTEST_SKIP() << "the build made no code page font";
+
+    // A code page the build has at one height but not at another is drawn
+    // in code page 437 there, with a line saying so: never in no glyphs.
+    if (con::glyph_table(con::TextFont::vga, con::FontFace::cp866).height == 0 ||
+        con::glyph_table(con::TextFont::ega, con::FontFace::cp866).height != 0)
+        return;
+    vtest::SauceRecord record;
+    record.picture = sgr(15, 1) + "\x9B";
+    record.font = "IBM EGA 866";
+    dir.write("PIC.VRK", record.bytes());
+    testing::internal::CaptureStderr();
+    const vtest::Apng png = exported(dir, {"--sauce"});
+    EXPECT_NE(testing::internal::GetCapturedStderr().find(
+                  "names the font \"IBM EGA 866\", which murvex does not have: drawn in vga"),
+              std::string::npos);
+    EXPECT_EQ(png.image.frame.height, 25 * 16);
+    expect_cells(png.image.frame, con::TextLook{}, {{0, 0, 0x9B, 15, 1}});
+}
+
+// --aspect, or a record whose aspect flag asks for it under --sauce: 20 rows
+// become 27, each a row of the square picture repeated by the one rule, so
+// 400 rows are 540 and no colour is blended; the blinking phase likewise.
+TEST(MurvexExport, AspectStretchesTheRowsAsACrtShowedThem) {
+    TempDir dir;
+    vtest::SauceRecord record;
+    record.picture = busy_picture(30) + sgr(14, 1, true) + "blink";
+    auto stretched_from = [](const con::Frame& square, int scale) {
+        const int rows = square.height / scale;
+        con::Frame want;
+        want.width = square.width;
+        want.height = (rows * 27 + 10) / 20 * scale;
+        for (int y = 0; y < want.height; ++y) {
+            const int src = (y / scale) * rows / ((rows * 27 + 10) / 20);
+            for (int x = 0; x < square.width; ++x)
+                want.pixels.push_back(square.at(x, src * scale + y % scale));
+        }
+        return want;
+    };
+    struct Case {
+        uint8_t flags;
+        std::vector<std::string> options;
+        bool stretched;
+    };
+    const Case cases[] = {
+        {0, {"--aspect"}, true},
+        {0x08, {"--sauce"}, true},            // the flag: stretched
+        {0x10, {"--sauce"}, false},           // the flag: square pixels
+        {0x18, {"--sauce"}, false},           // no such value: not used
+        {0x10, {"--sauce", "--aspect"}, true},  // the option wins
+        {0x08, {"--aspect", "--scale", "2"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.flags) << " " << c.options.back());
+        record.flags = c.flags;
+        dir.write("PIC.VRK", record.bytes());
+        std::vector<std::string> square_options;
+        int scale = 1;
+        for (std::size_t i = 0; i < c.options.size(); ++i)
+            if (c.options[i] == "--scale") {
+                scale = std::stoi(c.options[i + 1]);
+                square_options = {"--scale", c.options[i + 1]};
+            }
+        const vtest::Apng square = exported(dir, square_options);
+        const vtest::Apng png = exported(dir, c.options);
+        ASSERT_EQ(square.image.frame.height, 31 * 16 * scale);
+        if (!c.stretched) {
+            EXPECT_EQ(png.image.frame, square.image.frame);
+            continue;
+        }
+        EXPECT_EQ(png.image.frame.height, (31 * 16 * 27 + 10) / 20 * scale);
+        EXPECT_EQ(png.image.frame, stretched_from(square.image.frame, scale));
+        // The hidden phase: the blinking row's band, stretched by the same rule.
+        ASSERT_TRUE(png.animated);
+        ASSERT_EQ(png.frames.size(), 2u);
+        ASSERT_EQ(square.frames.size(), 2u);
+        con::Frame hidden = square.image.frame, got = png.image.frame;
+        const con::Frame& band = square.frames[1].pixels;
+        std::copy(band.pixels.begin(), band.pixels.end(),
+                  hidden.pixels.begin() + square.frames[1].y * hidden.width);
+        const con::Frame& sband = png.frames[1].pixels;
+        std::copy(sband.pixels.begin(), sband.pixels.end(),
+                  got.pixels.begin() + png.frames[1].y * got.width);
+        EXPECT_EQ(got, stretched_from(hidden, scale));
+    }
+    // 25 rows of 16 lines: the 400 of the screen become 540.
+    dir.write("PIC.VRK", "hello");
+    EXPECT_EQ(exported(dir, {"--aspect"}).image.frame.height, 540);
+}
+
 }  // namespace
+

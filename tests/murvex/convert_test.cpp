@@ -233,9 +233,12 @@ TEST(MurvexExport, RefusesWhatItCannotReadOrMakeSenseOf) {
     auto usage = [](const std::string& why) { return "murvex: " + why + "; see murvex --help\n"; };
     const std::string scale = usage("--scale takes a whole number from 1 to 8"),
                       columns = usage("--columns takes a whole number from 1 to 255"),
-                      font = usage("--font takes vga, vga50 or ega"),
+                      font = usage(
+                          "--font takes vga, vga50 or ega, with a code page (vga-850), ps2-rom, "
+                          "or a SAUCE font name (\"IBM VGA 850\")"),
                       textonly = usage(
-                          "--columns, --ice, --font, --spacing and --sauce are for --mode text");
+                          "--columns, --ice, --font, --spacing, --aspect and --sauce are for "
+                          "--mode text");
     auto toolarge = [&](const std::string& size) {
         return usage(
             "the PNG image would be " + size +
@@ -292,6 +295,11 @@ TEST(MurvexExport, RefusesWhatItCannotReadOrMakeSenseOf) {
         {{out, "--columns", "-80", pic}, 2, columns},
         {{out, "--font", "cga", pic}, 2, font},
         {{out, "--font=VGA", pic}, 2, font},
+        {{out, "--font", "vga-737", pic}, 2, font},  // a code page murvex has no font of
+        {{out, "--font", "ega-ps2-rom", pic}, 2, font},
+        {{out, "--font", "IBM VGA 437x", pic}, 2, font},
+        {{out, "--aspect=1", pic}, 2, usage("no such option for --export: --aspect=1")},
+        {{out, "--mode", "320", "--aspect", pic}, 2, textonly},
         {{out, "--spacing", "10", pic}, 2, usage("--spacing takes 8 or 9")},
         {{out, "--ice=1", pic}, 2, usage("no such option for --export: --ice=1")},
         {{out, "--mode", "320", "--ice", pic}, 2, textonly},

@@ -49,7 +49,8 @@ TEST(MurvexCommands, InfoTellsEachPicturesRecord) {
         "  iCE:       no, blinking\n"
         "  Spacing:   not given\n"
         "  Aspect:    not given\n"
-        "  Font:      IBM VGA\n";
+        "  Font:      IBM VGA\n"
+        "  Drawn in:  VGA 8x16 font\n";
     const std::string ansi = "  Type:      Character / ANSi\n";
     const std::string sound =  // the rest of a sound record
         ansi + "  File size: 14 bytes\n" + look;
@@ -88,7 +89,8 @@ TEST(MurvexCommands, InfoTellsEachPicturesRecord) {
              "  iCE:       yes, bright backgrounds\n"
              "  Spacing:   8 dots\n"
              "  Aspect:    stretched, as on a CRT\n"
-             "  Font:      IBM VGA50\n"},
+             "  Font:      IBM VGA50\n"
+             "  Drawn in:  VGA 8x8 font\n"},
         {"VERSION.ANS", [](SauceRecord& r) { r.version = "1\x07"; },
          plain + date + sound +
              "  Fault:     the version is \"1\\x07\", not \"00\": nothing in it is used\n"},
@@ -110,7 +112,18 @@ TEST(MurvexCommands, InfoTellsEachPicturesRecord) {
              r.font = std::string("IBM VGA50 437\0junk", 18);
          },
          plain + "  Date:      1999-05-08\n" + ansi + "  File size: 14 bytes\n" +
-             look.substr(0, look.find("IBM VGA")) + "IBM VGA50 437\n" + "  Comment:   padded\n"},
+             look.substr(0, look.find("IBM VGA")) + "IBM VGA50 437\n" +
+             "  Drawn in:  VGA 8x8 font\n  Comment:   padded\n"},
+        {"CP850.ANS", [](SauceRecord& r) { r.font = "IBM EGA 850"; },
+         plain + date + sound.substr(0, sound.find("IBM VGA")) +
+             "IBM EGA 850\n  Drawn in:  " +
+             (con::textpngsize(1, 1, {80, false, con::TextFont::ega, con::FontFace::cp850})
+                      .height
+                  ? "EGA 8x14 font, code page 850\n"
+                  : "VGA 8x16 font, not having the font named\n")},
+        {"TOPAZ.ANS", [](SauceRecord& r) { r.font = "Amiga Topaz 1+"; },
+         plain + date + sound.substr(0, sound.find("IBM VGA")) +
+             "Amiga Topaz 1+\n  Drawn in:  VGA 8x16 font, not having the font named\n"},
         {"DATE.ANS",
          [](SauceRecord& r) {
              r.date = "1994-3-1";

@@ -127,6 +127,7 @@ RunResult run(const std::string& program, const fs::path& cwd, const RunOptions&
             unsetenv("VORK_SNAPSHOTS");
         unsetenv("VORK_MEMORY");
         unsetenv("VORK_BAUD");
+        unsetenv("VORK_FONT");
         for (const auto& [k, v] : opts.env) setenv(k.c_str(), v.c_str(), 1);
         if (opts.file_size_limit >= 0) {
             const rlimit limit{static_cast<rlim_t>(opts.file_size_limit),

@@ -47,7 +47,7 @@ std::string Tmux::command(const std::string& args) const {
     // The test's own settings (a headless display, key scripts) stay out.
     return output_of(
         "env -u TMUX -u VORK_DISPLAY -u VORK_KEYS -u VORK_SNAPSHOTS -u VORK_MEMORY -u VORK_COLORS "
-        "-u VORK_GRAPHICS "
+        "-u VORK_GRAPHICS -u VORK_FONT "
         "tmux -S " +
         quoted(socket_) + " -f /dev/null " + args + " 2>&1");
 }

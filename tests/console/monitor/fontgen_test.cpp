@@ -196,6 +196,105 @@ TEST(FontGen, RefusesAPsfFontThatIsNotTheCodePage437Vga) {
     }
 }
 
+// A made-up code page font `height` lines high: line r of glyph n is
+// mark(n) ^ r, glyphs 0 and 255 blank; a Unicode table where one is given.
+std::string code_page_psf(int height, uint8_t mark,
+                          const std::vector<std::vector<uint16_t>>& table = {}) {
+    std::string out = {0x36, 0x04, static_cast<char>(table.empty() ? 0 : 2),
+                       static_cast<char>(height)};
+    for (int n = 0; n < 256; ++n)
+        for (int r = 0; r < height; ++r)
+            out += static_cast<char>(n == 0 || n == 255 ? 0 : (n ^ mark ^ r) & 0xFF);
+    for (const auto& entries : table) {
+        for (uint16_t v : entries) out += {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)};
+        out += "\xFF\xFF";
+    }
+    return out;
+}
+
+Generated generate_ibm437(const std::string& cp865, const std::string& cp850, int height) {
+    vtest::TempDir dir;
+    dir.write("cp850", cp850);
+    const Generated g = generate("ibm437", cp865,
+                                 std::to_string(height) + " font8x" + std::to_string(height) +
+                                     " " + (dir.path() / "cp850").string());
+    return g;
+}
+
+// The line list of a glyph whose line r is n ^ mark ^ r.
+std::string rows_of(int n, uint8_t mark, int height) {
+    std::string out;
+    char v[8];
+    for (int r = 0; r < height; ++r) {
+        std::snprintf(v, sizeof v, "%s0x%02X", r ? "," : "", (n ^ mark ^ r) & 0xFF);
+        out += v;
+    }
+    return out;
+}
+
+// Code page 437 from the 865 font, but the codes the source table names from
+// the 850 font: at their code page 850 codes, or where its Unicode table says.
+TEST(FontGen, MakesCodePage437FromThe865AndThe850Fonts) {
+    for (int height : {16, 14, 8}) {
+        SCOPED_TRACE(height);
+        const Generated g = generate_ibm437(code_page_psf(height, 0), code_page_psf(height, 0x80),
+                                            height);
+        ASSERT_EQ(g.status, 0) << g.err;
+        EXPECT_EQ(glyph_row(g.source, 0x41), rows_of(0x41, 0, height));
+        EXPECT_EQ(glyph_row(g.source, 0x9C), rows_of(0x9C, 0, height));
+        EXPECT_EQ(glyph_row(g.source, 0x9B), rows_of(0xBD, 0x80, height));  // the cent sign
+        EXPECT_EQ(glyph_row(g.source, 0x9D), rows_of(0xBE, 0x80, height));  // the yen sign
+        EXPECT_EQ(glyph_row(g.source, 0xAF), rows_of(0xAF, 0x80, height));  // the guillemet
+    }
+    // An 850 font with a Unicode table: its cent sign is where the table says.
+    std::vector<std::vector<uint16_t>> table(256);
+    for (int n = 0; n < 256; ++n) table[n] = {static_cast<uint16_t>(0xE000 + n)};
+    table[0x10] = {0x00A2};
+    table[0x11] = {0x00A5};
+    table[0x12] = {0x00BB};
+    const Generated g =
+        generate_ibm437(code_page_psf(16, 0), code_page_psf(16, 0x80, table), 16);
+    ASSERT_EQ(g.status, 0) << g.err;
+    EXPECT_EQ(glyph_row(g.source, 0x9B), rows_of(0x10, 0x80, 16));
+    EXPECT_EQ(glyph_row(g.source, 0xAF), rows_of(0x12, 0x80, 16));
+
+    struct Refused {
+        std::string cp865, cp850, why;
+    };
+    auto without_cent = table;
+    without_cent[0x10] = {0xE010};
+    std::vector<std::vector<uint16_t>> cp437(256);
+    for (int n = 0; n < 256; ++n) cp437[n] = {static_cast<uint16_t>(con::cp437_glyphs[n])};
+    auto moved = cp437;
+    std::swap(moved[0x41], moved[0x42]);
+    const Refused cases[] = {
+        {code_page_psf(16, 0), code_page_psf(16, 0x80, without_cent), "has no glyph for U+00A2"},
+        {code_page_psf(16, 0, moved), code_page_psf(16, 0x80), "glyph 0x41 is not code page 437's"},
+        {code_page_psf(14, 0), code_page_psf(16, 0x80), "has glyphs 14 lines high, not 16"},
+        {code_page_psf(16, 0), "", "is not a PSF version 1 font"},
+    };
+    for (const Refused& c : cases) {
+        const Generated r = generate_ibm437(c.cp865, c.cp850, 16);
+        EXPECT_EQ(r.status, 1) << c.why;
+        EXPECT_NE(r.err.find(c.why), std::string::npos) << r.err;
+    }
+    // The 865 font's table, where it has one, holds 437's characters but at
+    // the codes the 850 font gives.
+    EXPECT_EQ(generate_ibm437(code_page_psf(16, 0, cp437), code_page_psf(16, 0x80), 16).status,
+              0);
+}
+
+// A code page's own font: glyph n for byte n at its height, any table.
+TEST(FontGen, TakesACodePagesFontGlyphNForByteN) {
+    const Generated g = generate("codepage", code_page_psf(14, 0x40), "14 font_cp850_8x14");
+    ASSERT_EQ(g.status, 0) << g.err;
+    EXPECT_NE(g.source.find("font_cp850_8x14[256][14]"), std::string::npos);
+    EXPECT_EQ(glyph_row(g.source, 0x9B), rows_of(0x9B, 0x40, 14));
+    const Generated wrong = generate("codepage", code_page_psf(8, 0x40), "14 font_cp850_8x14");
+    EXPECT_EQ(wrong.status, 1);
+    EXPECT_NE(wrong.err.find("has glyphs 8 lines high, not 14"), std::string::npos) << wrong.err;
+}
+
 // Only a TrueType font comes in heights other than 16.
 TEST(FontGen, OtherHeightsOnlyFromATrueTypeFont) {
     for (const auto& [kind, height] : std::vector<std::pair<std::string, std::string>>{

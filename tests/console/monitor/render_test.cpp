@@ -13,6 +13,7 @@
 #include <string>
 
 #include "console/monitor/font.h"
+#include "console/monitor/ibm437_sources.h"
 #include "console/pc/cp437.h"
 #include "console/pc/palette.h"
 #include "console/pc/vga.h"
@@ -37,18 +38,20 @@ void put(Machine& m, int col, int row, uint8_t ch, uint8_t attr) {
     m.vramcopy(static_cast<std::size_t>(row * 80 + col) * 2, cell, 2);
 }
 
-// The 256 glyphs of a PSF version 1 font, read with nothing of the build's own.
-std::vector<uint8_t> psf_glyphs(const char* path) {
+// The 256 glyphs of a PSF version 1 font `height` lines high, read with
+// nothing of the build's own.
+std::vector<uint8_t> psf_glyphs(const char* path, int height = 16) {
     gzFile f = gzopen(path, "rb");
     std::vector<uint8_t> file;
     if (!f) return file;
     uint8_t buf[4096];
     for (int n; (n = gzread(f, buf, sizeof buf)) > 0;) file.insert(file.end(), buf, buf + n);
     gzclose(f);
-    const bool psf1_256x16 = file.size() >= 4 + 256 * 16 && file[0] == 0x36 && file[1] == 0x04 &&
-                             (file[2] & 1) == 0 && file[3] == 16;
-    if (!psf1_256x16) return {};
-    return {file.begin() + 4, file.begin() + 4 + 256 * 16};
+    const std::size_t size = 256 * static_cast<std::size_t>(height);
+    const bool psf1_256 = file.size() >= 4 + size && file[0] == 0x36 && file[1] == 0x04 &&
+                          (file[2] & 1) == 0 && file[3] == height;
+    if (!psf1_256) return {};
+    return {file.begin() + 4, file.begin() + 4 + static_cast<std::ptrdiff_t>(size)};
 }
 
 // The 256 glyphs unifont has for code page 437's characters; 0 and 255 blank,
@@ -112,14 +115,26 @@ std::vector<uint8_t> ttf_glyphs(const char* path, int height = 16) {
 }
 #endif
 
-// The 256 glyphs of the build's font file, read with nothing of the build's own.
-std::vector<uint8_t> font_file_glyphs() {
-    const std::string kind = FONT_KIND;
+// The 256 glyphs a font the build made should have, read from its files
+// with nothing of the build's own: code page 437 from the 865 font, the
+// codes the source table names from the 850 font at their 850 codes.
+std::vector<uint8_t> source_glyphs(const con::BuiltFont& font) {
+    const std::string kind = font.kind;
+    if (kind == "ibm437") {
+        std::vector<uint8_t> glyphs = psf_glyphs(font.file, font.height);
+        const std::vector<uint8_t> cp850 = psf_glyphs(font.file2, font.height);
+        if (glyphs.empty() || cp850.empty()) return {};
+        for (const con::GlyphSource& s : con::cp850_glyphs_for_437)
+            std::copy_n(cp850.begin() + s.cp850_code * font.height, font.height,
+                        glyphs.begin() + s.code * font.height);
+        return glyphs;
+    }
+    if (kind == "codepage") return psf_glyphs(font.file, font.height);
 #ifdef VORK_TEST_FREETYPE
-    if (kind == "ttf") return ttf_glyphs(FONT_FILE);
+    if (kind == "ttf") return ttf_glyphs(font.file, font.height);
 #endif
-    if (kind == "psf") return psf_glyphs(FONT_FILE);
-    if (kind == "unifont") return unifont_glyphs(FONT_FILE);
+    if (kind == "psf") return psf_glyphs(font.file);
+    if (kind == "unifont") return unifont_glyphs(font.file);
     return {};
 }
 
@@ -149,94 +164,104 @@ void expect_every_code(const std::vector<uint8_t>& glyphs, int height, const con
     }
 }
 
-// The build's font is the IBM VGA ROM font where fonts-pc is installed, the
-// Linux console's where console-data is, unifont otherwise: whichever it is,
-// each code is drawn with that file's glyph for it.
-TEST(Monitor, EveryCodeIsDrawnWithItsGlyphFromTheFontFile) {
-    const std::vector<uint8_t> glyphs = font_file_glyphs();
-    ASSERT_EQ(glyphs.size(), 256u * 16) << FONT_FILE << " does not hold 256 8x16 glyphs";
-    Machine m;
-    m.setcursortype(0);
-    const uint8_t attr = 0x1E;
-    for (int code = 0; code < 256; ++code)
-        put(m, code % 80, code / 80, static_cast<uint8_t>(code), attr);
-    expect_every_code(glyphs, 16, con::TextLook{}, con::render(m), FONT_FILE);
-}
-
-// The converter's other fonts, where the build made them, the same way: in
-// cells of 9 dots and of 8, on rows of another width.
-TEST(Monitor, TheOtherFontsDrawEveryCodeWithItsGlyphFromTheirFiles) {
+// Every font the build made, whatever it was made from: each code is drawn,
+// in cells of 9 dots and of 8, with that file's glyph for it.
+TEST(Monitor, EveryFontDrawsEveryCodeWithItsGlyphFromItsSourceFiles) {
+    for (const con::BuiltFont& font : con::built_fonts()) {
+        SCOPED_TRACE(std::string(font.file) + " " + font.file2);
 #ifndef VORK_TEST_FREETYPE
-    GTEST_SKIP() << "the tests were built without FreeType to read the font files";
-#else
-    struct Font {
-        con::TextFont font;
-        const char* file;
-        int height;
-    };
-    int checked = 0;
-    for (const Font& font : {Font{con::TextFont::ega, FONT8X14_FILE, 14},
-                             Font{con::TextFont::vga50, FONT8X8_FILE, 8}}) {
-        SCOPED_TRACE(font.file);
-        const con::GlyphTable table = con::glyph_table(font.font);
-        if (std::string(font.file).empty()) {
-            EXPECT_EQ(table.height, 0) << "a font the build left out has no glyphs";
-            continue;
-        }
-        ASSERT_EQ(table.height, font.height);
-        const std::vector<uint8_t> glyphs = ttf_glyphs(font.file, font.height);
-        ASSERT_EQ(glyphs.size(), 256u * font.height) << font.file << " cannot be read";
+        if (std::string(font.kind) == "ttf") continue;  // no FreeType to read it with
+#endif
+        const std::vector<uint8_t> glyphs = source_glyphs(font);
+        ASSERT_EQ(glyphs.size(), 256u * font.height) << "cannot be read";
+        ASSERT_EQ(con::glyph_table(font.font, font.face).glyphs, font.glyphs);
         std::vector<uint8_t> cells;
         for (int code = 0; code < 256; ++code) cells.insert(cells.end(), {uint8_t(code), 0x1E});
         for (int spacing : {9, 8}) {
             con::TextLook look;
             look.columns = 64;
             look.font = font.font;
+            look.face = font.face;
             look.spacing = spacing;
             con::Frame f;
             con::render_cells(cells.data(), 4, true, look, f);
             ASSERT_EQ(f.height, 4 * font.height);
             expect_every_code(glyphs, font.height, look, f, font.file);
         }
-        ++checked;
     }
-    if (checked == 0) GTEST_SKIP() << "the build made neither the 8x14 nor the 8x8 font";
-#endif
 }
 
-// Glyphs where the IBM VGA ROM's design differs from the Linux console's,
-// written out by hand from the ROM's bitmap: a dotted 0, an M and a T seven
-// dots wide, a seven-dot minus. Each is drawn in rows 2 to 11, the rows
-// above and below blank.
-TEST(Monitor, TheIbmVgaFontHasTheRomsOwnDesigns) {
-    if (std::string(FONT_KIND) != "ttf") GTEST_SKIP() << "the build's font is " << FONT_FILE;
+// The screen's font is code page 437 at 8x16, and where console-data was
+// there, each code the source table names is the 850 font's glyph of its
+// character, not what the 865 font has at that code.
+TEST(Monitor, TheSourceTableGivesEachNamedCodeThe850FontsGlyph) {
+    const con::GlyphTable screen = con::glyph_table(con::TextFont::vga);
+    ASSERT_EQ(screen.glyphs, &con::font8x16[0][0]);
+    for (const con::BuiltFont& font : con::built_fonts()) {
+        if (std::string(font.kind) != "ibm437") continue;
+        SCOPED_TRACE(font.file);
+        const std::vector<uint8_t> cp865 = psf_glyphs(font.file, font.height),
+                                   cp850 = psf_glyphs(font.file2, font.height);
+        ASSERT_FALSE(cp865.empty() || cp850.empty());
+        const std::size_t h = static_cast<std::size_t>(font.height);
+        for (const con::GlyphSource& s : con::cp850_glyphs_for_437) {
+            const std::vector<uint8_t> got(font.glyphs + s.code * h, font.glyphs + (s.code + 1) * h);
+            EXPECT_EQ(got, std::vector<uint8_t>(cp850.begin() + s.cp850_code * h,
+                                                cp850.begin() + (s.cp850_code + 1) * h))
+                << "code 0x" << std::hex << int(s.code);
+            EXPECT_NE(got, std::vector<uint8_t>(cp865.begin() + s.code * h,
+                                                cp865.begin() + (s.code + 1) * h))
+                << "code 0x" << std::hex << int(s.code) << " is still " << s.cp865_has;
+        }
+    }
+}
+
+// The two designs apart, written out by hand: the scene's (console-data)
+// has an unbroken bar and a seven-dot square; the PS/2 ROM's (fonts-pc) a
+// broken bar and a six-dot square, a dotted 0, an M and a T seven dots wide.
+// Each is drawn in rows 2 to 11, the rows above and below blank.
+TEST(Monitor, TheTwoDesignsHaveTheirOwnGlyphs) {
     struct Case {
+        con::FontFace face;
         uint8_t code;
         const char* rows;  // rows 2 to 11, a space between rows
     };
     // clang-format off
     const Case cases[] = {
-        {'0', "..###... .##.##.. ##...##. ##...##. ##.#.##. "
-              "##.#.##. ##...##. ##...##. .##.##.. ..###..."},
-        {'M', "##...##. ###.###. #######. #######. ##.#.##. "
-              "##...##. ##...##. ##...##. ##...##. ##...##."},
-        {'T', ".######. .######. .#.##.#. ...##... ...##... "
-              "...##... ...##... ...##... ...##... ..####.."},
-        {'-', "........ ........ ........ ........ ........ "
-              "#######. ........ ........ ........ ........"},
+        {con::FontFace::cp437, '|', "...##... ...##... ...##... ...##... ...##... "
+                                    "...##... ...##... ...##... ...##... ...##..."},
+        {con::FontFace::cp437, 0xFE, "........ ........ .######. .######. .######. "
+                                     ".######. .######. .######. .######. ........"},
+        {con::FontFace::ps2_rom, '|', "...##... ...##... ...##... ...##... ........ "
+                                      "...##... ...##... ...##... ...##... ...##..."},
+        {con::FontFace::ps2_rom, 0xFE, "........ ........ .#####.. .#####.. .#####.. "
+                                       ".#####.. .#####.. .#####.. .#####.. ........"},
+        {con::FontFace::ps2_rom, '0', "..###... .##.##.. ##...##. ##...##. ##.#.##. "
+                                      "##.#.##. ##...##. ##...##. .##.##.. ..###..."},
+        {con::FontFace::ps2_rom, 'M', "##...##. ###.###. #######. #######. ##.#.##. "
+                                      "##...##. ##...##. ##...##. ##...##. ##...##."},
+        {con::FontFace::ps2_rom, 'T', ".######. .######. .#.##.#. ...##... ...##... "
+                                      "...##... ...##... ...##... ...##... ..####.."},
     };
     // clang-format on
     const std::string blank = "........\n";
     for (const Case& c : cases) {
+        const con::GlyphTable font = con::glyph_table(con::TextFont::vga, c.face);
+        bool from_files = false;
+        for (const con::BuiltFont& b : con::built_fonts())
+            from_files |= b.face == c.face && b.font == con::TextFont::vga &&
+                          std::string(b.kind) == (c.face == con::FontFace::cp437 ? "ibm437" : "ttf");
+        if (!from_files) continue;  // this build made the face from another font
         std::string want = blank + blank, got;
         for (const char* row = c.rows; *row; row += row[8] ? 9 : 8)
             want += std::string(row, 8) + "\n";
         for (int y = 0; y < 4; ++y) want += blank;
         for (int y = 0; y < 16; ++y) {
-            for (int x = 0; x < 8; ++x) got += con::font8x16[c.code][y] & (0x80 >> x) ? '#' : '.';
+            for (int x = 0; x < 8; ++x)
+                got += font.glyphs[c.code * 16 + y] & (0x80 >> x) ? '#' : '.';
             got += '\n';
         }
-        EXPECT_EQ(got, want) << "code '" << c.code << "'";
+        EXPECT_EQ(got, want) << "code 0x" << std::hex << int(c.code);
     }
 }
 

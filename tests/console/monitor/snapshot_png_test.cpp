@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "console/monitor/font.h"
 #include "console/monitor/render.h"
 #include "support/png_read.h"
 #include "support/run.h"
@@ -51,4 +52,27 @@ TEST(SnapshotPng, EachSnapshotHasTheScreenAsTheMonitorShowsIt) {
     EXPECT_EQ(sizes, (std::map<std::string, int>{{"720x400", 9}, {"320x200", 1}, {"640x480", 1}}));
 }
 
+// VORK_FONT=ps2-rom: the screen, and so each snapshot, in the PS/2 ROM's
+// design, which is not the default's (its bar is broken).
+TEST(SnapshotPng, VorkFontDrawsTheScreenInThePs2RomDesign) {
+    if (con::glyph_table(con::TextFont::vga, con::FontFace::ps2_rom).height == 0)
+        GTEST_SKIP() << "the build has no PS/2 ROM font";
+    vtest::TempDir dir;
+    dir.write("PIC.VRK", "||| \xFE\xFE \xB3");
+    vtest::RunOptions opts{"Enter Esc Esc"};
+    opts.env["VORK_FONT"] = "ps2-rom";
+    const auto r = vtest::run(MURVEX_BIN, dir.path(), opts);
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    const auto names = vtest::snapshot_names(r);
+    ASSERT_GE(names.size(), 2u);
+    const auto base = r.snapshots / names[1];  // the picture shown
+    const vtest::PngImage png = vtest::read_png(vtest::read_file(base.string() + ".png"));
+    con::Machine m = machine_of(vtest::snapshot(r, names[1]));
+    const con::Frame plain = con::render(m);
+    m.font_face = con::FontFace::ps2_rom;
+    EXPECT_EQ(png.frame, con::render(m));
+    EXPECT_NE(png.frame, plain);
+}
+
 }  // namespace
+

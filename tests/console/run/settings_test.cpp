@@ -48,6 +48,7 @@ TEST(Settings, ABadValueIsQuotedWithItsControlBytesEscaped) {
         {"VORK_BAUD", "2400bps",
          "VORK_BAUD must be bits a second from 300 to 115200, not '2400bps'"},
         {"VORK_BAUD", "-2400", "VORK_BAUD must be bits a second from 300 to 115200, not '-2400'"},
+        {"VORK_FONT", "PS2-ROM", "VORK_FONT must be vga or ps2-rom, not 'PS2-ROM'"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.variable);
