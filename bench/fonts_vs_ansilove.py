@@ -1,14 +1,16 @@
 #!/usr/bin/env python3
 """murvex --export beside ansilove, glyph by glyph, in each font both have.
 
-Makes one picture that places every code from 1 to 255 in a cell of its own
+Makes one picture that places every code from 1 to 255 in a cell of its own (but 1A and 1B, the
+end of the picture and the escape)
 (each put by a cursor move, so a code one converter takes as a control moves
 nothing else), exports it with `murvex --export --spacing 8` in each font and
 with `ansilove` in the same one (8-dot cells: 80x25 for the VGA's 8x16,
 80x50 for its 8x8, cpNNN for the code pages), and reports the codes whose
 glyphs differ. For code page 437 the goal is none beyond the codes
 console/monitor/ibm437_sources.h names; ps2-rom, the IBM PS/2 ROM's own
-design, is there to show how far apart the two designs are.
+design, is there to show how far apart the two designs are. Code 09 always
+differs: ansilove takes it for a tab and leaves the cell blank.
 
     bench/fonts_vs_ansilove.py [--murvex build/murvex/murvex] [--keep DIR]
 
@@ -45,10 +47,17 @@ def place(code):
     return code // PER_ROW, (code % PER_ROW) * 2
 
 
+# Codes neither can draw from a file: the Ctrl-Z that ends the picture and
+# the escape that starts a sequence.
+SKIPPED = (0x1A, 0x1B)
+
+
 def picture():
     """Every code but 0 (a blank cell on both) at its place, white on black."""
     out = b"\x1b[0;1;37;40m"
     for code in range(1, 256):
+        if code in SKIPPED:
+            continue
         r, c = place(code)
         out += b"\x1b[%d;%dH" % (r + 1, c + 1) + bytes([code])
     return out + b"\x1b[0m\x1b[%d;1H" % (256 // PER_ROW + 2)
@@ -88,9 +97,10 @@ def main():
                                                        a.returncode, a.stderr.strip()))
             continue
         mc, ac = cells(read_png(ours), 8, lines), cells(read_png(theirs), 8, lines)
-        differing = [code for code in range(1, 256)
+        codes = [code for code in range(1, 256) if code not in SKIPPED]
+        differing = [code for code in codes
                      if place(code) in mc and place(code) in ac and mc[place(code)] != ac[place(code)]]
-        missing = [code for code in range(1, 256) if place(code) not in mc or place(code) not in ac]
+        missing = [code for code in codes if place(code) not in mc or place(code) not in ac]
         shown = " ".join("%02X%s" % (c, "*" if ours_font in ("vga", "vga50") and c in named else "")
                          for c in differing)
         print("%-8s %-6s %-9d %s" % (ours_font, their_font, len(differing), shown or "-"))

@@ -4,14 +4,14 @@
 
 namespace con {
 
-int stretched_height(int rows) { return static_cast<int>((int64_t{rows} * 27 + 10) / 20); }
+int64_t stretched_height(int64_t rows) { return (rows * 27 + 10) / 20; }
 
 int stretched_source(int row, int rows) {
     return static_cast<int>(int64_t{row} * rows / stretched_height(rows));
 }
 
 StretchedBand stretch_rows(const Frame& f, int top, int rows) {
-    const int out_rows = stretched_height(rows);
+    const int64_t out_rows = stretched_height(rows);
     // The first stretched row whose source is at or below `top`, and the
     // first past f's last row.
     auto first_at = [&](int src) {
@@ -19,15 +19,14 @@ StretchedBand stretch_rows(const Frame& f, int top, int rows) {
     };
     StretchedBand band;
     band.y = first_at(top);
-    const int end = std::min(out_rows, first_at(top + f.height));
+    const int end = static_cast<int>(std::min<int64_t>(out_rows, first_at(top + f.height)));
     band.lines.width = f.width;
     band.lines.height = std::max(0, end - band.y);
     band.lines.pixels.resize(static_cast<std::size_t>(band.lines.width) * band.lines.height);
     for (int y = band.y; y < end; ++y) {
         const int src = stretched_source(y, rows) - top;
         std::copy_n(f.pixels.begin() + static_cast<std::ptrdiff_t>(src) * f.width, f.width,
-                    band.lines.pixels.begin() +
-                        static_cast<std::ptrdiff_t>(y - band.y) * f.width);
+                    band.lines.pixels.begin() + static_cast<std::ptrdiff_t>(y - band.y) * f.width);
     }
     return band;
 }

@@ -4,13 +4,15 @@
 // image stays crisp in the VGA's sixteen colours.
 #pragma once
 
+#include <cstdint>
+
 #include "console/monitor/render.h"
 
 namespace con {
 
 // The rows `rows` pixel rows make stretched: 27 for every 20, rounded to the
 // nearest (half up).
-int stretched_height(int rows);
+int64_t stretched_height(int64_t rows);
 
 // The picture row that stretched row `row` repeats, of `rows` picture rows:
 // row * rows / stretched_height(rows), rounded down (a Bresenham step), so

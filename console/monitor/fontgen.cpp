@@ -178,10 +178,9 @@ bool read_ibm437(const std::string& cp865, const std::string& cp850, int height,
     }
     if (!table865.empty())
         for (int b = 0x20; b < 0xFF; ++b) {
-            const bool replaced =
-                std::any_of(std::begin(con::cp850_glyphs_for_437),
-                            std::end(con::cp850_glyphs_for_437),
-                            [b](const con::GlyphSource& s) { return s.code == b; });
+            const bool replaced = std::any_of(
+                std::begin(con::cp850_glyphs_for_437), std::end(con::cp850_glyphs_for_437),
+                [b](const con::GlyphSource& s) { return s.code == b; });
             if (!replaced && !stands_for(table865, b, con::cp437_glyphs[b])) {
                 why = cp865 + ": glyph " + code_name(b) + " is not code page 437's";
                 return false;

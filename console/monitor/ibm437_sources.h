@@ -12,9 +12,9 @@
 namespace con {
 
 struct GlyphSource {
-    uint8_t code;         // in code page 437
-    char32_t character;   // the code's character, looked up in the 850 font's Unicode table
-    uint8_t cp850_code;   // where code page 850 has it, for a font without that table
+    uint8_t code;           // in code page 437
+    char32_t character;     // the code's character, looked up in the 850 font's Unicode table
+    uint8_t cp850_code;     // where code page 850 has it, for a font without that table
     const char* cp865_has;  // what the 865 font draws at the code instead
 };
 

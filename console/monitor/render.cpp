@@ -35,7 +35,9 @@ struct CellFace {
     bool ice = false;
 };
 
-CellFace face_of(const TextLook& look) { return {glyph_table(look.font, look.face), look.spacing, look.ice}; }
+CellFace face_of(const TextLook& look) {
+    return {glyph_table(look.font, look.face), look.spacing, look.ice};
+}
 
 // One cell at `out`, whose lines lie `stride` pixels apart.
 void draw_cell(uint8_t ch, uint8_t attr, bool chars_on, const CellFace& face, uint8_t* out,

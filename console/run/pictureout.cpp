@@ -227,9 +227,7 @@ std::pair<uint64_t, uint64_t> text_png_size(uint32_t rows, int scale, const Text
     const uint64_t height = static_cast<uint64_t>(glyph_table(look.font, look.face).height);
     const uint64_t width = height ? static_cast<uint64_t>(look.spacing) : 0;
     uint64_t lines = rows * height;
-    // Past any picture's rows (2,500 of 16 lines), and so past the int the
-    // stretch counts in: stretched the same way by hand.
-    if (look.aspect) lines = (lines * 27 + 10) / 20;
+    if (look.aspect) lines = static_cast<uint64_t>(stretched_height(static_cast<int64_t>(lines)));
     return {look.columns * width * static_cast<unsigned>(scale),
             lines * static_cast<unsigned>(scale)};
 #else

@@ -21,7 +21,7 @@ struct Settings {
     std::optional<uint64_t> memory;  // VORK_MEMORY: largest request farmalloc grants
     ColourDepth colours = ColourDepth::detect;           // VORK_COLORS
     GraphicsSetting graphics = GraphicsSetting::detect;  // VORK_GRAPHICS
-    unsigned baud = 0;  // VORK_BAUD: the modem's bits a second, 0 for none
+    unsigned baud = 0;                // VORK_BAUD: the modem's bits a second, 0 for none
     FontFace font = FontFace::cp437;  // VORK_FONT: the screen's 8x16 design
 };
 

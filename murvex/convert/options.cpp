@@ -133,9 +133,8 @@ std::string readoptions(const std::vector<std::string>& args, std::size_t first,
         }
     }
     // The VGA views draw their own cells, 80 to a row: none of these apply.
-    if (out.viewer != Viewer::text &&
-        (out.columnsset || out.iceset || out.fontset || out.spacingset || out.aspectset ||
-         out.sauce))
+    if (out.viewer != Viewer::text && (out.columnsset || out.iceset || out.fontset ||
+                                       out.spacingset || out.aspectset || out.sauce))
         return "--columns, --ice, --font, --spacing, --aspect and --sauce are for --mode text";
     if (out.pictures.empty())
         return png ? "--export needs the picture to read" : "--cat takes one picture";

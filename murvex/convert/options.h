@@ -19,8 +19,7 @@ struct ConvertOptions {
     bool sauce = false;  // take what the options leave unsaid from the record
     unsigned baud = 0;   // --cat's modem pace in bits a second, 0 for none
     // Which parts of the look the command line set: they win over the record.
-    bool columnsset = false, iceset = false, fontset = false, spacingset = false,
-         aspectset = false;
+    bool columnsset = false, iceset = false, fontset = false, spacingset = false, aspectset = false;
     std::vector<std::string> pictures;  // the operands, in order
 };
 

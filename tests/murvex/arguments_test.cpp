@@ -35,9 +35,9 @@ TEST(MurvexArguments, HelpAndVersionAnswerWithoutStartingThePc) {
         for (const char* said :
              {"murvex --export OUT.png [--mode text|320|640] [--scale N] PICTURE\n",
               "murvex --cat [--columns N] [--ice] [--sauce] [--baud N] PICTURE\n", "--columns N",
-              "--ice", "--font F", "--spacing 8|9", "--aspect", "--sauce", "murvex --info PICTURE...\n",
-              "    murvex --export journey.png", "    murvex --cat WELCOME.VRK",
-              "more than 32 million pixels is refused",
+              "--ice", "--font F", "--spacing 8|9", "--aspect", "--sauce",
+              "murvex --info PICTURE...\n", "    murvex --export journey.png",
+              "    murvex --cat WELCOME.VRK", "more than 32 million pixels is refused",
               // Every setting the console reads; each has a bearing on murvex.
               "VORK_DISPLAY=", "VORK_KEYS=", "VORK_SNAPSHOTS=", "VORK_MEMORY=", "VORK_COLORS=",
               "VORK_GRAPHICS=", "VORK_FONT="})

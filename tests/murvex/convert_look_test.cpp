@@ -253,7 +253,7 @@ TEST(MurvexExport, SauceFontsAndSpacing) {
 TEST(MurvexExport, CodePageFontsDrawTheirOwnGlyphs) {
     TempDir dir;
     struct Case {
-        std::string sauce;                // the record's font, or none
+        std::string sauce;                 // the record's font, or none
         std::vector<std::string> options;  // besides --sauce
         con::TextFont font;
         con::FontFace face;
@@ -344,9 +344,9 @@ TEST(MurvexExport, AspectStretchesTheRowsAsACrtShowedThem) {
     };
     const Case cases[] = {
         {0, {"--aspect"}, true},
-        {0x08, {"--sauce"}, true},            // the flag: stretched
-        {0x10, {"--sauce"}, false},           // the flag: square pixels
-        {0x18, {"--sauce"}, false},           // no such value: not used
+        {0x08, {"--sauce"}, true},              // the flag: stretched
+        {0x10, {"--sauce"}, false},             // the flag: square pixels
+        {0x18, {"--sauce"}, false},             // no such value: not used
         {0x10, {"--sauce", "--aspect"}, true},  // the option wins
         {0x08, {"--aspect", "--scale", "2"}, true},
     };
@@ -389,4 +389,3 @@ TEST(MurvexExport, AspectStretchesTheRowsAsACrtShowedThem) {
 }
 
 }  // namespace
-

@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "console/console.h"
 #include "console/pc/cp437.h"
 #include "console/run/session.h"
 #include "console/terminal/colours.h"
@@ -115,10 +116,8 @@ TEST(MurvexCommands, InfoTellsEachPicturesRecord) {
              look.substr(0, look.find("IBM VGA")) + "IBM VGA50 437\n" +
              "  Drawn in:  VGA 8x8 font\n  Comment:   padded\n"},
         {"CP850.ANS", [](SauceRecord& r) { r.font = "IBM EGA 850"; },
-         plain + date + sound.substr(0, sound.find("IBM VGA")) +
-             "IBM EGA 850\n  Drawn in:  " +
-             (con::textpngsize(1, 1, {80, false, con::TextFont::ega, con::FontFace::cp850})
-                      .height
+         plain + date + sound.substr(0, sound.find("IBM VGA")) + "IBM EGA 850\n  Drawn in:  " +
+             (con::textpngsize(1, 1, {80, false, con::TextFont::ega, con::FontFace::cp850}).height
                   ? "EGA 8x14 font, code page 850\n"
                   : "VGA 8x16 font, not having the font named\n")},
         {"TOPAZ.ANS", [](SauceRecord& r) { r.font = "Amiga Topaz 1+"; },

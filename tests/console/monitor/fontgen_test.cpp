@@ -109,8 +109,8 @@ Generated generate(const std::string& kind, const std::string& font,
 
 // The 16 rows the generated source gives byte b.
 std::string glyph_row(const std::string& source, int b) {
-    char tag[8];
-    std::snprintf(tag, sizeof tag, "// %02X ", b);
+    char tag[16];
+    std::snprintf(tag, sizeof tag, "},  // %02X", b);
     auto end = source.find(tag);
     auto start = source.rfind('{', end);
     return source.substr(start + 1, source.find('}', start) - start - 1);
@@ -216,8 +216,8 @@ Generated generate_ibm437(const std::string& cp865, const std::string& cp850, in
     vtest::TempDir dir;
     dir.write("cp850", cp850);
     const Generated g = generate("ibm437", cp865,
-                                 std::to_string(height) + " font8x" + std::to_string(height) +
-                                     " " + (dir.path() / "cp850").string());
+                                 std::to_string(height) + " font8x" + std::to_string(height) + " " +
+                                     (dir.path() / "cp850").string());
     return g;
 }
 
@@ -237,8 +237,8 @@ std::string rows_of(int n, uint8_t mark, int height) {
 TEST(FontGen, MakesCodePage437FromThe865AndThe850Fonts) {
     for (int height : {16, 14, 8}) {
         SCOPED_TRACE(height);
-        const Generated g = generate_ibm437(code_page_psf(height, 0), code_page_psf(height, 0x80),
-                                            height);
+        const Generated g =
+            generate_ibm437(code_page_psf(height, 0), code_page_psf(height, 0x80), height);
         ASSERT_EQ(g.status, 0) << g.err;
         EXPECT_EQ(glyph_row(g.source, 0x41), rows_of(0x41, 0, height));
         EXPECT_EQ(glyph_row(g.source, 0x9C), rows_of(0x9C, 0, height));
@@ -252,8 +252,7 @@ TEST(FontGen, MakesCodePage437FromThe865AndThe850Fonts) {
     table[0x10] = {0x00A2};
     table[0x11] = {0x00A5};
     table[0x12] = {0x00BB};
-    const Generated g =
-        generate_ibm437(code_page_psf(16, 0), code_page_psf(16, 0x80, table), 16);
+    const Generated g = generate_ibm437(code_page_psf(16, 0), code_page_psf(16, 0x80, table), 16);
     ASSERT_EQ(g.status, 0) << g.err;
     EXPECT_EQ(glyph_row(g.source, 0x9B), rows_of(0x10, 0x80, 16));
     EXPECT_EQ(glyph_row(g.source, 0xAF), rows_of(0x12, 0x80, 16));
@@ -280,8 +279,7 @@ TEST(FontGen, MakesCodePage437FromThe865AndThe850Fonts) {
     }
     // The 865 font's table, where it has one, holds 437's characters but at
     // the codes the 850 font gives.
-    EXPECT_EQ(generate_ibm437(code_page_psf(16, 0, cp437), code_page_psf(16, 0x80), 16).status,
-              0);
+    EXPECT_EQ(generate_ibm437(code_page_psf(16, 0, cp437), code_page_psf(16, 0x80), 16).status, 0);
 }
 
 // A code page's own font: glyph n for byte n at its height, any table.

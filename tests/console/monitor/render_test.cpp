@@ -205,7 +205,8 @@ TEST(Monitor, TheSourceTableGivesEachNamedCodeThe850FontsGlyph) {
         ASSERT_FALSE(cp865.empty() || cp850.empty());
         const std::size_t h = static_cast<std::size_t>(font.height);
         for (const con::GlyphSource& s : con::cp850_glyphs_for_437) {
-            const std::vector<uint8_t> got(font.glyphs + s.code * h, font.glyphs + (s.code + 1) * h);
+            const std::vector<uint8_t> got(font.glyphs + s.code * h,
+                                           font.glyphs + (s.code + 1) * h);
             EXPECT_EQ(got, std::vector<uint8_t>(cp850.begin() + s.cp850_code * h,
                                                 cp850.begin() + (s.cp850_code + 1) * h))
                 << "code 0x" << std::hex << int(s.code);
@@ -249,8 +250,9 @@ TEST(Monitor, TheTwoDesignsHaveTheirOwnGlyphs) {
         const con::GlyphTable font = con::glyph_table(con::TextFont::vga, c.face);
         bool from_files = false;
         for (const con::BuiltFont& b : con::built_fonts())
-            from_files |= b.face == c.face && b.font == con::TextFont::vga &&
-                          std::string(b.kind) == (c.face == con::FontFace::cp437 ? "ibm437" : "ttf");
+            from_files |=
+                b.face == c.face && b.font == con::TextFont::vga &&
+                std::string(b.kind) == (c.face == con::FontFace::cp437 ? "ibm437" : "ttf");
         if (!from_files) continue;  // this build made the face from another font
         std::string want = blank + blank, got;
         for (const char* row = c.rows; *row; row += row[8] ? 9 : 8)

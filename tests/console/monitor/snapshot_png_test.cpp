@@ -75,4 +75,3 @@ TEST(SnapshotPng, VorkFontDrawsTheScreenInThePs2RomDesign) {
 }
 
 }  // namespace
-
