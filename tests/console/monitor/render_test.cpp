@@ -219,7 +219,8 @@ TEST(Monitor, TheSourceTableGivesEachNamedCodeThe850FontsGlyph) {
 
 // The two designs apart, written out by hand: the scene's (console-data)
 // has an unbroken bar and a seven-dot square; the PS/2 ROM's (fonts-pc) a
-// broken bar and a six-dot square, a dotted 0, an M and a T seven dots wide.
+// broken bar and a six-dot square, a dotted 0, an M and a T seven dots wide,
+// a seven-dot minus.
 // Each is drawn in rows 2 to 11, the rows above and below blank.
 TEST(Monitor, TheTwoDesignsHaveTheirOwnGlyphs) {
     struct Case {
@@ -243,6 +244,8 @@ TEST(Monitor, TheTwoDesignsHaveTheirOwnGlyphs) {
                                       "##...##. ##...##. ##...##. ##...##. ##...##."},
         {con::FontFace::ps2_rom, 'T', ".######. .######. .#.##.#. ...##... ...##... "
                                       "...##... ...##... ...##... ...##... ..####.."},
+        {con::FontFace::ps2_rom, '-', "........ ........ ........ ........ ........ "
+                                      "#######. ........ ........ ........ ........"},
     };
     // clang-format on
     const std::string blank = "........\n";
