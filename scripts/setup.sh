@@ -8,8 +8,9 @@ set -euo pipefail
 # Building the programs, the libraries they link or load, and their fonts.
 run_packages=(
   g++ cmake ninja-build pkg-config
-  fonts-pc libfreetype-dev      # the text-mode font: the IBM VGA ROM's, drawn at build time
-  fonts-pc-extra                # the converter's 8x8 font (the EGA's 8x14 is in fonts-pc)
+  console-data                  # the text-mode fonts: the IBM code-page fonts, every code page
+  fonts-pc libfreetype-dev      # the PS/2 ROM's own design (--font ps2-rom), drawn at build time
+  fonts-pc-extra                # the 8x8 font where console-data is missing
   zlib1g-dev                    # PNG snapshots and --export
   libarchive-dev                # murvex opens art packs' archives
   liblzma-dev                   # a 7z's packed list of entries, checked before libarchive reads it
@@ -23,7 +24,7 @@ test_packages=(
   clang libclang-rt-14-dev      # fuzzers and sanitizers
   libvterm-dev                  # terminal display tests: a real emulator as oracle
   libncurses-dev ncurses-term   # benchmark only: ncurses as the yardstick of bytes per frame
-  console-data unifont          # the fonts before the IBM VGA's: the Linux console's, unifont
+  unifont                       # the last 8x16 font, where no other is there
   python3 zip p7zip-full        # archives made by the tests (zipfile, encrypted ZIP, 7z)
   tmux xvfb xdotool imagemagick # end-to-end runs in a terminal and in a window
   ansilove                      # bench only: the converter murvex --export is measured beside
