@@ -6,7 +6,7 @@ end of the picture and the escape)
 (each put by a cursor move, so a code one converter takes as a control moves
 nothing else), exports it with `murvex --export --spacing 8` in each font and
 with `ansilove` in the same one (8-dot cells: 80x25 for the VGA's 8x16,
-80x50 for its 8x8, cpNNN for the code pages), and reports the codes whose
+80x50 for its 8x8, cpNNN for the code pages at 8x16), and reports the codes whose
 glyphs differ. For code page 437 the goal is none beyond the codes
 console/monitor/ibm437_sources.h names; ps2-rom, the IBM PS/2 ROM's own
 design, is there to show how far apart the two designs are. Code 09 always
@@ -33,6 +33,7 @@ from sauce_vs_ansilove import cells, read_png  # noqa: E402
 FONTS = [
     ("vga", "80x25", 16),
     ("vga50", "80x50", 8),
+    ("vga-737", "cp737", 16),
     ("vga-850", "cp850", 16),
     ("vga-857", "cp857", 16),
     ("vga-865", "cp865", 16),

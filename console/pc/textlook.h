@@ -15,7 +15,7 @@ enum class TextFont : uint8_t { vga, vga50, ega };
 // The design and code page the generator's glyphs are in: code page 437 in
 // the scene's design, the code pages SAUCE records name, and the IBM PS/2
 // ROM's own 437 design.
-enum class FontFace : uint8_t { cp437, cp850, cp857, cp865, cp866, ps2_rom };
+enum class FontFace : uint8_t { cp437, cp737, cp850, cp857, cp865, cp866, ps2_rom };
 
 // Each face's name: its code page's number, or its own.
 struct FaceName {
@@ -23,8 +23,9 @@ struct FaceName {
     const char* name;
 };
 inline constexpr FaceName face_names[] = {
-    {FontFace::cp437, "437"}, {FontFace::cp850, "850"}, {FontFace::cp857, "857"},
-    {FontFace::cp865, "865"}, {FontFace::cp866, "866"}, {FontFace::ps2_rom, "ps2-rom"},
+    {FontFace::cp437, "437"},       {FontFace::cp737, "737"}, {FontFace::cp850, "850"},
+    {FontFace::cp857, "857"},       {FontFace::cp865, "865"}, {FontFace::cp866, "866"},
+    {FontFace::ps2_rom, "ps2-rom"},
 };
 
 struct TextLook {
