@@ -92,8 +92,9 @@ int exportcommand(const std::vector<std::string>& args) {
     if (size.width * size.height > pixelbudget)
         return usage("the PNG image would be " + std::to_string(size.width) + "x" +
                      std::to_string(size.height) + " pixels, more than the " +
-                     std::to_string(pixelbudget / 1'000'000) +
-                     " million an export may have; a smaller --scale fits");
+                     std::to_string(pixelbudget / 1'000'000) + " million an export may have; " +
+                     // At scale 1 only the stretch makes it too large.
+                     (o.scale > 1 ? "a smaller --scale fits" : "unstretched, it fits"));
     const std::string why =
         text ? con::writetextpng(out.c_str(), pic.block.data(), pic.rows, o.scale, o.look)
              : con::writerasterpng(out.c_str(), pic.block.data(), pic.width, pic.lines, o.scale);

@@ -388,6 +388,22 @@ TEST(MurvexExport, AspectStretchesTheRowsAsACrtShowedThem) {
     // 25 rows of 16 lines: the 400 of the screen become 540.
     dir.write("PIC.VRK", "hello");
     EXPECT_EQ(exported(dir, {"--aspect"}).image.frame.height, 540);
+
+    // The budget counts the stretched rows: 2,057 rows of 16 lines fit in
+    // 32 million pixels stretched, 2,058 do not, and are refused before
+    // anything is drawn (the last line end leaves the cursor on a row more).
+    std::string tall;
+    for (int r = 0; r < 2056; ++r) tall += "x\r\n";
+    dir.write("PIC.VRK", tall);
+    EXPECT_EQ(exported(dir, {"--aspect"}).image.frame.height, (2057 * 16 * 27 + 10) / 20);
+    dir.write("PIC.VRK", tall + "x\r\n");
+    const std::string out = (dir.path() / "BIG.PNG").string();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(exportcommand({out, "--aspect", (dir.path() / "PIC.VRK").string()}), 2);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "murvex: the PNG image would be 720x44453 pixels, more than the 32 million an "
+              "export may have; unstretched, it fits; see murvex --help\n");
+    EXPECT_FALSE(std::filesystem::exists(out));
 }
 
 }  // namespace
