@@ -318,6 +318,14 @@ TEST(MurvexExport, CodePageFontsDrawTheirOwnGlyphs) {
               std::string::npos);
     EXPECT_EQ(png.image.frame.height, 25 * 16);
     expect_cells(png.image.frame, con::TextLook{}, {{0, 0, 0x9B, 15, 1}});
+    // Asked for by --font, it is refused: nothing is drawn in a font it lacks.
+    const std::string out = (dir.path() / "NONE.PNG").string();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(exportcommand({out, "--font", "ega-866", (dir.path() / "PIC.VRK").string()}), 1);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find(
+                  "this build has no EGA 8x14 font, code page 866"),
+              std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(out));
 }
 
 // --aspect, or a record whose aspect flag asks for it under --sauce: 20 rows
