@@ -11,6 +11,7 @@ run_packages=(
   fonts-pc libfreetype-dev      # the text-mode font: the IBM VGA ROM's, drawn at build time
   fonts-pc-extra                # the converter's 8x8 font (the EGA's 8x14 is in fonts-pc)
   zlib1g-dev                    # PNG snapshots and --export
+  libdeflate-dev                # --export and --gallery: their PNGs packed faster and smaller
   libarchive-dev                # murvex opens art packs' archives
   liblzma-dev                   # a 7z's packed list of entries, checked before libarchive reads it
   libsdl2-dev                   # window display

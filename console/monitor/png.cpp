@@ -1,8 +1,13 @@
 #include "console/monitor/png.h"
 
 #include <zlib.h>
+#ifdef VORK_HAVE_LIBDEFLATE
+#include <libdeflate.h>
+#endif
 
 #include <algorithm>
+#include <cstring>
+#include <memory>
 #include <new>
 #include <string_view>
 
@@ -11,6 +16,9 @@
 namespace con {
 
 namespace {
+
+// PNG's sizes are 31-bit, and a chunk's data too.
+constexpr uint64_t png_max = 0x7FFFFFFF;
 
 void put32(std::string& out, uint32_t v) {
     out += static_cast<char>(v >> 24);
@@ -28,11 +36,16 @@ void chunk(std::string& out, const char (&type)[5], std::string_view data) {
     put32(out, static_cast<uint32_t>(crc32(0, p, static_cast<uInt>(out.size() - start))));
 }
 
-std::string ihdr(uint32_t width, uint32_t height) {
+// The fewest bits a pixel that still tell apart every index up to `top`:
+// the 16 colours of text mode take half the bytes of 8 bits, and pack faster.
+int bit_depth(uint8_t top) { return top < 2 ? 1 : top < 4 ? 2 : top < 16 ? 4 : 8; }
+
+std::string ihdr(uint32_t width, uint32_t height, int depth) {
     std::string header;
     put32(header, width);
     put32(header, height);
-    header += "\x08\x03";    // 8 bits, indexed colour
+    header += static_cast<char>(depth);
+    header += '\x03';        // indexed colour
     header.append(3, '\0');  // deflate, standard filters, not interlaced
     return header;
 }
@@ -48,58 +61,167 @@ std::string plte(uint8_t top) {
     return out;
 }
 
+// A plain loop rather than max_element, so the compiler can take many
+// pixels at a time.
 uint8_t top_index(const Frame& f) {
-    return f.pixels.empty() ? 0 : *std::max_element(f.pixels.begin(), f.pixels.end());
+    uint8_t top = 0;
+    for (const uint8_t v : f.pixels) top = std::max(top, v);
+    return top;
 }
 
-// Appends to out the frame's lines, each pixel `scale` times larger each way,
-// deflated as PNG image data: every line after its filter byte (none, which
-// suits pictures of flat colour best). False when zlib fails.
-bool deflate_lines(const Frame& f, int scale, std::string& out) {
+// A part of a frame: columns x to x + width, lines y to y + height.
+struct Rect {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+// One line's pixels at `Depth` bits each, the leftmost in the highest bits
+// of its byte, a last byte's spare bits 0.
+template <int Depth>
+void pack(const uint8_t* src, std::size_t wide, uint8_t* out) {
+    constexpr int per_byte = 8 / Depth;
+    std::size_t x = 0;
+    for (; x + per_byte <= wide; x += per_byte) {
+        unsigned b = 0;
+        for (int k = 0; k < per_byte; ++k) b = b << Depth | src[x + k];
+        *out++ = static_cast<uint8_t>(b);
+    }
+    if (x == wide) return;
+    unsigned b = 0;
+    int k = 0;
+    for (; x < wide; ++x, ++k) b = b << Depth | src[x];
+    *out = static_cast<uint8_t>(b << Depth * (per_byte - k));
+}
+
+// The PNG lines of a part of `f`, each pixel `scale` times larger each way,
+// `depth` bits a pixel: each source line is packed once and handed to `put`
+// `scale` times, its filter byte (none, which suits pictures of flat colour
+// best) first. False as soon as `put` is.
+template <typename Put>
+bool each_line(const Frame& f, Rect r, int scale, int depth, Put&& put) {
+    const std::size_t wide = static_cast<std::size_t>(r.width) * scale;
+    std::vector<uint8_t> big(scale == 1 ? 0 : wide);
+    std::vector<uint8_t> line(1 + (wide * depth + 7) / 8);
+    for (int y = r.y; y < r.y + r.height; ++y) {
+        const uint8_t* src = f.pixels.data() + static_cast<std::size_t>(y) * f.width + r.x;
+        if (scale > 1) {
+            uint8_t* dst = big.data();
+            for (int x = 0; x < r.width; ++x, dst += scale) std::memset(dst, src[x], scale);
+            src = big.data();
+        }
+        uint8_t* out = line.data() + 1;
+        switch (depth) {
+        case 1:
+            pack<1>(src, wide, out);
+            break;
+        case 2:
+            pack<2>(src, wide, out);
+            break;
+        case 4:
+            pack<4>(src, wide, out);
+            break;
+        default:
+            std::memcpy(out, src, wide);
+        }
+        for (int k = 0; k < scale; ++k)
+            if (!put(line.data(), line.size())) return false;
+    }
+    return true;
+}
+
+// How hard the lines are packed: a snapshot is taken while the program
+// runs, so it is quick; a picture to keep is packed hard.
+enum class Effort { quick, hard };
+
+// Appends to `out` the lines of each_line deflated with zlib, a line at a
+// time, so no more than a line is held unpacked. False when zlib fails.
+bool zlib_lines(const Frame& f, Rect r, int scale, int depth, Effort effort, std::string& out) {
     z_stream z{};
-    if (deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, 15, 9, Z_DEFAULT_STRATEGY) != Z_OK)
-        return false;
+    const int level = effort == Effort::quick ? Z_BEST_SPEED : Z_BEST_COMPRESSION;
+    if (deflateInit2(&z, level, Z_DEFLATED, 15, 9, Z_DEFAULT_STRATEGY) != Z_OK) return false;
     // The best level's matching with its longest searches cut short: within
     // 2-3% of its size on the art pack, at the default level's speed.
-    deflateTune(&z, 8, 16, 128, 256);
-    const std::size_t width = static_cast<std::size_t>(f.width) * scale;
-    std::vector<uint8_t> line(1 + width);
+    if (effort == Effort::hard) deflateTune(&z, 8, 16, 128, 256);
     uint8_t buf[64 * 1024];
-    bool ok = true;
     auto feed = [&](const uint8_t* p, std::size_t n, int flush) {
         z.next_in = const_cast<Bytef*>(p);
         z.avail_in = static_cast<uInt>(n);
-        int r;
+        int got;
         do {
             z.next_out = buf;
             z.avail_out = sizeof buf;
-            r = deflate(&z, flush);
-            if (r == Z_STREAM_ERROR) return false;
+            got = deflate(&z, flush);
+            if (got == Z_STREAM_ERROR) return false;
             out.append(reinterpret_cast<const char*>(buf), sizeof buf - z.avail_out);
-        } while (z.avail_out == 0 || (flush == Z_FINISH && r != Z_STREAM_END));
+        } while (z.avail_out == 0 || (flush == Z_FINISH && got != Z_STREAM_END));
         return true;
     };
-    for (int y = 0; y < f.height && ok; ++y) {
-        const uint8_t* src = f.pixels.data() + static_cast<std::size_t>(y) * f.width;
-        uint8_t* dst = line.data() + 1;
-        for (int x = 0; x < f.width; ++x, dst += scale) std::fill(dst, dst + scale, src[x]);
-        for (int k = 0; k < scale && ok; ++k) ok = feed(line.data(), line.size(), Z_NO_FLUSH);
-    }
-    ok = ok && feed(nullptr, 0, Z_FINISH);
+    const bool ok =
+        each_line(f, r, scale, depth,
+                  [&](const uint8_t* p, std::size_t n) { return feed(p, n, Z_NO_FLUSH); }) &&
+        feed(nullptr, 0, Z_FINISH);
     deflateEnd(&z);
     return ok;
 }
 
+#ifdef VORK_HAVE_LIBDEFLATE
+// libdeflate packs a whole buffer at once, several times faster than zlib
+// and a little smaller; a picture whose lines would take more than this
+// unpacked (a tall one made much larger) goes to zlib a line at a time
+// instead, so the memory a picture takes stays near its own size.
+constexpr std::size_t whole_buffer_max = std::size_t{16} << 20;
+
+// Level 6 makes files no larger than zlib's hardest on text-mode art, at a
+// fraction of its time; the levels above it gain a percent or two for
+// twice the time.
+constexpr int libdeflate_level(Effort effort) { return effort == Effort::quick ? 1 : 6; }
+
+struct CompressorFree {
+    void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
+};
+
+bool libdeflate_lines(const Frame& f, Rect r, int scale, int depth, Effort effort,
+                      std::size_t raw_size, std::string& out) {
+    std::string raw;
+    raw.reserve(raw_size);
+    each_line(f, r, scale, depth, [&](const uint8_t* p, std::size_t n) {
+        raw.append(reinterpret_cast<const char*>(p), n);
+        return true;
+    });
+    const std::unique_ptr<libdeflate_compressor, CompressorFree> c(
+        libdeflate_alloc_compressor(libdeflate_level(effort)));
+    if (!c) throw std::bad_alloc();
+    const std::size_t start = out.size();
+    out.resize(start + libdeflate_zlib_compress_bound(c.get(), raw.size()));
+    const std::size_t n = libdeflate_zlib_compress(c.get(), raw.data(), raw.size(),
+                                                   out.data() + start, out.size() - start);
+    out.resize(start + n);
+    return n != 0;
+}
+#endif
+
+// Appends to `out` the part `r` of `f` as PNG image data. False when the
+// packing fails.
+bool image_data(const Frame& f, Rect r, int scale, int depth, Effort effort, std::string& out) {
+#ifdef VORK_HAVE_LIBDEFLATE
+    const std::size_t wide = static_cast<std::size_t>(r.width) * scale;
+    const std::size_t raw_size =
+        (1 + (wide * depth + 7) / 8) * static_cast<std::size_t>(r.height) * scale;
+    if (raw_size <= whole_buffer_max)
+        return libdeflate_lines(f, r, scale, depth, effort, raw_size, out);
+#endif
+    return zlib_lines(f, r, scale, depth, effort, out);
+}
+
 // An animation frame's control: where it goes, how long it stays; drawn in
-// place of what was there (blend "source"), left standing afterwards.
-std::string fctl(uint32_t seq, uint32_t width, uint32_t height, uint32_t y, int delay_num,
-                 int delay_den) {
+// place of what was there (blend "source"), left standing afterwards, so a
+// frame covering only what changed shows the same as a whole one.
+std::string fctl(uint32_t seq, Rect at, int delay_num, int delay_den) {
     std::string d;
     put32(d, seq);
-    put32(d, width);
-    put32(d, height);
-    put32(d, 0);
-    put32(d, y);
+    put32(d, static_cast<uint32_t>(at.width));
+    put32(d, static_cast<uint32_t>(at.height));
+    put32(d, static_cast<uint32_t>(at.x));
+    put32(d, static_cast<uint32_t>(at.y));
     d += static_cast<char>(delay_num >> 8);
     d += static_cast<char>(delay_num);
     d += static_cast<char>(delay_den >> 8);
@@ -109,16 +231,52 @@ std::string fctl(uint32_t seq, uint32_t width, uint32_t height, uint32_t y, int 
     return d;
 }
 
+// The smallest part of band `i` that differs from what shows before it
+// (the first frame with the bands before it drawn over it), in the band's
+// own lines; a band that changes nothing still needs a pixel of its own.
+Rect changed_part(const Frame& first, const std::vector<PngBand>& bands, std::size_t i) {
+    const PngBand& b = bands[i];
+    const auto w = static_cast<std::size_t>(b.lines.width);
+    Rect r{b.lines.width, b.lines.height, 0, 0};
+    int right = -1, bottom = -1;
+    for (int y = 0; y < b.lines.height; ++y) {
+        const int at = b.y + y;
+        const uint8_t* before = first.pixels.data() + static_cast<std::size_t>(at) * w;
+        for (std::size_t k = i; k-- > 0;)
+            if (at >= bands[k].y && at < bands[k].y + bands[k].lines.height) {
+                before =
+                    bands[k].lines.pixels.data() + static_cast<std::size_t>(at - bands[k].y) * w;
+                break;
+            }
+        const uint8_t* now = b.lines.pixels.data() + static_cast<std::size_t>(y) * w;
+        if (std::memcmp(before, now, w) == 0) continue;
+        int left = 0;
+        while (before[left] == now[left]) ++left;
+        int last = static_cast<int>(w) - 1;
+        while (before[last] == now[last]) --last;
+        r.x = std::min(r.x, left);
+        right = std::max(right, last);
+        r.y = std::min(r.y, y);
+        bottom = y;
+    }
+    if (right < 0) return Rect{0, 0, 1, 1};
+    r.width = right - r.x + 1;
+    r.height = bottom - r.y + 1;
+    return r;
+}
+
+Rect scaled(Rect r, uint32_t s) {
+    const auto k = static_cast<int>(s);
+    return Rect{r.x * k, r.y * k, r.width * k, r.height * k};
+}
+
 std::string picture_file(const Frame& first, int scale, const std::vector<PngBand>& bands,
-                         int delay_num, int delay_den) {
-    // PNG's sizes are 31-bit, and a chunk's data too.
-    constexpr uint64_t png_max = 0x7FFFFFFF;
+                         int delay_num, int delay_den, Effort effort) {
     if (scale < 1 || first.width < 1 || first.height < 1 ||
         uint64_t{static_cast<uint32_t>(first.width)} * scale > png_max ||
         uint64_t{static_cast<uint32_t>(first.height)} * scale > png_max)
         return {};
     const auto s = static_cast<uint32_t>(scale);
-    const auto width = static_cast<uint32_t>(first.width) * s;
     uint8_t top = top_index(first);
     for (const PngBand& b : bands) {
         if (b.lines.width != first.width || b.y < 0 || b.lines.height < 1 ||
@@ -126,9 +284,13 @@ std::string picture_file(const Frame& first, int scale, const std::vector<PngBan
             return {};
         top = std::max(top, top_index(b.lines));
     }
+    const int depth = bit_depth(top);
+    const Rect whole{0, 0, first.width, first.height};
 
     std::string out = "\x89PNG\r\n\x1a\n";
-    chunk(out, "IHDR", ihdr(width, static_cast<uint32_t>(first.height) * s));
+    chunk(out, "IHDR",
+          ihdr(static_cast<uint32_t>(first.width) * s, static_cast<uint32_t>(first.height) * s,
+               depth));
     uint32_t seq = 0;
     if (!bands.empty()) {
         std::string actl;
@@ -137,19 +299,19 @@ std::string picture_file(const Frame& first, int scale, const std::vector<PngBan
         chunk(out, "acTL", actl);
     }
     chunk(out, "PLTE", plte(top));
-    if (!bands.empty())
-        chunk(out, "fcTL",
-              fctl(seq++, width, static_cast<uint32_t>(first.height) * s, 0, delay_num, delay_den));
+    if (!bands.empty()) chunk(out, "fcTL", fctl(seq++, scaled(whole, s), delay_num, delay_den));
     std::string data;
-    if (!deflate_lines(first, scale, data) || data.size() > png_max) return {};
+    if (!image_data(first, whole, scale, depth, effort, data) || data.size() > png_max) return {};
     chunk(out, "IDAT", data);
-    for (const PngBand& b : bands) {
-        chunk(out, "fcTL",
-              fctl(seq++, width, static_cast<uint32_t>(b.lines.height) * s,
-                   static_cast<uint32_t>(b.y) * s, delay_num, delay_den));
+    for (std::size_t i = 0; i < bands.size(); ++i) {
+        const Rect part = changed_part(first, bands, i);
+        Rect placed = part;
+        placed.y += bands[i].y;
+        chunk(out, "fcTL", fctl(seq++, scaled(placed, s), delay_num, delay_den));
         data.clear();
         put32(data, seq++);
-        if (!deflate_lines(b.lines, scale, data) || data.size() > png_max) return {};
+        if (!image_data(bands[i].lines, part, scale, depth, effort, data) || data.size() > png_max)
+            return {};
         chunk(out, "fdAT", data);
     }
     chunk(out, "IEND", {});
@@ -161,36 +323,18 @@ std::string picture_file(const Frame& first, int scale, const std::vector<PngBan
 std::string encode_picture(const Frame& first, int scale, const std::vector<PngBand>& bands,
                            int delay_num, int delay_den) {
     try {
-        return picture_file(first, scale, bands, delay_num, delay_den);
+        return picture_file(first, scale, bands, delay_num, delay_den, Effort::hard);
     } catch (const std::bad_alloc&) {
         return {};
     }
 }
 
 std::string encode_png(const Frame& f) {
-    // Each line starts with its filter type; "none" compresses these well.
-    std::string raw;
-    raw.reserve(static_cast<std::size_t>(f.width + 1) * f.height);
-    for (int y = 0; y < f.height; ++y) {
-        raw += '\0';
-        raw.append(
-            reinterpret_cast<const char*>(f.pixels.data()) + static_cast<std::size_t>(y) * f.width,
-            static_cast<std::size_t>(f.width));
-    }
-    uLongf packed_size = compressBound(static_cast<uLong>(raw.size()));
-    std::string packed(packed_size, '\0');
-    if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packed_size,
-                  reinterpret_cast<const Bytef*>(raw.data()), static_cast<uLong>(raw.size()),
-                  Z_BEST_SPEED) != Z_OK)
+    try {
+        return picture_file(f, 1, {}, 0, 1, Effort::quick);
+    } catch (const std::bad_alloc&) {
         return {};
-    packed.resize(packed_size);
-
-    std::string out = "\x89PNG\r\n\x1a\n";
-    chunk(out, "IHDR", ihdr(static_cast<uint32_t>(f.width), static_cast<uint32_t>(f.height)));
-    chunk(out, "PLTE", plte(top_index(f)));
-    chunk(out, "IDAT", packed);
-    chunk(out, "IEND", {});
-    return out;
+    }
 }
 
 }  // namespace con

@@ -23,18 +23,24 @@ Frame shrink_frame(const Frame& f, int factor) {
     out.width = (f.width + factor - 1) / factor;
     out.height = (f.height + factor - 1) / factor;
     out.pixels.resize(static_cast<std::size_t>(out.width) * out.height);
+    // One table for every block, its few counts put back to 0 after each
+    // rather than all 256 of it cleared for every pixel made.
+    std::array<int, 256> count{};
     for (int y = 0; y < out.height; ++y)
         for (int x = 0; x < out.width; ++x) {
-            std::array<int, 256> count{};
+            const int bottom = std::min(f.height, (y + 1) * factor);
+            const int right = std::min(f.width, (x + 1) * factor);
             uint8_t best = f.at(x * factor, y * factor);
-            for (int sy = y * factor; sy < std::min(f.height, (y + 1) * factor); ++sy)
-                for (int sx = x * factor; sx < std::min(f.width, (x + 1) * factor); ++sx) {
+            for (int sy = y * factor; sy < bottom; ++sy)
+                for (int sx = x * factor; sx < right; ++sx) {
                     const uint8_t c = f.at(sx, sy);
                     ++count[c];
                     if (count[c] > count[best] ||
                         (count[c] == count[best] && brightness(c) > brightness(best)))
                         best = c;
                 }
+            for (int sy = y * factor; sy < bottom; ++sy)
+                for (int sx = x * factor; sx < right; ++sx) count[f.at(sx, sy)] = 0;
             out.pixels[static_cast<std::size_t>(y) * out.width + x] = best;
         }
     return out;

@@ -3,6 +3,8 @@
 // animated PNG whose two frames differ exactly in its blinking cells.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -127,14 +129,23 @@ TEST(MurvexExport, BlinkingCellsMakeAnAnimationOfTheTwoPhases) {
         EXPECT_EQ(f.delay_den, 70);
         EXPECT_EQ(f.dispose, 0);
         EXPECT_EQ(f.blend, 0);
-        EXPECT_EQ(f.x, 0u);
     }
     // The second phase, drawn over the first where its frame lies.
     con::Frame hidden = shown;
     const vtest::ApngFrame& band = png.frames[1];
-    ASSERT_EQ(band.pixels.width, 720);
     for (int y = 0; y < band.pixels.height; ++y)
-        for (int x = 0; x < 720; ++x) hidden.pixels[(band.y + y) * 720 + x] = band.pixels.at(x, y);
+        for (int x = 0; x < band.pixels.width; ++x)
+            hidden.pixels[(band.y + y) * 720 + band.x + x] = band.pixels.at(x, y);
+    // The frame holds the rectangle of the changed pixels and no more.
+    int left = 720, top = shown.height, right = -1, bottom = -1;
+    for (int y = 0; y < shown.height; ++y)
+        for (int x = 0; x < 720; ++x)
+            if (shown.at(x, y) != hidden.at(x, y)) {
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = y;
+            }
+    EXPECT_EQ((std::array<int, 4>{int(band.x), int(band.y), band.pixels.width, band.pixels.height}),
+              (std::array<int, 4>{left, top, right - left + 1, bottom - top + 1}));
 
     ASSERT_EQ(shown.height, 32 * 16);
     for (int row = 0; row < 32; ++row)
@@ -163,13 +174,13 @@ TEST(MurvexExport, TheBlinkPhaseScalesWithThePicture) {
     const vtest::Apng one = exported(dir, {});
     ASSERT_EQ(one.frames.size(), 2u);
     const vtest::ApngFrame& band = one.frames[1];
-    ASSERT_EQ(band.y, 3u * 16) << "the band starts on the first blinking row";
+    ASSERT_EQ(band.y / 16, 3u) << "the band starts on the first blinking row";
     for (int scale : {2, 3}) {
         SCOPED_TRACE(scale);
         const vtest::Apng big = exported(dir, {"--scale", std::to_string(scale)});
         ASSERT_EQ(big.frames.size(), 2u);
         const vtest::ApngFrame& scaled = big.frames[1];
-        EXPECT_EQ(scaled.x, 0u);
+        EXPECT_EQ(scaled.x, band.x * scale);
         EXPECT_EQ(scaled.y, band.y * scale);
         ASSERT_EQ(scaled.pixels.width, band.pixels.width * scale);
         ASSERT_EQ(scaled.pixels.height, band.pixels.height * scale);

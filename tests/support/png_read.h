@@ -1,4 +1,5 @@
-// Reads back the PNG files the monitor writes (8-bit indexed colour), checking
+// Reads back the PNG files the monitor writes (indexed colour of 1, 2, 4 or 8
+// bits a pixel), checking
 // every chunk's CRC on the way; animated PNGs frame by frame, from their own
 // chunks (acTL, fcTL, fdAT), checking their sequence and their places.
 #pragma once
@@ -16,6 +17,7 @@ namespace vtest {
 struct PngImage {
     con::Frame frame;               // the palette indices
     std::vector<con::Rgb> palette;  // the PLTE chunk
+    int depth = 0;                  // bits a pixel
 };
 
 // Throws std::runtime_error on anything malformed.
