@@ -36,9 +36,10 @@ void chunk(std::string& out, const char (&type)[5], std::string_view data) {
     put32(out, static_cast<uint32_t>(crc32(0, p, static_cast<uInt>(out.size() - start))));
 }
 
-// The fewest bits a pixel that still tell apart every index up to `top`:
-// the 16 colours of text mode take half the bytes of 8 bits, and pack faster.
-int bit_depth(uint8_t top) { return top < 2 ? 1 : top < 4 ? 2 : top < 16 ? 4 : 8; }
+// The fewest bits a pixel that still tell apart every index the pixels'
+// bits `used` allow: the 16 colours of text mode take half the bytes of 8
+// bits, and pack faster.
+int bit_depth(uint8_t used) { return used < 2 ? 1 : used < 4 ? 2 : used < 16 ? 4 : 8; }
 
 std::string ihdr(uint32_t width, uint32_t height, int depth) {
     std::string header;
@@ -50,8 +51,8 @@ std::string ihdr(uint32_t width, uint32_t height, int depth) {
     return header;
 }
 
-// The VGA's colours up to the highest index in use.
-std::string plte(uint8_t top) {
+// The VGA's colours up to index `top`.
+std::string plte(int top) {
     std::string out;
     for (int i = 0; i <= top; ++i) {
         out += static_cast<char>(vga_palette[i].r);
@@ -61,12 +62,26 @@ std::string plte(uint8_t top) {
     return out;
 }
 
-// A plain loop rather than max_element, so the compiler can take many
-// pixels at a time.
+// Every bit any pixel has: a fast bound on the indices used, 8 pixels at
+// a time.
+uint8_t used_bits(const Frame& f) {
+    const uint8_t* p = f.pixels.data();
+    const std::size_t n = f.pixels.size();
+    uint64_t all = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t w;
+        std::memcpy(&w, p + i, 8);
+        all |= w;
+    }
+    for (; i < n; ++i) all |= p[i];
+    for (int shift = 32; shift >= 8; shift /= 2) all |= all >> shift;
+    return static_cast<uint8_t>(all);
+}
+
+// The highest index used.
 uint8_t top_index(const Frame& f) {
-    uint8_t top = 0;
-    for (const uint8_t v : f.pixels) top = std::max(top, v);
-    return top;
+    return f.pixels.empty() ? 0 : *std::max_element(f.pixels.begin(), f.pixels.end());
 }
 
 // A part of a frame: columns x to x + width, lines y to y + height.
@@ -277,14 +292,21 @@ std::string picture_file(const Frame& first, int scale, const std::vector<PngBan
         uint64_t{static_cast<uint32_t>(first.height)} * scale > png_max)
         return {};
     const auto s = static_cast<uint32_t>(scale);
-    uint8_t top = top_index(first);
+    uint8_t used = used_bits(first);
     for (const PngBand& b : bands) {
         if (b.lines.width != first.width || b.y < 0 || b.lines.height < 1 ||
             b.y + b.lines.height > first.height)
             return {};
-        top = std::max(top, top_index(b.lines));
+        used |= used_bits(b.lines);
     }
-    const int depth = bit_depth(top);
+    const int depth = bit_depth(used);
+    // A palette as large as the depth holds; at 8 bits, up to the highest
+    // index used, which only then is worth a look at every pixel.
+    int top = (1 << depth) - 1;
+    if (depth == 8) {
+        top = top_index(first);
+        for (const PngBand& b : bands) top = std::max<int>(top, top_index(b.lines));
+    }
     const Rect whole{0, 0, first.width, first.height};
 
     std::string out = "\x89PNG\r\n\x1a\n";

@@ -43,8 +43,9 @@ TEST(Png, FramesReadBackExactlyInTheFewestBitsTheirColoursNeed) {
             const vtest::PngImage img = vtest::read_png(con::encode_picture(f, scale));
             EXPECT_EQ(img.depth, c.depth);
             EXPECT_EQ(img.frame, larger(f, scale)) << "scale " << scale;
-            ASSERT_EQ(img.palette.size(), c.top + 1u);
-            for (int i = 0; i <= c.top; ++i)
+            // As many colours as the depth holds; at 8 bits, those used.
+            ASSERT_EQ(img.palette.size(), c.depth == 8 ? c.top + 1u : 1u << c.depth);
+            for (std::size_t i = 0; i < img.palette.size(); ++i)
                 EXPECT_EQ(img.palette[i], con::vga_palette[i]) << "entry " << i;
         }
         const vtest::PngImage snapshot = vtest::read_png(con::encode_png(f));
