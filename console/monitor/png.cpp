@@ -6,6 +6,7 @@
 #endif
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -227,10 +228,10 @@ bool image_data(const Frame& f, Rect r, int scale, int depth, Effort effort, std
     return zlib_lines(f, r, scale, depth, effort, out);
 }
 
-// An animation frame's control: where it goes, how long it stays; drawn in
-// place of what was there (blend "source"), left standing afterwards, so a
-// frame covering only what changed shows the same as a whole one.
-std::string fctl(uint32_t seq, Rect at, int delay_num, int delay_den) {
+// An animation frame's control: where it goes, how long it stays, left
+// standing afterwards; drawn in place of what was there (blend "source"), or
+// over it (blend "over"), its transparent pixels letting what was there show.
+std::string fctl(uint32_t seq, Rect at, int delay_num, int delay_den, bool over = false) {
     std::string d;
     put32(d, seq);
     put32(d, static_cast<uint32_t>(at.width));
@@ -242,27 +243,31 @@ std::string fctl(uint32_t seq, Rect at, int delay_num, int delay_den) {
     d += static_cast<char>(delay_den >> 8);
     d += static_cast<char>(delay_den);
     d += '\0';  // dispose: none
-    d += '\0';  // blend: source
+    d += over ? '\1' : '\0';
     return d;
 }
 
-// The smallest part of band `i` that differs from what shows before it
-// (the first frame with the bands before it drawn over it), in the band's
-// own lines; a band that changes nothing still needs a pixel of its own.
+// Line `at` of the picture as it shows before band `i`: the first frame's,
+// or the last band's before `i` that covers it.
+const uint8_t* shown_before(const Frame& first, const std::vector<PngBand>& bands, std::size_t i,
+                            int at) {
+    const auto w = static_cast<std::size_t>(first.width);
+    for (std::size_t k = i; k-- > 0;)
+        if (at >= bands[k].y && at < bands[k].y + bands[k].lines.height)
+            return bands[k].lines.pixels.data() + static_cast<std::size_t>(at - bands[k].y) * w;
+    return first.pixels.data() + static_cast<std::size_t>(at) * w;
+}
+
+// The smallest part of band `i` that differs from what shows before it, in
+// the band's own lines; a band that changes nothing still needs a pixel of
+// its own.
 Rect changed_part(const Frame& first, const std::vector<PngBand>& bands, std::size_t i) {
     const PngBand& b = bands[i];
     const auto w = static_cast<std::size_t>(b.lines.width);
     Rect r{b.lines.width, b.lines.height, 0, 0};
     int right = -1, bottom = -1;
     for (int y = 0; y < b.lines.height; ++y) {
-        const int at = b.y + y;
-        const uint8_t* before = first.pixels.data() + static_cast<std::size_t>(at) * w;
-        for (std::size_t k = i; k-- > 0;)
-            if (at >= bands[k].y && at < bands[k].y + bands[k].lines.height) {
-                before =
-                    bands[k].lines.pixels.data() + static_cast<std::size_t>(at - bands[k].y) * w;
-                break;
-            }
+        const uint8_t* before = shown_before(first, bands, i, b.y + y);
         const uint8_t* now = b.lines.pixels.data() + static_cast<std::size_t>(y) * w;
         if (std::memcmp(before, now, w) == 0) continue;
         int left = 0;
@@ -278,6 +283,54 @@ Rect changed_part(const Frame& first, const std::vector<PngBand>& bands, std::si
     r.width = right - r.x + 1;
     r.height = bottom - r.y + 1;
     return r;
+}
+
+// An index no pixel of any frame uses and the depth can hold, to stand for
+// "unchanged" in the later frames; -1 when every one is taken.
+int spare_index(const Frame& first, const std::vector<PngBand>& bands, int depth) {
+    std::array<bool, 256> used{};
+    auto mark = [&](const Frame& f) {
+        if (depth == 8) {
+            for (const uint8_t v : f.pixels) used[v] = true;
+            return;
+        }
+        // Below 8 bits every index is under 16: a mask of them, four
+        // pixels at a time apart so the ORs need not wait on each other.
+        unsigned m[4] = {};
+        const std::size_t n = f.pixels.size();
+        std::size_t i = 0;
+        for (; i + 4 <= n; i += 4)
+            for (int k = 0; k < 4; ++k) m[k] |= 1u << f.pixels[i + k];
+        for (; i < n; ++i) m[0] |= 1u << f.pixels[i];
+        const unsigned all = m[0] | m[1] | m[2] | m[3];
+        for (int v = 0; v < 16; ++v) used[v] = used[v] || (all >> v & 1);
+    };
+    mark(first);
+    for (const PngBand& b : bands) mark(b.lines);
+    for (int v = 0; v < 1 << depth; ++v)
+        if (!used[v]) return v;
+    return -1;
+}
+
+// The part `r` of band `i` with every pixel that shows the same before it
+// made `clear`; `changed` counts the others.
+Frame changes_only(const Frame& first, const std::vector<PngBand>& bands, std::size_t i, Rect r,
+                   uint8_t clear, std::size_t& changed) {
+    const PngBand& b = bands[i];
+    Frame out{r.width, r.height, {}};
+    out.pixels.resize(static_cast<std::size_t>(r.width) * r.height);
+    uint8_t* dst = out.pixels.data();
+    for (int y = r.y; y < r.y + r.height; ++y) {
+        const uint8_t* before = shown_before(first, bands, i, b.y + y) + r.x;
+        const uint8_t* now =
+            b.lines.pixels.data() + static_cast<std::size_t>(y) * b.lines.width + r.x;
+        for (int x = 0; x < r.width; ++x) {
+            const bool same = before[x] == now[x];
+            changed += !same;
+            *dst++ = same ? clear : now[x];
+        }
+    }
+    return out;
 }
 
 Rect scaled(Rect r, uint32_t s) {
@@ -320,20 +373,57 @@ std::string picture_file(const Frame& first, int scale, const std::vector<PngBan
         put32(actl, 0);  // plays: forever
         chunk(out, "acTL", actl);
     }
-    chunk(out, "PLTE", plte(top));
+    // Each later frame as the rectangle of what it changes: the band's own
+    // pixels, drawn in place of what was there; or, where an index is left
+    // over and few of the pixels change, that index made transparent for
+    // those left alone and the frame drawn over what was there. Long runs of
+    // one index pack to next to nothing, where a few blinking letters in a
+    // tall rectangle would cost nearly as much as the first frame; but where
+    // most of the rectangle changes the band's own pixels pack smaller, so
+    // both are packed and the smaller kept.
+    struct Later {
+        Rect part;
+        std::string data;
+        bool over = false;
+    };
+    std::vector<Later> later(bands.size());
+    const int clear = bands.empty() ? -1 : spare_index(first, bands, depth);
+    bool any_over = false;
+    for (std::size_t i = 0; i < bands.size(); ++i) {
+        Later& l = later[i];
+        l.part = changed_part(first, bands, i);
+        if (!image_data(bands[i].lines, l.part, scale, depth, effort, l.data)) return {};
+        if (clear < 0) continue;
+        std::size_t changed = 0;
+        const Frame cut =
+            changes_only(first, bands, i, l.part, static_cast<uint8_t>(clear), changed);
+        if (changed * 4 > cut.pixels.size()) continue;
+        std::string data;
+        if (!image_data(cut, Rect{0, 0, l.part.width, l.part.height}, scale, depth, effort, data))
+            return {};
+        if (data.size() < l.data.size()) {
+            l.data = std::move(data);
+            l.over = any_over = true;
+        }
+    }
+    chunk(out, "PLTE", plte(any_over ? std::max(top, clear) : top));
+    if (any_over) {
+        std::string alpha(static_cast<std::size_t>(clear), '\xff');
+        alpha += '\0';
+        chunk(out, "tRNS", alpha);
+    }
     if (!bands.empty()) chunk(out, "fcTL", fctl(seq++, scaled(whole, s), delay_num, delay_den));
     std::string data;
     if (!image_data(first, whole, scale, depth, effort, data) || data.size() > png_max) return {};
     chunk(out, "IDAT", data);
     for (std::size_t i = 0; i < bands.size(); ++i) {
-        const Rect part = changed_part(first, bands, i);
-        Rect placed = part;
+        Rect placed = later[i].part;
         placed.y += bands[i].y;
-        chunk(out, "fcTL", fctl(seq++, scaled(placed, s), delay_num, delay_den));
+        chunk(out, "fcTL", fctl(seq++, scaled(placed, s), delay_num, delay_den, later[i].over));
         data.clear();
         put32(data, seq++);
-        if (!image_data(bands[i].lines, part, scale, depth, effort, data) || data.size() > png_max)
-            return {};
+        data += later[i].data;
+        if (data.size() > png_max) return {};
         chunk(out, "fdAT", data);
     }
     chunk(out, "IEND", {});

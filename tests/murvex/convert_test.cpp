@@ -128,14 +128,10 @@ TEST(MurvexExport, BlinkingCellsMakeAnAnimationOfTheTwoPhases) {
         EXPECT_EQ(f.delay_num, 16);
         EXPECT_EQ(f.delay_den, 70);
         EXPECT_EQ(f.dispose, 0);
-        EXPECT_EQ(f.blend, 0);
     }
     // The second phase, drawn over the first where its frame lies.
-    con::Frame hidden = shown;
+    const con::Frame hidden = vtest::shown_after_each(png).at(1);
     const vtest::ApngFrame& band = png.frames[1];
-    for (int y = 0; y < band.pixels.height; ++y)
-        for (int x = 0; x < band.pixels.width; ++x)
-            hidden.pixels[(band.y + y) * 720 + band.x + x] = band.pixels.at(x, y);
     // The frame holds the rectangle of the changed pixels and no more.
     int left = 720, top = shown.height, right = -1, bottom = -1;
     for (int y = 0; y < shown.height; ++y)

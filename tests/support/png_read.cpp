@@ -82,6 +82,10 @@ Apng read_apng(const std::string& bytes) {
                 img.palette.push_back(con::Rgb{static_cast<uint8_t>(data[i]),
                                                static_cast<uint8_t>(data[i + 1]),
                                                static_cast<uint8_t>(data[i + 2])});
+        } else if (type == "tRNS") {
+            if (img.palette.empty() || data.size() > img.palette.size())
+                throw std::runtime_error("tRNS before PLTE or longer than it");
+            img.alpha.assign(data.begin(), data.end());
         } else if (type == "acTL") {
             if (seen_idat) throw std::runtime_error("acTL after the image data");
             a.animated = true;
@@ -138,5 +142,25 @@ Apng read_apng(const std::string& bytes) {
 }
 
 PngImage read_png(const std::string& bytes) { return read_apng(bytes).image; }
+
+std::vector<con::Frame> shown_after_each(const Apng& a) {
+    std::vector<con::Frame> out;
+    con::Frame canvas = a.image.frame;
+    const std::vector<uint8_t>& alpha = a.image.alpha;
+    for (const ApngFrame& f : a.frames) {
+        if (f.dispose != 0 || f.blend > 1) throw std::runtime_error("a dispose or blend not used");
+        for (int y = 0; y < f.pixels.height; ++y)
+            for (int x = 0; x < f.pixels.width; ++x) {
+                const uint8_t v = f.pixels.at(x, y);
+                const uint8_t opacity = v < alpha.size() ? alpha[v] : 255;
+                if (opacity != 0 && opacity != 255)
+                    throw std::runtime_error("a pixel neither clear nor opaque");
+                if (f.blend == 0 || opacity == 255)
+                    canvas.pixels[(f.y + y) * canvas.width + f.x + x] = v;
+            }
+        out.push_back(canvas);
+    }
+    return out;
+}
 
 }  // namespace vtest

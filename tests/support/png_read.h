@@ -18,6 +18,7 @@ struct PngImage {
     con::Frame frame;               // the palette indices
     std::vector<con::Rgb> palette;  // the PLTE chunk
     int depth = 0;                  // bits a pixel
+    std::vector<uint8_t> alpha;     // the tRNS chunk: each entry's opacity, 255 past its end
 };
 
 // Throws std::runtime_error on anything malformed.
@@ -40,5 +41,12 @@ struct Apng {
 
 // Throws std::runtime_error on anything malformed.
 Apng read_apng(const std::string& bytes);
+
+// What a viewer shows after each frame: the frame drawn where its fcTL puts
+// it, in place of what was there (blend source) or over it, its transparent
+// pixels leaving what was there (blend over), and left standing (dispose
+// none). Throws std::runtime_error on another dispose or a pixel neither
+// clear nor opaque.
+std::vector<con::Frame> shown_after_each(const Apng& a);
 
 }  // namespace vtest

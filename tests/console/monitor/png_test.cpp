@@ -11,11 +11,11 @@
 
 namespace {
 
-// A frame using every index up to `top`, in a pattern that packs poorly.
+// A frame of indices up to `top`, scattered so that they pack poorly.
 con::Frame pattern(int width, int height, uint8_t top) {
     con::Frame f{width, height, {}};
-    for (int i = 0; i < width * height; ++i)
-        f.pixels.push_back(static_cast<uint8_t>(i * 13 % (top + 1)));
+    for (unsigned i = 0; i < static_cast<unsigned>(width * height); ++i)
+        f.pixels.push_back(static_cast<uint8_t>((i * 2654435761u >> 13) % (top + 1u)));
     f.pixels.back() = top;
     return f;
 }
@@ -65,63 +65,60 @@ TEST(Png, APictureTooLargeToPackInOnePieceReadsBackTheSame) {
     EXPECT_EQ(png.frames[1].pixels.width * png.frames[1].pixels.height, 720 * 400 * 64);
 }
 
-// What a viewer shows after each frame: every frame drawn where its fcTL
-// puts it, replacing what was there.
-std::vector<con::Frame> shown(const vtest::Apng& png) {
-    std::vector<con::Frame> out;
-    con::Frame canvas = png.image.frame;
-    for (const vtest::ApngFrame& f : png.frames) {
-        EXPECT_EQ(f.dispose, 0);
-        EXPECT_EQ(f.blend, 0);
-        for (int y = 0; y < f.pixels.height; ++y)
-            for (int x = 0; x < f.pixels.width; ++x)
-                canvas.pixels[(f.y + y) * canvas.width + f.x + x] = f.pixels.at(x, y);
-        out.push_back(canvas);
-    }
-    return out;
-}
-
 // `band` drawn over `f` from line y.
 con::Frame over(con::Frame f, int y, const con::Frame& band) {
     std::copy(band.pixels.begin(), band.pixels.end(), f.pixels.begin() + y * f.width);
     return f;
 }
 
+// The later frames cover the rectangle of what changes. Where the depth
+// has an index no frame uses, it is transparent and stands for every pixel
+// left as it was, the frame drawn over the one before, when that packs
+// smaller (as for a few pixels far apart); with every index taken, the frame
+// holds those pixels too and replaces what was there.
 TEST(Png, LaterFramesHoldOnlyThePixelsThatChange) {
-    const con::Frame first = pattern(40, 30, 15);
-    // Lines 10-19 again, with a few pixels changed in lines 12-15.
-    con::Frame band{40, 10, {first.pixels.begin() + 400, first.pixels.begin() + 800}};
-    for (const auto& [x, y] : {std::pair{7, 2}, {25, 5}, {12, 3}}) band.pixels[y * 40 + x] ^= 8;
-    // The same lines again unchanged, then a band putting the first's back.
-    const con::Frame same{40, 10, {first.pixels.begin() + 400, first.pixels.begin() + 800}};
-    struct Case {
-        std::vector<con::PngBand> bands;
-        std::vector<std::array<int, 4>> at;  // x, y, width, height of each
-    } cases[] = {
-        {{{10, band}}, {{7, 12, 19, 4}}},
-        {{{10, same}}, {{0, 10, 1, 1}}},
-        {{{10, band}, {10, same}}, {{7, 12, 19, 4}, {7, 12, 19, 4}}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.bands.size());
-        for (int scale : {1, 2}) {
-            const vtest::Apng png =
-                vtest::read_apng(con::encode_picture(first, scale, c.bands, 16, 70));
-            ASSERT_TRUE(png.animated);
-            ASSERT_EQ(png.frames.size(), c.bands.size() + 1);
-            const std::vector<con::Frame> canvas = shown(png);
-            con::Frame want = first;
-            EXPECT_EQ(canvas[0], larger(want, scale));
-            for (std::size_t i = 0; i < c.bands.size(); ++i) {
-                want = over(want, c.bands[i].y, c.bands[i].lines);
-                EXPECT_EQ(canvas[i + 1], larger(want, scale)) << "after band " << i;
-                const vtest::ApngFrame& f = png.frames[i + 1];
-                const auto [x, y, w, h] = c.at[i];
-                EXPECT_EQ((std::array<int, 4>{int(f.x), int(f.y), f.pixels.width, f.pixels.height}),
-                          (std::array<int, 4>{x * scale, y * scale, w * scale, h * scale}))
-                    << "band " << i << " at scale " << scale;
-                EXPECT_EQ(f.delay_num, 16);
-                EXPECT_EQ(f.delay_den, 70);
+    for (const uint8_t top : {15, 7}) {
+        SCOPED_TRACE(testing::Message() << "colours to " << int(top));
+        const con::Frame first = pattern(40, 30, top);
+        // Lines 10-19 again, with three pixels far apart changed.
+        con::Frame band{40, 10, {first.pixels.begin() + 400, first.pixels.begin() + 800}};
+        for (const auto& [x, y] : {std::pair{1, 0}, {38, 9}, {20, 5}})
+            band.pixels[y * 40 + x] = static_cast<uint8_t>(band.pixels[y * 40 + x] ^ 1);
+        // The same lines again unchanged, then a band putting the first's back.
+        const con::Frame same{40, 10, {first.pixels.begin() + 400, first.pixels.begin() + 800}};
+        struct Case {
+            std::vector<con::PngBand> bands;
+            std::vector<std::array<int, 4>> at;  // x, y, width, height of each
+        } cases[] = {
+            {{{10, band}}, {{1, 10, 38, 10}}},
+            {{{10, same}}, {{0, 10, 1, 1}}},
+            {{{10, band}, {10, same}}, {{1, 10, 38, 10}, {1, 10, 38, 10}}},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.bands.size());
+            for (int scale : {1, 2}) {
+                const vtest::Apng png =
+                    vtest::read_apng(con::encode_picture(first, scale, c.bands, 16, 70));
+                ASSERT_TRUE(png.animated);
+                ASSERT_EQ(png.frames.size(), c.bands.size() + 1);
+                const std::vector<con::Frame> canvas = vtest::shown_after_each(png);
+                con::Frame want = first;
+                EXPECT_EQ(canvas[0], larger(want, scale));
+                EXPECT_EQ(png.image.frame, larger(want, scale));
+                for (std::size_t i = 0; i < c.bands.size(); ++i) {
+                    want = over(want, c.bands[i].y, c.bands[i].lines);
+                    EXPECT_EQ(canvas[i + 1], larger(want, scale)) << "after band " << i;
+                    const vtest::ApngFrame& f = png.frames[i + 1];
+                    const auto [x, y, w, h] = c.at[i];
+                    EXPECT_EQ(
+                        (std::array<int, 4>{int(f.x), int(f.y), f.pixels.width, f.pixels.height}),
+                        (std::array<int, 4>{x * scale, y * scale, w * scale, h * scale}))
+                        << "band " << i << " at scale " << scale;
+                    // A frame of one pixel packs no smaller clear.
+                    EXPECT_EQ(f.blend, top == 7 && f.pixels.width > scale ? 1 : 0);
+                    EXPECT_EQ(f.delay_num, 16);
+                    EXPECT_EQ(f.delay_den, 70);
+                }
             }
         }
     }
