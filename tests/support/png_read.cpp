@@ -147,6 +147,11 @@ std::vector<con::Frame> shown_after_each(const Apng& a) {
     std::vector<con::Frame> out;
     con::Frame canvas = a.image.frame;
     const std::vector<uint8_t>& alpha = a.image.alpha;
+    auto opaque = [&](uint8_t v) { return v >= alpha.size() || alpha[v] == 255; };
+    // What a viewer without animation shows, and each frame drawn in place,
+    // must hide nothing behind them.
+    for (const uint8_t v : canvas.pixels)
+        if (!opaque(v)) throw std::runtime_error("a clear pixel in the default image");
     for (const ApngFrame& f : a.frames) {
         if (f.dispose != 0 || f.blend > 1) throw std::runtime_error("a dispose or blend not used");
         for (int y = 0; y < f.pixels.height; ++y)
@@ -155,8 +160,9 @@ std::vector<con::Frame> shown_after_each(const Apng& a) {
                 const uint8_t opacity = v < alpha.size() ? alpha[v] : 255;
                 if (opacity != 0 && opacity != 255)
                     throw std::runtime_error("a pixel neither clear nor opaque");
-                if (f.blend == 0 || opacity == 255)
-                    canvas.pixels[(f.y + y) * canvas.width + f.x + x] = v;
+                if (f.blend == 0 && opacity == 0)
+                    throw std::runtime_error("a clear pixel drawn in place of what was there");
+                if (opacity == 255) canvas.pixels[(f.y + y) * canvas.width + f.x + x] = v;
             }
         out.push_back(canvas);
     }

@@ -45,8 +45,9 @@ Apng read_apng(const std::string& bytes);
 // What a viewer shows after each frame: the frame drawn where its fcTL puts
 // it, in place of what was there (blend source) or over it, its transparent
 // pixels leaving what was there (blend over), and left standing (dispose
-// none). Throws std::runtime_error on another dispose or a pixel neither
-// clear nor opaque.
+// none). Throws std::runtime_error on another dispose, a pixel neither
+// clear nor opaque, and a clear one in the default image or in a frame
+// drawn in place.
 std::vector<con::Frame> shown_after_each(const Apng& a);
 
 }  // namespace vtest

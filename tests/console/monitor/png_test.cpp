@@ -4,6 +4,9 @@
 #include "console/monitor/png.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 
@@ -54,10 +57,38 @@ TEST(Png, FramesReadBackExactlyInTheFewestBitsTheirColoursNeed) {
     }
 }
 
+// The most the packing of a picture's lines added to the peak memory of a
+// process of its own, in KiB.
+long packing_peak_kib(const con::Frame& f, int scale) {
+    int fds[2];
+    if (pipe(fds) != 0) return -1;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        rusage before{}, after{};
+        getrusage(RUSAGE_SELF, &before);
+        const bool made = !con::encode_picture(f, scale).empty();
+        getrusage(RUSAGE_SELF, &after);
+        const long grew = made ? after.ru_maxrss - before.ru_maxrss : -1;
+        (void)!write(fds[1], &grew, sizeof grew);
+        _exit(0);
+    }
+    close(fds[1]);
+    long grew = -1;
+    if (read(fds[0], &grew, sizeof grew) != sizeof grew) grew = -1;
+    close(fds[0]);
+    waitpid(pid, nullptr, 0);
+    return grew;
+}
+
 // A picture whose lines would take tens of megabytes unpacked is packed a
-// line at a time, and reads back the same.
+// line at a time, holding no more than a line of them, and reads back the
+// same.
 TEST(Png, APictureTooLargeToPackInOnePieceReadsBackTheSame) {
     const con::Frame f = pattern(720, 400, 255);
+    // 18 MB of lines at 8 times the size, packed to far less.
+    const long grew = packing_peak_kib(f, 8);
+    ASSERT_GE(grew, 0);
+    EXPECT_LT(grew, 8 * 1024) << "KiB more at the peak";
     const vtest::Apng png =
         vtest::read_apng(con::encode_picture(f, 8, {{0, pattern(720, 400, 7)}}));
     EXPECT_EQ(png.image.frame, larger(f, 8));
@@ -74,8 +105,8 @@ con::Frame over(con::Frame f, int y, const con::Frame& band) {
 // The later frames cover the rectangle of what changes. Where the depth
 // has an index no frame uses, it is transparent and stands for every pixel
 // left as it was, the frame drawn over the one before, when that packs
-// smaller (as for a few pixels far apart); with every index taken, the frame
-// holds those pixels too and replaces what was there.
+// smaller (as for a few pixels far apart); otherwise the frame holds those
+// pixels too and replaces what was there.
 TEST(Png, LaterFramesHoldOnlyThePixelsThatChange) {
     for (const uint8_t top : {15, 7}) {
         SCOPED_TRACE(testing::Message() << "colours to " << int(top));
@@ -115,7 +146,9 @@ TEST(Png, LaterFramesHoldOnlyThePixelsThatChange) {
                         (std::array<int, 4>{x * scale, y * scale, w * scale, h * scale}))
                         << "band " << i << " at scale " << scale;
                     // A frame of one pixel packs no smaller clear.
-                    EXPECT_EQ(f.blend, top == 7 && f.pixels.width > scale ? 1 : 0);
+                    if (top == 7) {
+                        EXPECT_EQ(f.blend, f.pixels.width > scale ? 1 : 0);
+                    }
                     EXPECT_EQ(f.delay_num, 16);
                     EXPECT_EQ(f.delay_den, 70);
                 }
