@@ -296,13 +296,18 @@ int spare_index(const Frame& first, const std::vector<PngBand>& bands, int depth
         }
         // Below 8 bits every index is under 16: a mask of them, four
         // pixels at a time apart so the ORs need not wait on each other.
-        unsigned m[4] = {};
+        unsigned m0 = 0, m1 = 0, m2 = 0, m3 = 0;
+        const uint8_t* p = f.pixels.data();
         const std::size_t n = f.pixels.size();
         std::size_t i = 0;
-        for (; i + 4 <= n; i += 4)
-            for (int k = 0; k < 4; ++k) m[k] |= 1u << f.pixels[i + k];
-        for (; i < n; ++i) m[0] |= 1u << f.pixels[i];
-        const unsigned all = m[0] | m[1] | m[2] | m[3];
+        for (; i + 4 <= n; i += 4) {
+            m0 |= 1u << p[i];
+            m1 |= 1u << p[i + 1];
+            m2 |= 1u << p[i + 2];
+            m3 |= 1u << p[i + 3];
+        }
+        for (; i < n; ++i) m0 |= 1u << p[i];
+        const unsigned all = m0 | m1 | m2 | m3;
         for (int v = 0; v < 16; ++v) used[v] = used[v] || (all >> v & 1);
     };
     mark(first);
@@ -312,10 +317,25 @@ int spare_index(const Frame& first, const std::vector<PngBand>& bands, int depth
     return -1;
 }
 
+// How many pixels of the part `r` of band `i` differ from what shows
+// before it.
+std::size_t changed_pixels(const Frame& first, const std::vector<PngBand>& bands, std::size_t i,
+                           Rect r) {
+    const PngBand& b = bands[i];
+    std::size_t changed = 0;
+    for (int y = r.y; y < r.y + r.height; ++y) {
+        const uint8_t* before = shown_before(first, bands, i, b.y + y) + r.x;
+        const uint8_t* now =
+            b.lines.pixels.data() + static_cast<std::size_t>(y) * b.lines.width + r.x;
+        for (int x = 0; x < r.width; ++x) changed += before[x] != now[x];
+    }
+    return changed;
+}
+
 // The part `r` of band `i` with every pixel that shows the same before it
-// made `clear`; `changed` counts the others.
+// made `clear`.
 Frame changes_only(const Frame& first, const std::vector<PngBand>& bands, std::size_t i, Rect r,
-                   uint8_t clear, std::size_t& changed) {
+                   uint8_t clear) {
     const PngBand& b = bands[i];
     Frame out{r.width, r.height, {}};
     out.pixels.resize(static_cast<std::size_t>(r.width) * r.height);
@@ -324,11 +344,7 @@ Frame changes_only(const Frame& first, const std::vector<PngBand>& bands, std::s
         const uint8_t* before = shown_before(first, bands, i, b.y + y) + r.x;
         const uint8_t* now =
             b.lines.pixels.data() + static_cast<std::size_t>(y) * b.lines.width + r.x;
-        for (int x = 0; x < r.width; ++x) {
-            const bool same = before[x] == now[x];
-            changed += !same;
-            *dst++ = same ? clear : now[x];
-        }
+        for (int x = 0; x < r.width; ++x) *dst++ = before[x] == now[x] ? clear : now[x];
     }
     return out;
 }
@@ -387,17 +403,17 @@ std::string picture_file(const Frame& first, int scale, const std::vector<PngBan
         bool over = false;
     };
     std::vector<Later> later(bands.size());
-    const int clear = bands.empty() ? -1 : spare_index(first, bands, depth);
+    int clear = -2;  // not looked for yet: only a frame of few changes needs it
     bool any_over = false;
     for (std::size_t i = 0; i < bands.size(); ++i) {
         Later& l = later[i];
         l.part = changed_part(first, bands, i);
         if (!image_data(bands[i].lines, l.part, scale, depth, effort, l.data)) return {};
+        const auto area = static_cast<std::size_t>(l.part.width) * l.part.height;
+        if (changed_pixels(first, bands, i, l.part) * 4 > area) continue;
+        if (clear == -2) clear = spare_index(first, bands, depth);
         if (clear < 0) continue;
-        std::size_t changed = 0;
-        const Frame cut =
-            changes_only(first, bands, i, l.part, static_cast<uint8_t>(clear), changed);
-        if (changed * 4 > cut.pixels.size()) continue;
+        const Frame cut = changes_only(first, bands, i, l.part, static_cast<uint8_t>(clear));
         std::string data;
         if (!image_data(cut, Rect{0, 0, l.part.width, l.part.height}, scale, depth, effort, data))
             return {};
