@@ -206,11 +206,12 @@ bool libdeflate_lines(const Frame& f, Rect r, int scale, int depth, Effort effor
     const std::unique_ptr<libdeflate_compressor, CompressorFree> c(
         libdeflate_alloc_compressor(libdeflate_level(effort)));
     if (!c) throw std::bad_alloc();
-    const std::size_t start = out.size();
-    out.resize(start + libdeflate_zlib_compress_bound(c.get(), raw.size()));
-    const std::size_t n = libdeflate_zlib_compress(c.get(), raw.data(), raw.size(),
-                                                   out.data() + start, out.size() - start);
-    out.resize(start + n);
+    // Left uncleared: only the part libdeflate writes is ever touched.
+    const std::size_t bound = libdeflate_zlib_compress_bound(c.get(), raw.size());
+    const std::unique_ptr<char[]> packed(new char[bound]);
+    const std::size_t n =
+        libdeflate_zlib_compress(c.get(), raw.data(), raw.size(), packed.get(), bound);
+    out.append(packed.get(), n);
     return n != 0;
 }
 #endif

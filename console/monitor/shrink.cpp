@@ -36,8 +36,14 @@ Frame shrink_frame(const Frame& f, int factor) {
             uint8_t best = f.at(x * factor, y * factor);
             // Most blocks of art are one colour: that colour, uncounted.
             bool one = true;
-            for (int sy = y * factor; sy < bottom && one; ++sy)
-                for (int sx = x * factor; sx < right && one; ++sx) one = f.at(sx, sy) == best;
+            if (factor == 2 && right - x * 2 == 2 && bottom - y * 2 == 2) {
+                // The thumbnail's halving, its four dots looked at directly.
+                const uint8_t* p = &f.pixels[static_cast<std::size_t>(y) * 2 * f.width + x * 2];
+                one = p[1] == best && p[f.width] == best && p[f.width + 1] == best;
+            } else {
+                for (int sy = y * factor; sy < bottom && one; ++sy)
+                    for (int sx = x * factor; sx < right && one; ++sx) one = f.at(sx, sy) == best;
+            }
             for (int sy = y * factor; sy < bottom && !one; ++sy)
                 for (int sx = x * factor; sx < right; ++sx) {
                     const uint8_t c = f.at(sx, sy);
