@@ -12,6 +12,7 @@ run_packages=(
   fonts-pc libfreetype-dev      # the PS/2 ROM's own design (--font ps2-rom), drawn at build time
   fonts-pc-extra                # the 8x8 font where console-data is missing
   zlib1g-dev                    # PNG snapshots and --export
+  libdeflate-dev                # --export and --gallery: their PNGs packed faster and smaller
   libarchive-dev                # murvex opens art packs' archives
   liblzma-dev                   # a 7z's packed list of entries, checked before libarchive reads it
   libsdl2-dev                   # window display

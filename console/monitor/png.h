@@ -1,5 +1,6 @@
-// Frames as PNG files: 8-bit indexed colour with the VGA palette, so the file
-// holds the exact colours the monitor shows.
+// Frames as PNG files: indexed colour with the VGA palette, so the file
+// holds the exact colours the monitor shows, in as few bits a pixel as the
+// colours used need (1, 2, 4 or 8).
 #pragma once
 
 #include <string>
@@ -9,11 +10,13 @@
 
 namespace con {
 
-// The whole file; empty when memory ran out or zlib cannot be loaded.
+// The whole file, packed quickly; empty when memory ran out or the packing
+// failed.
 std::string encode_png(const Frame& f);
 
 // A later frame of an animated PNG: whole lines from line `y` down, drawn in
-// place of what the frame before showed there (both before any scaling).
+// place of what the frame before showed there (both before any scaling). The
+// file holds only the rectangle of the pixels that change.
 struct PngBand {
     int y = 0;
     Frame lines;  // as wide as the picture

@@ -1,6 +1,9 @@
 #include "console/monitor/render.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstring>
 
 #include "console/monitor/font.h"
 
@@ -39,15 +42,29 @@ CellFace face_of(const TextLook& look) {
     return {glyph_table(look.font, look.face), look.spacing, look.ice};
 }
 
+// For each line of a glyph's dots, 0xFF in the bytes of the pixels it sets,
+// leftmost first in memory: eight pixels of a line drawn at once.
+constexpr std::array<uint64_t, 256> dot_masks = [] {
+    std::array<uint64_t, 256> m{};
+    for (unsigned bits = 0; bits < 256; ++bits)
+        for (int x = 0; x < 8; ++x)
+            if ((bits << x) & 0x80) m[bits] |= uint64_t{0xFF} << (8 * x);
+    return m;
+}();
+static_assert(std::endian::native == std::endian::little, "dot_masks puts pixel 0 lowest");
+
 // One cell at `out`, whose lines lie `stride` pixels apart.
 void draw_cell(uint8_t ch, uint8_t attr, bool chars_on, const CellFace& face, uint8_t* out,
                std::size_t stride) {
     const uint8_t bg = face.ice ? attr >> 4 : (attr >> 4) & 7;
     const uint8_t fg = !face.ice && (attr & 0x80) && !chars_on ? bg : attr & 15;
+    const uint64_t bgs = uint64_t{bg} * 0x0101010101010101u;
+    const uint64_t flip = bgs ^ uint64_t { fg } * 0x0101010101010101u;
     const uint8_t* glyph = face.font.glyphs + std::size_t{ch} * face.font.height;
     for (int line = 0; line < face.font.height; ++line, out += stride) {
         const unsigned bits = glyph[line];
-        for (int x = 0; x < 8; ++x) out[x] = (bits << x) & 0x80 ? fg : bg;
+        const uint64_t eight = bgs ^ (flip & dot_masks[bits]);
+        std::memcpy(out, &eight, 8);
         if (face.width > 8) out[8] = line_graphic(ch) && (bits & 1) ? fg : bg;
     }
 }

@@ -9,11 +9,14 @@ namespace con {
 
 namespace {
 
-// Perceived brightness, for the tie: green counts most, blue least.
-int brightness(uint8_t index) {
-    const Rgb c = vga_palette[index];
-    return 299 * c.r + 587 * c.g + 114 * c.b;
-}
+// Perceived brightness of each colour, for the tie: green counts most, blue
+// least.
+constexpr std::array<int, 256> brightness = [] {
+    std::array<int, 256> b{};
+    for (int i = 0; i < 256; ++i)
+        b[i] = 299 * vga_palette[i].r + 587 * vga_palette[i].g + 114 * vga_palette[i].b;
+    return b;
+}();
 
 }  // namespace
 
@@ -23,18 +26,34 @@ Frame shrink_frame(const Frame& f, int factor) {
     out.width = (f.width + factor - 1) / factor;
     out.height = (f.height + factor - 1) / factor;
     out.pixels.resize(static_cast<std::size_t>(out.width) * out.height);
+    // One table for every block, its few counts put back to 0 after each
+    // rather than all 256 of it cleared for every pixel made.
+    std::array<int, 256> count{};
     for (int y = 0; y < out.height; ++y)
         for (int x = 0; x < out.width; ++x) {
-            std::array<int, 256> count{};
+            const int bottom = std::min(f.height, (y + 1) * factor);
+            const int right = std::min(f.width, (x + 1) * factor);
             uint8_t best = f.at(x * factor, y * factor);
-            for (int sy = y * factor; sy < std::min(f.height, (y + 1) * factor); ++sy)
-                for (int sx = x * factor; sx < std::min(f.width, (x + 1) * factor); ++sx) {
+            // Most blocks of art are one colour: that colour, uncounted.
+            bool one = true;
+            if (factor == 2 && right - x * 2 == 2 && bottom - y * 2 == 2) {
+                // The thumbnail's halving, its four dots looked at directly.
+                const uint8_t* p = &f.pixels[static_cast<std::size_t>(y) * 2 * f.width + x * 2];
+                one = p[1] == best && p[f.width] == best && p[f.width + 1] == best;
+            } else {
+                for (int sy = y * factor; sy < bottom && one; ++sy)
+                    for (int sx = x * factor; sx < right && one; ++sx) one = f.at(sx, sy) == best;
+            }
+            for (int sy = y * factor; sy < bottom && !one; ++sy)
+                for (int sx = x * factor; sx < right; ++sx) {
                     const uint8_t c = f.at(sx, sy);
                     ++count[c];
                     if (count[c] > count[best] ||
-                        (count[c] == count[best] && brightness(c) > brightness(best)))
+                        (count[c] == count[best] && brightness[c] > brightness[best]))
                         best = c;
                 }
+            for (int sy = y * factor; sy < bottom && !one; ++sy)
+                for (int sx = x * factor; sx < right; ++sx) count[f.at(sx, sy)] = 0;
             out.pixels[static_cast<std::size_t>(y) * out.width + x] = best;
         }
     return out;

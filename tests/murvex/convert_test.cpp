@@ -3,6 +3,8 @@
 // animated PNG whose two frames differ exactly in its blinking cells.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -16,6 +18,7 @@
 #include "murvex/convert/commands.h"
 #include "murvex/vgapicture.h"
 #include "sauce_record.h"
+#include "support/packs.h"
 #include "support/png_read.h"
 #include "support/run.h"
 
@@ -126,15 +129,20 @@ TEST(MurvexExport, BlinkingCellsMakeAnAnimationOfTheTwoPhases) {
         EXPECT_EQ(f.delay_num, 16);
         EXPECT_EQ(f.delay_den, 70);
         EXPECT_EQ(f.dispose, 0);
-        EXPECT_EQ(f.blend, 0);
-        EXPECT_EQ(f.x, 0u);
     }
     // The second phase, drawn over the first where its frame lies.
-    con::Frame hidden = shown;
+    const con::Frame hidden = vtest::shown_after_each(png).at(1);
     const vtest::ApngFrame& band = png.frames[1];
-    ASSERT_EQ(band.pixels.width, 720);
-    for (int y = 0; y < band.pixels.height; ++y)
-        for (int x = 0; x < 720; ++x) hidden.pixels[(band.y + y) * 720 + x] = band.pixels.at(x, y);
+    // The frame holds the rectangle of the changed pixels and no more.
+    int left = 720, top = shown.height, right = -1, bottom = -1;
+    for (int y = 0; y < shown.height; ++y)
+        for (int x = 0; x < 720; ++x)
+            if (shown.at(x, y) != hidden.at(x, y)) {
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = y;
+            }
+    EXPECT_EQ((std::array<int, 4>{int(band.x), int(band.y), band.pixels.width, band.pixels.height}),
+              (std::array<int, 4>{left, top, right - left + 1, bottom - top + 1}));
 
     ASSERT_EQ(shown.height, 32 * 16);
     for (int row = 0; row < 32; ++row)
@@ -163,13 +171,13 @@ TEST(MurvexExport, TheBlinkPhaseScalesWithThePicture) {
     const vtest::Apng one = exported(dir, {});
     ASSERT_EQ(one.frames.size(), 2u);
     const vtest::ApngFrame& band = one.frames[1];
-    ASSERT_EQ(band.y, 3u * 16) << "the band starts on the first blinking row";
+    ASSERT_EQ(band.y / 16, 3u) << "the band starts on the first blinking row";
     for (int scale : {2, 3}) {
         SCOPED_TRACE(scale);
         const vtest::Apng big = exported(dir, {"--scale", std::to_string(scale)});
         ASSERT_EQ(big.frames.size(), 2u);
         const vtest::ApngFrame& scaled = big.frames[1];
-        EXPECT_EQ(scaled.x, 0u);
+        EXPECT_EQ(scaled.x, band.x * scale);
         EXPECT_EQ(scaled.y, band.y * scale);
         ASSERT_EQ(scaled.pixels.width, band.pixels.width * scale);
         ASSERT_EQ(scaled.pixels.height, band.pixels.height * scale);
@@ -327,6 +335,72 @@ TEST(MurvexExport, ReplacesAPngFile) {
     const std::string old = (dir.path() / "OLD.PNG").string();
     ASSERT_EQ(exportcommand({old, (dir.path() / "PIC.VRK").string()}), 0);
     EXPECT_EQ(vtest::read_png(vtest::read_file(old)).frame.width, 720);
+}
+
+// A frame's colours summed up as the browser's page below sums them.
+int32_t rgba_sum(const con::Frame& f, const std::vector<con::Rgb>& palette) {
+    uint32_t h = 0;
+    for (const uint8_t v : f.pixels)
+        h = h * 31 + palette.at(v).r * 7u + palette.at(v).g * 3u + palette.at(v).b + 255u;
+    return static_cast<int32_t>(h);
+}
+
+// A real browser's own reading of the animation: headless Chromium decodes
+// each frame as a viewer shows it (WebCodecs' ImageDecoder), and each must
+// be what the frames read here show. A few letters blinking far apart over
+// detailed rows of few colours, whose frame leaves the rest clear; and the
+// same below rows of every colour, whose frame holds the band's own pixels.
+TEST(MurvexExport, ABrowserShowsBothPhasesOfTheBlink) {
+    ASSERT_TRUE(vtest::have_command("chromium"))
+        << "chromium is missing: scripts/setup.sh installs it";
+    std::string few = "  " + sgr(14, 1, true) + "BLINK" + sgr(7, 0) + "\r\n";
+    for (int r = 0; r < 30; ++r) {
+        for (int c = 0; c < 80; ++c)
+            few += sgr((r + c) % 7 + 1, (r * 3 + c / 2) % 8) +
+                   static_cast<char>(33 + (r * 7 + c) % 90);
+    }
+    few += sgr(7, 0) + "\r\n" + std::string(60, ' ') + sgr(12, 0, true) + "\xDB\xDB" + sgr(7, 0);
+    const struct {
+        std::string picture;
+        int blend;
+    } cases[] = {{few, 1}, {busy_picture(2) + few, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.blend);
+        TempDir dir;
+        dir.write("PIC.VRK", c.picture);
+        const vtest::Apng png = exported(dir, {});
+        ASSERT_EQ(png.frames.size(), 2u);
+        EXPECT_EQ(png.frames[1].blend, c.blend);
+        std::string want = "frames 2";
+        for (const con::Frame& f : vtest::shown_after_each(png))
+            want += " " + std::to_string(f.width) + "x" + std::to_string(f.height) + ":" +
+                    std::to_string(rgba_sum(f, png.image.palette));
+        // The decoding runs beside the page's timers, which keep the
+        // browser's virtual time from running out before it is done.
+        dir.write("check.html",
+                  "<!DOCTYPE html><pre id=r>waiting</pre><script>"
+                  "let done=false;(function spin(){if(!done)setTimeout(spin,10);})();"
+                  "const x=new XMLHttpRequest();x.open('GET','OUT.PNG');"
+                  "x.responseType='arraybuffer';x.onload=async()=>{let t='';try{"
+                  "const d=new ImageDecoder({data:new Uint8Array(x.response),type:'image/png'});"
+                  "await d.tracks.ready;const n=d.tracks.selectedTrack.frameCount;t='frames '+n;"
+                  "for(let i=0;i<n;i++){const v=(await d.decode({frameIndex:i})).image;"
+                  "const c=new OffscreenCanvas(v.displayWidth,v.displayHeight);"
+                  "const g=c.getContext('2d');g.drawImage(v,0,0);v.close();"
+                  "const p=g.getImageData(0,0,c.width,c.height).data;let h=0;"
+                  "for(let k=0;k<p.length;k+=4)h=(Math.imul(h,31)+p[k]*7+p[k+1]*3+p[k+2]+p[k+3])|0;"
+                  "t+=' '+c.width+'x'+c.height+':'+h;}}catch(e){t='error '+e;}"
+                  "document.getElementById('r').textContent=t;done=true;};x.send();"
+                  "</script>");
+        const int code = vtest::shell(
+            dir.path(),
+            "timeout 120 chromium --headless --no-sandbox --disable-gpu --user-data-dir=profile "
+            "--allow-file-access-from-files --virtual-time-budget=600000 --dump-dom "
+            "file://$PWD/check.html > dom.html 2>/dev/null");
+        ASSERT_EQ(code, 0);
+        const std::string dom = vtest::read_file(dir.path() / "dom.html");
+        EXPECT_NE(dom.find(want), std::string::npos) << want << "\n" << dom;
+    }
 }
 
 }  // namespace

@@ -19,11 +19,12 @@ uint16_t get16(const std::string& s, std::size_t at) {
 }
 
 // Image data deflated with a filter byte before each line, which must be
-// "none", every pixel inside the palette.
-con::Frame inflate_frame(const std::string& data, uint32_t width, uint32_t height,
+// "none", `depth` bits a pixel, every pixel inside the palette; a last
+// byte's spare bits must be 0.
+con::Frame inflate_frame(const std::string& data, uint32_t width, uint32_t height, int depth,
                          std::size_t colours) {
-    const std::size_t w = width, h = height;
-    std::string raw((w + 1) * h, '\0');
+    const std::size_t w = width, h = height, line = 1 + (w * depth + 7) / 8;
+    std::string raw(line * h, '\0');
     uLongf raw_size = raw.size();
     if (uncompress(reinterpret_cast<Bytef*>(raw.data()), &raw_size,
                    reinterpret_cast<const Bytef*>(data.data()), data.size()) != Z_OK ||
@@ -31,13 +32,19 @@ con::Frame inflate_frame(const std::string& data, uint32_t width, uint32_t heigh
         throw std::runtime_error("bad image data");
     con::Frame f{static_cast<int>(width), static_cast<int>(height), {}};
     f.pixels.resize(w * h);
+    const unsigned mask = (1u << depth) - 1;
     for (std::size_t y = 0; y < h; ++y) {
-        if (raw[y * (w + 1)] != 0) throw std::runtime_error("a line with a filter other than none");
+        const auto* row = reinterpret_cast<const unsigned char*>(raw.data()) + y * line;
+        if (row[0] != 0) throw std::runtime_error("a line with a filter other than none");
         for (std::size_t x = 0; x < w; ++x) {
-            const auto v = static_cast<uint8_t>(raw[y * (w + 1) + 1 + x]);
+            const std::size_t bit = x * depth;
+            const auto v = static_cast<uint8_t>(row[1 + bit / 8] >> (8 - depth - bit % 8) & mask);
             if (v >= colours) throw std::runtime_error("a pixel outside the palette");
             f.pixels[y * w + x] = v;
         }
+        const std::size_t used = w * depth % 8;
+        if (used != 0 && (row[line - 1] & ((1u << (8 - used)) - 1)) != 0)
+            throw std::runtime_error("spare bits set at a line's end");
     }
     return f;
 }
@@ -66,13 +73,19 @@ Apng read_apng(const std::string& bytes) {
         if (type == "IHDR") {
             width = get32(data, 0);
             height = get32(data, 4);
-            if (data.substr(8) != std::string("\x08\x03\0\0\0", 5))
-                throw std::runtime_error("not 8-bit indexed colour");
+            img.depth = static_cast<unsigned char>(data.at(8));
+            if ((img.depth != 1 && img.depth != 2 && img.depth != 4 && img.depth != 8) ||
+                data.substr(9) != std::string("\x03\0\0\0", 4))
+                throw std::runtime_error("not indexed colour of 1, 2, 4 or 8 bits");
         } else if (type == "PLTE") {
             for (std::size_t i = 0; i + 2 < data.size(); i += 3)
                 img.palette.push_back(con::Rgb{static_cast<uint8_t>(data[i]),
                                                static_cast<uint8_t>(data[i + 1]),
                                                static_cast<uint8_t>(data[i + 2])});
+        } else if (type == "tRNS") {
+            if (img.palette.empty() || data.size() > img.palette.size())
+                throw std::runtime_error("tRNS before PLTE or longer than it");
+            img.alpha.assign(data.begin(), data.end());
         } else if (type == "acTL") {
             if (seen_idat) throw std::runtime_error("acTL after the image data");
             a.animated = true;
@@ -109,7 +122,7 @@ Apng read_apng(const std::string& bytes) {
         }
         at += 12 + len;
     }
-    img.frame = inflate_frame(idat, width, height, img.palette.size());
+    img.frame = inflate_frame(idat, width, height, img.depth, img.palette.size());
     if (a.animated && frames_said != a.frames.size())
         throw std::runtime_error("acTL counts another number of frames");
     for (std::size_t i = 0; i < a.frames.size(); ++i) {
@@ -121,12 +134,39 @@ Apng read_apng(const std::string& bytes) {
             f.pixels = img.frame;
         } else {
             f.pixels = inflate_frame(frame_data[i], static_cast<uint32_t>(f.pixels.width),
-                                     static_cast<uint32_t>(f.pixels.height), img.palette.size());
+                                     static_cast<uint32_t>(f.pixels.height), img.depth,
+                                     img.palette.size());
         }
     }
     return a;
 }
 
 PngImage read_png(const std::string& bytes) { return read_apng(bytes).image; }
+
+std::vector<con::Frame> shown_after_each(const Apng& a) {
+    std::vector<con::Frame> out;
+    con::Frame canvas = a.image.frame;
+    const std::vector<uint8_t>& alpha = a.image.alpha;
+    auto opaque = [&](uint8_t v) { return v >= alpha.size() || alpha[v] == 255; };
+    // What a viewer without animation shows, and each frame drawn in place,
+    // must hide nothing behind them.
+    for (const uint8_t v : canvas.pixels)
+        if (!opaque(v)) throw std::runtime_error("a clear pixel in the default image");
+    for (const ApngFrame& f : a.frames) {
+        if (f.dispose != 0 || f.blend > 1) throw std::runtime_error("a dispose or blend not used");
+        for (int y = 0; y < f.pixels.height; ++y)
+            for (int x = 0; x < f.pixels.width; ++x) {
+                const uint8_t v = f.pixels.at(x, y);
+                const uint8_t opacity = v < alpha.size() ? alpha[v] : 255;
+                if (opacity != 0 && opacity != 255)
+                    throw std::runtime_error("a pixel neither clear nor opaque");
+                if (f.blend == 0 && opacity == 0)
+                    throw std::runtime_error("a clear pixel drawn in place of what was there");
+                if (opacity == 255) canvas.pixels[(f.y + y) * canvas.width + f.x + x] = v;
+            }
+        out.push_back(canvas);
+    }
+    return out;
+}
 
 }  // namespace vtest

@@ -1,4 +1,5 @@
-// Reads back the PNG files the monitor writes (8-bit indexed colour), checking
+// Reads back the PNG files the monitor writes (indexed colour of 1, 2, 4 or 8
+// bits a pixel), checking
 // every chunk's CRC on the way; animated PNGs frame by frame, from their own
 // chunks (acTL, fcTL, fdAT), checking their sequence and their places.
 #pragma once
@@ -16,6 +17,8 @@ namespace vtest {
 struct PngImage {
     con::Frame frame;               // the palette indices
     std::vector<con::Rgb> palette;  // the PLTE chunk
+    int depth = 0;                  // bits a pixel
+    std::vector<uint8_t> alpha;     // the tRNS chunk: each entry's opacity, 255 past its end
 };
 
 // Throws std::runtime_error on anything malformed.
@@ -38,5 +41,13 @@ struct Apng {
 
 // Throws std::runtime_error on anything malformed.
 Apng read_apng(const std::string& bytes);
+
+// What a viewer shows after each frame: the frame drawn where its fcTL puts
+// it, in place of what was there (blend source) or over it, its transparent
+// pixels leaving what was there (blend over), and left standing (dispose
+// none). Throws std::runtime_error on another dispose, a pixel neither
+// clear nor opaque, and a clear one in the default image or in a frame
+// drawn in place.
+std::vector<con::Frame> shown_after_each(const Apng& a);
 
 }  // namespace vtest

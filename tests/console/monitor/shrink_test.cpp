@@ -46,6 +46,9 @@ TEST(Shrink, EachPixelTheColourMostOfItsBlockShows) {
         {{"9A9"}, 4, {"9"}},
         // Blocks side by side, each its own.
         {{"1122", "1122", "3344", "3344"}, 2, {"12", "34"}},
+        // A tie in a block after one of all the same colour: nothing of the
+        // block before is counted.
+        {{"11FF", "1711"}, 2, {"1F"}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(con::shrink_frame(frame(c.in), c.factor), frame(c.out)) << c.in[0];
