@@ -28,12 +28,13 @@ void chunk(std::string& out, const char (&type)[5], std::string_view data) {
     put32(out, static_cast<uint32_t>(crc32(0, p, static_cast<uInt>(out.size() - start))));
 }
 
-std::string ihdr(uint32_t width, uint32_t height) {
+// Indexed colour, or for a frame of colours of its own, three bytes a pixel.
+std::string ihdr(uint32_t width, uint32_t height, bool rgb = false) {
     std::string header;
     put32(header, width);
     put32(header, height);
-    header += "\x08\x03";    // 8 bits, indexed colour
-    header.append(3, '\0');  // deflate, standard filters, not interlaced
+    header += rgb ? "\x08\x02" : "\x08\x03";  // 8 bits a sample
+    header.append(3, '\0');                   // deflate, standard filters, not interlaced
     return header;
 }
 
@@ -49,7 +50,8 @@ std::string plte(uint8_t top) {
 }
 
 uint8_t top_index(const Frame& f) {
-    return f.pixels.empty() ? 0 : *std::max_element(f.pixels.begin(), f.pixels.end());
+    return f.pixels.empty() || !f.rgb.empty() ? 0
+                                              : *std::max_element(f.pixels.begin(), f.pixels.end());
 }
 
 // Appends to out the frame's lines, each pixel `scale` times larger each way,
@@ -62,7 +64,8 @@ bool deflate_lines(const Frame& f, int scale, std::string& out) {
     // The best level's matching with its longest searches cut short: within
     // 2-3% of its size on the art pack, at the default level's speed.
     deflateTune(&z, 8, 16, 128, 256);
-    const std::size_t width = static_cast<std::size_t>(f.width) * scale;
+    const bool rgb = !f.rgb.empty();
+    const std::size_t width = static_cast<std::size_t>(f.width) * scale * (rgb ? 3 : 1);
     std::vector<uint8_t> line(1 + width);
     uint8_t buf[64 * 1024];
     bool ok = true;
@@ -80,9 +83,20 @@ bool deflate_lines(const Frame& f, int scale, std::string& out) {
         return true;
     };
     for (int y = 0; y < f.height && ok; ++y) {
-        const uint8_t* src = f.pixels.data() + static_cast<std::size_t>(y) * f.width;
+        const std::size_t from = static_cast<std::size_t>(y) * f.width;
         uint8_t* dst = line.data() + 1;
-        for (int x = 0; x < f.width; ++x, dst += scale) std::fill(dst, dst + scale, src[x]);
+        if (rgb) {
+            for (int x = 0; x < f.width; ++x)
+                for (int k = 0; k < scale; ++k, dst += 3) {
+                    const uint32_t c = f.rgb[from + x];
+                    dst[0] = static_cast<uint8_t>(c >> 16);
+                    dst[1] = static_cast<uint8_t>(c >> 8);
+                    dst[2] = static_cast<uint8_t>(c);
+                }
+        } else {
+            const uint8_t* src = f.pixels.data() + from;
+            for (int x = 0; x < f.width; ++x, dst += scale) std::fill(dst, dst + scale, src[x]);
+        }
         for (int k = 0; k < scale && ok; ++k) ok = feed(line.data(), line.size(), Z_NO_FLUSH);
     }
     ok = ok && feed(nullptr, 0, Z_FINISH);
@@ -121,14 +135,15 @@ std::string picture_file(const Frame& first, int scale, const std::vector<PngBan
     const auto width = static_cast<uint32_t>(first.width) * s;
     uint8_t top = top_index(first);
     for (const PngBand& b : bands) {
-        if (b.lines.width != first.width || b.y < 0 || b.lines.height < 1 ||
-            b.y + b.lines.height > first.height)
+        if (b.lines.width != first.width || b.lines.rgb.empty() != first.rgb.empty() || b.y < 0 ||
+            b.lines.height < 1 || b.y + b.lines.height > first.height)
             return {};
         top = std::max(top, top_index(b.lines));
     }
 
     std::string out = "\x89PNG\r\n\x1a\n";
-    chunk(out, "IHDR", ihdr(width, static_cast<uint32_t>(first.height) * s));
+    const bool rgb = !first.rgb.empty();
+    chunk(out, "IHDR", ihdr(width, static_cast<uint32_t>(first.height) * s, rgb));
     uint32_t seq = 0;
     if (!bands.empty()) {
         std::string actl;
@@ -136,7 +151,7 @@ std::string picture_file(const Frame& first, int scale, const std::vector<PngBan
         put32(actl, 0);  // plays: forever
         chunk(out, "acTL", actl);
     }
-    chunk(out, "PLTE", plte(top));
+    if (!rgb) chunk(out, "PLTE", plte(top));
     if (!bands.empty())
         chunk(out, "fcTL",
               fctl(seq++, width, static_cast<uint32_t>(first.height) * s, 0, delay_num, delay_den));

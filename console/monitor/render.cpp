@@ -30,24 +30,40 @@ uint64_t refreshes(nanoseconds t) {
 
 // How the cells are drawn: the generator's glyphs, dots a cell, the blink bit.
 struct CellFace {
-    GlyphTable font;
+    LookGlyphs font;
     int width = cell_width;
     bool ice = false;
 };
 
-CellFace face_of(const TextLook& look) { return {glyph_table(look.font), look.spacing, look.ice}; }
+CellFace face_of(const TextLook& look) { return {look_glyphs(look), look.spacing, look.ice}; }
 
-// One cell at `out`, whose lines lie `stride` pixels apart.
-void draw_cell(uint8_t ch, uint8_t attr, bool chars_on, const CellFace& face, uint8_t* out,
-               std::size_t stride) {
-    const uint8_t bg = face.ice ? attr >> 4 : (attr >> 4) & 7;
-    const uint8_t fg = !face.ice && (attr & 0x80) && !chars_on ? bg : attr & 15;
-    const uint8_t* glyph = face.font.glyphs + std::size_t{ch} * face.font.height;
+// One cell at `out`, whose lines lie `stride` pixels apart, in colours
+// `fg` and `bg` (the blink hides the letter in the background's).
+template <typename Pixel>
+void draw_glyph(uint8_t ch, uint8_t attr, Pixel fg, Pixel bg, const CellFace& face, Pixel* out,
+                std::size_t stride) {
+    const uint8_t* glyph = face.font.of(ch, attr);
     for (int line = 0; line < face.font.height; ++line, out += stride) {
         const unsigned bits = glyph[line];
         for (int x = 0; x < 8; ++x) out[x] = (bits << x) & 0x80 ? fg : bg;
         if (face.width > 8) out[8] = line_graphic(ch) && (bits & 1) ? fg : bg;
     }
+}
+
+// The attribute's two colour indices, the letter hidden when it blinks off.
+struct Indices {
+    uint8_t fg, bg;
+};
+Indices indices(uint8_t attr, bool chars_on, bool ice) {
+    const uint8_t bg = ice ? attr >> 4 : (attr >> 4) & 7;
+    const uint8_t fg = !ice && (attr & 0x80) && !chars_on ? bg : attr & 15;
+    return {fg, bg};
+}
+
+void draw_cell(uint8_t ch, uint8_t attr, bool chars_on, const CellFace& face, uint8_t* out,
+               std::size_t stride) {
+    const Indices i = indices(attr, chars_on, face.ice);
+    draw_glyph(ch, attr, i.fg, i.bg, face, out, stride);
 }
 
 void render_text(const Machine& m, BlinkPhase phase, Frame& f) {
@@ -100,22 +116,49 @@ void render_cells(const uint8_t* cells, int rows, bool chars_on, const TextLook&
     const int columns = static_cast<int>(look.columns);
     f.width = columns * face.width;
     f.height = rows * face.font.height;
-    f.pixels.resize(static_cast<std::size_t>(f.width) * f.height);
+    const std::size_t area = static_cast<std::size_t>(f.width) * f.height;
+    const std::size_t count = static_cast<std::size_t>(rows) * look.columns;
+    // Colours of the picture's own: the pixels are colours, not indices.
+    const bool own = look.palette.size() == 16 || look.cellcolours.size() == 2 * count;
+    f.pixels.assign(own ? 0 : area, 0);
+    f.rgb.assign(own ? area : 0, 0);
     for (int row = 0; row < rows; ++row)
         for (int col = 0; col < columns; ++col) {
-            const uint8_t* c = cells + (static_cast<std::size_t>(row) * columns + col) * 2;
-            draw_cell(c[0], c[1], chars_on, face,
-                      f.pixels.data() + static_cast<std::size_t>(row) * face.font.height * f.width +
-                          static_cast<std::size_t>(col) * face.width,
-                      static_cast<std::size_t>(f.width));
+            const std::size_t cell = static_cast<std::size_t>(row) * columns + col;
+            const uint8_t* c = cells + cell * 2;
+            const std::size_t at = static_cast<std::size_t>(row) * face.font.height * f.width +
+                                   static_cast<std::size_t>(col) * face.width;
+            const auto stride = static_cast<std::size_t>(f.width);
+            if (!own) {
+                draw_cell(c[0], c[1], chars_on, face, f.pixels.data() + at, stride);
+                continue;
+            }
+            uint32_t fg, bg;
+            if (look.cellcolours.size() == 2 * count) {
+                fg = look.cellcolours[2 * cell];
+                bg = look.cellcolours[2 * cell + 1];
+            } else {
+                const Indices i = indices(c[1], chars_on, face.ice);
+                fg = look.palette[i.fg];
+                bg = look.palette[i.bg];
+            }
+            draw_glyph(c[0], c[1], fg, bg, face, f.rgb.data() + at, stride);
         }
+}
+
+LookGlyphs look_glyphs(const TextLook& look) {
+    const std::size_t h = static_cast<std::size_t>(look.glyphheight);
+    if (h >= 1 && h <= 32 && (look.glyphs.size() == 256 * h || look.glyphs.size() == 512 * h))
+        return {look.glyphs.data(), look.glyphheight, static_cast<int>(look.glyphs.size() / h)};
+    const GlyphTable t = glyph_table(look.font);
+    return {t.glyphs, t.height, 256};
 }
 
 bool blink_shows(uint8_t ch, uint8_t attr, const TextLook& look) {
     if (look.ice || !(attr & 0x80) || (attr & 15) == ((attr >> 4) & 7)) return false;
-    const GlyphTable font = glyph_table(look.font);
+    const LookGlyphs font = look_glyphs(look);
     for (int line = 0; line < font.height; ++line)
-        if (font.glyphs[std::size_t{ch} * font.height + line]) return true;
+        if (font.of(ch, attr)[line]) return true;
     return false;
 }
 

@@ -19,17 +19,31 @@ uint16_t get16(const std::string& s, std::size_t at) {
 }
 
 // Image data deflated with a filter byte before each line, which must be
-// "none", every pixel inside the palette.
+// "none", every pixel inside the palette; `colours` 0 for three bytes a
+// pixel, red, green, blue, read into the frame's rgb.
 con::Frame inflate_frame(const std::string& data, uint32_t width, uint32_t height,
                          std::size_t colours) {
-    const std::size_t w = width, h = height;
+    const std::size_t h = height, bpp = colours ? 1 : 3, w = width * bpp;
     std::string raw((w + 1) * h, '\0');
     uLongf raw_size = raw.size();
     if (uncompress(reinterpret_cast<Bytef*>(raw.data()), &raw_size,
                    reinterpret_cast<const Bytef*>(data.data()), data.size()) != Z_OK ||
         raw_size != raw.size())
         throw std::runtime_error("bad image data");
-    con::Frame f{static_cast<int>(width), static_cast<int>(height), {}};
+    con::Frame f{static_cast<int>(width), static_cast<int>(height), {}, {}};
+    if (!colours) {
+        f.rgb.resize(std::size_t{width} * h);
+        for (std::size_t y = 0; y < h; ++y) {
+            if (raw[y * (w + 1)] != 0)
+                throw std::runtime_error("a line with a filter other than none");
+            for (std::size_t x = 0; x < width; ++x) {
+                const auto* px =
+                    reinterpret_cast<const uint8_t*>(raw.data() + y * (w + 1) + 1 + 3 * x);
+                f.rgb[y * width + x] = uint32_t{px[0]} << 16 | uint32_t{px[1]} << 8 | px[2];
+            }
+        }
+        return f;
+    }
     f.pixels.resize(w * h);
     for (std::size_t y = 0; y < h; ++y) {
         if (raw[y * (w + 1)] != 0) throw std::runtime_error("a line with a filter other than none");
@@ -51,7 +65,7 @@ Apng read_apng(const std::string& bytes) {
     uint32_t width = 0, height = 0, frames_said = 0, next_seq = 0;
     std::string idat;
     std::vector<std::string> frame_data;  // per fcTL, its fdAT chunks (or the IDAT's)
-    bool ended = false, seen_idat = false, idat_in_animation = false;
+    bool ended = false, seen_idat = false, idat_in_animation = false, rgb = false;
     auto sequence = [&](const std::string& data) {
         if (get32(data, 0) != next_seq++)
             throw std::runtime_error("animation chunk out of sequence");
@@ -66,8 +80,10 @@ Apng read_apng(const std::string& bytes) {
         if (type == "IHDR") {
             width = get32(data, 0);
             height = get32(data, 4);
-            if (data.substr(8) != std::string("\x08\x03\0\0\0", 5))
-                throw std::runtime_error("not 8-bit indexed colour");
+            if (data.substr(8) == std::string("\x08\x02\0\0\0", 5))
+                rgb = true;
+            else if (data.substr(8) != std::string("\x08\x03\0\0\0", 5))
+                throw std::runtime_error("not 8-bit indexed colour nor 8-bit RGB");
         } else if (type == "PLTE") {
             for (std::size_t i = 0; i + 2 < data.size(); i += 3)
                 img.palette.push_back(con::Rgb{static_cast<uint8_t>(data[i]),
@@ -109,6 +125,7 @@ Apng read_apng(const std::string& bytes) {
         }
         at += 12 + len;
     }
+    if (rgb != img.palette.empty()) throw std::runtime_error("a palette with RGB, or none without");
     img.frame = inflate_frame(idat, width, height, img.palette.size());
     if (a.animated && frames_said != a.frames.size())
         throw std::runtime_error("acTL counts another number of frames");

@@ -1,4 +1,5 @@
-// Reads back the PNG files the monitor writes (8-bit indexed colour), checking
+// Reads back the PNG files the monitor writes (8-bit indexed colour, or 8-bit
+// RGB for a picture of colours of its own, into the frame's rgb), checking
 // every chunk's CRC on the way; animated PNGs frame by frame, from their own
 // chunks (acTL, fcTL, fdAT), checking their sequence and their places.
 #pragma once
