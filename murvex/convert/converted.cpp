@@ -71,6 +71,7 @@ int loadconverted(const std::string& path, const ConvertOptions& o, Converted& o
         return 1;
     }
     if (!file.what.other.empty()) {
+        out.other = file.what.other;
         why = file.what.other + ", not a text picture; murvex converts text pictures";
         return 2;
     }

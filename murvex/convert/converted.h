@@ -26,6 +26,8 @@ struct Converted {
     // With `paced`: for each cell how many of the file's bytes had been
     // read when it was last written (ANSI), 0 for never.
     std::vector<uint32_t> written;
+    // What the file is when it is no text picture ("a PNG image"), else empty.
+    std::string other;
 };
 
 // Reads the picture at `path` with the options' look (what they set wins

@@ -26,8 +26,8 @@ void unpack(std::string_view data, std::size_t at, std::vector<uint8_t>& cells) 
     };
     auto cell = [&](uint8_t ch, uint8_t attr) {
         if (out >= end) return;
-        cells[out++] = ch;
-        cells[out++] = attr;
+        cells.at(out++) = ch;
+        cells.at(out++) = attr;
     };
     while (out < end) {
         uint8_t run = 0, ch = 0, attr = 0;

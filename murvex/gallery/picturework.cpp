@@ -44,6 +44,19 @@ bool readwhole(const char* name, std::string& bytes) {
     return ok;
 }
 
+// A file that is no text picture is never read as one: its page shows a
+// line saying what it is, and its bytes are published as any file's.
+void namecard(const std::string& what, Converted& c) {
+    const std::string line = " " + what + ", not a text picture";
+    c.rows = 1;
+    c.look = con::TextLook{};
+    c.cells.assign(2 * c.look.columns, 0);
+    for (std::size_t i = 0; i < line.size() && i < c.look.columns; ++i) {
+        c.cells[2 * i] = static_cast<uint8_t>(line[i]);
+        c.cells[2 * i + 1] = 7;
+    }
+}
+
 // The digest the record gives `rel`, or "" for none.
 std::string recorded(const Record& r, const std::string& rel) {
     const auto it = r.files.find(rel);
@@ -69,7 +82,10 @@ std::string makepicture(const PictureJob& j) {
     if (!readsauce(j.dosname.c_str(), sauce)) return fail(con::filefault());
     Converted pic;
     std::string why;
-    if (loadconverted(j.dosname, ConvertOptions{}, pic, why) != 0) return fail(why);
+    if (loadconverted(j.dosname, ConvertOptions{}, pic, why) != 0) {
+        if (pic.other.empty()) return fail(why);
+        namecard(pic.other, pic);
+    }
     GalleryPicture p;
     p.rows = pic.rows;
     if (sauce) {

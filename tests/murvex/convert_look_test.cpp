@@ -169,7 +169,7 @@ TEST(MurvexExport, FontsAndSpacingDrawTheCellsInTheirGlyphs) {
             look.spacing = spacing[0] - '0';
             const vtest::Apng png = exported(dir, options);
             ASSERT_EQ(png.image.frame.width, 80 * look.spacing);
-            ASSERT_EQ(png.image.frame.height, 25 * font.height);
+            ASSERT_EQ(png.image.frame.height, font.height);  // the one row drawn on
             expect_cells(png.image.frame, look, cells);
         }
 }
@@ -243,7 +243,9 @@ TEST(MurvexExport, SauceFontsAndSpacing) {
         EXPECT_EQ(testing::internal::GetCapturedStderr(), c.note);
         const con::Frame f = vtest::read_png(vtest::read_file(out)).frame;
         EXPECT_EQ(f.width, c.width);
-        EXPECT_EQ(f.height, 25 * c.rowheight);
+        // The record's 25 lines where its type has a height; a bitmap's has
+        // none, and the picture is its one row drawn on.
+        EXPECT_EQ(f.height, (c.datatype == 1 ? 25 : 1) * c.rowheight);
     }
 }
 
