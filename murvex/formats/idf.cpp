@@ -32,7 +32,6 @@ std::string readidf(std::string_view data, const RecordHints& h, Picture& p) {
     const std::size_t most = picturecellmax / width * width;
     std::size_t out = 0;
     auto cell = [&](uint8_t ch, uint8_t attr) {
-        if (out >= most) return;
         p.cells.push_back(ch);
         p.cells.push_back(attr);
         ++out;

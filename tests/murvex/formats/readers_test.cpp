@@ -219,11 +219,12 @@ TEST(FormatReaders, IceDrawWindowNarrowerThan80) {
     EXPECT_NE(read(Format::idf, vtest::idf_file(0, 0, 79, 0, "", font, palette.substr(1))).why, "");
     EXPECT_NE(read(Format::idf, vtest::idf_file(5, 0, 4, 0, data, font, palette)).why, "");
     // A run that would make more cells than a picture may have stops there.
-    std::string huge;
+    std::string huge = vtest::cells({{'a', 7}});
     for (int i = 0; i < 40; ++i) huge += vtest::idf_run(65535, 'x', 7);
     const Read big = read(Format::idf, vtest::idf_file(0, 0, 79, 0, huge, font, palette));
     ASSERT_EQ(big.why, "");
-    EXPECT_LE(big.p.cells.size(), std::size_t{murvex::picturecellmax} * 2);
+    EXPECT_LE(uint64_t{big.p.height} * big.p.width, murvex::picturecellmax);
+    EXPECT_EQ(big.p.cells.size(), std::size_t{big.p.height} * big.p.width * 2);
 }
 
 TEST(FormatReaders, TundraDrawsIn24BitColours) {
