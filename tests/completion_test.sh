@@ -47,11 +47,11 @@ suggests _murvex "murvex --mode 640 -" --mask --mode --
 suggests _murvex "murvex L" "Long Name.ANS"
 suggests _murvex "murvex --export " "sub dir" out shot.png
 suggests _murvex "murvex --export o" out
-suggests _murvex "murvex --export shot.png -" --mode --scale --columns --ice --font --spacing --sauce
+suggests _murvex "murvex --export shot.png -" --mode --scale --columns --ice --font --spacing --sauce --lf
 suggests _murvex "murvex --export shot.png --font " vga vga50 ega
 suggests _murvex "murvex --export shot.png --spacing " 8 9
 suggests _murvex "murvex --export shot.png --scale 2 W" WELCOME.VRK
-suggests _murvex "murvex --cat -" --columns --ice --sauce --baud
+suggests _murvex "murvex --cat -" --columns --ice --sauce --baud --lf
 suggests _murvex "murvex --cat --baud 24" 2400
 suggests _murvex "murvex --info " "sub dir" out WELCOME.VRK old.ans "Long Name.ANS" -odd.vrk
 suggests _murvex "murvex --gallery " "sub dir" out
