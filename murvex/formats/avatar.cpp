@@ -20,6 +20,7 @@ std::string readavatar(std::string_view data, const RecordHints& h, Picture& p) 
     Canvas canvas(p, h.columns.value_or(80), 7);
     uint8_t attr = 7;
     auto at8 = [&](std::size_t i) { return static_cast<uint8_t>(data[i]); };
+    bool cut = false;
     for (std::size_t at = 0; at < data.size() && canvas.room();) {
         const uint8_t c = at8(at);
         const std::size_t left = data.size() - at;
@@ -40,7 +41,10 @@ std::string readavatar(std::string_view data, const RecordHints& h, Picture& p) 
             const uint32_t row = canvas.row(), col = canvas.col();
             switch (code) {
             case 1:
-                if (at >= data.size()) return canvas.finish(), std::string();
+                if (at >= data.size()) {
+                    cut = true;
+                    break;
+                }
                 attr = at8(at++) & 0x7F;
                 break;
             case 2:
@@ -62,7 +66,10 @@ std::string readavatar(std::string_view data, const RecordHints& h, Picture& p) 
                 canvas.clearline(attr);
                 break;
             case 8:
-                if (data.size() - at < 2) return canvas.finish(), std::string();
+                if (data.size() - at < 2) {
+                    cut = true;
+                    break;
+                }
                 canvas.moveto(at8(at) > 0 ? at8(at) - 1u : 0,
                               at8(at + 1) > 0 ? at8(at + 1) - 1u : 0);
                 at += 2;
@@ -70,6 +77,7 @@ std::string readavatar(std::string_view data, const RecordHints& h, Picture& p) 
             default:  // a code Avatar/0 does not have: left out
                 break;
             }
+            if (cut) break;  // a code cut short by the file's end
         } else {
             ++at;
             if (c == '\r')
