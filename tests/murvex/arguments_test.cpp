@@ -34,10 +34,10 @@ TEST(MurvexArguments, HelpAndVersionAnswerWithoutStartingThePc) {
             << help.out;
         for (const char* said :
              {"murvex --export OUT.png [--mode text|320|640] [--scale N] PICTURE\n",
-              "murvex --cat [--columns N] [--ice] [--sauce] [--baud N] PICTURE\n", "--columns N",
-              "--ice", "--font F", "--spacing 8|9", "--sauce", "murvex --info PICTURE...\n",
-              "    murvex --export journey.png", "    murvex --cat WELCOME.VRK",
-              "more than 32 million pixels is refused",
+              "murvex --cat [--columns N] [--ice] [--sauce] [--baud N]\n", "--columns N",
+              "--lf newline|feed", "--ice", "--font F", "--spacing 8|9", "--sauce",
+              "murvex --info PICTURE...\n", "    murvex --export journey.png",
+              "    murvex --cat WELCOME.VRK", "more than 32 million pixels is refused",
               // Every setting the console reads; each has a bearing on murvex.
               "VORK_DISPLAY=", "VORK_KEYS=", "VORK_SNAPSHOTS=", "VORK_MEMORY=", "VORK_COLORS=",
               "VORK_GRAPHICS="})
