@@ -61,6 +61,17 @@ TEST(FormatConvert, XBinDrawsInItsPaletteAndFont) {
     // 'A' is 0x41 on the other lines: dots 1 and 7 in the foreground.
     EXPECT_EQ(f.rgb[18 + 1], grey);
     EXPECT_EQ(f.rgb[18 + 0], black);
+
+    // A terminal of 24-bit colour is given the palette's colours too.
+    const auto cat =
+        run_murvex(dir, {"--cat", "PIC.XB"}, {{"VORK_COLORS", "24bit"}, {"LC_ALL", "C.UTF-8"}});
+    ASSERT_EQ(cat.exit_code, 0) << cat.err;
+    const auto sgr = [](const char* layer, uint32_t c) {
+        return std::string(layer) + std::to_string(c >> 16) + ";" + std::to_string(c >> 8 & 0xFF) +
+               ";" + std::to_string(c & 0xFF);
+    };
+    EXPECT_NE(cat.out.find(sgr("38;2;", grey)), std::string::npos) << cat.out;
+    EXPECT_NE(cat.out.find(sgr("48;2;", black)), std::string::npos) << cat.out;
 }
 
 TEST(FormatConvert, TundraColoursExactInThePngAndA24BitTerminal) {
