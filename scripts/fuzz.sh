@@ -3,17 +3,19 @@
 # SECONDS in all (default 600), shared out evenly, from the corpus in
 # fuzz/corpus/: the picture
 # interpreter's renderings (the text grid; both VGA rasters in one target),
-# the SAUCE record's reader, the terminal key decoder, what is read of an
-# archive before libarchive reads it, the old PKZIP methods' decoders, then
-# the whole programs. Fails on any crash, sanitizer report or failed check;
-# the input that did it is kept under build-fuzz/run/TARGET/artifacts/. TARGETS
-# (space-separated) picks some of them.
+# the SAUCE record's reader, the reader of each other picture format, the
+# terminal key decoder, what is read of an archive before libarchive reads
+# it, the old PKZIP methods' decoders, then the whole programs. Fails on any
+# crash, sanitizer report or failed check; the input that did it is kept
+# under build-fuzz/run/TARGET/artifacts/. TARGETS (space-separated) picks
+# some of them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$PWD"
 total="${1:-600}"
 build="${FUZZ_BUILD_DIR:-build-fuzz}"
-all=(text pix sauce keys archivelists unshrink unreduce explode murvex)
+all=(text pix sauce bin xbin adf idf tundra pcboard avatar keys archivelists unshrink unreduce explode
+  murvex)
 [ -e tolvane/CMakeLists.txt ] && all+=(tolvane)
 read -r -a targets <<<"${TARGETS:-${all[*]}}"
 # The whole run takes the time given however many targets there are: each

@@ -22,11 +22,18 @@ StretchedBand stretch_rows(const Frame& f, int top, int rows) {
     const int end = static_cast<int>(std::min<int64_t>(out_rows, first_at(top + f.height)));
     band.lines.width = f.width;
     band.lines.height = std::max(0, end - band.y);
-    band.lines.pixels.resize(static_cast<std::size_t>(band.lines.width) * band.lines.height);
+    // A frame holds indices or, for colours of its own, 0xRRGGBB pixels.
+    const bool rgb = !f.rgb.empty();
+    const std::size_t area = static_cast<std::size_t>(band.lines.width) * band.lines.height;
+    band.lines.pixels.resize(rgb ? 0 : area);
+    band.lines.rgb.resize(rgb ? area : 0);
     for (int y = band.y; y < end; ++y) {
-        const int src = stretched_source(y, rows) - top;
-        std::copy_n(f.pixels.begin() + static_cast<std::ptrdiff_t>(src) * f.width, f.width,
-                    band.lines.pixels.begin() + static_cast<std::ptrdiff_t>(y - band.y) * f.width);
+        const auto from = static_cast<std::ptrdiff_t>(stretched_source(y, rows) - top) * f.width;
+        const auto to = static_cast<std::ptrdiff_t>(y - band.y) * f.width;
+        if (rgb)
+            std::copy_n(f.rgb.begin() + from, f.width, band.lines.rgb.begin() + to);
+        else
+            std::copy_n(f.pixels.begin() + from, f.width, band.lines.pixels.begin() + to);
     }
     return band;
 }

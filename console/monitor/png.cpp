@@ -42,12 +42,16 @@ void chunk(std::string& out, const char (&type)[5], std::string_view data) {
 // bits, and pack faster.
 int bit_depth(uint8_t used) { return used < 2 ? 1 : used < 4 ? 2 : used < 16 ? 4 : 8; }
 
+// A picture of colours of its own (a frame's `rgb`) is written as three
+// bytes a pixel, which the code below counts as a depth of 24 bits.
+constexpr int rgb_depth = 24;
+
 std::string ihdr(uint32_t width, uint32_t height, int depth) {
     std::string header;
     put32(header, width);
     put32(header, height);
-    header += static_cast<char>(depth);
-    header += '\x03';        // indexed colour
+    // Indexed colour at `depth`, or 8 bits a sample of red, green and blue.
+    header += depth == rgb_depth ? "\x08\x02" : std::string{static_cast<char>(depth), '\x03'};
     header.append(3, '\0');  // deflate, standard filters, not interlaced
     return header;
 }
@@ -82,7 +86,8 @@ uint8_t used_bits(const Frame& f) {
 
 // The highest index used.
 uint8_t top_index(const Frame& f) {
-    return f.pixels.empty() ? 0 : *std::max_element(f.pixels.begin(), f.pixels.end());
+    return f.pixels.empty() || !f.rgb.empty() ? 0
+                                              : *std::max_element(f.pixels.begin(), f.pixels.end());
 }
 
 // A part of a frame: columns x to x + width, lines y to y + height.
@@ -115,9 +120,22 @@ void pack(const uint8_t* src, std::size_t wide, uint8_t* out) {
 template <typename Put>
 bool each_line(const Frame& f, Rect r, int scale, int depth, Put&& put) {
     const std::size_t wide = static_cast<std::size_t>(r.width) * scale;
-    std::vector<uint8_t> big(scale == 1 ? 0 : wide);
+    std::vector<uint8_t> big(scale == 1 || depth == rgb_depth ? 0 : wide);
     std::vector<uint8_t> line(1 + (wide * depth + 7) / 8);
     for (int y = r.y; y < r.y + r.height; ++y) {
+        if (depth == rgb_depth) {
+            const uint32_t* from = f.rgb.data() + static_cast<std::size_t>(y) * f.width + r.x;
+            uint8_t* dst = line.data() + 1;
+            for (int x = 0; x < r.width; ++x)
+                for (int k = 0; k < scale; ++k, dst += 3) {
+                    dst[0] = static_cast<uint8_t>(from[x] >> 16);
+                    dst[1] = static_cast<uint8_t>(from[x] >> 8);
+                    dst[2] = static_cast<uint8_t>(from[x]);
+                }
+            for (int k = 0; k < scale; ++k)
+                if (!put(line.data(), line.size())) return false;
+            continue;
+        }
         const uint8_t* src = f.pixels.data() + static_cast<std::size_t>(y) * f.width + r.x;
         if (scale > 1) {
             uint8_t* dst = big.data();
@@ -362,17 +380,18 @@ std::string picture_file(const Frame& first, int scale, const std::vector<PngBan
         uint64_t{static_cast<uint32_t>(first.height)} * scale > png_max)
         return {};
     const auto s = static_cast<uint32_t>(scale);
+    const bool rgb = !first.rgb.empty();
     uint8_t used = used_bits(first);
     for (const PngBand& b : bands) {
-        if (b.lines.width != first.width || b.y < 0 || b.lines.height < 1 ||
-            b.y + b.lines.height > first.height)
+        if (b.lines.width != first.width || b.lines.rgb.empty() == rgb || b.y < 0 ||
+            b.lines.height < 1 || b.y + b.lines.height > first.height)
             return {};
         used |= used_bits(b.lines);
     }
-    const int depth = bit_depth(used);
+    const int depth = rgb ? rgb_depth : bit_depth(used);
     // A palette as large as the depth holds; at 8 bits, up to the highest
     // index used, which only then is worth a look at every pixel.
-    int top = (1 << depth) - 1;
+    int top = rgb ? 0 : (1 << depth) - 1;
     if (depth == 8) {
         top = top_index(first);
         for (const PngBand& b : bands) top = std::max<int>(top, top_index(b.lines));
@@ -408,8 +427,11 @@ std::string picture_file(const Frame& first, int scale, const std::vector<PngBan
     bool any_over = false;
     for (std::size_t i = 0; i < bands.size(); ++i) {
         Later& l = later[i];
-        l.part = changed_part(first, bands, i);
+        // Colours of its own are few pictures' and rarely blink: the whole band.
+        l.part = rgb ? Rect{0, 0, bands[i].lines.width, bands[i].lines.height}
+                     : changed_part(first, bands, i);
         if (!image_data(bands[i].lines, l.part, scale, depth, effort, l.data)) return {};
+        if (rgb) continue;
         const auto area = static_cast<std::size_t>(l.part.width) * l.part.height;
         if (changed_pixels(first, bands, i, l.part) * 4 > area) continue;
         if (clear == -2) clear = spare_index(first, bands, depth);
@@ -423,7 +445,7 @@ std::string picture_file(const Frame& first, int scale, const std::vector<PngBan
             l.over = any_over = true;
         }
     }
-    chunk(out, "PLTE", plte(any_over ? std::max(top, clear) : top));
+    if (!rgb) chunk(out, "PLTE", plte(any_over ? std::max(top, clear) : top));
     if (any_over) {
         std::string alpha(static_cast<std::size_t>(clear), '\xff');
         alpha += '\0';

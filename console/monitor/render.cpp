@@ -33,14 +33,12 @@ uint64_t refreshes(nanoseconds t) {
 
 // How the cells are drawn: the generator's glyphs, dots a cell, the blink bit.
 struct CellFace {
-    GlyphTable font;
+    LookGlyphs font;
     int width = cell_width;
     bool ice = false;
 };
 
-CellFace face_of(const TextLook& look) {
-    return {glyph_table(look.font, look.face), look.spacing, look.ice};
-}
+CellFace face_of(const TextLook& look) { return {look_glyphs(look), look.spacing, look.ice}; }
 
 // For each line of a glyph's dots, 0xFF in the bytes of the pixels it sets,
 // leftmost first in memory: eight pixels of a line drawn at once.
@@ -53,18 +51,39 @@ constexpr std::array<uint64_t, 256> dot_masks = [] {
 }();
 static_assert(std::endian::native == std::endian::little, "dot_masks puts pixel 0 lowest");
 
-// One cell at `out`, whose lines lie `stride` pixels apart.
+// The attribute's two colour indices, the letter hidden when it blinks off.
+struct Indices {
+    uint8_t fg, bg;
+};
+Indices indices(uint8_t attr, bool chars_on, bool ice) {
+    const uint8_t bg = ice ? attr >> 4 : (attr >> 4) & 7;
+    const uint8_t fg = !ice && (attr & 0x80) && !chars_on ? bg : attr & 15;
+    return {fg, bg};
+}
+
+// One cell of colour indices at `out`, whose lines lie `stride` pixels apart.
 void draw_cell(uint8_t ch, uint8_t attr, bool chars_on, const CellFace& face, uint8_t* out,
                std::size_t stride) {
-    const uint8_t bg = face.ice ? attr >> 4 : (attr >> 4) & 7;
-    const uint8_t fg = !face.ice && (attr & 0x80) && !chars_on ? bg : attr & 15;
+    const auto [fg, bg] = indices(attr, chars_on, face.ice);
     const uint64_t bgs = uint64_t{bg} * 0x0101010101010101u;
     const uint64_t flip = bgs ^ uint64_t { fg } * 0x0101010101010101u;
-    const uint8_t* glyph = face.font.glyphs + std::size_t{ch} * face.font.height;
+    const uint8_t* glyph = face.font.of(ch, attr);
     for (int line = 0; line < face.font.height; ++line, out += stride) {
         const unsigned bits = glyph[line];
         const uint64_t eight = bgs ^ (flip & dot_masks[bits]);
         std::memcpy(out, &eight, 8);
+        if (face.width > 8) out[8] = line_graphic(ch) && (bits & 1) ? fg : bg;
+    }
+}
+
+// One cell of the picture's own colours, 0xRRGGBB, `fg` and `bg` (the blink
+// already hid the letter in the background's).
+void draw_rgb_cell(uint8_t ch, uint8_t attr, uint32_t fg, uint32_t bg, const CellFace& face,
+                   uint32_t* out, std::size_t stride) {
+    const uint8_t* glyph = face.font.of(ch, attr);
+    for (int line = 0; line < face.font.height; ++line, out += stride) {
+        const unsigned bits = glyph[line];
+        for (int x = 0; x < 8; ++x) out[x] = (bits << x) & 0x80 ? fg : bg;
         if (face.width > 8) out[8] = line_graphic(ch) && (bits & 1) ? fg : bg;
     }
 }
@@ -121,22 +140,49 @@ void render_cells(const uint8_t* cells, int rows, bool chars_on, const TextLook&
     const int columns = static_cast<int>(look.columns);
     f.width = columns * face.width;
     f.height = rows * face.font.height;
-    f.pixels.resize(static_cast<std::size_t>(f.width) * f.height);
+    const std::size_t area = static_cast<std::size_t>(f.width) * f.height;
+    const std::size_t count = static_cast<std::size_t>(rows) * look.columns;
+    // Colours of the picture's own: the pixels are colours, not indices.
+    const bool own = look.palette.size() == 16 || look.cellcolours.size() == 2 * count;
+    f.pixels.assign(own ? 0 : area, 0);
+    f.rgb.assign(own ? area : 0, 0);
     for (int row = 0; row < rows; ++row)
         for (int col = 0; col < columns; ++col) {
-            const uint8_t* c = cells + (static_cast<std::size_t>(row) * columns + col) * 2;
-            draw_cell(c[0], c[1], chars_on, face,
-                      f.pixels.data() + static_cast<std::size_t>(row) * face.font.height * f.width +
-                          static_cast<std::size_t>(col) * face.width,
-                      static_cast<std::size_t>(f.width));
+            const std::size_t cell = static_cast<std::size_t>(row) * columns + col;
+            const uint8_t* c = cells + cell * 2;
+            const std::size_t at = static_cast<std::size_t>(row) * face.font.height * f.width +
+                                   static_cast<std::size_t>(col) * face.width;
+            const auto stride = static_cast<std::size_t>(f.width);
+            if (!own) {
+                draw_cell(c[0], c[1], chars_on, face, f.pixels.data() + at, stride);
+                continue;
+            }
+            uint32_t fg, bg;
+            if (look.cellcolours.size() == 2 * count) {
+                fg = look.cellcolours[2 * cell];
+                bg = look.cellcolours[2 * cell + 1];
+            } else {
+                const Indices i = indices(c[1], chars_on, face.ice);
+                fg = look.palette[i.fg];
+                bg = look.palette[i.bg];
+            }
+            draw_rgb_cell(c[0], c[1], fg, bg, face, f.rgb.data() + at, stride);
         }
+}
+
+LookGlyphs look_glyphs(const TextLook& look) {
+    const std::size_t h = static_cast<std::size_t>(look.glyphheight);
+    if (h >= 1 && h <= 32 && (look.glyphs.size() == 256 * h || look.glyphs.size() == 512 * h))
+        return {look.glyphs.data(), look.glyphheight, static_cast<int>(look.glyphs.size() / h)};
+    const GlyphTable t = glyph_table(look.font, look.face);
+    return {t.glyphs, t.height, 256};
 }
 
 bool blink_shows(uint8_t ch, uint8_t attr, const TextLook& look) {
     if (look.ice || !(attr & 0x80) || (attr & 15) == ((attr >> 4) & 7)) return false;
-    const GlyphTable font = glyph_table(look.font, look.face);
+    const LookGlyphs font = look_glyphs(look);
     for (int line = 0; line < font.height; ++line)
-        if (font.glyphs[std::size_t{ch} * font.height + line]) return true;
+        if (font.of(ch, attr)[line]) return true;
     return false;
 }
 

@@ -18,6 +18,9 @@ inline constexpr int cell_width = 9, cell_height = 16;
 struct Frame {
     int width = 0, height = 0;
     std::vector<uint8_t> pixels;  // row-major palette indices
+    // A picture with colours of its own: each pixel as 0xRRGGBB, row-major,
+    // in place of `pixels`, which is then empty.
+    std::vector<uint32_t> rgb = {};
     uint8_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
     bool operator==(const Frame&) const = default;
 };
@@ -53,6 +56,20 @@ void render_cells(const uint8_t* cells, int rows, bool chars_on, Frame& f);
 // blink bit a bright background with look.ice. The font must be one the
 // build made (glyph_table in font.h).
 void render_cells(const uint8_t* cells, int rows, bool chars_on, const TextLook& look, Frame& f);
+
+// The glyphs the look draws in: its own generator where it brings a sound
+// one, else its font's; empty (height 0) for a font the build lacks.
+struct LookGlyphs {
+    const uint8_t* glyphs = nullptr;
+    int height = 0;
+    int count = 256;  // 512: attribute bit 3 picks the second half
+    // The glyph of character `ch` in attribute `attr`.
+    const uint8_t* of(uint8_t ch, uint8_t attr) const {
+        const std::size_t index = ch + (count == 512 && (attr & 8) ? 256u : 0u);
+        return glyphs + index * static_cast<std::size_t>(height);
+    }
+};
+LookGlyphs look_glyphs(const TextLook& look);
 
 // Whether a cell looks different in the two phases of the blink: it blinks,
 // and its glyph has dots in a colour other than its background. Never with

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace con {
 
@@ -41,6 +42,18 @@ struct TextLook {
     // Stretched as a CRT showed a 640x400 screen at 4:3: every 20 pixel rows
     // made 27 (console/monitor/aspect.h), each a row of the picture repeated.
     bool aspect = false;
+    // The picture's own sixteen colours for the attributes, 0xRRGGBB, as it
+    // set the DAC; empty for the VGA's.
+    std::vector<uint32_t> palette = {};
+    // A character generator of its own in place of `font`: 256 or 512 glyphs
+    // of `glyphheight` lines (1 to 32), a byte a line, the high bit the
+    // leftmost dot. With 512, attribute bit 3 picks the second 256, as the
+    // VGA's character map select does.
+    std::vector<uint8_t> glyphs = {};
+    int glyphheight = 0;
+    // Each cell's own foreground and background, 0xRRGGBB, in place of its
+    // attribute's colours (a 24-bit picture); empty for none.
+    std::vector<uint32_t> cellcolours = {};
 };
 
 }  // namespace con

@@ -135,7 +135,7 @@ std::string write_png(const std::string& path, const std::string& png) {
 
 // Why the look's font cannot draw: this build was made without its file.
 std::string font_missing(const TextLook& look) {
-    if (glyph_table(look.font, look.face).height != 0) return {};
+    if (look_glyphs(look).height != 0) return {};
     return std::string("this build has no ") + font_name(look.font, look.face) +
            " (its font file was missing when it was built)";
 }
@@ -224,7 +224,7 @@ std::string part_file_base(const std::string& name) {
 
 std::pair<uint64_t, uint64_t> text_png_size(uint32_t rows, int scale, const TextLook& look) {
 #ifdef VORK_HAVE_FONT
-    const uint64_t height = static_cast<uint64_t>(glyph_table(look.font, look.face).height);
+    const uint64_t height = static_cast<uint64_t>(look_glyphs(look).height);
     const uint64_t width = height ? static_cast<uint64_t>(look.spacing) : 0;
     uint64_t lines = rows * height;
     if (look.aspect) lines = static_cast<uint64_t>(stretched_height(static_cast<int64_t>(lines)));
@@ -240,8 +240,11 @@ std::string text_png(std::string& png, const uint8_t* cells, uint32_t rows, int 
                      const TextLook& look) {
 #ifdef VORK_HAVE_FONT
     if (std::string why = font_missing(look); !why.empty()) return why;
+    if (!look.cellcolours.empty() &&
+        look.cellcolours.size() != std::size_t{rows} * look.columns * 2)
+        return "the cells' own colours are not one pair a cell";
     return making([&] {
-        const int height = glyph_table(look.font, look.face).height;
+        const int height = look_glyphs(look).height;
         const std::size_t rowbytes = std::size_t{look.columns} * 2;
         Frame shown;
         render_cells(cells, static_cast<int>(rows), true, look, shown);
@@ -258,7 +261,11 @@ std::string text_png(std::string& png, const uint8_t* cells, uint32_t rows, int 
         if (from < rows) {
             PngBand hidden;
             hidden.y = static_cast<int>(from) * height;
-            render_cells(cells + from * rowbytes, static_cast<int>(to - from + 1), false, look,
+            TextLook band = look;
+            if (!band.cellcolours.empty())
+                band.cellcolours.assign(look.cellcolours.begin() + from * look.columns * 2,
+                                        look.cellcolours.begin() + (to + 1) * look.columns * 2);
+            render_cells(cells + from * rowbytes, static_cast<int>(to - from + 1), false, band,
                          hidden.lines);
             if (look.aspect) {
                 StretchedBand band = stretch_rows(hidden.lines, hidden.y, shown.height);
@@ -289,7 +296,11 @@ std::string text_thumbnail_png(std::string& png, const uint8_t* cells, uint32_t 
     if (std::string why = font_missing(look); !why.empty()) return why;
     return making([&] {
         Frame screen;
-        render_cells(cells, static_cast<int>(std::min<uint32_t>(rows, 25)), true, look, screen);
+        const uint32_t shown = std::min<uint32_t>(rows, 25);
+        TextLook first = look;
+        if (first.cellcolours.size() > std::size_t{shown} * look.columns * 2)
+            first.cellcolours.resize(std::size_t{shown} * look.columns * 2);
+        render_cells(cells, static_cast<int>(shown), true, first, screen);
         png = encode_picture(shrink_frame(screen, thumbnail_shrink), 1);
         return checked(png);
     });

@@ -18,11 +18,31 @@ bool shows(const uint8_t* cell, bool ice) {
     return !glyph_blank(cell[0]) || (cell[1] & bgmask(ice)) != 0;
 }
 
+// A picture's colours of its own, as a terminal of 24-bit colour is given
+// them: each cell's pair (a 24-bit picture), or its palette's colours for
+// the attribute's; nothing for a picture in the VGA's colours or another
+// terminal, which gets the attributes.
+struct OwnColours {
+    const uint32_t* cells = nullptr;  // this row's pairs
+    const uint32_t* palette = nullptr;
+    bool any() const { return cells || palette; }
+    uint32_t fg(int c, uint8_t attr) const { return cells ? cells[2 * c] : palette[attr & 15]; }
+    uint32_t bg(int c, uint8_t attr, bool ice) const {
+        return cells ? cells[2 * c + 1] : palette[(attr & bgmask(ice)) >> 4];
+    }
+};
+
+std::string rgb_sgr(bool foreground, uint32_t c) {
+    return std::string(foreground ? "38;2;" : "48;2;") + std::to_string(c >> 16 & 0xFF) + ";" +
+           std::to_string(c >> 8 & 0xFF) + ";" + std::to_string(c & 0xFF);
+}
+
 // One row's cells, each colour set only where it changes. The row starts
 // after a reset: no blink, and colours other than any of the VGA's.
 void encode_row(const uint8_t* row, int last, bool ice, const TermCaps& caps, std::string& out,
-                std::size_t* marks) {
+                std::size_t* marks, const OwnColours& own = {}) {
     int fg = -1, bg = -1, blink = 0;
+    int64_t ownfg = -1, ownbg = -1;
     for (int c = 0; c <= last; ++c) {
         const uint8_t ch = row[2 * c], a = row[2 * c + 1];
         const TermCell cell = term_cell(ch, a & 15, (a & bgmask(ice)) >> 4);
@@ -39,11 +59,15 @@ void encode_row(const uint8_t* row, int last, bool ice, const TermCaps& caps, st
             add(want_blink ? "5" : "25");
             blink = want_blink;
         }
-        if (!blank && cell_fg(cell) != fg) {
+        if (own.any()) {
+            const uint32_t f = own.fg(c, a), b = own.bg(c, a, ice);
+            if (!blank && f != ownfg) add(rgb_sgr(true, ownfg = f));
+            if (b != ownbg) add(rgb_sgr(false, ownbg = b));
+        } else if (!blank && cell_fg(cell) != fg) {
             add(colour_sgr(caps.colours, true, cell_fg(cell)));
             fg = cell_fg(cell);
         }
-        if (cell_bg(cell) != bg) {
+        if (!own.any() && cell_bg(cell) != bg) {
             add(colour_sgr(caps.colours, false, cell_bg(cell)));
             bg = cell_bg(cell);
         }
@@ -59,10 +83,20 @@ void encode_lines(const uint8_t* cells, uint32_t rows, const TermCaps& caps, std
                   const TextLook& look, std::vector<std::size_t>* marks) {
     const std::size_t rowbytes = std::size_t{look.columns} * 2;
     const int columns = static_cast<int>(look.columns);
+    const bool truecolour = caps.colours == TermColours::truecolour;
+    const bool pairs = truecolour && look.cellcolours.size() == std::size_t{rows} * rowbytes;
+    const uint32_t* palette =
+        truecolour && look.palette.size() == 16 ? look.palette.data() : nullptr;
+    // With colours of its own a blank shows wherever its background is not black.
+    auto shown = [&](uint32_t r, int c) {
+        if (pairs && !glyph_blank(cells[r * rowbytes + 2 * c])) return true;
+        if (pairs) return look.cellcolours[r * rowbytes + 2 * c + 1] != 0;
+        return shows(cells + r * rowbytes + 2 * c, look.ice);
+    };
     uint32_t used = 0;  // rows up to the last that shows anything
     for (uint32_t r = 0; r < rows; ++r)
         for (int c = 0; c < columns; ++c)
-            if (shows(cells + r * rowbytes + 2 * c, look.ice)) used = r + 1;
+            if (shown(r, c)) used = r + 1;
     // Whatever the terminal was left with before, the first row starts reset too.
     if (used > 0) out += "\x1b[0m";
     if (marks) marks->assign(std::size_t{rows} * look.columns, 0);
@@ -70,10 +104,11 @@ void encode_lines(const uint8_t* cells, uint32_t rows, const TermCaps& caps, std
         const uint8_t* row = cells + r * rowbytes;
         int last = -1;
         for (int c = 0; c < columns; ++c)
-            if (shows(row + 2 * c, look.ice)) last = c;
+            if (shown(r, c)) last = c;
         std::size_t* rowmarks = marks ? marks->data() + std::size_t{r} * look.columns : nullptr;
         if (rowmarks) rowmarks[0] = out.size();  // a row of blanks alone
-        encode_row(row, last, look.ice, caps, out, rowmarks);
+        const OwnColours own{pairs ? look.cellcolours.data() + r * rowbytes : nullptr, palette};
+        encode_row(row, last, look.ice, caps, out, rowmarks, own);
         out += "\x1b[0m\n";
         if (rowmarks) {
             // Cells left out send nothing more; the row's last sends its end.

@@ -32,6 +32,9 @@ struct AnsiTarget {
     // reaches; the interpreter blanks up to there as the cursor goes down.
     uint32_t showbelow = 0;
     bool blink = false;  // the rendition digit 5 sets the blink bit
+    // An LF also returns the cursor to the first column: a file of Unix
+    // line ends, as the converter reads one.
+    bool lfnewline = false;
 };
 
 enum class Prescan {

@@ -123,6 +123,7 @@ public:
             return end();
         case 10:
             if (row_ >= lfstop_) return end();
+            if (t_.lfnewline) col_ = 0;
             ++row_;
             reached();
             return true;

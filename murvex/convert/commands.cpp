@@ -7,6 +7,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "murvex/convert/converted.h"
 #include "murvex/convert/fromsauce.h"
 #include "murvex/convert/messages.h"
 #include "murvex/convert/options.h"
@@ -22,9 +23,8 @@ namespace {
 // Beyond it the work and the file grow past what a picture needs.
 constexpr uint64_t pixelbudget = 32'000'000;
 
-bool load(const std::string& path, const ConvertOptions& o, LoadedPicture& pic, int& code,
-          std::vector<uint32_t>* written = nullptr) {
-    if (loadpicture(path.c_str(), o.viewer, pic, o.look.columns, written)) return true;
+bool load(const std::string& path, const ConvertOptions& o, LoadedPicture& pic, int& code) {
+    if (loadpicture(path.c_str(), o.viewer, pic, o.look.columns)) return true;
     // The console says why, as the viewers do on standard error: a pipe, a
     // device or a directory is "Not an ordinary file".
     code = failed(path, con::filefault());
@@ -81,12 +81,15 @@ int exportcommand(const std::vector<std::string>& args) {
     // A note, not a failure: the picture is still drawn.
     if (!note.empty()) failed(picture, note);
 
+    Converted c;
+    std::string why;
+    if (const int code = loadconverted(picture, o, c, why)) return failed(picture, why, code);
     LoadedPicture pic;
     int code = 0;
-    if (!load(picture, o, pic, code)) return code;
     const bool text = o.viewer == Viewer::text;
+    if (!text && !load(picture, o, pic, code)) return code;
     const con::PngSize size =
-        text ? con::textpngsize(pic.rows, o.scale, o.look)
+        text ? con::textpngsize(c.rows, o.scale, c.look)
              : con::PngSize{uint64_t{pic.width} * static_cast<unsigned>(o.scale),
                             uint64_t{pic.lines} * static_cast<unsigned>(o.scale)};
     if (size.width * size.height > pixelbudget)
@@ -95,9 +98,8 @@ int exportcommand(const std::vector<std::string>& args) {
                      std::to_string(pixelbudget / 1'000'000) + " million an export may have; " +
                      // At scale 1 only the stretch makes it too large.
                      (o.scale > 1 ? "a smaller --scale fits" : "unstretched, it fits"));
-    const std::string why =
-        text ? con::writetextpng(out.c_str(), pic.block.data(), pic.rows, o.scale, o.look)
-             : con::writerasterpng(out.c_str(), pic.block.data(), pic.width, pic.lines, o.scale);
+    why = text ? con::writetextpng(out.c_str(), c.cells.data(), c.rows, o.scale, c.look)
+               : con::writerasterpng(out.c_str(), pic.block.data(), pic.width, pic.lines, o.scale);
     return why.empty() ? 0 : failed(out, why);
 }
 
@@ -109,12 +111,15 @@ int catcommand(const std::vector<std::string>& args) {
     std::string unused;
     if (o.sauce && !takesauce(o.pictures[0], o, unused))
         return failed(o.pictures[0], con::filefault());
-    LoadedPicture pic;
-    std::vector<uint32_t> written;
-    int code = 0;
-    if (!load(o.pictures[0], o, pic, code, o.baud ? &written : nullptr)) return code;
-    const std::string why = con::printtext(pic.block.data(), pic.rows, o.look,
-                                           o.baud ? written.data() : nullptr, o.baud);
+    Converted c;
+    std::string fault;
+    if (const int code = loadconverted(o.pictures[0], o, c, fault, o.baud != 0))
+        return failed(o.pictures[0], fault, code);
+    // Only the interpreter knows when each cell was written: other formats
+    // come whole.
+    const bool paced = o.baud && c.written.size() == std::size_t{c.rows} * c.look.columns;
+    const std::string why =
+        con::printtext(c.cells.data(), c.rows, c.look, paced ? c.written.data() : nullptr, o.baud);
     return why.empty() ? 0 : failed("standard output", why);
 }
 

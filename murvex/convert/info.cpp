@@ -1,5 +1,5 @@
-// --info: each picture's SAUCE record on standard output, one block a file:
-// its name, then a line a field, labels in one column, the text converted
+// --info: each picture's format and SAUCE record on standard output, one
+// block a file: its name, what it is, then a line a field, labels in one column, the text converted
 // from code page 437 and its control bytes written out. A field a type does
 // not use is left out; what is malformed is shown as stored and listed under
 // "Fault:". Blocks are parted by an empty line; a comment's lines are one
@@ -12,6 +12,7 @@
 #include "murvex/convert/commands.h"
 #include "murvex/convert/fromsauce.h"
 #include "murvex/convert/messages.h"
+#include "murvex/formats/readfile.h"
 #include "murvex/sauce/sauce.h"
 
 namespace murvex {
@@ -96,13 +97,19 @@ int infocommand(const std::vector<std::string>& args) {
     int code = 0;
     std::string out;
     for (const std::string& p : pictures) {
-        std::optional<Sauce> s;
-        if (!readsauce(p.c_str(), s)) {
+        PictureFile file;
+        std::string why;
+        if (!readpicturefile(p.c_str(), file, why)) {
             code = failed(p, con::filefault());
             continue;
         }
         if (!out.empty()) out += "\n";
         out += con::printablename(p) + "\n";
+        std::string format =
+            file.what.other.empty() ? formatname(file.what.format) : file.what.other;
+        if (!why.empty()) format += ", which murvex cannot read: " + why;
+        line(out, "Format", format);
+        const std::optional<Sauce>& s = file.record;
         if (s)
             block(out, *s);
         else

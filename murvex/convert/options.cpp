@@ -115,6 +115,10 @@ std::string readoptions(const std::vector<std::string>& args, std::size_t first,
         } else if (!png && named(a, "--baud")) {
             if (!option(args, i, "--baud", value) || (out.baud = con::readbaud(value)) == 0)
                 return "--baud takes bits a second from 300 to 115200";
+        } else if (named(a, "--lf")) {
+            if (!option(args, i, "--lf", value) || (value != "newline" && value != "feed"))
+                return "--lf takes newline or feed";
+            out.lf = value == "newline" ? LfRule::newline : LfRule::feed;
         } else if (a == "--sauce") {
             out.sauce = true;
         } else if (png && named(a, "--font")) {

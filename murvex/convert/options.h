@@ -12,12 +12,18 @@
 
 namespace murvex {
 
+// How an LF is read: as a new line (back to the first column too), as a
+// line feed alone, or as the file says: a new line in a file of Unix line
+// ends (no CR, an LF at least).
+enum class LfRule { byfile, newline, feed };
+
 struct ConvertOptions {
     Viewer viewer = Viewer::text;
     int scale = 1;
     con::TextLook look;
     bool sauce = false;  // take what the options leave unsaid from the record
     unsigned baud = 0;   // --cat's modem pace in bits a second, 0 for none
+    LfRule lf = LfRule::byfile;
     // Which parts of the look the command line set: they win over the record.
     bool columnsset = false, iceset = false, fontset = false, spacingset = false, aspectset = false;
     std::vector<std::string> pictures;  // the operands, in order

@@ -44,7 +44,7 @@ uint32_t renderwritten(con::File* f, const AnsiTarget& t, bool hasesc,
 }
 
 bool loadtext(const char* path, uint32_t columns, LoadedPicture& pic,
-              std::vector<uint32_t>* written) {
+              std::vector<uint32_t>* written, bool lfnewline) {
     const TextGridShape shape = textgridshape(columns);
     bool hasesc = false;
     uint32_t lines = 0, size = 0;
@@ -63,7 +63,8 @@ bool loadtext(const char* path, uint32_t columns, LoadedPicture& pic,
     }
     uint32_t deepest = 0;
     if (!pass(path, [&](con::File* f) {
-            const AnsiTarget grid = textgrid(pic.block.data(), bufsize, shape);
+            AnsiTarget grid = textgrid(pic.block.data(), bufsize, shape);
+            grid.lfnewline = lfnewline;
             if (written)
                 deepest = renderwritten(f, grid, hasesc, *written);
             else
@@ -99,10 +100,10 @@ bool loadraster(const char* path, const VgaRaster& raster, LoadedPicture& pic) {
 }  // namespace
 
 bool loadpicture(const char* path, Viewer viewer, LoadedPicture& pic, uint32_t columns,
-                 std::vector<uint32_t>* written) {
+                 std::vector<uint32_t>* written, bool lfnewline) {
     switch (viewer) {
     case Viewer::text:
-        return loadtext(path, columns, pic, written);
+        return loadtext(path, columns, pic, written, lfnewline);
     case Viewer::vga320:
         return loadraster(path, vga320.raster, pic);
     case Viewer::vga640:

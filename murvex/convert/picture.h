@@ -26,8 +26,9 @@ struct LoadedPicture {
 // narrower screen is read on a grid `columns` wide (1 to 255; textgridshape
 // says how many rows it has), by the text viewer's rules otherwise.
 // With `written` (text only): for each cell of the rows, how many of the
-// file's bytes had been read when it was last written, 0 for never.
+// file's bytes had been read when it was last written, 0 for never. With
+// `lfnewline` (text only) an LF also starts its line at the first column.
 bool loadpicture(const char* path, Viewer viewer, LoadedPicture& pic, uint32_t columns = 80,
-                 std::vector<uint32_t>* written = nullptr);
+                 std::vector<uint32_t>* written = nullptr, bool lfnewline = false);
 
 }  // namespace murvex

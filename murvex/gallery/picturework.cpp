@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "console/console.h"
-#include "murvex/convert/picture.h"
+#include "murvex/convert/converted.h"
 #include "murvex/gallery/filetype.h"
 #include "murvex/sauce/sauce.h"
 
@@ -44,6 +44,19 @@ bool readwhole(const char* name, std::string& bytes) {
     return ok;
 }
 
+// A file that is no text picture is never read as one: its page shows a
+// line saying what it is, and its bytes are published as any file's.
+void namecard(const std::string& what, Converted& c) {
+    const std::string line = " " + what + ", not a text picture";
+    c.rows = 1;
+    c.look = con::TextLook{};
+    c.cells.assign(2 * c.look.columns, 0);
+    for (std::size_t i = 0; i < line.size() && i < c.look.columns; ++i) {
+        c.cells[2 * i] = static_cast<uint8_t>(line[i]);
+        c.cells[2 * i + 1] = 7;
+    }
+}
+
 // The digest the record gives `rel`, or "" for none.
 std::string recorded(const Record& r, const std::string& rel) {
     const auto it = r.files.find(rel);
@@ -67,8 +80,12 @@ std::string makepicture(const PictureJob& j) {
     if (!readwhole(j.dosname.c_str(), bytes)) return fail(con::filefault());
     std::optional<Sauce> sauce;
     if (!readsauce(j.dosname.c_str(), sauce)) return fail(con::filefault());
-    LoadedPicture pic;
-    if (!loadpicture(j.dosname.c_str(), Viewer::text, pic)) return fail(con::filefault());
+    Converted pic;
+    std::string why;
+    if (loadconverted(j.dosname, ConvertOptions{}, pic, why) != 0) {
+        if (pic.other.empty()) return fail(why);
+        namecard(pic.other, pic);
+    }
     GalleryPicture p;
     p.rows = pic.rows;
     if (sauce) {
@@ -91,14 +108,14 @@ std::string makepicture(const PictureJob& j) {
         kept = !digests[i].empty() && con::outfiledigest(*names[i]) == digests[i];
     if (!kept) {
         std::string png, small;
-        if (std::string why = con::textpng(png, pic.block.data(), pic.rows, 1); !why.empty())
+        if (why = con::textpng(png, pic.cells.data(), pic.rows, 1, pic.look); !why.empty())
             return fail(why);
-        if (std::string why = con::textthumbnail(small, pic.block.data(), pic.rows); !why.empty())
+        if (why = con::textthumbnail(small, pic.cells.data(), pic.rows, pic.look); !why.empty())
             return fail(why);
         const std::string* made[3] = {&png, &small, &bytes};
         for (int i = 0; i < 3; ++i) {
-            if (std::string why = putown(*names[i], *made[i]); !why.empty())
-                return fail(con::printablename(*names[i]) + ": " + why);
+            if (std::string put = putown(*names[i], *made[i]); !put.empty())
+                return fail(con::printablename(*names[i]) + ": " + put);
             digests[i] = con::sha256(*made[i]);
         }
     }

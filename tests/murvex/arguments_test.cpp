@@ -34,8 +34,8 @@ TEST(MurvexArguments, HelpAndVersionAnswerWithoutStartingThePc) {
             << help.out;
         for (const char* said :
              {"murvex --export OUT.png [--mode text|320|640] [--scale N] PICTURE\n",
-              "murvex --cat [--columns N] [--ice] [--sauce] [--baud N] PICTURE\n", "--columns N",
-              "--ice", "--font F", "--spacing 8|9", "--aspect", "--sauce",
+              "murvex --cat [--columns N] [--ice] [--sauce] [--baud N]\n", "--columns N",
+              "--lf newline|feed", "--ice", "--font F", "--spacing 8|9", "--aspect", "--sauce",
               "murvex --info PICTURE...\n", "    murvex --export journey.png",
               "    murvex --cat WELCOME.VRK", "more than 32 million pixels is refused",
               // Every setting the console reads; each has a bearing on murvex.

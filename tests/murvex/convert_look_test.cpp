@@ -169,7 +169,7 @@ TEST(MurvexExport, FontsAndSpacingDrawTheCellsInTheirGlyphs) {
             look.spacing = spacing[0] - '0';
             const vtest::Apng png = exported(dir, options);
             ASSERT_EQ(png.image.frame.width, 80 * look.spacing);
-            ASSERT_EQ(png.image.frame.height, 25 * font.height);
+            ASSERT_EQ(png.image.frame.height, font.height);  // the one row drawn on
             expect_cells(png.image.frame, look, cells);
         }
 }
@@ -243,7 +243,9 @@ TEST(MurvexExport, SauceFontsAndSpacing) {
         EXPECT_EQ(testing::internal::GetCapturedStderr(), c.note);
         const con::Frame f = vtest::read_png(vtest::read_file(out)).frame;
         EXPECT_EQ(f.width, c.width);
-        EXPECT_EQ(f.height, 25 * c.rowheight);
+        // The record's 25 lines where its type has a height; a bitmap's has
+        // none, and the picture is its one row drawn on.
+        EXPECT_EQ(f.height, (c.datatype == 1 ? 25 : 1) * c.rowheight);
     }
 }
 
@@ -335,6 +337,7 @@ TEST(MurvexExport, AspectStretchesTheRowsAsACrtShowedThem) {
     TempDir dir;
     vtest::SauceRecord record;
     record.picture = busy_picture(30) + sgr(14, 1, true) + "blink";
+    record.tinfo[1] = 31;  // the rows drawn
     auto stretched_from = [](const con::Frame& square, int scale) {
         const int rows = square.height / scale;
         con::Frame want;
@@ -384,24 +387,20 @@ TEST(MurvexExport, AspectStretchesTheRowsAsACrtShowedThem) {
         ASSERT_TRUE(png.animated);
         ASSERT_EQ(png.frames.size(), 2u);
         ASSERT_EQ(square.frames.size(), 2u);
-        con::Frame hidden = square.image.frame, got = png.image.frame;
-        const con::Frame& band = square.frames[1].pixels;
-        std::copy(band.pixels.begin(), band.pixels.end(),
-                  hidden.pixels.begin() + square.frames[1].y * hidden.width);
-        const con::Frame& sband = png.frames[1].pixels;
-        std::copy(sband.pixels.begin(), sband.pixels.end(),
-                  got.pixels.begin() + png.frames[1].y * got.width);
-        EXPECT_EQ(got, stretched_from(hidden, scale));
+        const con::Frame hidden = vtest::shown_after_each(square).at(1);
+        EXPECT_EQ(vtest::shown_after_each(png).at(1), stretched_from(hidden, scale));
     }
     // 25 rows of 16 lines: the 400 of the screen become 540.
-    dir.write("PIC.VRK", "hello");
+    std::string screen;
+    for (int r = 0; r < 24; ++r) screen += "x\r\n";
+    dir.write("PIC.VRK", screen + "hello");
     EXPECT_EQ(exported(dir, {"--aspect"}).image.frame.height, 540);
 
     // The budget counts the stretched rows: 2,057 rows of 16 lines fit in
     // 32 million pixels stretched, 2,058 do not, and are refused before
-    // anything is drawn (the last line end leaves the cursor on a row more).
+    // anything is drawn (a last line end starts no row).
     std::string tall;
-    for (int r = 0; r < 2056; ++r) tall += "x\r\n";
+    for (int r = 0; r < 2057; ++r) tall += "x\r\n";
     dir.write("PIC.VRK", tall);
     EXPECT_EQ(exported(dir, {"--aspect"}).image.frame.height, (2057 * 16 * 27 + 10) / 20);
     dir.write("PIC.VRK", tall + "x\r\n");

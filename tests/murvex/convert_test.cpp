@@ -38,17 +38,18 @@ TEST(MurvexExport, TextModeIsTheTextViewersScreenThenTheRestOfThePicture) {
     const con::Frame& f = png.image.frame;
     EXPECT_FALSE(png.animated);
     ASSERT_EQ(f.width, 720);
-    ASSERT_EQ(f.height, 41 * 16) << "rows 0 to 40, the empty row the last wrap reached";
+    ASSERT_EQ(f.height, 40 * 16) << "rows 0 to 39: the empty row the last wrap reached is none";
     for (int y = 0; y < 400; ++y)
         for (int x = 0; x < 720; ++x)
             ASSERT_EQ(f.at(x, y), screen.frame.at(x, y)) << "pixel " << x << "," << y;
     for (std::size_t i = 0; i < png.image.palette.size(); ++i)
         EXPECT_EQ(png.image.palette[i], con::vga_palette[i]);
 
-    // The rest: row 30 as the viewer shows it after scrolling down to it.
+    // The rest: rows 16 to 39 as the viewer shows them after scrolling down,
+    // above the empty row it scrolled to.
     const auto down = view(dir, "b Enter End Esc Esc");
     const vtest::PngImage last = vtest::read_png(vtest::read_file(down.snapshots / "0004.png"));
-    for (int y = 0; y < 400; ++y)
+    for (int y = 0; y < 24 * 16; ++y)
         for (int x = 0; x < 720; ++x)
             ASSERT_EQ(f.at(x, 16 * 16 + y), last.frame.at(x, y)) << "pixel " << x << "," << y;
 }
@@ -144,8 +145,8 @@ TEST(MurvexExport, BlinkingCellsMakeAnAnimationOfTheTwoPhases) {
     EXPECT_EQ((std::array<int, 4>{int(band.x), int(band.y), band.pixels.width, band.pixels.height}),
               (std::array<int, 4>{left, top, right - left + 1, bottom - top + 1}));
 
-    ASSERT_EQ(shown.height, 32 * 16);
-    for (int row = 0; row < 32; ++row)
+    ASSERT_EQ(shown.height, 31 * 16);  // down to row 30, the last drawn on
+    for (int row = 0; row < 31; ++row)
         for (int col = 0; col < 80; ++col) {
             int differ = 0;
             std::set<int> hiddencolours;
@@ -199,7 +200,9 @@ TEST(MurvexExport, TheWholePictureEvenWhereTheCursorEndsHigher) {
     EXPECT_EQ(exported(dir, {}).image.frame.height, 2500 * 16)
         << "200,000 letters reach the grid's last row";
     dir.write("PIC.VRK", pic.substr(0, pic.size() - 200000));
-    EXPECT_EQ(exported(dir, {}).image.frame.height, 41 * 16);
+    // The text export ends at the last row drawn on; the VGA views keep
+    // the row the final line end moved to.
+    EXPECT_EQ(exported(dir, {}).image.frame.height, 40 * 16);
     EXPECT_EQ(exported(dir, {"--mode", "320"}).image.frame.height, 41 * 3);
     EXPECT_EQ(exported(dir, {"--mode", "640"}).image.frame.height, 41 * 5);
 }
@@ -288,7 +291,7 @@ TEST(MurvexExport, RefusesWhatItCannotReadOrMakeSenseOf) {
         {{at("O.svg"), pic}, 2, othertype(at("O.svg"), "SVG")},
         {{at("O.gif"), pic}, 2, othertype(at("O.gif"), "GIF")},
         {{at("O.bmp"), pic}, 2, othertype(at("O.bmp"), "BMP")},
-        {{out, "--scale", "2", at("TALL.VRK")}, 2, toolarge("1440x22432")},
+        {{out, "--scale", "2", at("TALL.VRK")}, 2, toolarge("1440x22400")},
         {{out, "--mode", "80", pic}, 2, usage("--mode takes text, 320 or 640")},
         {{out, "--scale", "0", pic}, 2, scale},
         {{out, "--scale", "9", pic}, 2, scale},
@@ -313,7 +316,7 @@ TEST(MurvexExport, RefusesWhatItCannotReadOrMakeSenseOf) {
         {{out, "--mode", "320", "--ice", pic}, 2, textonly},
         {{out, "--columns", "160", "--mode=640", pic}, 2, textonly},
         // Twice as wide, twice the pixels: the grid's width counts in the budget.
-        {{out, "--columns", "160", "--scale", "2", at("TALL.VRK")}, 2, toolarge("2880x22432")},
+        {{out, "--columns", "160", "--scale", "2", at("TALL.VRK")}, 2, toolarge("2880x22400")},
         {{out, "-\x9b\xc2\x9bx", pic}, 2, usage("no such option for --export: -\\x9b\\xc2\\x9bx")},
     };
     const auto before = contents(dir);

@@ -151,7 +151,12 @@ TEST(MurvexCommands, InfoTellsEachPicturesRecord) {
         if (c.make) c.make(r);
         dir.write(c.name, c.make ? r.bytes() : r.picture);
         args.push_back(c.name);
-        want += (want.empty() ? "" : "\n") + std::string(c.name) + "\n" + c.said;
+        // What each file is: its record's type where that is sound, else ANSI.
+        const std::string name = c.name;
+        const std::string format = name == "ICE160.BIN" ? "BIN"
+                                   : name == "GIF.ANS"  ? "a GIF image"
+                                                        : "ANSI";
+        want += (want.empty() ? "" : "\n") + name + "\n  Format:    " + format + "\n" + c.said;
     }
     const auto run = run_murvex(dir, args);
     EXPECT_EQ(run.exit_code, 0);
@@ -171,7 +176,9 @@ TEST(MurvexCommands, InfoGoesOnPastAFileItCannotRead) {
     EXPECT_EQ(run.err,
               "murvex: NONE.ANS: No such file or directory\n"
               "murvex: DIR: Not an ordinary file\n");
-    EXPECT_EQ(run.out.rfind("A.ANS\n  no SAUCE record\n\n-B.ANS\n  Title:     Lantern Hill\n", 0),
+    EXPECT_EQ(run.out.rfind("A.ANS\n  Format:    ANSI\n  no SAUCE record\n\n-B.ANS\n  Format:    "
+                            "ANSI\n  Title:     Lantern Hill\n",
+                            0),
               0u)
         << run.out;
 

@@ -20,17 +20,31 @@ uint16_t get16(const std::string& s, std::size_t at) {
 
 // Image data deflated with a filter byte before each line, which must be
 // "none", `depth` bits a pixel, every pixel inside the palette; a last
-// byte's spare bits must be 0.
+// byte's spare bits must be 0. `colours` 0 for three bytes a pixel, red,
+// green, blue, read into the frame's rgb.
 con::Frame inflate_frame(const std::string& data, uint32_t width, uint32_t height, int depth,
                          std::size_t colours) {
-    const std::size_t w = width, h = height, line = 1 + (w * depth + 7) / 8;
+    const std::size_t w = width, h = height, line = colours ? 1 + (w * depth + 7) / 8 : 1 + w * 3;
     std::string raw(line * h, '\0');
     uLongf raw_size = raw.size();
     if (uncompress(reinterpret_cast<Bytef*>(raw.data()), &raw_size,
                    reinterpret_cast<const Bytef*>(data.data()), data.size()) != Z_OK ||
         raw_size != raw.size())
         throw std::runtime_error("bad image data");
-    con::Frame f{static_cast<int>(width), static_cast<int>(height), {}};
+    con::Frame f{static_cast<int>(width), static_cast<int>(height), {}, {}};
+    if (!colours) {
+        f.rgb.resize(std::size_t{width} * h);
+        for (std::size_t y = 0; y < h; ++y) {
+            if (raw[y * line] != 0)
+                throw std::runtime_error("a line with a filter other than none");
+            for (std::size_t x = 0; x < width; ++x) {
+                const auto* px =
+                    reinterpret_cast<const uint8_t*>(raw.data() + y * line + 1 + 3 * x);
+                f.rgb[y * width + x] = uint32_t{px[0]} << 16 | uint32_t{px[1]} << 8 | px[2];
+            }
+        }
+        return f;
+    }
     f.pixels.resize(w * h);
     const unsigned mask = (1u << depth) - 1;
     for (std::size_t y = 0; y < h; ++y) {
@@ -58,7 +72,7 @@ Apng read_apng(const std::string& bytes) {
     uint32_t width = 0, height = 0, frames_said = 0, next_seq = 0;
     std::string idat;
     std::vector<std::string> frame_data;  // per fcTL, its fdAT chunks (or the IDAT's)
-    bool ended = false, seen_idat = false, idat_in_animation = false;
+    bool ended = false, seen_idat = false, idat_in_animation = false, rgb = false;
     auto sequence = [&](const std::string& data) {
         if (get32(data, 0) != next_seq++)
             throw std::runtime_error("animation chunk out of sequence");
@@ -74,9 +88,11 @@ Apng read_apng(const std::string& bytes) {
             width = get32(data, 0);
             height = get32(data, 4);
             img.depth = static_cast<unsigned char>(data.at(8));
-            if ((img.depth != 1 && img.depth != 2 && img.depth != 4 && img.depth != 8) ||
-                data.substr(9) != std::string("\x03\0\0\0", 4))
-                throw std::runtime_error("not indexed colour of 1, 2, 4 or 8 bits");
+            if (data.substr(8) == std::string("\x08\x02\0\0\0", 5))
+                rgb = true;
+            else if ((img.depth != 1 && img.depth != 2 && img.depth != 4 && img.depth != 8) ||
+                     data.substr(9) != std::string("\x03\0\0\0", 4))
+                throw std::runtime_error("not indexed colour of 1, 2, 4 or 8 bits nor 8-bit RGB");
         } else if (type == "PLTE") {
             for (std::size_t i = 0; i + 2 < data.size(); i += 3)
                 img.palette.push_back(con::Rgb{static_cast<uint8_t>(data[i]),
@@ -122,6 +138,7 @@ Apng read_apng(const std::string& bytes) {
         }
         at += 12 + len;
     }
+    if (rgb != img.palette.empty()) throw std::runtime_error("a palette with RGB, or none without");
     img.frame = inflate_frame(idat, width, height, img.depth, img.palette.size());
     if (a.animated && frames_said != a.frames.size())
         throw std::runtime_error("acTL counts another number of frames");

@@ -1,5 +1,6 @@
 // Reads back the PNG files the monitor writes (indexed colour of 1, 2, 4 or 8
-// bits a pixel), checking
+// bits a pixel, or 8-bit RGB for a picture of colours of its own, into the
+// frame's rgb), checking
 // every chunk's CRC on the way; animated PNGs frame by frame, from their own
 // chunks (acTL, fcTL, fdAT), checking their sequence and their places.
 #pragma once

@@ -71,7 +71,7 @@ uint32_t expected_rgb(const Emulator& e, TermColours depth, int colour) {
 // The screen's 80 columns with the blink, and a picture 160 wide in iCE
 // colours, where bit 7 is a bright background and nothing blinks.
 TEST(TerminalLines, EmulatorShowsEveryCellInEachColourDepth) {
-    for (const con::TextLook look : {con::TextLook{}, con::TextLook{160, true}})
+    for (const con::TextLook& look : {con::TextLook{}, con::TextLook{160, true}})
         for (TermColours depth :
              {TermColours::truecolour, TermColours::palette256, TermColours::ansi16}) {
             SCOPED_TRACE(std::to_string(look.columns) + (look.ice ? " iCE, " : ", ") +

@@ -14,6 +14,7 @@
 #include "murvex/gallery/gallery_run.h"
 #include "murvex/sauce_record.h"
 #include "support/packs.h"
+#include "support/png_read.h"
 #include "support/run.h"
 #include "support/tree.h"
 
@@ -226,6 +227,26 @@ TEST(MurvexGallery, WhatCannotBeReadIsNamedAndTheRestShown) {
     const std::string page = vtest::read_file(dir.path() / "out/pack_zip/index.html");
     EXPECT_NE(page.find("GOOD.VRK"), std::string::npos);
     EXPECT_EQ(page.find("BAD.VRK"), std::string::npos);
+}
+
+// Each picture drawn in its own format, as --export draws it; a file that
+// is no text picture is shown as a line saying what it is, never as text.
+TEST(MurvexGallery, EachFormatAsTheConverterDrawsIt) {
+    TempDir dir;
+    fs::create_directory(dir.path() / "pack");
+    dir.write("pack/WIDE.BIN", std::string(2 * 160 * 2, '\xdb'));
+    dir.write("pack/LOGO.PNG", std::string("\x89PNG\r\n\x1a\n", 8) + "rest");
+    const auto r = murvex(dir.path(), {"--gallery", "--mask", "*.*", "out", "pack"});
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    const auto size = [&](const std::string& rel) {
+        const vtest::PngImage png =
+            vtest::read_png(vtest::read_file(dir.path() / "out/pack" / rel));
+        return std::make_pair(png.frame.width, png.frame.height);
+    };
+    EXPECT_EQ(size("full/wide_bin.png"), std::make_pair(160 * 9, 2 * 16));
+    EXPECT_EQ(size("full/logo_png.png"), std::make_pair(720, 16));
+    const std::string page = vtest::read_file(dir.path() / "out/pack/index.html");
+    EXPECT_NE(page.find("LOGO.PNG"), std::string::npos);
 }
 
 // A real browser: each page of a gallery loaded in headless Chromium by a

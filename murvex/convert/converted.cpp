@@ -1,0 +1,111 @@
+#include "murvex/convert/converted.h"
+
+#include <algorithm>
+
+#include "murvex/convert/picture.h"
+#include "murvex/formats/readfile.h"
+
+namespace murvex {
+
+namespace {
+
+// An LF is a new line where the options say so, or the file has Unix line
+// ends alone.
+bool lfnewline(LfRule rule, const PictureFile& file) {
+    if (rule != LfRule::byfile) return rule == LfRule::newline;
+    return file.lf && !file.cr;
+}
+
+// The rows below the last one any cell was written on are no part of the
+// picture: the row a final line end moved to, the cursor's last stop.
+uint32_t drawnrows(const std::vector<uint32_t>& written, uint32_t columns) {
+    for (std::size_t i = written.size(); i > 0; --i)
+        if (written[i - 1] != 0) return static_cast<uint32_t>((i - 1) / columns + 1);
+    return 0;
+}
+
+bool readansi(const std::string& path, const ConvertOptions& o, const PictureFile& file,
+              Converted& out, bool paced, uint32_t& drawn) {
+    LoadedPicture pic;
+    std::vector<uint32_t> written;
+    if (!loadpicture(path.c_str(), Viewer::text, pic, o.look.columns, &written,
+                     lfnewline(o.lf, file)))
+        return false;
+    out.look.columns = pic.columns;
+    out.cells = std::move(pic.block);
+    drawn = drawnrows(written, pic.columns);
+    if (paced) out.written = std::move(written);
+    return true;
+}
+
+void takeformat(const ConvertOptions& o, Picture& p, Converted& out) {
+    out.look.columns = p.width;
+    if (!o.iceset) out.look.ice = p.ice;
+    out.look.palette = std::move(p.palette);
+    // A font the command line names wins over the file's own.
+    if (!o.fontset && !p.font.empty()) {
+        out.look.glyphs = std::move(p.font);
+        out.look.glyphheight = p.fontheight;
+    }
+    out.look.cellcolours = std::move(p.colours);
+    out.cells = std::move(p.cells);
+}
+
+}  // namespace
+
+uint32_t convertedrows(const std::optional<Sauce>& record, uint32_t columns, uint32_t drawn) {
+    if (record && soundtype(*record) && saucemeaning(record->datatype, record->filetype).lines) {
+        const uint32_t lines = record->tinfo[1];
+        // A height past the most cells a picture may have is not believed.
+        if (lines > 0 && uint64_t{lines} * columns <= picturecellmax) return lines;
+    }
+    return std::max<uint32_t>(drawn, 1);
+}
+
+int loadconverted(const std::string& path, const ConvertOptions& o, Converted& out,
+                  std::string& why, bool paced) {
+    PictureFile file;
+    if (!readpicturefile(path.c_str(), file, why,
+                         o.columnsset ? std::optional<uint32_t>(o.look.columns) : std::nullopt)) {
+        why = con::filefault();
+        return 1;
+    }
+    if (!file.what.other.empty()) {
+        out.other = file.what.other;
+        why = file.what.other + ", not a text picture; murvex converts text pictures";
+        return 2;
+    }
+    out.format = file.what.format;
+    if (!why.empty()) {
+        why =
+            std::string("not a picture murvex can read as ") + formatname(out.format) + ": " + why;
+        return 1;
+    }
+    if (o.viewer != Viewer::text) {
+        if (out.format == Format::ansi) return 0;
+        why = std::string("a picture in ") + formatname(out.format) +
+              "; --mode 320 and 640 draw ANSI pictures alone";
+        return 2;
+    }
+    out.look = o.look;
+    uint32_t drawn = 0;
+    if (out.format == Format::ansi) {
+        if (!readansi(path, o, file, out, paced, drawn)) {
+            why = con::filefault();
+            return 1;
+        }
+    } else {
+        drawn = file.picture.height;
+        takeformat(o, file.picture, out);
+    }
+    const uint32_t columns = out.look.columns;
+    out.rows = convertedrows(file.record, columns, drawn);
+    const std::size_t cells = std::size_t{out.rows} * columns;
+    // Rows the record adds below what was drawn are black.
+    out.cells.resize(cells * 2, 0);
+    if (!out.look.cellcolours.empty()) out.look.cellcolours.resize(cells * 2, 0);
+    if (paced) out.written.resize(cells, 0);
+    return 0;
+}
+
+}  // namespace murvex

@@ -1,0 +1,45 @@
+// A picture as the converter commands draw it (--export's text mode, --cat
+// and the gallery): read in its own format, or by the ANSI interpreter, into
+// cells with the look they are drawn in (the file's width, iCE colours,
+// palette, font and 24-bit colours), as tall as a sound SAUCE record says,
+// else down to the last row anything was drawn on. Files that are no text
+// picture are refused, never read as ANSI.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "murvex/convert/options.h"
+#include "murvex/formats/picture.h"
+#include "murvex/sauce/sauce.h"
+
+namespace murvex {
+
+struct Converted {
+    Format format = Format::ansi;
+    std::vector<uint8_t> cells;  // rows of look.columns cells
+    uint32_t rows = 0;
+    con::TextLook look;
+    // With `paced`: for each cell how many of the file's bytes had been
+    // read when it was last written (ANSI), 0 for never.
+    std::vector<uint32_t> written;
+    // What the file is when it is no text picture ("a PNG image"), else empty.
+    std::string other;
+};
+
+// Reads the picture at `path` with the options' look (what they set wins
+// over the file's). 0 when done; else the exit code, with the reason in
+// `why`: 1 for a file that cannot be read or a picture its format refuses,
+// 2 for a file that is no text picture. For the VGA modes, which
+// draw ANSI alone, only what the file is is checked: no cells are read.
+int loadconverted(const std::string& path, const ConvertOptions& o, Converted& out,
+                  std::string& why, bool paced = false);
+
+// The rows a picture of `drawn` rows, `columns` wide, is given: what a sound record of the
+// file says, else `drawn`, and at least one.
+uint32_t convertedrows(const std::optional<Sauce>& record, uint32_t columns, uint32_t drawn);
+
+}  // namespace murvex

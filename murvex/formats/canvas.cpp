@@ -1,0 +1,72 @@
+#include "murvex/formats/canvas.h"
+
+#include <algorithm>
+
+namespace murvex {
+
+Canvas::Canvas(Picture& p, uint32_t width, uint8_t blank, bool colours)
+    : p_(p),
+      width_(std::clamp<uint32_t>(width, 1, 255)),
+      maxrows_(picturecellmax / width_),
+      blank_(blank),
+      colours_(colours) {
+    p_.width = width_;
+    p_.cells.clear();
+    p_.colours.clear();
+}
+
+void Canvas::reach(uint32_t row) {
+    if (row < rows_) return;
+    rows_ = row + 1;
+    const std::size_t cells = std::size_t{rows_} * width_;
+    std::size_t at = p_.cells.size();
+    p_.cells.resize(cells * 2);
+    for (; at < p_.cells.size(); at += 2) {
+        p_.cells[at] = ' ';
+        p_.cells[at + 1] = blank_;
+    }
+    if (colours_) p_.colours.resize(cells * 2, 0);
+}
+
+void Canvas::put(uint8_t ch, uint8_t attr, uint32_t fg, uint32_t bg) {
+    if (!room()) return;
+    reach(row_);
+    const std::size_t at = std::size_t{row_} * width_ + col_;
+    p_.cells[2 * at] = ch;
+    p_.cells[2 * at + 1] = attr;
+    if (colours_) {
+        p_.colours[2 * at] = fg;
+        p_.colours[2 * at + 1] = bg;
+    }
+    drawn_ = std::max(drawn_, row_ + 1);
+    if (++col_ == width_) newline();
+}
+
+void Canvas::moveto(uint64_t row, uint64_t col) {
+    row_ = static_cast<uint32_t>(std::min<uint64_t>(row, maxrows_));
+    col_ = static_cast<uint32_t>(std::min<uint64_t>(col, width_ - 1));
+}
+
+void Canvas::clearline(uint8_t attr) {
+    if (!room() || row_ >= rows_) return;
+    for (uint32_t c = col_; c < width_; ++c) {
+        const std::size_t at = std::size_t{row_} * width_ + c;
+        p_.cells[2 * at] = ' ';
+        p_.cells[2 * at + 1] = attr;
+        if (colours_) p_.colours[2 * at] = p_.colours[2 * at + 1] = 0;
+    }
+}
+
+void Canvas::clear() {
+    p_.cells.clear();
+    p_.colours.clear();
+    rows_ = drawn_ = row_ = col_ = 0;
+}
+
+void Canvas::finish() {
+    p_.height = drawn_;
+    p_.cells.resize(std::size_t{drawn_} * width_ * 2);
+    if (colours_) p_.colours.resize(std::size_t{drawn_} * width_ * 2);
+}
+
+}  // namespace murvex

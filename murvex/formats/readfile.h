@@ -1,0 +1,42 @@
+// A picture file read whole through the PC's files: its SAUCE record, what
+// it is (detect.h) and, for a format other than ANSI, its cells by that
+// format's reader. ANSI stays with the interpreter (murvex/ansi), which
+// reads the file itself.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "murvex/formats/detect.h"
+#include "murvex/formats/readers.h"
+#include "murvex/sauce/sauce.h"
+
+namespace murvex {
+
+struct PictureFile {
+    Detected what;
+    std::optional<Sauce> record;
+    Picture picture;  // read for a format other than ANSI
+    // Whether the picture's bytes hold a CR, and an LF.
+    bool cr = false, lf = false;
+};
+
+// Reads the file at `path`: false when it cannot be read (con::filefault()
+// says why). Otherwise `why` is empty, or says why the format's reader
+// refused the file. `columns`, when given, is the width the command line
+// set, before the record's.
+bool readpicturefile(const char* path, PictureFile& out, std::string& why,
+                     std::optional<uint32_t> columns = std::nullopt);
+
+// The picture's own bytes of a whole file: without its record and comments
+// and the Ctrl-Z (and the NULs after it) that end the picture before them.
+std::string_view picturebytes(std::string_view file, const std::optional<Sauce>& record);
+
+// What a sound record says of the picture's width and colours.
+RecordHints recordhints(const std::optional<Sauce>& record);
+
+// Reads `data` as `format`, other than ANSI.
+std::string readformat(Format format, std::string_view data, const RecordHints& h, Picture& p);
+
+}  // namespace murvex

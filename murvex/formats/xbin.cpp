@@ -1,0 +1,118 @@
+// XBin: a header ("XBIN", Ctrl-Z, width, height, font height, flags), then
+// the palette, the font and the cells as its flags say, the cells maybe
+// packed in runs that go on across the ends of rows.
+#include <algorithm>
+
+#include "murvex/formats/readers.h"
+
+namespace murvex {
+
+namespace {
+
+constexpr std::size_t headersize = 11;
+enum Flags : uint8_t { haspalette = 1, hasfont = 2, packed = 4, nonblink = 8, chars512 = 16 };
+
+// The cells from `data` at `at`, packed in runs: each run's first byte says
+// how it is packed (bits 6-7) and how many cells it makes (bits 0-5, plus
+// one). Cells past the picture's are dropped; a run cut short by the end of
+// the data ends the picture there.
+void unpack(std::string_view data, std::size_t at, std::vector<uint8_t>& cells) {
+    std::size_t out = 0;
+    const std::size_t end = cells.size();
+    auto byte = [&](uint8_t& b) {
+        if (at >= data.size()) return false;
+        b = static_cast<uint8_t>(data[at++]);
+        return true;
+    };
+    auto cell = [&](uint8_t ch, uint8_t attr) {
+        if (out >= end) return;
+        cells.at(out++) = ch;
+        cells.at(out++) = attr;
+    };
+    while (out < end) {
+        uint8_t run = 0, ch = 0, attr = 0;
+        if (!byte(run)) return;
+        const int count = (run & 63) + 1;
+        switch (run >> 6) {
+        case 0:  // every cell stored
+            for (int i = 0; i < count; ++i) {
+                if (!byte(ch) || !byte(attr)) return;
+                cell(ch, attr);
+            }
+            break;
+        case 1:  // one character, each attribute stored
+            if (!byte(ch)) return;
+            for (int i = 0; i < count; ++i) {
+                if (!byte(attr)) return;
+                cell(ch, attr);
+            }
+            break;
+        case 2:  // one attribute, each character stored
+            if (!byte(attr)) return;
+            for (int i = 0; i < count; ++i) {
+                if (!byte(ch)) return;
+                cell(ch, attr);
+            }
+            break;
+        default:  // one cell, repeated
+            if (!byte(ch) || !byte(attr)) return;
+            for (int i = 0; i < count; ++i) cell(ch, attr);
+            break;
+        }
+    }
+}
+
+}  // namespace
+
+std::string readxbin(std::string_view data, const RecordHints& h, Picture& p) {
+    (void)h;  // the header says it all
+    if (data.size() < headersize || data.substr(0, 5) != std::string_view("XBIN\x1a", 5))
+        return "no XBin header";
+    const uint32_t width = le16(data, 5), height = le16(data, 7);
+    const uint8_t fontheight = static_cast<uint8_t>(data[9]),
+                  flags = static_cast<uint8_t>(data[10]);
+    if (width == 0 || height == 0) return "its header gives a width or height of 0";
+    if (width > 255)
+        return "its header gives a width of " + std::to_string(width) +
+               " columns, more than the 255 murvex reads";
+    if (uint64_t{width} * height > picturecellmax) return "more cells than murvex reads";
+    if (flags & 0xE0) return "its header sets flags that mean nothing";
+    if ((flags & chars512) && !(flags & hasfont))
+        return "its header asks for 512 characters but brings no font";
+    std::size_t at = headersize;
+    p.format = Format::xbin;
+    p.width = width;
+    p.height = height;
+    p.ice = (flags & nonblink) != 0;
+    p.palette.clear();
+    p.font.clear();
+    p.fontheight = 0;
+    if (flags & haspalette) {
+        if (data.size() - at < 48) return "its palette is cut short";
+        for (int i = 0; i < 16; ++i)
+            p.palette.push_back(
+                daccolour(reinterpret_cast<const uint8_t*>(data.data()) + at + 3 * i));
+        at += 48;
+    }
+    if (flags & hasfont) {
+        if (fontheight < 1 || fontheight > 32)
+            return "its font is " + std::to_string(fontheight) + " lines high, not 1 to 32";
+        const std::size_t size = std::size_t{fontheight} * (flags & chars512 ? 512 : 256);
+        if (data.size() - at < size) return "its font is cut short";
+        p.font.assign(data.begin() + static_cast<std::ptrdiff_t>(at),
+                      data.begin() + static_cast<std::ptrdiff_t>(at + size));
+        p.fontheight = fontheight;
+        at += size;
+    }
+    // Cells the data does not reach are black.
+    p.cells.assign(std::size_t{width} * height * 2, 0);
+    if (flags & packed) {
+        unpack(data, at, p.cells);
+    } else {
+        const std::size_t n = std::min(p.cells.size(), (data.size() - at) / 2 * 2);
+        for (std::size_t i = 0; i < n; ++i) p.cells[i] = static_cast<uint8_t>(data[at + i]);
+    }
+    return {};
+}
+
+}  // namespace murvex
