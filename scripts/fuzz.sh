@@ -13,7 +13,7 @@ cd "$(dirname "$0")/.."
 root="$PWD"
 total="${1:-600}"
 build="${FUZZ_BUILD_DIR:-build-fuzz}"
-all=(text pix sauce keys archivelists unshrink unreduce explode murvex)
+all=(text pix sauce keys archivelists unshrink unreduce explode unarj murvex)
 [ -e tolvane/CMakeLists.txt ] && all+=(tolvane)
 read -r -a targets <<<"${TARGETS:-${all[*]}}"
 # The whole run takes the time given however many targets there are: each
