@@ -64,7 +64,8 @@ std::string arj_fast(std::string_view data) {
             const int64_t j = last[hash(i)];
             if (j >= 0 && i - static_cast<std::size_t>(j) <= farthest) {
                 std::size_t n = 0;
-                while (n < longest && i + n < data.size() && data[static_cast<std::size_t>(j) + n] == data[i + n])
+                while (n < longest && i + n < data.size() &&
+                       data[static_cast<std::size_t>(j) + n] == data[i + n])
                     ++n;
                 if (n >= 3) {
                     length = n;

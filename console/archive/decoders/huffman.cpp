@@ -2,9 +2,7 @@
 
 namespace con {
 
-void Huffman::only(int symbol) {
-    single_ = symbol;
-}
+void Huffman::only(int symbol) { single_ = symbol; }
 
 bool Huffman::build(const uint8_t* lengths, int n) {
     single_ = -1;
@@ -28,7 +26,8 @@ bool Huffman::build(const uint8_t* lengths, int n) {
     for (int len = 1; len <= longest; ++len) start[len + 1] = start[len] + count_[len];
     sorted_.assign(static_cast<std::size_t>(used), 0);
     for (int s = 0; s < n; ++s)
-        if (lengths[s]) sorted_[static_cast<std::size_t>(start[lengths[s]]++)] = static_cast<uint16_t>(s);
+        if (lengths[s])
+            sorted_[static_cast<std::size_t>(start[lengths[s]]++)] = static_cast<uint16_t>(s);
 
     quick_.assign(std::size_t{1} << quick_bits, 0);
     uint32_t code = 0;

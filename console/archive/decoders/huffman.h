@@ -27,10 +27,10 @@ public:
 
 private:
     static constexpr int quick_bits = 10;
-    int single_ = -1;                // the one symbol, when only one
-    int count_[longest + 1] = {};    // codes of each length
-    std::vector<uint16_t> sorted_;   // symbols by length, then value
-    std::vector<uint16_t> quick_;    // by the next quick_bits bits: symbol << 5 | length, 0 unused
+    int single_ = -1;               // the one symbol, when only one
+    int count_[longest + 1] = {};   // codes of each length
+    std::vector<uint16_t> sorted_;  // symbols by length, then value
+    std::vector<uint16_t> quick_;   // by the next quick_bits bits: symbol << 5 | length, 0 unused
 };
 
 }  // namespace con

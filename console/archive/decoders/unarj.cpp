@@ -11,18 +11,18 @@ namespace con {
 
 namespace {
 
-constexpr int shortest = 3;              // a repeat's fewest bytes
-constexpr int symbols = 256 + 256 - 2;   // bytes, then lengths 3 to 256
-constexpr int length_codes = 19;         // the codes the symbols' lengths are coded by
-constexpr int distance_codes = 17;       // a distance's bit count, 0 to 16
-constexpr std::size_t window = 26624;    // the farthest a repeat reaches
+constexpr int shortest = 3;             // a repeat's fewest bytes
+constexpr int symbols = 256 + 256 - 2;  // bytes, then lengths 3 to 256
+constexpr int length_codes = 19;        // the codes the symbols' lengths are coded by
+constexpr int distance_codes = 17;      // a distance's bit count, 0 to 16
+constexpr std::size_t window = 26624;   // the farthest a repeat reaches
 
 // One block's three codes, read from its head.
 class Block {
 public:
     bool read(MsbBits& bits, std::string& why) {
-        if (!read_lengths(bits, length_codes, 5, 3, lengths_) ||
-            !read_symbols(bits) || !read_lengths(bits, distance_codes, 5, -1, distances_)) {
+        if (!read_lengths(bits, length_codes, 5, 3, lengths_) || !read_symbols(bits) ||
+            !read_lengths(bits, distance_codes, 5, -1, distances_)) {
             why = bits.overrun() ? "the stream ends early" : "a malformed code table";
             return false;
         }
@@ -82,8 +82,9 @@ private:
             const int c = lengths_.read(bits);
             if (c < 0) return false;
             if (c <= 2) {
-                int run = c == 0 ? 1 : c == 1 ? static_cast<int>(bits.take(4)) + 3
-                                              : static_cast<int>(bits.take(9)) + 20;
+                int run = c == 0   ? 1
+                          : c == 1 ? static_cast<int>(bits.take(4)) + 3
+                                   : static_cast<int>(bits.take(9)) + 20;
                 if (i + run > count) return false;
                 i += run;
             } else {

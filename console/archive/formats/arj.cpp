@@ -53,7 +53,8 @@ public:
         if (!read_header(0, h, why) || h.basic.empty())
             throw ArchiveError("cannot be read (" + (why.empty() ? "no main header" : why) + ")");
         if (static_cast<uint8_t>(h.basic[4]) & continues)
-            throw ArchiveError("an ARJ archive of several volumes: murvex reads only an archive in one file");
+            throw ArchiveError(
+                "an ARJ archive of several volumes: murvex reads only an archive in one file");
         at_ = h.next;
     }
 
@@ -83,14 +84,15 @@ public:
             a.kind = ArchiveEntry::Kind::folder;
         } else if (type != binary && type != text) {
             a.kind = ArchiveEntry::Kind::other;
-            a.problem = type == volume_label ? "it is a volume label" : "it is not an ordinary file";
+            a.problem =
+                type == volume_label ? "it is a volume label" : "it is not an ordinary file";
         } else if (flags & garbled) {
             a.problem = "it is encrypted";
         } else if (flags & (continues | continued)) {
             a.problem = "it is split across the archive's volumes";
         } else if (method > 4) {
-            a.problem = "it is packed by a method murvex cannot unpack (" +
-                        std::to_string(method) + ")";
+            a.problem =
+                "it is packed by a method murvex cannot unpack (" + std::to_string(method) + ")";
         }
         if (name_fault) a.problem = name_fault;
         e.unpack = [method, crc, size](std::string_view data, std::string& out) -> std::string {

@@ -8,11 +8,11 @@
 
 namespace con::archives {
 
-OwnFile::OwnFile(int fd, uint64_t size, const ArchiveLimits& limits,
-                 const ArchiveReads& reads) try : reader_(fd, reads.deadline, reads.before_read),
-                                                  deadline_(reads.deadline),
-                                                  size_(size),
-                                                  most_(limits.read_bytes()) {
+OwnFile::OwnFile(int fd, uint64_t size, const ArchiveLimits& limits, const ArchiveReads& reads) try
+    : reader_(fd, reads.deadline, reads.before_read),
+      deadline_(reads.deadline),
+      size_(size),
+      most_(limits.read_bytes()) {
 } catch (const std::system_error& e) {
     throw ArchiveError(e.code().message());
 }

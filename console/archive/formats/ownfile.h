@@ -26,17 +26,15 @@ public:
     // gets no answer within the deadline or fails.
     std::string at(uint64_t at, std::size_t n);
     bool read_too_much() const { return read_ > most_; }
-    std::string too_much() const {
-        return "more than " + amount(most_) + " read from the archive";
-    }
+    std::string too_much() const { return "more than " + amount(most_) + " read from the archive"; }
 
 private:
     FileReader reader_;
     std::chrono::milliseconds deadline_;
     uint64_t size_;
     uint64_t most_;
-    uint64_t read_ = 0;    // bytes read from the file
-    std::string block_;    // the bytes read last
+    uint64_t read_ = 0;  // bytes read from the file
+    std::string block_;  // the bytes read last
     uint64_t block_at_ = 0;
 };
 

@@ -78,8 +78,10 @@ Archive read_entries(OwnFile& file, OwnFormat& format, const ArchiveLimits& limi
             else
                 a.problem = e.unpack(packed, a.bytes);
             used += a.bytes.size();
-            if (a.problem.empty()) a.crc = crc_of(a.bytes);
-            else a.bytes = std::string();
+            if (a.problem.empty())
+                a.crc = crc_of(a.bytes);
+            else
+                a.bytes = std::string();
         }
         const bool over = a.problem == too_much;
         entries.push_back(std::move(a));

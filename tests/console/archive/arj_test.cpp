@@ -19,8 +19,8 @@ namespace {
 
 // Text as art packs hold it: words, line ends, colour escapes, block shades.
 std::string art_text(std::size_t n) {
-    static const char* words[] = {"the",   "scene", "\x1b[1;34m", "\xdb\xdb\xb2\xb1", "greets",
-                                  "\r\n",  "   ",   "vork",       "\x1b[0m",          "ansi"};
+    static const char* words[] = {"the",  "scene", "\x1b[1;34m", "\xdb\xdb\xb2\xb1", "greets",
+                                  "\r\n", "   ",   "vork",       "\x1b[0m",          "ansi"};
     std::string s;
     uint32_t x = 7;
     while (s.size() < n) {
@@ -70,8 +70,8 @@ std::string arj_header(const std::string& name, uint8_t type, uint8_t method, ui
     basic += static_cast<char>(type);
     basic += '\0' + le(0, 4) + le(packed, 4) + le(size, 4) + le(crc, 4) + le(0, 6);
     basic += name + '\0' + '\0';
-    const uint32_t sum = static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(basic.data()),
-                                                     static_cast<uInt>(basic.size())));
+    const uint32_t sum = static_cast<uint32_t>(
+        crc32(0, reinterpret_cast<const Bytef*>(basic.data()), static_cast<uInt>(basic.size())));
     return "\x60\xea"s + le(static_cast<uint32_t>(basic.size()), 2) + basic + le(sum, 4) + le(0, 2);
 }
 
@@ -85,7 +85,8 @@ protected:
     // The files packed by `arj a` with `options` into `name`.
     fs::path pack(const std::string& name, const std::string& options) {
         const fs::path arj = dir.path() / name;
-        EXPECT_EQ(vtest::shell(dir.path() / "in", "arj a -y " + options + " ../" + name + " '*.*'"), 0);
+        EXPECT_EQ(vtest::shell(dir.path() / "in", "arj a -y " + options + " ../" + name + " '*.*'"),
+                  0);
         return arj;
     }
 };
@@ -93,7 +94,8 @@ protected:
 TEST_F(Arj, EachMethodReadsEntryForEntry) {
     for (const char* method : {"-m0", "-m1", "-m2", "-m3", "-m4"}) {
         SCOPED_TRACE(method);
-        const con::Archive a = con::read_archive(pack(std::string("pack") + method + ".arj", method));
+        const con::Archive a =
+            con::read_archive(pack(std::string("pack") + method + ".arj", method));
         EXPECT_EQ(left_out(a), "");
         const auto files = pack_files();
         ASSERT_EQ(a.files.size(), files.size());
@@ -143,12 +145,12 @@ TEST_F(Arj, DamagedOrCutHeadersAreCaught) {
     struct Case {
         const char* what;
         std::string bytes;
-        const char* refused;  // the whole archive's refusal, or null
-        const char* rest;     // else why the rest after the entries read is left out
+        const char* refused;    // the whole archive's refusal, or null
+        const char* rest;       // else why the rest after the entries read is left out
         const char* also = "";  // and what else is left out
     };
     std::string main_flipped = bytes, local_flipped = bytes, last_flipped = bytes;
-    main_flipped[10] ^= 1;    // the main header's date
+    main_flipped[10] ^= 1;  // the main header's date
     local_flipped[local + 10] ^= 1;
     const std::size_t last = bytes.rfind("\x60\xea", bytes.size() - 5);
     last_flipped[last + 10] ^= 1;
@@ -159,8 +161,7 @@ TEST_F(Arj, DamagedOrCutHeadersAreCaught) {
         {"last local header", last_flipped, nullptr, "a header's CRC does not agree"},
         {"cut in the first entry's data", bytes.substr(0, bytes.find("ART.ANS") + 3000), nullptr,
          "the archive is cut short", "ART.ANS: its data is cut short\n"},
-        {"end marker gone", bytes.substr(0, bytes.size() - 4), nullptr,
-         "the archive is cut short"},
+        {"end marker gone", bytes.substr(0, bytes.size() - 4), nullptr, "the archive is cut short"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -219,12 +220,17 @@ TEST_F(Arj, TheLimitsHold) {
     const Case cases[] = {
         {"a file over its most", one_file, "ART.ANS: it unpacks to more than 50000 bytes\n"},
         {"more entries than the most", few_entries, "more than 2 entries"},
-        {"more unpacked than the budget", small_total, "the archive unpacks to more than 100000 bytes"},
+        {"more unpacked than the budget", small_total,
+         "the archive unpacks to more than 100000 bytes"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const con::Archive a = con::read_archive(arj, c.limits);
         EXPECT_NE(left_out(a).find(c.expected), std::string::npos) << left_out(a);
+        // Nothing past the budget is unpacked, let alone kept.
+        uint64_t kept = 0;
+        for (const con::PackedFile& f : a.files) kept += f.size;
+        EXPECT_LE(kept, c.limits.total_bytes);
     }
     // Entries whose data is read and unpacks to nothing: the bytes read
     // from the file stop the reading, 1 MiB and twice the budget.
@@ -262,21 +268,22 @@ TEST(Unarj, ACutStreamEndsEarlyAndNeverPassesTheSize) {
     for (int method : {1, 4}) {
         SCOPED_TRACE(method);
         const std::string name = "m" + std::to_string(method) + ".arj";
-        ASSERT_EQ(vtest::shell(dir.path(), "arj a -y -m" + std::to_string(method) + " " + name +
-                                               " ART.ANS"),
+        ASSERT_EQ(vtest::shell(dir.path(),
+                               "arj a -y -m" + std::to_string(method) + " " + name + " ART.ANS"),
                   0);
         const std::string arj = slurp(dir.path() / name);
         // The data follows the local header: its fixed fields, names, CRC and
         // the extended headers' end.
         const std::size_t local = arj.find("\x60\xea", 4);
-        const std::size_t size = static_cast<uint8_t>(arj[local + 2]) |
-                                 static_cast<uint8_t>(arj[local + 3]) << 8;
+        const std::size_t size =
+            static_cast<uint8_t>(arj[local + 2]) | static_cast<uint8_t>(arj[local + 3]) << 8;
         const std::size_t data = local + 4 + size + 4 + 2;
         const std::string packed = arj.substr(data, arj.size() - 4 - data);
         std::string out, why;
         ASSERT_TRUE(con::unarj(packed, input.size(), method, out, why)) << why;
         EXPECT_TRUE(out == input);
-        EXPECT_FALSE(con::unarj(packed.substr(0, packed.size() / 2), input.size(), method, out, why));
+        EXPECT_FALSE(
+            con::unarj(packed.substr(0, packed.size() / 2), input.size(), method, out, why));
         EXPECT_EQ(why, "the stream ends early");
         EXPECT_LE(out.size(), input.size());
         EXPECT_FALSE(con::unarj(packed, std::size_t(1) << 40, method, out, why));
