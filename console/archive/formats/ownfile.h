@@ -36,6 +36,7 @@ private:
     uint64_t read_ = 0;  // bytes read from the file
     std::string block_;  // the bytes read last
     uint64_t block_at_ = 0;
+    uint64_t next_ = 0;  // where the reader reads next
 };
 
 }  // namespace con::archives

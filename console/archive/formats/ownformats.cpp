@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "console/archive/formats/arj.h"
+#include "console/archive/formats/lha.h"
 
 namespace con::archives {
 
@@ -18,9 +19,10 @@ uint32_t crc_of(const std::string& bytes) {
 }
 
 // The format's reader of the file, when its first bytes name one.
-std::unique_ptr<OwnFormat> format_of(OwnFile& file) {
-    const std::string head = file.at(0, 4);
+std::unique_ptr<OwnFormat> format_of(OwnFile& file, const ArchiveLimits& limits) {
+    const std::string head = file.at(0, 22);
     if (arj_signature(head)) return read_arj(file);
+    if (lha_signature(head)) return read_lha(file, limits);
     return nullptr;
 }
 
@@ -98,7 +100,7 @@ Archive read_entries(OwnFile& file, OwnFormat& format, const ArchiveLimits& limi
 std::optional<Archive> read_own_format(int fd, uint64_t size, const ArchiveLimits& limits,
                                        const ArchiveReads& reads) {
     OwnFile file(fd, size, limits, reads);
-    std::unique_ptr<OwnFormat> format = format_of(file);
+    std::unique_ptr<OwnFormat> format = format_of(file, limits);
     if (!format) return std::nullopt;
     return read_entries(file, *format, limits);
 }

@@ -1,9 +1,9 @@
 // The archive formats this build reads itself, the library reading none of
-// them (ARJ): the file known by its first bytes, then read entry by entry
-// under the same limits as any archive: the entries' most, the budget every
-// unpacked byte counts against (headers and names as well as data), the
-// bytes read from the file, and the deadline of each read. Every file is
-// kept at start, checked against the CRC its header gives.
+// them (ARJ), or not all of their entries (an LHA of -lh1-): the file known by its first bytes,
+// then read entry by entry under the same limits as any archive: the entries' most, the budget
+// every unpacked byte counts against (headers and names as well as data), the bytes read from the
+// file, and the deadline of each read. Every file is kept at start, checked against the CRC its
+// header gives.
 #pragma once
 
 #include <cstdint>
