@@ -22,8 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     limits.file_bytes = 64 << 10;
     limits.total_bytes = 256 << 10;
     try {
-        const con::Archive a =
-            con::read_archive("/proc/self/fd/" + std::to_string(fd), limits);
+        const con::Archive a = con::read_archive("/proc/self/fd/" + std::to_string(fd), limits);
         uint64_t kept = 0;
         for (const con::PackedFile& f : a.files) {
             if (f.size > limits.file_bytes) __builtin_trap();

@@ -145,7 +145,8 @@ uint16_t crc16(std::string_view s) {
     uint16_t crc = 0;
     for (const char c : s) {
         crc ^= static_cast<uint8_t>(c);
-        for (int i = 0; i < 8; ++i) crc = static_cast<uint16_t>(crc & 1 ? (crc >> 1) ^ 0xA001 : crc >> 1);
+        for (int i = 0; i < 8; ++i)
+            crc = static_cast<uint16_t>(crc & 1 ? (crc >> 1) ^ 0xA001 : crc >> 1);
     }
     return crc;
 }
@@ -167,7 +168,9 @@ std::string lzhuf(std::string_view data) {
             const int64_t j = last[hash(i)];
             if (j >= 0 && i - static_cast<std::size_t>(j) <= 4096) {
                 std::size_t n = 0;
-                while (n < 60 && i + n < data.size() && data[static_cast<std::size_t>(j) + n] == data[i + n]) ++n;
+                while (n < 60 && i + n < data.size() &&
+                       data[static_cast<std::size_t>(j) + n] == data[i + n])
+                    ++n;
                 if (n >= 3) {
                     length = n;
                     distance = i - static_cast<std::size_t>(j);
@@ -208,7 +211,8 @@ std::string lha_archive(const std::vector<LhaFile>& files, int level) {
                                   le(static_cast<uint32_t>(f.bytes.size()), 4) + le(0x21210000, 4);
         const std::string crc = le(crc16(f.bytes), 2);
         if (level == 0) {
-            std::string h = method + sizes + '\x20' + '\0' + static_cast<char>(f.name.size()) + f.name + crc;
+            std::string h =
+                method + sizes + '\x20' + '\0' + static_cast<char>(f.name.size()) + f.name + crc;
             uint8_t sum = 0;
             for (const char c : h) sum = static_cast<uint8_t>(sum + static_cast<uint8_t>(c));
             out += static_cast<char>(h.size()) + std::string(1, static_cast<char>(sum)) + h;

@@ -87,7 +87,8 @@ private:
             int k = n - 1;
             while (f < count_[k]) --k;
             ++k;
-            std::memmove(&count_[k + 1], &count_[k], sizeof count_[0] * static_cast<std::size_t>(n - k));
+            std::memmove(&count_[k + 1], &count_[k],
+                         sizeof count_[0] * static_cast<std::size_t>(n - k));
             count_[k] = f;
             std::memmove(&son_[k + 1], &son_[k], sizeof son_[0] * static_cast<std::size_t>(n - k));
             son_[k] = i;
@@ -135,7 +136,8 @@ bool unlzhuf(std::string_view packed, std::size_t size, std::string& out, std::s
         const int high = upper.read(bits);
         const uint32_t distance = static_cast<uint32_t>(high) << 6 | bits.take(6);
         if (bits.overrun()) break;
-        to.copy(distance + 1, std::min<std::size_t>(static_cast<std::size_t>(c - 256 + shortest), to.left()));
+        to.copy(distance + 1,
+                std::min<std::size_t>(static_cast<std::size_t>(c - 256 + shortest), to.left()));
     }
     if (!to.full()) {
         why = "the stream ends early";

@@ -22,7 +22,8 @@ uint16_t crc16(std::string_view s) {
     uint16_t crc = 0;
     for (const char c : s) {
         crc ^= static_cast<uint8_t>(c);
-        for (int i = 0; i < 8; ++i) crc = static_cast<uint16_t>(crc & 1 ? (crc >> 1) ^ 0xA001 : crc >> 1);
+        for (int i = 0; i < 8; ++i)
+            crc = static_cast<uint16_t>(crc & 1 ? (crc >> 1) ^ 0xA001 : crc >> 1);
     }
     return crc;
 }
@@ -102,7 +103,8 @@ Got read_header(OwnFile& file, uint64_t at, Header& h, std::string& why) {
             return Got::damaged;
         }
         uint8_t sum = 0;
-        for (std::size_t i = 2; i < size; ++i) sum = static_cast<uint8_t>(sum + static_cast<uint8_t>(b[i]));
+        for (std::size_t i = 2; i < size; ++i)
+            sum = static_cast<uint8_t>(sum + static_cast<uint8_t>(b[i]));
         const std::size_t name_length = static_cast<uint8_t>(b[21]);
         const std::size_t fixed = 22 + name_length + 2 + (level == 1 ? 3 : 0);
         if (sum != static_cast<uint8_t>(b[1])) {
@@ -180,7 +182,8 @@ public:
         if (got == Got::damaged) return Step::damaged;
         at_ = h.data_at + h.packed;
         ArchiveEntry& a = e.entry;
-        const char* name_fault = h.name.empty() ? "its name cannot be read" : bad_name(h.name.c_str());
+        const char* name_fault =
+            h.name.empty() ? "its name cannot be read" : bad_name(h.name.c_str());
         a.path = name_fault ? "entry " + std::to_string(count_ + 1) : h.name;
         ++count_;
         a.size = h.size;
@@ -195,7 +198,8 @@ public:
             a.problem = name_fault;
         else if (h.method != "-lh0-" && h.method != "-lh1-" && h.method != "-lh5-" &&
                  h.method != "-lh6-" && h.method != "-lh7-")
-            a.problem = "it is packed by a method murvex cannot unpack (" + printable(h.method) + ")";
+            a.problem =
+                "it is packed by a method murvex cannot unpack (" + printable(h.method) + ")";
         const std::string method = h.method;
         const uint16_t crc = h.crc;
         const std::size_t size = h.size;

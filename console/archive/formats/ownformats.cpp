@@ -18,11 +18,33 @@ uint32_t crc_of(const std::string& bytes) {
                                        static_cast<uInt>(bytes.size())));
 }
 
+// An archive of a format neither this build nor the library reads, known
+// by its first bytes: its name, or null. An ARC starts with its first
+// entry's header (0x1A, a method, a name of up to 12 characters closed by a
+// zero byte), a ZOO with its own text and, at 20, its tag.
+const char* unread_format(std::string_view head) {
+    if (head.size() >= 24 && head.substr(20, 4) == "\xdc\xa7\xc4\xfd") return "ZOO";
+    if (head.size() >= 15 && head[0] == 0x1A && head[1] >= 1 && head[1] <= 11 &&
+        static_cast<uint8_t>(head[2]) > 0x20) {
+        const std::size_t end = head.find('\0', 2);
+        if (end == std::string_view::npos || end > 14) return nullptr;
+        for (std::size_t i = 2; i < end; ++i)
+            if (static_cast<uint8_t>(head[i]) <= 0x20 || head[i] == 0x7F) return nullptr;
+        return "ARC";
+    }
+    return nullptr;
+}
+
 // The format's reader of the file, when its first bytes name one.
 std::unique_ptr<OwnFormat> format_of(OwnFile& file, const ArchiveLimits& limits) {
-    const std::string head = file.at(0, 22);
+    const std::string head = file.at(0, 32);
     if (arj_signature(head)) return read_arj(file);
     if (lha_signature(head)) return read_lha(file, limits);
+    // Refused as an archive, not taken for a picture: a pack whose files
+    // cannot be read is still a pack.
+    if (const char* name = unread_format(head))
+        throw ArchiveError(std::string(name[0] == 'A' ? "an " : "a ") + name +
+                           " archive: murvex does not read " + name);
     return nullptr;
 }
 

@@ -42,7 +42,8 @@ public:
 
 // The archive of `fd` (taken over), an ordinary file of `size` bytes, when
 // it is of a format read here; nothing when it is not. Throws ArchiveError
-// when it is and cannot be read.
+// when it is and cannot be read, or is of a format known and not read
+// (ARC, ZOO), saying which.
 std::optional<Archive> read_own_format(int fd, uint64_t size, const ArchiveLimits& limits,
                                        const ArchiveReads& reads);
 

@@ -20,8 +20,8 @@ namespace archive_tests {
 namespace {
 
 std::string art_text(std::size_t n) {
-    static const char* words[] = {"the", "scene", "\x1b[1;34m", "\xdb\xdb\xb2\xb1", "greets",
-                                  "\r\n", "   ", "vork", "\x1b[0m", "ansi"};
+    static const char* words[] = {"the",  "scene", "\x1b[1;34m", "\xdb\xdb\xb2\xb1", "greets",
+                                  "\r\n", "   ",   "vork",       "\x1b[0m",          "ansi"};
     std::string s;
     uint32_t x = 3;
     while (s.size() < n) {
@@ -58,8 +58,8 @@ TEST(Lzhuf, WhatWasPackedComesBack) {
         if (in.bytes.size() > 1000) {
             // Cut, it ends early; asked for more than it holds, it never
             // makes room first.
-            EXPECT_FALSE(con::unlzhuf(packed.substr(0, packed.size() / 2), in.bytes.size(), out,
-                                      why));
+            EXPECT_FALSE(
+                con::unlzhuf(packed.substr(0, packed.size() / 2), in.bytes.size(), out, why));
             EXPECT_EQ(why, "the stream ends early");
             EXPECT_FALSE(con::unlzhuf(packed, std::size_t(1) << 40, out, why));
             EXPECT_EQ(out.size(), in.bytes.size());
@@ -103,7 +103,8 @@ TEST_F(Lha, LhasaReadsThePackersArchivesAsWeDo) {
             SCOPED_TRACE(in.name);
             EXPECT_TRUE(contents(a, in.name) == in.bytes);
             std::string lower = in.name;
-            for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            for (char& c : lower)
+                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
             const fs::path theirs = fs::exists(out / lower) ? out / lower : out / in.name;
             std::ifstream f(theirs, std::ios::binary);
             EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(f), {}) == in.bytes);
@@ -132,8 +133,8 @@ TEST_F(Lha, TheBlockMethodsReadBesideLh1) {
     std::ifstream in(dir.path() / "art.arj", std::ios::binary);
     const std::string arj(std::istreambuf_iterator<char>(in), {});
     const std::size_t local = arj.find("\x60\xea", 4);
-    const std::size_t size = static_cast<uint8_t>(arj[local + 2]) |
-                             static_cast<uint8_t>(arj[local + 3]) << 8;
+    const std::size_t size =
+        static_cast<uint8_t>(arj[local + 2]) | static_cast<uint8_t>(arj[local + 3]) << 8;
     const std::size_t data = local + 4 + size + 4 + 2;
     const std::string packed = arj.substr(data, arj.size() - 4 - data);
     const fs::path lzh = dir.path() / "blocks.lzh";
@@ -149,8 +150,7 @@ TEST_F(Lha, TheBlockMethodsReadBesideLh1) {
 
 TEST_F(Lha, DamageIsCaught) {
     const std::string art = art_text(20000);
-    const std::string bytes =
-        vtest::lha_archive({{"ART.ANS", art}, {"B.TXT", "second"}}, 0);
+    const std::string bytes = vtest::lha_archive({{"ART.ANS", art}, {"B.TXT", "second"}}, 0);
     const std::string level2 = vtest::lha_archive({{"ART.ANS", art}, {"B.TXT", "second"}}, 2);
     const fs::path lzh = dir.path() / "damaged.lzh";
     auto flipped = [](std::string s, std::size_t at) {
@@ -184,6 +184,39 @@ TEST_F(Lha, DamageIsCaught) {
             EXPECT_TRUE(left_out(a).starts_with(c.left_out)) << left_out(a);
         } catch (const con::ArchiveError& e) {
             EXPECT_EQ(std::string(e.what()), c.left_out);
+        }
+    }
+}
+
+// The formats still not read are refused as archives, saying which, not
+// taken for pictures; a file that only starts like one is not.
+TEST_F(Lha, AFormatNotReadIsNamed) {
+    using namespace std::string_literals;
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* refusal;  // null: no archive at all
+    };
+    const std::string arc_entry =
+        "\x1a\x08VRK.ANS\0\0\0\0\0\0\x05\0\0\0"s + std::string(14, '\0') + "hello";
+    const Case cases[] = {
+        {"ARC", arc_entry + "\x1a\0"s, "an ARC archive: murvex does not read ARC"},
+        {"ZOO", "ZOO 2.10 Archive.\x1a\0\0\xdc\xa7\xc4\xfd\x22\0\0\0"s + std::string(20, '\0'),
+         "a ZOO archive: murvex does not read ZOO"},
+        {"text after the DOS end byte", "\x1a\x08 not a name at all"s, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path f = dir.path() / "PACK.DAT";
+        std::ofstream(f, std::ios::binary | std::ios::trunc) << c.bytes;
+        try {
+            con::read_archive(f);
+            ADD_FAILURE() << "read";
+        } catch (const con::NotAnArchive& e) {
+            EXPECT_EQ(c.refusal, nullptr) << e.what();
+        } catch (const con::ArchiveError& e) {
+            ASSERT_NE(c.refusal, nullptr) << e.what();
+            EXPECT_EQ(std::string(e.what()), c.refusal);
         }
     }
 }
