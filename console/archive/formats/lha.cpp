@@ -97,6 +97,11 @@ Got read_header(OwnFile& file, uint64_t at, Header& h, std::string& why) {
     const int level = static_cast<uint8_t>(head[20]);
     if (level == 0 || level == 1) {
         const std::size_t size = 2 + static_cast<uint8_t>(head[0]);
+        // The fields up to the name's length, and the CRC after the name.
+        if (size < 24) {
+            why = "a malformed header";
+            return Got::damaged;
+        }
         const std::string b = file.at(at, size);
         if (b.size() < size) {
             why = "the archive is cut short";
