@@ -7,6 +7,9 @@
 
 #include "console/archive/formats/arj.h"
 #include "console/archive/formats/lha.h"
+#if VORK_UNARR
+#include "console/archive/formats/rarsolid.h"
+#endif
 
 namespace con::archives {
 
@@ -40,6 +43,16 @@ std::unique_ptr<OwnFormat> format_of(OwnFile& file, const ArchiveLimits& limits)
     const std::string head = file.at(0, 32);
     if (arj_signature(head)) return read_arj(file);
     if (lha_signature(head)) return read_lha(file, limits);
+    // A solid RAR before 5: libarchive would leave out every entry.
+    if (head.size() >= 12 && head.substr(0, 7) == std::string_view("Rar!\x1a\x07\x00", 7) &&
+        static_cast<uint8_t>(head[9]) == 0x73 && (static_cast<uint8_t>(head[10]) & 0x08)) {
+#if VORK_UNARR
+        return read_solid_rar(file, limits);
+#else
+        throw ArchiveError(
+            "a solid RAR archive: this murvex was built without libunarr to read one");
+#endif
+    }
     // Refused as an archive, not taken for a picture: a pack whose files
     // cannot be read is still a pack.
     if (const char* name = unread_format(head))
