@@ -138,6 +138,10 @@ Got read_header(OwnFile& file, uint64_t at, Header& h, std::string& why) {
         h.bytes = end - at;
     } else if (level == 2) {
         const std::size_t size = le(head, 0, 2);
+        if (head.size() < 26) {
+            why = "the archive is cut short";
+            return Got::damaged;
+        }
         if (size < 26) {
             why = "a malformed header";
             return Got::damaged;

@@ -26,6 +26,11 @@ public:
     // gets no answer within the deadline or fails.
     std::string at(uint64_t at, std::size_t n);
     bool read_too_much() const { return read_ > most_; }
+    // The block kept from the last read let go, its memory with it.
+    void forget() {
+        std::string().swap(block_);
+        block_at_ = 0;
+    }
     std::string too_much() const { return "more than " + amount(most_) + " read from the archive"; }
 
 private:

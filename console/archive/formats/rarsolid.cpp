@@ -82,6 +82,7 @@ std::unique_ptr<OwnFormat> read_solid_rar(OwnFile& file, const ArchiveLimits& li
         throw ArchiveError("a solid RAR archive, and libunarr cannot be opened: " + unarr().why);
     if (file.size() > limits.read_bytes()) throw ArchiveError(file.too_much());
     std::string bytes = file.at(0, static_cast<std::size_t>(file.size()));
+    file.forget();  // the file is held once
     if (bytes.size() != file.size()) throw ArchiveError("cannot be read (the file is cut short)");
     return std::make_unique<SolidRar>(std::move(bytes));
 }

@@ -41,10 +41,10 @@ std::string rar(const std::vector<PackFile>& files, uint16_t flags) {
         const uint16_t file_flags = 0x8000 | (!first && (flags & 0x08) ? 0x10 : 0);
         first = false;
         const uint32_t size = static_cast<uint32_t>(f.bytes.size());
-        out += block("\x74"s + le(file_flags, 2) + le(32 + static_cast<uint32_t>(f.name.size()), 2) +
-                     le(size, 4) + le(size, 4) + '\0' + le(crc(f.bytes), 4) + le(0x21210000, 4) +
-                     '\x14' + '\x30' + le(static_cast<uint32_t>(f.name.size()), 2) + le(0x20, 4) +
-                     f.name) +
+        out += block("\x74"s + le(file_flags, 2) +
+                     le(32 + static_cast<uint32_t>(f.name.size()), 2) + le(size, 4) + le(size, 4) +
+                     '\0' + le(crc(f.bytes), 4) + le(0x21210000, 4) + '\x14' + '\x30' +
+                     le(static_cast<uint32_t>(f.name.size()), 2) + le(0x20, 4) + f.name) +
                f.bytes;
     }
     return out + block("\x7b"s + le(0x4000, 2) + le(7, 2));
