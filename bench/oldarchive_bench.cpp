@@ -8,11 +8,14 @@
 // ratio is read off the two MB/s figures.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include "console/archive/archive.h"
@@ -107,6 +110,60 @@ void theirs(benchmark::State& state, const char* name, const char* tool) {
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * entry_size);
 }
+
+// A line "Key:  N kB" of /proc/self/status, in kB.
+long status_kb(const std::string& key) {
+    std::ifstream in("/proc/self/status");
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind(key + ":", 0) == 0) return std::stol(line.substr(key.size() + 1));
+    return -1;
+}
+
+// An ARJ of 40 pictures of 1 MiB each, every one its own, 40 MiB in all:
+// read to the total's limit (32 MiB) in a child of its own, its peak
+// resident memory over what the child held before.
+void BM_PeakArjOverTheTotal(benchmark::State& state) {
+    const fs::path dir = packs().dir / "forty";
+    fs::create_directories(dir);
+    for (int i = 0; i < 40; ++i) {
+        std::string bytes = art();
+        for (std::size_t at = static_cast<std::size_t>(i); at < bytes.size(); at += 997)
+            bytes[at] = static_cast<char>('A' + i % 26);
+        std::ofstream(dir / ("PIC" + std::to_string(100 + i) + ".ANS"), std::ios::binary) << bytes;
+    }
+    if (std::system(("cd '" + dir.string() + "' && arj a -y -m1 ../forty.arj '*.*' >/dev/null 2>&1")
+                        .c_str()) != 0) {
+        state.SkipWithError("arj is not installed");
+        return;
+    }
+    double mib = -1, files = 0;
+    for (auto _ : state) {
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        const pid_t pid = fork();
+        if (pid == 0) {
+            std::ofstream("/proc/self/clear_refs") << "5";  // the peak starts from now
+            const long before = status_kb("VmRSS");
+            std::ostringstream out;
+            const con::Archive a = con::read_archive(packs().dir / "forty.arj");
+            out << (status_kb("VmHWM") - before) / 1024.0 << ' ' << a.files.size();
+            const std::string s = out.str();
+            (void)!write(fds[1], s.data(), s.size());
+            _exit(0);
+        }
+        ::close(fds[1]);
+        std::string got;
+        char buf[256];
+        for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;)
+            got.append(buf, static_cast<std::size_t>(n));
+        ::close(fds[0]);
+        waitpid(pid, nullptr, 0);
+        std::istringstream(got) >> mib >> files;
+    }
+    state.counters["peak_MiB"] = mib;
+    state.counters["files"] = files;
+}
+BENCHMARK(BM_PeakArjOverTheTotal)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
