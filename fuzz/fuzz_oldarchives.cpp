@@ -1,6 +1,6 @@
-// The archives read here without the library (ARJ, an LHA of -lh1-), whole,
-// from any bytes: within small limits, nothing kept may pass them, and no
-// read may leave the file.
+// The archives read here without the library (ARJ, ARC, an LHA of -lh1-,
+// a solid RAR), whole, from any bytes: within small limits, nothing kept
+// may pass them, and no read may leave the file.
 #include <sys/mman.h>
 #include <unistd.h>
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "console/archive/formats/arc.h"
 #include "console/archive/formats/arj.h"
 #include "console/archive/formats/lha.h"
 #if VORK_UNARR
@@ -22,19 +23,10 @@ uint32_t crc_of(const std::string& bytes) {
 }
 
 // An archive of a format neither this build nor the library reads, known
-// by its first bytes: its name, or null. An ARC starts with its first
-// entry's header (0x1A, a method, a name of up to 12 characters closed by a
-// zero byte), a ZOO with its own text and, at 20, its tag.
+// by its first bytes: its name, or null. A ZOO starts with its own text
+// and, at 20, its tag.
 const char* unread_format(std::string_view head) {
     if (head.size() >= 24 && head.substr(20, 4) == "\xdc\xa7\xc4\xfd") return "ZOO";
-    if (head.size() >= 15 && head[0] == 0x1A && head[1] >= 1 && head[1] <= 11 &&
-        static_cast<uint8_t>(head[2]) > 0x20) {
-        const std::size_t end = head.find('\0', 2);
-        if (end == std::string_view::npos || end > 14) return nullptr;
-        for (std::size_t i = 2; i < end; ++i)
-            if (static_cast<uint8_t>(head[i]) <= 0x20 || head[i] == 0x7F) return nullptr;
-        return "ARC";
-    }
     return nullptr;
 }
 
@@ -43,6 +35,7 @@ std::unique_ptr<OwnFormat> format_of(OwnFile& file, const ArchiveLimits& limits)
     const std::string head = file.at(0, 32);
     if (arj_signature(head)) return read_arj(file);
     if (lha_signature(head)) return read_lha(file, limits);
+    if (arc_signature(head)) return read_arc(file);
     // A solid RAR before 5: libarchive would leave out every entry.
     if (head.size() >= 12 && head.substr(0, 7) == std::string_view("Rar!\x1a\x07\x00", 7) &&
         static_cast<uint8_t>(head[9]) == 0x73 && (static_cast<uint8_t>(head[10]) & 0x08)) {
@@ -56,8 +49,7 @@ std::unique_ptr<OwnFormat> format_of(OwnFile& file, const ArchiveLimits& limits)
     // Refused as an archive, not taken for a picture: a pack whose files
     // cannot be read is still a pack.
     if (const char* name = unread_format(head))
-        throw ArchiveError(std::string(name[0] == 'A' ? "an " : "a ") + name +
-                           " archive: murvex does not read " + name);
+        throw ArchiveError(std::string("a ") + name + " archive: murvex does not read " + name);
     return nullptr;
 }
 

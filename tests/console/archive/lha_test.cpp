@@ -188,8 +188,8 @@ TEST_F(Lha, DamageIsCaught) {
     }
 }
 
-// The formats still not read are refused as archives, saying which, not
-// taken for pictures; a file that only starts like one is not.
+// A format still not read is refused as an archive, saying which, not
+// taken for a picture; a file that only starts like an ARC is no archive.
 TEST_F(Lha, AFormatNotReadIsNamed) {
     using namespace std::string_literals;
     struct Case {
@@ -197,10 +197,7 @@ TEST_F(Lha, AFormatNotReadIsNamed) {
         std::string bytes;
         const char* refusal;  // null: no archive at all
     };
-    const std::string arc_entry =
-        "\x1a\x08VRK.ANS\0\0\0\0\0\0\x05\0\0\0"s + std::string(14, '\0') + "hello";
     const Case cases[] = {
-        {"ARC", arc_entry + "\x1a\0"s, "an ARC archive: murvex does not read ARC"},
         {"ZOO", "ZOO 2.10 Archive.\x1a\0\0\xdc\xa7\xc4\xfd\x22\0\0\0"s + std::string(20, '\0'),
          "a ZOO archive: murvex does not read ZOO"},
         {"text after the DOS end byte", "\x1a\x08 not a name at all"s, nullptr},
