@@ -1,8 +1,9 @@
 // Reading a pack of one 1 MiB picture as ARJ (methods 1 and 4, made by
-// Debian's arj) and as an LHA of -lh1- (made by the tests' packer): our
-// reading of the whole archive (headers, decoder, CRC) against, in the same
-// run, the Debian tools on the same file: `arj t`, `lha t` (lhasa) and `unar`
-// (which writes the file out), their processes' start included, as a user
+// Debian's arj), as ARC (crunched, squashed) and as an LHA of -lh1- (both
+// made by the tests' packers): our reading of the whole archive (headers,
+// decoder, CRC) against, in the same run, the Debian tools on the same
+// file: `arj t`, `nomarch -t`, `lha t` (lhasa) and `unar` (which writes the
+// file out), their processes' start included, as a user
 // meets them. Each timed in CPU time, ours the benchmark's own and the
 // tools' that of the child, so that a loaded machine skews neither; the
 // ratio is read off the two MB/s figures.
@@ -19,6 +20,7 @@
 #include <string>
 
 #include "console/archive/archive.h"
+#include "support/arc_encode.h"
 #include "support/lha_encode.h"
 
 namespace {
@@ -57,6 +59,10 @@ struct Packs {
                                 "arj a -y -m4 m4.arj ART.ANS >/dev/null 2>&1")
                               .c_str()) == 0;
         vtest::make_lha_lh1(dir / "lh1.lzh", {{"ART.ANS", art()}});
+        std::ofstream(dir / "crunched.arc", std::ios::binary)
+            << vtest::arc_archive({{"ART.ANS", art(), 8}});
+        std::ofstream(dir / "squashed.arc", std::ios::binary)
+            << vtest::arc_archive({{"ART.ANS", art(), 9}});
     }
     ~Packs() { fs::remove_all(dir); }
 };
@@ -179,6 +185,20 @@ BENCHMARK_CAPTURE(theirs, arj_method4_arj_t, "m4.arj", "arj t %")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(theirs, arj_method4_unar, "m4.arj", "unar -q -f -o out %")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ours, arc_crunched, "crunched.arc")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(theirs, arc_crunched_nomarch_t, "crunched.arc", "nomarch -t %")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(theirs, arc_crunched_unar, "crunched.arc", "unar -q -f -o out %")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ours, arc_squashed, "squashed.arc")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(theirs, arc_squashed_nomarch_t, "squashed.arc", "nomarch -t %")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(theirs, arc_squashed_unar, "squashed.arc", "unar -q -f -o out %")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ours, lh1, "lh1.lzh")->Unit(benchmark::kMillisecond);

@@ -18,7 +18,8 @@ public:
     void put(unsigned code, unsigned free_entry) {
         for (int b = 0; b < bits_; ++b) {
             if (offset_ / 8 >= group_.size()) group_.push_back(0);
-            if ((code >> b) & 1) group_[offset_ / 8] = static_cast<char>(group_[offset_ / 8] | (1 << (offset_ % 8)));
+            if ((code >> b) & 1)
+                group_[offset_ / 8] = static_cast<char>(group_[offset_ / 8] | (1 << (offset_ % 8)));
             ++offset_;
         }
         if (offset_ == static_cast<std::size_t>(bits_) * 8) flush(false);
@@ -52,7 +53,8 @@ uint16_t crc16(std::string_view s) {
     uint16_t crc = 0;
     for (const char c : s) {
         crc ^= static_cast<uint8_t>(c);
-        for (int i = 0; i < 8; ++i) crc = static_cast<uint16_t>(crc & 1 ? (crc >> 1) ^ 0xA001 : crc >> 1);
+        for (int i = 0; i < 8; ++i)
+            crc = static_cast<uint16_t>(crc & 1 ? (crc >> 1) ^ 0xA001 : crc >> 1);
     }
     return crc;
 }

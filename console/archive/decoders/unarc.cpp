@@ -64,17 +64,20 @@ public:
                 cleared_ = false;
             }
             group_ = at_;
-            const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(bits_), s_.size() - at_);
+            const std::size_t n =
+                std::min<std::size_t>(static_cast<std::size_t>(bits_), s_.size() - at_);
             at_ += n;
-            if (n == 0) return -1;
+            // The stream's last bytes too few for a code: its end.
+            if (8 * n < static_cast<std::size_t>(bits_)) return -1;
             offset_ = 0;
             size_ = 8 * n - static_cast<std::size_t>(bits_ - 1);
         }
-        uint32_t code = 0;
-        for (int b = 0; b < bits_; ++b) {
-            const std::size_t bit = offset_ + static_cast<std::size_t>(b);
-            if ((static_cast<uint8_t>(s_[group_ + bit / 8]) >> (bit % 8)) & 1) code |= 1u << b;
-        }
+        // A code of at most 13 bits spans three bytes, all within the group.
+        const std::size_t first = group_ + offset_ / 8;
+        uint32_t window = 0;
+        for (std::size_t i = 0; i < 3 && first + i < s_.size(); ++i)
+            window |= uint32_t(static_cast<uint8_t>(s_[first + i])) << (8 * i);
+        const uint32_t code = (window >> (offset_ % 8)) & ((1u << bits_) - 1);
         offset_ += static_cast<std::size_t>(bits_);
         return code;
     }

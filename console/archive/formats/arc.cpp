@@ -39,11 +39,14 @@ bool name_ok(std::string_view head) {
 
 const char* method_name(int method) {
     switch (method) {
-    case 4: return "squeezed";
+    case 4:
+        return "squeezed";
     case 5:
     case 6:
-    case 7: return "crunched by ARC 4";
-    default: return nullptr;
+    case 7:
+        return "crunched by ARC 4";
+    default:
+        return nullptr;
     }
 }
 
@@ -82,8 +85,10 @@ public:
         if (const char* name = method_name(method))
             a.problem = std::string("it is ") + name + ", a method murvex cannot unpack";
         else if (method > 9)
-            a.problem = "it is packed by a method murvex cannot unpack (" + std::to_string(method) + ")";
-        e.unpack = [method, crc, size = a.size](std::string_view data, std::string& out) -> std::string {
+            a.problem =
+                "it is packed by a method murvex cannot unpack (" + std::to_string(method) + ")";
+        e.unpack = [method, crc, size = a.size](std::string_view data,
+                                                std::string& out) -> std::string {
             std::string why;
             if (method <= 2) {
                 if (data.size() != size) return "its data is damaged (its sizes do not agree)";
@@ -105,8 +110,7 @@ private:
 }  // namespace
 
 bool arc_signature(std::string_view head) {
-    return head.size() >= 15 && head[0] == 0x1A && head[1] >= 1 && head[1] <= 11 &&
-           name_ok(head);
+    return head.size() >= 15 && head[0] == 0x1A && head[1] >= 1 && head[1] <= 11 && name_ok(head);
 }
 
 std::unique_ptr<OwnFormat> read_arc(OwnFile& file) { return std::make_unique<ArcReading>(file); }

@@ -17,8 +17,9 @@ namespace archive_tests {
 namespace {
 
 std::string art_text(std::size_t n) {
-    static const char* words[] = {"the", "scene", "\x1b[1;34m", "\xdb\xdb\xb2\xb1", "greets",
-                                  "\r\n", "   ", "vork", "\x1b[0m", "\x90\x90\x90\x90"};
+    static const char* words[] = {
+        "the",  "scene", "\x1b[1;34m", "\xdb\xdb\xb2\xb1", "greets",
+        "\r\n", "   ",   "vork",       "\x1b[0m",          "\x90\x90\x90\x90"};
     std::string s;
     uint32_t x = 11;
     while (s.size() < n) {
@@ -90,6 +91,8 @@ TEST(Unarc, MalformedStreamsAreRefusedSayingWhy) {
         {8, "\x0d" + nine_bit_codes({'a'}), "a code width other than 12 bits"},
         {3, "\x90\x05", "a run before any byte"},
         {5, "x", "an unknown method"},
+        // One byte left where a code takes nine bits: the stream's end.
+        {9, nine_bit_codes({'a'}).substr(0, 1), "the stream ends early"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -149,7 +152,8 @@ TEST_F(Arc, WhatCannotBeReadIsLeftOutAndNamed) {
     stored[29 + 2] ^= 1;  // only the CRC can tell
     const Case cases[] = {
         {"whole", bytes, methods},
-        {"stored data flipped", stored, "PLAIN.TXT: its data is damaged (the CRC does not agree)\n"},
+        {"stored data flipped", stored,
+         "PLAIN.TXT: its data is damaged (the CRC does not agree)\n"},
         {"its data flipped", flipped, "ART.ANS: its data is damaged"},
         {"cut", bytes.substr(0, bytes.find("SQ.ANS") - 200), "ART.ANS: its data is cut short\n"},
         {"no end mark", bytes.substr(0, bytes.size() - 2), methods},
