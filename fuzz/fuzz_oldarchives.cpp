@@ -1,5 +1,5 @@
-// The archives read here without the library (ARJ, ARC, an LHA of -lh1-,
-// a solid RAR), whole, from any bytes: within small limits, nothing kept
+// The archives read here without the library (ARJ, ARC, ZOO, an LHA of
+// -lh1-, a solid RAR), whole, from any bytes: within small limits, nothing kept
 // may pass them, and no read may leave the file.
 #include <sys/mman.h>
 #include <unistd.h>

@@ -5,7 +5,7 @@
 # interpreter's renderings (the text grid; both VGA rasters in one target),
 # the SAUCE record's reader, the terminal key decoder, what is read of an
 # archive before libarchive reads it, the old PKZIP methods' decoders, ARJ's,
-# -lh1-'s and ARC's, the archives read without libarchive, then
+# -lh1-'s, ARC's and ZOO's, the archives read without libarchive, then
 # the whole programs. Fails on any crash, sanitizer report or failed check;
 # the input that did it is kept under build-fuzz/run/TARGET/artifacts/. TARGETS
 # (space-separated) picks some of them.
@@ -14,7 +14,7 @@ cd "$(dirname "$0")/.."
 root="$PWD"
 total="${1:-600}"
 build="${FUZZ_BUILD_DIR:-build-fuzz}"
-all=(text pix sauce keys archivelists unshrink unreduce explode unarj lzhuf unarc oldarchives murvex)
+all=(text pix sauce keys archivelists unshrink unreduce explode unarj lzhuf unarc lzd oldarchives murvex)
 [ -e tolvane/CMakeLists.txt ] && all+=(tolvane)
 read -r -a targets <<<"${TARGETS:-${all[*]}}"
 # The whole run takes the time given however many targets there are: each

@@ -101,6 +101,7 @@ bool unlzw(std::string_view s, int most_bits, Unpacked& to, std::string& why) {
     std::vector<uint8_t> stack;
     Codes codes(s, most_bits);
     unsigned free_entry = clear + 1;
+    if (to.full()) return true;
     long old = codes.next(free_entry);
     if (old < 0) return true;
     if (old >= 256) {

@@ -8,6 +8,7 @@
 #include "console/archive/formats/arc.h"
 #include "console/archive/formats/arj.h"
 #include "console/archive/formats/lha.h"
+#include "console/archive/formats/zoo.h"
 #if VORK_UNARR
 #include "console/archive/formats/rarsolid.h"
 #endif
@@ -20,14 +21,6 @@ uint32_t crc_of(const std::string& bytes) {
     return static_cast<uint32_t>(crc32(crc32(0, nullptr, 0),
                                        reinterpret_cast<const Bytef*>(bytes.data()),
                                        static_cast<uInt>(bytes.size())));
-}
-
-// An archive of a format neither this build nor the library reads, known
-// by its first bytes: its name, or null. A ZOO starts with its own text
-// and, at 20, its tag.
-const char* unread_format(std::string_view head) {
-    if (head.size() >= 24 && head.substr(20, 4) == "\xdc\xa7\xc4\xfd") return "ZOO";
-    return nullptr;
 }
 
 // The format's reader of the file, when its first bytes name one.
@@ -46,10 +39,7 @@ std::unique_ptr<OwnFormat> format_of(OwnFile& file, const ArchiveLimits& limits)
             "a solid RAR archive: this murvex was built without libunarr to read one");
 #endif
     }
-    // Refused as an archive, not taken for a picture: a pack whose files
-    // cannot be read is still a pack.
-    if (const char* name = unread_format(head))
-        throw ArchiveError(std::string("a ") + name + " archive: murvex does not read " + name);
+    if (zoo_signature(head)) return read_zoo(file);
     return nullptr;
 }
 

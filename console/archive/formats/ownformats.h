@@ -1,5 +1,5 @@
 // The archive formats this build reads itself, the library reading none of
-// them (ARJ, ARC), or not all of their entries (an LHA of -lh1-): the file known by its first
+// them (ARJ, ARC, ZOO), or not all of their entries (an LHA of -lh1-): the file known by its first
 // bytes, then read entry by entry under the same limits as any archive: the entries' most, the
 // budget every unpacked byte counts against (headers and names as well as data), the bytes read
 // from the file, and the deadline of each read. Every file is kept at start, checked against the
@@ -42,8 +42,7 @@ public:
 
 // The archive of `fd` (taken over), an ordinary file of `size` bytes, when
 // it is of a format read here; nothing when it is not. Throws ArchiveError
-// when it is and cannot be read, or is of a format known and not read
-// (ZOO), saying which.
+// when it is and cannot be read.
 std::optional<Archive> read_own_format(int fd, uint64_t size, const ArchiveLimits& limits,
                                        const ArchiveReads& reads);
 

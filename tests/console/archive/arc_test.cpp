@@ -91,12 +91,19 @@ TEST(Unarc, MalformedStreamsAreRefusedSayingWhy) {
         {8, "\x0d" + nine_bit_codes({'a'}), "a code width other than 12 bits"},
         {3, "\x90\x05", "a run before any byte"},
         {5, "x", "an unknown method"},
+        // Nothing asked for: nothing written, whatever the stream holds.
+        {9, nine_bit_codes({'a', 'b'}), nullptr},
         // One byte left where a code takes nine bits: the stream's end.
         {9, nine_bit_codes({'a'}).substr(0, 1), "the stream ends early"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.why);
+        SCOPED_TRACE(c.why ? c.why : "nothing");
         std::string out, why;
+        if (!c.why) {
+            EXPECT_TRUE(con::unarc(c.packed, 0, c.method, out, why));
+            EXPECT_EQ(out, "");
+            continue;
+        }
         EXPECT_FALSE(con::unarc(c.packed, 100, c.method, out, why));
         EXPECT_EQ(why, c.why);
         EXPECT_LE(out.size(), 100u);

@@ -188,9 +188,9 @@ TEST_F(Lha, DamageIsCaught) {
     }
 }
 
-// A format still not read is refused as an archive, saying which, not
+// A ZOO whose header does not hold together is refused as an archive, not
 // taken for a picture; a file that only starts like an ARC is no archive.
-TEST_F(Lha, AFormatNotReadIsNamed) {
+TEST_F(Lha, OldFormatsKnownByTheirFirstBytes) {
     using namespace std::string_literals;
     struct Case {
         const char* what;
@@ -199,7 +199,7 @@ TEST_F(Lha, AFormatNotReadIsNamed) {
     };
     const Case cases[] = {
         {"ZOO", "ZOO 2.10 Archive.\x1a\0\0\xdc\xa7\xc4\xfd\x22\0\0\0"s + std::string(20, '\0'),
-         "a ZOO archive: murvex does not read ZOO"},
+         "cannot be read (a malformed header)"},
         {"text after the DOS end byte", "\x1a\x08 not a name at all"s, nullptr},
     };
     for (const Case& c : cases) {
