@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     }
     return fuzz::pkzip_input(
         data, size,
-        [](uint8_t, std::string_view packed, std::size_t want, std::string& out,
-           std::string& why) { return con::unlzd(packed, want, out, why); },
+        [](uint8_t, std::string_view packed, std::size_t want, std::string& out, std::string& why) {
+            return con::unlzd(packed, want, out, why);
+        },
         [](uint8_t) { return vtest::Packing{}; });
 }

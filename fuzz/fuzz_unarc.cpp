@@ -1,6 +1,6 @@
 // ARC's decoders over any stream, and over what the tests' packers make of
 // any bytes, which must come back; the variant's low two bits pick the
-// method (packed, crunched, squashed), as fuzz/pkzip.h lays the input out.
+// method (packed, squeezed, crunched, squashed), as fuzz/pkzip.h lays the input out.
 #include "console/archive/decoders/unarc.h"
 #include "fuzz/pkzip.h"
 #include "support/arc_encode.h"
@@ -8,7 +8,7 @@
 namespace {
 
 int method_of(uint8_t variant) {
-    static const int methods[] = {3, 8, 9, 9};
+    static const int methods[] = {3, 4, 8, 9};
     return methods[variant & 3];
 }
 

@@ -1,5 +1,6 @@
 #include "support/arc_encode.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <utility>
@@ -110,8 +111,91 @@ std::string arc_lzw(std::string_view data, int most_bits) {
     return w.finish();
 }
 
+std::string arc_squeeze(std::string_view data) {
+    // Huffman over the bytes and the end (256), built by joining the two
+    // lightest; nodes numbered from the root, leaves as -1 less their value.
+    std::vector<uint64_t> count(257, 0);
+    for (const char c : data) ++count[static_cast<uint8_t>(c)];
+    count[256] = 1;
+    struct Tree {
+        uint64_t weight;
+        int leaf;  // -1 for a join
+        int left, right;
+    };
+    std::vector<Tree> trees;
+    std::vector<int> open;
+    for (int v = 0; v < 257; ++v)
+        if (count[static_cast<std::size_t>(v)]) {
+            trees.push_back({count[static_cast<std::size_t>(v)], v, -1, -1});
+            open.push_back(static_cast<int>(trees.size()) - 1);
+        }
+    while (open.size() > 1) {
+        std::sort(open.begin(), open.end(), [&](int a, int b) {
+            return trees[static_cast<std::size_t>(a)].weight >
+                   trees[static_cast<std::size_t>(b)].weight;
+        });
+        const int a = open.back();
+        open.pop_back();
+        const int b = open.back();
+        open.pop_back();
+        trees.push_back(
+            {trees[static_cast<std::size_t>(a)].weight + trees[static_cast<std::size_t>(b)].weight,
+             -1, a, b});
+        open.push_back(static_cast<int>(trees.size()) - 1);
+    }
+    // Number the joins from the root, breadth first, and note each leaf's code.
+    std::vector<std::pair<int16_t, int16_t>> nodes;
+    std::vector<std::string> code(257);  // '0' and '1'
+    std::vector<std::pair<int, std::string>> queue;
+    const int root = open[0];
+    auto ref = [&](int t, const std::string& path) -> int16_t {
+        const Tree& tr = trees[static_cast<std::size_t>(t)];
+        if (tr.leaf >= 0) {
+            code[static_cast<std::size_t>(tr.leaf)] = path;
+            return static_cast<int16_t>(-(tr.leaf + 1));
+        }
+        queue.push_back({t, path});
+        return static_cast<int16_t>(queue.size() - 1);  // its place among the nodes
+    };
+    if (trees[static_cast<std::size_t>(root)].leaf >= 0) {
+        // The end alone: one node, both ways the end.
+        nodes.push_back({-257, -257});
+        code[256] = "0";
+    } else {
+        queue.push_back({root, ""});
+        for (std::size_t q = 0; q < queue.size(); ++q) {
+            const auto [t, path] = queue[q];
+            nodes.emplace_back();
+            const std::size_t self = nodes.size() - 1;
+            const int16_t l = ref(trees[static_cast<std::size_t>(t)].left, path + "0");
+            const int16_t r = ref(trees[static_cast<std::size_t>(t)].right, path + "1");
+            nodes[self] = {l, r};
+        }
+    }
+    std::string out = le(static_cast<uint32_t>(nodes.size()), 2);
+    for (const auto& [l, r] : nodes)
+        out += le(static_cast<uint16_t>(l), 2) + le(static_cast<uint16_t>(r), 2);
+    uint64_t acc = 0;
+    int have = 0;
+    auto put = [&](const std::string& bits) {
+        for (const char b : bits) {
+            acc |= uint64_t(b == '1') << have;
+            if (++have == 8) {
+                out += static_cast<char>(acc);
+                acc = 0;
+                have = 0;
+            }
+        }
+    };
+    for (const char c : data) put(code[static_cast<uint8_t>(c)]);
+    put(code[256]);
+    if (have) out += static_cast<char>(acc);
+    return out;
+}
+
 std::string arc_pack(std::string_view data, int method) {
     if (method == 3) return arc_runs(data);
+    if (method == 4) return arc_squeeze(arc_runs(data));
     if (method == 8) return '\x0c' + arc_lzw(arc_runs(data), 12);
     if (method == 9) return arc_lzw(data, 13);
     return std::string(data);

@@ -36,7 +36,8 @@ uint16_t crc16(std::string_view s) {
     uint16_t crc = 0;
     for (const char c : s) {
         crc ^= static_cast<uint8_t>(c);
-        for (int i = 0; i < 8; ++i) crc = static_cast<uint16_t>(crc & 1 ? (crc >> 1) ^ 0xA001 : crc >> 1);
+        for (int i = 0; i < 8; ++i)
+            crc = static_cast<uint16_t>(crc & 1 ? (crc >> 1) ^ 0xA001 : crc >> 1);
     }
     return crc;
 }
@@ -112,9 +113,9 @@ std::string zoo_archive(const std::vector<ZooFile>& files) {
         name.resize(13, '\0');
         out += tag + '\x01' + static_cast<char>(f.packed ? 1 : 0) + le(next, 4) + le(data_at, 4) +
                le(0x2121, 2) + le(0, 2) + le(crc16(f.bytes), 2) +
-               le(static_cast<uint32_t>(f.bytes.size()), 4) + le(static_cast<uint32_t>(data.size()), 4) +
-               '\x01' + '\x00' + static_cast<char>(f.deleted ? 1 : 0) + '\0' + le(0, 4) + le(0, 2) +
-               name + data;
+               le(static_cast<uint32_t>(f.bytes.size()), 4) +
+               le(static_cast<uint32_t>(data.size()), 4) + '\x01' + '\x00' +
+               static_cast<char>(f.deleted ? 1 : 0) + '\0' + le(0, 4) + le(0, 2) + name + data;
     }
     // The record that ends the chain: no next one.
     out += tag + '\x01' + '\0' + le(0, 4) + le(0, 4) + std::string(41, '\0');

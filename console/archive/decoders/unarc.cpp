@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "console/archive/decoders/lsbbits.h"
 #include "console/archive/decoders/unpacked.h"
 
 namespace con {
@@ -150,6 +151,48 @@ bool unlzw(std::string_view s, int most_bits, Unpacked& to, std::string& why) {
     return true;
 }
 
+// Squeezed: a tree of up to 256 nodes at the stream's start (a count,
+// then each node's two children: a node's index, or a leaf as -1 less its
+// byte, 256 ending the data), then the codes, lowest bit first, into `to`.
+bool unsqueeze(std::string_view s, Unpacked& to, std::string& why) {
+    constexpr int end_of_data = 256;
+    if (s.size() < 2) {
+        why = "the stream ends early";
+        return false;
+    }
+    const int nodes =
+        static_cast<int16_t>(static_cast<uint8_t>(s[0]) | static_cast<uint8_t>(s[1]) << 8);
+    if (nodes < 0 || nodes > 256 || s.size() < 2 + 4 * static_cast<std::size_t>(nodes)) {
+        why = nodes < 0 || nodes > 256 ? "a tree of more than 256 nodes" : "the stream ends early";
+        return false;
+    }
+    std::vector<int> child(2 * static_cast<std::size_t>(nodes));
+    for (std::size_t i = 0; i < child.size(); ++i) {
+        child[i] = static_cast<int16_t>(static_cast<uint8_t>(s[2 + 2 * i]) |
+                                        static_cast<uint8_t>(s[3 + 2 * i]) << 8);
+        if (child[i] >= nodes || child[i] < -(end_of_data + 1)) {
+            why = "a node past the tree";
+            return false;
+        }
+    }
+    if (nodes == 0) return true;  // nothing but the end
+    LsbBits bits(s.substr(2 + 4 * static_cast<std::size_t>(nodes)));
+    while (!to.full()) {
+        int node = 0;
+        while (node >= 0) {
+            node = child[2 * static_cast<std::size_t>(node) + bits.take(1)];
+            if (bits.overrun()) {
+                why = "the stream ends early";
+                return false;
+            }
+        }
+        const int value = -(node + 1);
+        if (value == end_of_data) break;
+        to.put(static_cast<char>(value));
+    }
+    return true;
+}
+
 }  // namespace
 
 bool unarc(std::string_view packed, std::size_t size, int method, std::string& out,
@@ -157,6 +200,15 @@ bool unarc(std::string_view packed, std::size_t size, int method, std::string& o
     if (method == 3) {
         Unpacked to(out, size);
         return unrun(packed, to, why);
+    }
+    if (method == 4) {
+        std::string runs;
+        {
+            Unpacked to(runs, 2 * size + 2);
+            if (!unsqueeze(packed, to, why)) return false;
+        }
+        Unpacked to(out, size);
+        return unrun(runs, to, why);
     }
     if (method != 8 && method != 9) {
         why = "an unknown method";

@@ -39,8 +39,6 @@ bool name_ok(std::string_view head) {
 
 const char* method_name(int method) {
     switch (method) {
-    case 4:
-        return "squeezed";
     case 5:
     case 6:
     case 7:

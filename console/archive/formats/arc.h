@@ -1,8 +1,9 @@
 // ARC archives, 1985 on: each entry a header (0x1A, its method, a DOS name
 // of up to 12 characters, sizes, date, CRC-16) and its data; a method of 0
-// ends the archive. Entries stored (1, 2), packed (3), crunched (8) or
-// squashed (9) are unpacked here (decoders/unarc.h) and checked by their
-// CRC-16; the others (squeezed, the first crunches) are left out and named.
+// ends the archive. Entries stored (1, 2), packed (3), squeezed (4),
+// crunched (8) or squashed (9) are unpacked here (decoders/unarc.h) and
+// checked by their CRC-16; the others (the first crunches) are left out and
+// named.
 #pragma once
 
 #include <memory>

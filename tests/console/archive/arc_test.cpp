@@ -1,8 +1,8 @@
 // ARC archives packed by the tests' own packers (tests/support/arc_encode):
-// the decoder gives back what was packed by runs, crunching and squashing,
-// Debian's nomarch reads the packers' archives as we do, and the archive
-// reader reads them entry for entry, leaving out what it cannot unpack and
-// catching damage by each entry's CRC-16.
+// the decoder gives back what was packed by runs, squeezing, crunching and
+// squashing, Debian's nomarch reads the packers' archives as we do, and the
+// archive reader reads them entry for entry, leaving out what it cannot
+// unpack and catching damage by each entry's CRC-16.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -47,7 +47,7 @@ std::vector<Input> inputs() {
 }
 
 TEST(Unarc, WhatWasPackedComesBack) {
-    for (int method : {3, 8, 9}) {
+    for (int method : {3, 4, 8, 9}) {
         for (const Input& in : inputs()) {
             SCOPED_TRACE(std::to_string(method) + " " + in.name);
             const std::string packed = vtest::arc_pack(in.bytes, method);
@@ -91,6 +91,8 @@ TEST(Unarc, MalformedStreamsAreRefusedSayingWhy) {
         {8, "\x0d" + nine_bit_codes({'a'}), "a code width other than 12 bits"},
         {3, "\x90\x05", "a run before any byte"},
         {5, "x", "an unknown method"},
+        {4, std::string("\x01\x00\x05\x00\xff\xff", 6), "a node past the tree"},
+        {4, "\x01\x01", "a tree of more than 256 nodes"},
         // Nothing asked for: nothing written, whatever the stream holds.
         {9, nine_bit_codes({'a', 'b'}), nullptr},
         // One byte left where a code takes nine bits: the stream's end.
@@ -121,7 +123,7 @@ protected:
 
 TEST_F(Arc, NomarchReadsThePackersArchivesAsWeDo) {
     if (!vtest::have_command("nomarch")) GTEST_SKIP() << "nomarch is not installed";
-    for (int method : {2, 3, 8, 9}) {
+    for (int method : {2, 3, 4, 8, 9}) {
         SCOPED_TRACE(method);
         std::vector<vtest::ArcFile> files;
         for (const Input& in : inputs()) files.push_back({in.name, in.bytes, method});
@@ -152,9 +154,7 @@ TEST_F(Arc, WhatCannotBeReadIsLeftOutAndNamed) {
     };
     std::string flipped = bytes;
     flipped[29 + 1000] = static_cast<char>(flipped[29 + 1000] ^ 0x08);
-    const std::string methods =
-        "SQ.ANS: it is squeezed, a method murvex cannot unpack\n"
-        "OLD.ANS: it is crunched by ARC 4, a method murvex cannot unpack\n";
+    const std::string methods = "OLD.ANS: it is crunched by ARC 4, a method murvex cannot unpack\n";
     std::string stored = vtest::arc_archive({{"PLAIN.TXT", "plain text", 2}});
     stored[29 + 2] ^= 1;  // only the CRC can tell
     const Case cases[] = {
@@ -170,7 +170,8 @@ TEST_F(Arc, WhatCannotBeReadIsLeftOutAndNamed) {
         const con::Archive a = con::read_archive(write(c.bytes));
         EXPECT_TRUE(left_out(a).starts_with(c.left_out)) << left_out(a);
     }
-    EXPECT_EQ(listing(con::read_archive(write(bytes))), "ART.ANS=20000 bytes LAST.TXT=last");
+    EXPECT_EQ(listing(con::read_archive(write(bytes))),
+              "ART.ANS=20000 bytes LAST.TXT=last SQ.ANS=squeezed");
 }
 
 }  // namespace

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "archive_fixture.h"
@@ -18,8 +18,8 @@ namespace archive_tests {
 namespace {
 
 std::string art_text(std::size_t n) {
-    static const char* words[] = {"the", "scene", "\x1b[1;34m", "\xdb\xdb\xb2\xb1", "greets",
-                                  "\r\n", "   ", "vork", "\x1b[0m", "ansi"};
+    static const char* words[] = {"the",  "scene", "\x1b[1;34m", "\xdb\xdb\xb2\xb1", "greets",
+                                  "\r\n", "   ",   "vork",       "\x1b[0m",          "ansi"};
     std::string s;
     uint32_t x = 5;
     while (s.size() < n) {
@@ -54,7 +54,8 @@ TEST(Lzd, WhatWasPackedComesBack) {
         ASSERT_TRUE(con::unlzd(packed, in.bytes.size(), out, why)) << why;
         EXPECT_TRUE(out == in.bytes);
         if (in.bytes.size() > 1000) {
-            EXPECT_FALSE(con::unlzd(packed.substr(0, packed.size() / 2), in.bytes.size(), out, why));
+            EXPECT_FALSE(
+                con::unlzd(packed.substr(0, packed.size() / 2), in.bytes.size(), out, why));
             EXPECT_EQ(why, "the stream ends early");
             EXPECT_FALSE(con::unlzd(packed, std::size_t(1) << 40, out, why));
             EXPECT_EQ(out.size(), in.bytes.size());
