@@ -1,6 +1,6 @@
 // Reading a pack of one 1 MiB picture as ARJ (methods 1 and 4, made by
-// Debian's arj), as ARC (crunched, squashed) and as an LHA of -lh1- (both
-// made by the tests' packers): our reading of the whole archive (headers,
+// Debian's arj), as ARC (squeezed, crunched, squashed), ZOO (LZD) and an
+// LHA of -lh1- (made by the tests' packers): our reading of the whole archive (headers,
 // decoder, CRC) against, in the same run, the Debian tools on the same
 // file: `arj t`, `nomarch -t`, `lha t` (lhasa) and `unar` (which writes the
 // file out), their processes' start included, as a user
@@ -22,6 +22,7 @@
 #include "console/archive/archive.h"
 #include "support/arc_encode.h"
 #include "support/lha_encode.h"
+#include "support/zoo_encode.h"
 
 namespace {
 
@@ -63,6 +64,10 @@ struct Packs {
             << vtest::arc_archive({{"ART.ANS", art(), 8}});
         std::ofstream(dir / "squashed.arc", std::ios::binary)
             << vtest::arc_archive({{"ART.ANS", art(), 9}});
+        std::ofstream(dir / "squeezed.arc", std::ios::binary)
+            << vtest::arc_archive({{"ART.ANS", art(), 4}});
+        std::ofstream(dir / "lzd.zoo", std::ios::binary)
+            << vtest::zoo_archive({{"ART.ANS", art()}});
     }
     ~Packs() { fs::remove_all(dir); }
 };
@@ -199,6 +204,14 @@ BENCHMARK_CAPTURE(theirs, arc_squashed_nomarch_t, "squashed.arc", "nomarch -t %"
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(theirs, arc_squashed_unar, "squashed.arc", "unar -q -f -o out %")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ours, arc_squeezed, "squeezed.arc")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(theirs, arc_squeezed_nomarch_t, "squeezed.arc", "nomarch -t %")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ours, zoo_lzd, "lzd.zoo")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(theirs, zoo_lzd_unar, "lzd.zoo", "unar -q -f -o out %")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ours, lh1, "lh1.lzh")->Unit(benchmark::kMillisecond);
