@@ -15,6 +15,7 @@ run_packages=(
   libdeflate-dev                # --export and --gallery: their PNGs packed faster and smaller
   libarchive-dev                # murvex opens art packs' archives
   liblzma-dev                   # a 7z's packed list of entries, checked before libarchive reads it
+  libunarr-dev                  # solid RARs before RAR 5, which libarchive cannot unpack
   libsdl2-dev                   # window display
   libchafa-dev                  # terminal display: images where the terminal has them
 )
@@ -27,6 +28,7 @@ test_packages=(
   libncurses-dev ncurses-term   # benchmark only: ncurses as the yardstick of bytes per frame
   unifont                       # the last 8x16 font, where no other is there
   python3 zip p7zip-full        # archives made by the tests (zipfile, encrypted ZIP, 7z)
+  arj lhasa unar                # ARJ packs made by the tests; -lh1- read back; bench: the tools beside ours
   tmux xvfb xdotool imagemagick # end-to-end runs in a terminal and in a window
   ansilove                      # bench only: the converter murvex --export is measured beside
   chromium                      # murvex --gallery's pages loaded by a real browser

@@ -10,9 +10,11 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "console/archive/formats/ownformats.h"
 #include "console/archive/library/archiveentry.h"
 #include "console/archive/library/archivereading.h"
 #include "console/archive/library/archivetree.h"
@@ -26,7 +28,6 @@ const bool archives_supported = true;
 
 Archive read_archive(const std::string& path, const ArchiveLimits& limits,
                      const ArchiveReads& reads) {
-    if (!la().why.empty()) throw ArchiveError("libarchive cannot be opened: " + la().why);
     // Only an ordinary file, and without waiting: a FIFO put in its place
     // meanwhile cannot hang the start.
     int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -38,6 +39,29 @@ Archive read_archive(const std::string& path, const ArchiveLimits& limits,
     }
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     const uint64_t size = static_cast<uint64_t>(st.st_size);
+    // The formats read here first: they need no library.
+    const int own = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (own < 0) {
+        const int e = errno;
+        ::close(fd);
+        throw ArchiveError(std::strerror(e));
+    }
+    std::optional<Archive> own_read;
+    try {
+        own_read = read_own_format(own, size, limits, reads);
+    } catch (...) {
+        ::close(fd);
+        throw;
+    }
+    if (own_read) {
+        ::close(fd);
+        own_read->path = path;
+        return std::move(*own_read);
+    }
+    if (!la().why.empty()) {
+        ::close(fd);
+        throw ArchiveError("libarchive cannot be opened: " + la().why);
+    }
     // The file stays open for the files unpacked again when opened: the
     // same file, whatever is put at its path meanwhile.
     const int kept = fcntl(fd, F_DUPFD_CLOEXEC, 0);

@@ -3,7 +3,7 @@
 // neither write beyond it nor make a large declared size cost memory before
 // the stream has produced it. Reduce and implode copy earlier bytes by
 // distance; a distance reaching before the first byte reads zeros, as PKZIP's
-// own window starts out zero-filled.
+// own window starts out zero-filled (LHA's starts out as spaces).
 #pragma once
 
 #include <algorithm>
@@ -15,7 +15,8 @@ namespace con {
 
 class Unpacked {
 public:
-    Unpacked(std::string& out, std::size_t size) : out_(out), size_(size) {
+    Unpacked(std::string& out, std::size_t size, char fill = 0)
+        : out_(out), size_(size), fill_(fill) {
         out_.clear();
         // A first block, then doubling: the declared size is not trusted
         // until the stream has filled it.
@@ -42,7 +43,7 @@ public:
         char* d = out_.data() + at_;
         if (distance > at_) {
             const std::size_t zeros = std::min(n, distance - at_);
-            std::memset(d, 0, zeros);
+            std::memset(d, fill_, zeros);
             d += zeros;
             at_ += zeros;
             n -= zeros;
@@ -69,6 +70,7 @@ private:
 
     std::string& out_;
     std::size_t size_;
+    char fill_;  // what a window holds before the first byte
     std::size_t at_ = 0;
 };
 

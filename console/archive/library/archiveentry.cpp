@@ -12,7 +12,8 @@ namespace {
 constexpr std::size_t max_step = 255;
 constexpr std::size_t max_path = 4096;
 
-// A name too long for a Linux file, or none at all: the entry is unusable.
+}  // namespace
+
 const char* bad_name(const char* path) {
     if (!path) return "its name cannot be read";
     std::size_t len = std::strlen(path), step = 0;
@@ -23,6 +24,8 @@ const char* bad_name(const char* path) {
     }
     return nullptr;
 }
+
+namespace {
 
 // LHA names are read through Latin-1, which gives each byte the code point
 // of its value: back to the bytes they were, so that an old DOS name stays

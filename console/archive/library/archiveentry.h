@@ -12,6 +12,10 @@
 
 namespace con::archives {
 
+// Why the name `path` is unusable: none at all, or too long for a Linux
+// file; null when it is not.
+const char* bad_name(const char* path);
+
 // The entry `header` of the archive, the `index`th. `lha`: the archive is an
 // LHA, whose names the library reads through Latin-1.
 ArchiveEntry entry_of(archive_entry* header, std::size_t index, const ArchiveLimits& limits,

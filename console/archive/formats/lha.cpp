@@ -1,0 +1,273 @@
+#include "console/archive/formats/lha.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "console/archive/decoders/lzhblocks.h"
+#include "console/archive/decoders/lzhuf.h"
+#include "console/archive/library/archiveentry.h"
+
+namespace con::archives {
+
+namespace {
+
+uint32_t le(std::string_view s, std::size_t at, std::size_t n) {
+    uint32_t v = 0;
+    for (std::size_t i = 0; i < n; ++i) v |= uint32_t(static_cast<uint8_t>(s[at + i])) << (8 * i);
+    return v;
+}
+
+// CRC-16 as LHA sums headers and data: the polynomial 0xA001, from zero.
+uint16_t crc16(std::string_view s) {
+    uint16_t crc = 0;
+    for (const char c : s) {
+        crc ^= static_cast<uint8_t>(c);
+        for (int i = 0; i < 8; ++i)
+            crc = static_cast<uint16_t>(crc & 1 ? (crc >> 1) ^ 0xA001 : crc >> 1);
+    }
+    return crc;
+}
+
+// One header as read.
+struct Header {
+    std::string method;  // "-lh1-"
+    std::string name;    // with '/' between folders
+    uint64_t packed = 0, size = 0;
+    uint16_t crc = 0;
+    uint64_t data_at = 0;  // the entry's data, after the header
+    uint64_t bytes = 0;    // the header's length
+};
+
+enum class Got { header, end, damaged };
+
+// A path as LHA stores it: DOS's backslash, or 0xFF between folders.
+std::string path_of(std::string name) {
+    std::replace(name.begin(), name.end(), '\\', '/');
+    std::replace(name.begin(), name.end(), '\xff', '/');
+    return name;
+}
+
+// The extended headers from `at` on, the first `size` bytes long: the names
+// they give taken into `h`. False with `why` when one is cut short or
+// malformed; `end` is where they end, `crc_at` (0 for none) the place of the
+// header's own CRC-16.
+bool read_extended(OwnFile& file, uint64_t at, std::size_t size, Header& h, uint64_t& end,
+                   uint64_t& crc_at, std::string& why) {
+    std::string folder;
+    crc_at = 0;
+    while (size != 0) {
+        if (size < 3) {
+            why = "a malformed header";
+            return false;
+        }
+        const std::string ext = file.at(at, size);
+        if (ext.size() < size) {
+            why = "the archive is cut short";
+            return false;
+        }
+        const std::string_view data = std::string_view(ext).substr(1, size - 3);
+        if (ext[0] == 0x00 && data.size() >= 2) {
+            crc_at = at + 1;
+        } else if (ext[0] == 0x01) {
+            h.name = std::string(data);
+        } else if (ext[0] == 0x02) {
+            folder = std::string(data);
+        }
+        at += size;
+        size = le(ext, size - 2, 2);
+    }
+    end = at;
+    if (!folder.empty()) {
+        if (folder.back() != '\xff' && folder.back() != '/' && folder.back() != '\\') folder += '/';
+        h.name = folder + h.name;
+    }
+    return true;
+}
+
+Got read_header(OwnFile& file, uint64_t at, Header& h, std::string& why) {
+    const std::string head = file.at(at, 26);
+    if (head.empty() || head[0] == 0) return Got::end;
+    if (head.size() < 22) {
+        why = "the archive is cut short";
+        return Got::damaged;
+    }
+    h.method = head.substr(2, 5);
+    h.packed = le(head, 7, 4);
+    h.size = le(head, 11, 4);
+    const int level = static_cast<uint8_t>(head[20]);
+    if (level == 0 || level == 1) {
+        const std::size_t size = 2 + static_cast<uint8_t>(head[0]);
+        // The fields up to the name's length, and the CRC after the name.
+        if (size < 24) {
+            why = "a malformed header";
+            return Got::damaged;
+        }
+        const std::string b = file.at(at, size);
+        if (b.size() < size) {
+            why = "the archive is cut short";
+            return Got::damaged;
+        }
+        uint8_t sum = 0;
+        for (std::size_t i = 2; i < size; ++i)
+            sum = static_cast<uint8_t>(sum + static_cast<uint8_t>(b[i]));
+        const std::size_t name_length = static_cast<uint8_t>(b[21]);
+        const std::size_t fixed = 22 + name_length + 2 + (level == 1 ? 3 : 0);
+        if (sum != static_cast<uint8_t>(b[1])) {
+            why = "a header's checksum does not agree";
+            return Got::damaged;
+        }
+        if (fixed > size) {
+            why = "a malformed header";
+            return Got::damaged;
+        }
+        h.name = b.substr(22, name_length);
+        h.crc = static_cast<uint16_t>(le(b, 22 + name_length, 2));
+        uint64_t end = at + size;
+        if (level == 1) {
+            // The packed size counts the extended headers too.
+            uint64_t crc_at = 0;
+            if (!read_extended(file, at + size, le(b, size - 2, 2), h, end, crc_at, why))
+                return Got::damaged;
+            if (end - (at + size) > h.packed) {
+                why = "a malformed header";
+                return Got::damaged;
+            }
+            h.packed -= end - (at + size);
+        }
+        h.data_at = end;
+        h.bytes = end - at;
+    } else if (level == 2) {
+        const std::size_t size = le(head, 0, 2);
+        if (head.size() < 26) {
+            why = "the archive is cut short";
+            return Got::damaged;
+        }
+        if (size < 26) {
+            why = "a malformed header";
+            return Got::damaged;
+        }
+        uint64_t end = 0, crc_at = 0;
+        if (!read_extended(file, at + 26, le(head, 24, 2), h, end, crc_at, why))
+            return Got::damaged;
+        if (end - at > size) {
+            why = "a malformed header";
+            return Got::damaged;
+        }
+        // The header's own CRC-16, when an extended header holds it, sums
+        // the whole header with that field zeroed.
+        if (crc_at) {
+            std::string whole = file.at(at, size);
+            if (whole.size() < size) {
+                why = "the archive is cut short";
+                return Got::damaged;
+            }
+            const std::size_t p = static_cast<std::size_t>(crc_at - at);
+            const uint16_t stored = static_cast<uint16_t>(le(whole, p, 2));
+            whole[p] = whole[p + 1] = 0;
+            if (crc16(whole) != stored) {
+                why = "a header's CRC does not agree";
+                return Got::damaged;
+            }
+        }
+        h.crc = static_cast<uint16_t>(le(head, 21, 2));
+        h.data_at = at + size;
+        h.bytes = size;
+    } else {
+        why = "a header of an unknown level";
+        return Got::damaged;
+    }
+    h.name = path_of(h.name);
+    return Got::header;
+}
+
+class LhaReading : public OwnFormat {
+public:
+    explicit LhaReading(OwnFile& file) : file_(file) {}
+
+    Step next(OwnEntry& e, std::string& why) override {
+        Header h;
+        const Got got = read_header(file_, at_, h, why);
+        if (got == Got::end) return Step::end;
+        if (got == Got::damaged) return Step::damaged;
+        at_ = h.data_at + h.packed;
+        ArchiveEntry& a = e.entry;
+        const char* name_fault =
+            h.name.empty() ? "its name cannot be read" : bad_name(h.name.c_str());
+        a.path = name_fault ? "entry " + std::to_string(count_ + 1) : h.name;
+        ++count_;
+        a.size = h.size;
+        e.header_bytes = h.bytes;
+        e.packed_at = h.data_at;
+        e.packed = h.packed;
+        if (h.method == "-lhd-") {
+            a.kind = ArchiveEntry::Kind::folder;
+            return Step::entry;
+        }
+        if (name_fault)
+            a.problem = name_fault;
+        else if (h.method != "-lh0-" && h.method != "-lh1-" && h.method != "-lh5-" &&
+                 h.method != "-lh6-" && h.method != "-lh7-")
+            a.problem =
+                "it is packed by a method murvex cannot unpack (" + printable(h.method) + ")";
+        const std::string method = h.method;
+        const uint16_t crc = h.crc;
+        const std::size_t size = h.size;
+        e.unpack = [method, crc, size](std::string_view data, std::string& out) -> std::string {
+            std::string why;
+            bool ok = true;
+            if (method == "-lh0-") {
+                if (data.size() != size) return "its data is damaged (its sizes do not agree)";
+                out.assign(data);
+            } else if (method == "-lh1-") {
+                ok = unlzhuf(data, size, out, why);
+            } else {
+                MsbBits bits(data);
+                Unpacked to(out, size, ' ');
+                const LzhShape shape = method == "-lh5-"   ? LzhShape{14, 4, 8192}
+                                       : method == "-lh6-" ? LzhShape{16, 5, 32768}
+                                                           : LzhShape{17, 5, 65536};
+                ok = lzh_blocks(bits, to, shape, why);
+            }
+            if (!ok) return "its data is damaged (" + why + ")";
+            if (crc16(out) != crc) return "its data is damaged (the CRC does not agree)";
+            return "";
+        };
+        return Step::entry;
+    }
+
+private:
+    // A method's name as a message may show it.
+    static std::string printable(std::string s) {
+        for (char& c : s)
+            if (static_cast<uint8_t>(c) < 0x20 || static_cast<uint8_t>(c) > 0x7E) c = '?';
+        return s;
+    }
+
+    OwnFile& file_;
+    uint64_t at_ = 0;
+    std::size_t count_ = 0;
+};
+
+}  // namespace
+
+bool lha_signature(std::string_view head) {
+    return head.size() >= 22 && head[2] == '-' && head[3] == 'l' && head[6] == '-' &&
+           static_cast<uint8_t>(head[20]) <= 2;
+}
+
+std::unique_ptr<OwnFormat> read_lha(OwnFile& file, const ArchiveLimits& limits) {
+    // Only an LHA with an -lh1- entry is read here: its headers walked first.
+    uint64_t at = 0;
+    bool lh1 = false;
+    for (std::size_t n = 0; n <= limits.entries && !lh1 && !file.read_too_much(); ++n) {
+        Header h;
+        std::string why;
+        if (read_header(file, at, h, why) != Got::header) break;
+        lh1 = h.method == "-lh1-";
+        at = h.data_at + h.packed;
+    }
+    if (!lh1) return nullptr;
+    return std::make_unique<LhaReading>(file);
+}
+
+}  // namespace con::archives

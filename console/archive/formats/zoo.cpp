@@ -1,0 +1,117 @@
+#include "console/archive/formats/zoo.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "console/archive/decoders/lzd.h"
+#include "console/archive/decoders/lzhblocks.h"
+#include "console/archive/library/archiveentry.h"
+
+namespace con::archives {
+
+namespace {
+
+constexpr std::string_view tag("\xdc\xa7\xc4\xfd", 4);
+constexpr std::size_t entry_fixed = 51;  // a directory entry's fields up to its DOS name's end
+
+uint32_t le(std::string_view s, std::size_t at, std::size_t n) {
+    uint32_t v = 0;
+    for (std::size_t i = 0; i < n; ++i) v |= uint32_t(static_cast<uint8_t>(s[at + i])) << (8 * i);
+    return v;
+}
+
+uint16_t crc16(std::string_view s) {
+    uint16_t crc = 0;
+    for (const char c : s) {
+        crc ^= static_cast<uint8_t>(c);
+        for (int i = 0; i < 8; ++i)
+            crc = static_cast<uint16_t>(crc & 1 ? (crc >> 1) ^ 0xA001 : crc >> 1);
+    }
+    return crc;
+}
+
+class ZooReading : public OwnFormat {
+public:
+    ZooReading(OwnFile& file, uint64_t first) : file_(file), at_(first) {}
+
+    Step next(OwnEntry& e, std::string& why) override {
+        for (;;) {
+            // Entries are read forward only: a chain that turns back would
+            // go round for ever.
+            if (at_ < last_) {
+                why = "the chain of entries turns back";
+                return Step::damaged;
+            }
+            const std::string d = file_.at(at_, entry_fixed);
+            if (d.size() < entry_fixed) {
+                why = "the archive is cut short";
+                return Step::damaged;
+            }
+            if (d.substr(0, 4) != tag) {
+                why = "an entry's tag is missing";
+                return Step::damaged;
+            }
+            const uint32_t next = le(d, 6, 4);
+            if (next == 0) return Step::end;
+            last_ = at_ + 1;
+            at_ = next;
+            if (d[30] != 0) continue;  // deleted
+            const int method = static_cast<uint8_t>(d[5]);
+            const uint32_t data_at = le(d, 10, 4);
+            const uint16_t crc = static_cast<uint16_t>(le(d, 18, 2));
+            ArchiveEntry& a = e.entry;
+            const std::string name(d.substr(38, std::min<std::size_t>(d.find('\0', 38), 51) - 38));
+            const char* fault = name.empty() ? "its name cannot be read" : bad_name(name.c_str());
+            a.path = fault ? "entry " + std::to_string(count_ + 1) : name;
+            ++count_;
+            if (fault) a.problem = fault;
+            a.size = le(d, 20, 4);
+            e.header_bytes = entry_fixed;
+            e.packed_at = data_at;
+            e.packed = le(d, 24, 4);
+            if (!fault && method > 2)
+                a.problem = "it is packed by a method murvex cannot unpack (" +
+                            std::to_string(method) + ")";
+            e.unpack = [method, crc, size = a.size](std::string_view data,
+                                                    std::string& out) -> std::string {
+                std::string why;
+                bool ok = true;
+                if (method == 0) {
+                    if (data.size() != size) return "its data is damaged (its sizes do not agree)";
+                    out.assign(data);
+                } else if (method == 1) {
+                    ok = unlzd(data, size, out, why);
+                } else {
+                    MsbBits bits(data);
+                    Unpacked to(out, size, ' ');
+                    ok = lzh_blocks(bits, to, {14, 4, 8192}, why);
+                }
+                if (!ok) return "its data is damaged (" + why + ")";
+                if (crc16(out) != crc) return "its data is damaged (the CRC does not agree)";
+                return "";
+            };
+            return Step::entry;
+        }
+    }
+
+private:
+    OwnFile& file_;
+    uint64_t at_;
+    uint64_t last_ = 0;
+    std::size_t count_ = 0;
+};
+
+}  // namespace
+
+bool zoo_signature(std::string_view head) { return head.size() >= 24 && head.substr(20, 4) == tag; }
+
+std::unique_ptr<OwnFormat> read_zoo(OwnFile& file) {
+    const std::string head = file.at(0, 32);
+    if (head.size() < 32) throw ArchiveError("cannot be read (the archive is cut short)");
+    const uint32_t start = le(head, 24, 4), minus = le(head, 28, 4);
+    if (static_cast<uint32_t>(start + minus) != 0)
+        throw ArchiveError("cannot be read (a malformed header)");
+    return std::make_unique<ZooReading>(file, start);
+}
+
+}  // namespace con::archives

@@ -1,0 +1,158 @@
+// ZOO archives packed by the tests' own packer (tests/support/zoo_encode):
+// LZD gives back what was packed (the table filled and cleared on the
+// way), Debian's unar reads the packer's archives as we do, and the archive
+// reader reads them entry for entry, passing over deleted entries and
+// catching damage by each entry's CRC-16.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "archive_fixture.h"
+#include "console/archive/decoders/lzd.h"
+#include "support/zoo_encode.h"
+
+namespace archive_tests {
+namespace {
+
+std::string art_text(std::size_t n) {
+    static const char* words[] = {"the",  "scene", "\x1b[1;34m", "\xdb\xdb\xb2\xb1", "greets",
+                                  "\r\n", "   ",   "vork",       "\x1b[0m",          "ansi"};
+    std::string s;
+    uint32_t x = 5;
+    while (s.size() < n) {
+        x = x * 1103515245 + 12345;
+        s += words[(x >> 16) % std::size(words)];
+    }
+    s.resize(n);
+    return s;
+}
+
+struct Input {
+    const char* name;
+    std::string bytes;
+};
+
+std::vector<Input> inputs() {
+    return {
+        {"EMPTY.TXT", ""},
+        {"ONE.TXT", "x"},
+        // Past a full table of 13-bit codes: cleared and begun again.
+        {"ART.ANS", art_text(300000)},
+        {"NOISE.BIN", noise(60000)},
+        {"RUNS.TXT", std::string(50000, ' ') + "end"},
+    };
+}
+
+TEST(Lzd, WhatWasPackedComesBack) {
+    for (const Input& in : inputs()) {
+        SCOPED_TRACE(in.name);
+        const std::string packed = vtest::lzd(in.bytes);
+        std::string out, why;
+        ASSERT_TRUE(con::unlzd(packed, in.bytes.size(), out, why)) << why;
+        EXPECT_TRUE(out == in.bytes);
+        if (in.bytes.size() > 1000) {
+            EXPECT_FALSE(
+                con::unlzd(packed.substr(0, packed.size() / 2), in.bytes.size(), out, why));
+            EXPECT_EQ(why, "the stream ends early");
+            EXPECT_FALSE(con::unlzd(packed, std::size_t(1) << 40, out, why));
+            EXPECT_EQ(out.size(), in.bytes.size());
+        }
+    }
+}
+
+TEST(Lzd, MalformedStreamsAreRefusedSayingWhy) {
+    // Codes of 9 bits, lowest bit first.
+    auto codes = [](std::initializer_list<unsigned> list) {
+        std::string out;
+        uint64_t acc = 0;
+        int have = 0;
+        for (unsigned c : list) {
+            acc |= uint64_t(c) << have;
+            for (have += 9; have >= 8; have -= 8, acc >>= 8) out += static_cast<char>(acc & 0xFF);
+        }
+        return out + static_cast<char>(acc & 0xFF);
+    };
+    const std::pair<std::string, const char*> cases[] = {
+        {codes({256, 'a', 300}), "a code not yet defined"},
+        {codes({256, 300}), "a first code that is no byte"},
+        {codes({256, 'a', 257}), "the stream ends early"},
+    };
+    for (const auto& [packed, expected] : cases) {
+        SCOPED_TRACE(expected);
+        std::string out, why;
+        EXPECT_FALSE(con::unlzd(packed, 100, out, why));
+        EXPECT_EQ(why, expected);
+    }
+}
+
+class Zoo : public Archive {
+protected:
+    fs::path write(const std::string& bytes) {
+        const fs::path p = dir.path() / "PACK.ZOO";
+        std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
+        return p;
+    }
+};
+
+TEST_F(Zoo, UnarReadsThePackersArchivesAsWeDo) {
+    if (!vtest::have_command("unar")) GTEST_SKIP() << "unar is not installed";
+    std::vector<vtest::ZooFile> files;
+    for (const Input& in : inputs()) files.push_back({in.name, in.bytes});
+    files.push_back({"PLAIN.TXT", "stored", false});
+    const fs::path p = write(vtest::zoo_archive(files));
+    const con::Archive a = con::read_archive(p);
+    EXPECT_EQ(left_out(a), "");
+    ASSERT_EQ(vtest::shell(dir.path(), "unar -q -f -o out PACK.ZOO"), 0);
+    for (const vtest::ZooFile& f : files) {
+        SCOPED_TRACE(f.name);
+        EXPECT_TRUE(contents(a, f.name) == f.bytes);
+        fs::path theirs = dir.path() / "out" / f.name;
+        if (!fs::exists(theirs)) theirs = dir.path() / "out" / "PACK" / f.name;
+        std::ifstream in(theirs, std::ios::binary);
+        EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(in), {}) == f.bytes);
+    }
+}
+
+TEST_F(Zoo, DeletedDamagedAndCutEntries) {
+    const std::string art = art_text(20000);
+    const std::string bytes = vtest::zoo_archive(
+        {{"ART.ANS", art}, {"GONE.ANS", "deleted", true, true}, {"LAST.TXT", "last", false}});
+    std::string flipped = bytes, stored = bytes;
+    flipped[34 + 51 + 500] ^= 0x10;
+    stored[bytes.rfind("last")] ^= 1;  // only the CRC can tell
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::string left_out;
+    };
+    const Case cases[] = {
+        {"whole", bytes, ""},
+        {"packed data flipped", flipped, "ART.ANS: its data is damaged"},
+        {"stored data flipped", stored, "LAST.TXT: its data is damaged (the CRC does not agree)\n"},
+        {"cut", bytes.substr(0, 3000), "ART.ANS: its data is cut short\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const con::Archive a = con::read_archive(write(c.bytes));
+        EXPECT_TRUE(left_out(a).starts_with(c.left_out)) << left_out(a);
+        EXPECT_EQ(a.find("GONE.ANS"), nullptr);
+    }
+    EXPECT_EQ(listing(con::read_archive(write(bytes))), "ART.ANS=20000 bytes LAST.TXT=last");
+}
+
+// A chain of entries that points back is caught, not followed for ever.
+TEST_F(Zoo, AChainThatTurnsBackEndsTheReading) {
+    std::string bytes = vtest::zoo_archive({{"A.TXT", "a", false}, {"B.TXT", "b", false}});
+    // B's record points back at A's.
+    const std::size_t b = bytes.find("B.TXT") - 38;
+    bytes.replace(b + 6, 4, std::string("\x22\0\0\0", 4));
+    const con::Archive a = con::read_archive(write(bytes));
+    ASSERT_FALSE(a.left_out.empty());
+    EXPECT_EQ(a.left_out.back().why, "the chain of entries turns back");
+}
+
+}  // namespace
+}  // namespace archive_tests
