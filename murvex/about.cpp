@@ -1,6 +1,7 @@
 // What `murvex --help` and `murvex --version` say, and the commands murvex
 // runs instead of the viewer.
 #include "murvex/convert/commands.h"
+#include "murvex/gallery/gallery.h"
 #include "murvex/maskedit.h"
 #include "murvex/program.h"
 

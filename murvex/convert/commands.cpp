@@ -22,15 +22,6 @@ namespace {
 // Beyond it the work and the file grow past what a picture needs.
 constexpr uint64_t pixelbudget = 32'000'000;
 
-bool load(const std::string& path, const ConvertOptions& o, LoadedPicture& pic, int& code,
-          std::vector<uint32_t>* written = nullptr) {
-    if (loadpicture(path.c_str(), o.viewer, pic, o.look.columns, written)) return true;
-    // The console says why, as the viewers do on standard error: a pipe, a
-    // device or a directory is "Not an ordinary file".
-    code = failed(path, con::filefault());
-    return false;
-}
-
 // Names that say another image type: a PNG under such a name is opened by
 // the wrong decoder or served with the wrong type.
 struct OtherType {
@@ -77,13 +68,13 @@ int exportcommand(const std::vector<std::string>& args) {
         return failed(out, why + " (--export takes the PNG file to write first)", 2);
 
     std::string note;
-    if (o.sauce && !takesauce(picture, o, note)) return failed(picture, con::filefault());
+    LoadedPicture pic;
+    const bool read = readpicture(picture, o, pic, note);
     // A note, not a failure: the picture is still drawn.
     if (!note.empty()) failed(picture, note);
-
-    LoadedPicture pic;
-    int code = 0;
-    if (!load(picture, o, pic, code)) return code;
+    // The console says why, as the viewers do on standard error: a pipe, a
+    // device or a directory is "Not an ordinary file".
+    if (!read) return failed(picture, con::filefault());
     const bool text = o.viewer == Viewer::text;
     const con::PngSize size =
         text ? con::textpngsize(pic.rows, o.scale, o.look)
@@ -106,12 +97,10 @@ int catcommand(const std::vector<std::string>& args) {
         return usage(why);
     // The terminal draws in its own font: a record's font is no matter here.
     std::string unused;
-    if (o.sauce && !takesauce(o.pictures[0], o, unused))
-        return failed(o.pictures[0], con::filefault());
     LoadedPicture pic;
     std::vector<uint32_t> written;
-    int code = 0;
-    if (!load(o.pictures[0], o, pic, code, o.baud ? &written : nullptr)) return code;
+    if (!readpicture(o.pictures[0], o, pic, unused, o.baud ? &written : nullptr))
+        return failed(o.pictures[0], con::filefault());
     const std::string why = con::printtext(pic.block.data(), pic.rows, o.look,
                                            o.baud ? written.data() : nullptr, o.baud);
     return why.empty() ? 0 : failed("standard output", why);
