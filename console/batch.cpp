@@ -68,9 +68,7 @@ std::vector<std::string> leftout() {
     return out;
 }
 
-std::string longname(const std::string& dosname) {
-    return Session::get().dos.resolve(dosname);
-}
+std::string longname(const std::string& dosname) { return Session::get().dos.resolve(dosname); }
 
 bool packbytes(std::string& bytes, std::size_t most) {
     const Archive* a = Session::get().dos.archive();
@@ -78,8 +76,8 @@ bool packbytes(std::string& bytes, std::size_t most) {
     const int fd = ::openat(startdir(), a->path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return false;
     struct stat st;
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
-              static_cast<uint64_t>(st.st_size) <= most;
+    bool ok =
+        ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_size) <= most;
     bytes.clear();
     char buf[65536];
     for (ssize_t n; ok && (n = ::read(fd, buf, sizeof buf)) != 0;) {

@@ -34,8 +34,8 @@ bool takesauce(const std::string& path, ConvertOptions& o, std::string& note) {
     return true;
 }
 
-bool readpicture(const std::string& path, ConvertOptions& o, LoadedPicture& pic,
-                 std::string& note, std::vector<uint32_t>* written) {
+bool readpicture(const std::string& path, ConvertOptions& o, LoadedPicture& pic, std::string& note,
+                 std::vector<uint32_t>* written) {
     if (o.sauce && !takesauce(path, o, note)) return false;
     return loadpicture(path.c_str(), o.viewer, pic, o.look.columns, written);
 }

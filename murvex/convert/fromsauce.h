@@ -31,7 +31,7 @@ bool takesauce(const std::string& path, ConvertOptions& o, std::string& note);
 // o.sauce the look its record gives taken first, then the picture on a grid
 // as wide as the look (`written` as loadpicture has it). False when the file
 // cannot be read (con::filefault() says why); `note` as takesauce gives it.
-bool readpicture(const std::string& path, ConvertOptions& o, LoadedPicture& pic,
-                 std::string& note, std::vector<uint32_t>* written = nullptr);
+bool readpicture(const std::string& path, ConvertOptions& o, LoadedPicture& pic, std::string& note,
+                 std::vector<uint32_t>* written = nullptr);
 
 }  // namespace murvex

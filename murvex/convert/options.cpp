@@ -69,8 +69,8 @@ constexpr int maxjobs = 256;
 bool typablemask(const std::string& v) {
     bool typable = !v.empty() && v.size() <= masklength;
     for (const char c : v)
-        typable =
-            typable && static_cast<unsigned char>(c) < 0x80 && maskchar(static_cast<unsigned char>(c));
+        typable = typable && static_cast<unsigned char>(c) < 0x80 &&
+                  maskchar(static_cast<unsigned char>(c));
     return typable;
 }
 

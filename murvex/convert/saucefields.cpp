@@ -43,9 +43,8 @@ SauceFields saucefields(const Sauce& s) {
         line("Width", plural(static_cast<unsigned>(*cols), "column", "columns"));
     if (m.lines && s.tinfo[1] != 0) line("Height", plural(s.tinfo[1], "line", "lines"));
     if (!m.columns && (s.tinfo[0] | s.tinfo[1] | s.tinfo[2] | s.tinfo[3]) != 0)
-        line("TInfo",
-             std::to_string(s.tinfo[0]) + " " + std::to_string(s.tinfo[1]) + " " +
-                 std::to_string(s.tinfo[2]) + " " + std::to_string(s.tinfo[3]));
+        line("TInfo", std::to_string(s.tinfo[0]) + " " + std::to_string(s.tinfo[1]) + " " +
+                          std::to_string(s.tinfo[2]) + " " + std::to_string(s.tinfo[3]));
     if (m.flags) {
         line("iCE", s.flags & 1 ? "yes, bright backgrounds" : "no, blinking");
         line("Spacing", choice(s.flags >> 1 & 3, "8 dots", "9 dots"));

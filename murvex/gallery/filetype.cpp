@@ -17,8 +17,10 @@ constexpr std::string_view drawnformats[] = {"ans", "asc", "vrk", "bin", "xb",  
 struct Packed {
     std::string_view ext, signature;
 };
-constexpr Packed archives[] = {
-    {"zip", "PK\x03\x04"}, {"zip", "PK\x05\x06"}, {"7z", "7z\xbc\xaf\x27\x1c"}, {"rar", "Rar!\x1a\x07"}};
+constexpr Packed archives[] = {{"zip", "PK\x03\x04"},
+                               {"zip", "PK\x05\x06"},
+                               {"7z", "7z\xbc\xaf\x27\x1c"},
+                               {"rar", "Rar!\x1a\x07"}};
 
 // Plain images, each by the signature its bytes must open with.
 struct Image {

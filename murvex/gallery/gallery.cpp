@@ -6,17 +6,18 @@
 // written last, by the parent alone, so that they are the same whatever the
 // number of workers. Only a new or empty folder, or one holding the
 // gallery's record, is written, and in it only the names recorded.
+#include "murvex/gallery/gallery.h"
+
 #include <algorithm>
 #include <iterator>
-#include <tuple>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "console/console.h"
 #include "murvex/convert/messages.h"
 #include "murvex/gallery/filetype.h"
-#include "murvex/gallery/gallery.h"
 #include "murvex/gallery/names.h"
 #include "murvex/gallery/options.h"
 #include "murvex/gallery/page.h"
@@ -183,7 +184,7 @@ PackEnd GalleryFolder::pack(GalleryPack& pack, const std::string& path,
     for (const con::ffblk& f : files) {
         std::string own = con::longname(f.ff_name);
         if (own.empty()) own = f.ff_name;
-        const PictureJob j{dir,      f.ff_name, taken.take(own), dosext(f.ff_name),
+        const PictureJob j{dir,      f.ff_name,     taken.take(own), dosext(f.ff_name),
                            &record_, &args_.options};
         for (const std::string& rel : {fullpath(j.file), thumbpath(j.file), piecepath(j.file)})
             names.push_back(dir + "/" + rel);
@@ -279,8 +280,12 @@ PackEnd GalleryFolder::pack(GalleryPack& pack, const std::string& path,
         it = con::outfileexists(it->first) ? std::next(it) : record_.files.erase(it);
     }
     for (const auto& [rel, digest] : made) record_.files[rel] = digest;
-    RecordPack listed{pack.name, pieces, "", cover(dir, shown),
-                      pack.archive.empty() ? "" : dir + "/" + pack.archive, ""};
+    RecordPack listed{pack.name,
+                      pieces,
+                      "",
+                      cover(dir, shown),
+                      pack.archive.empty() ? "" : dir + "/" + pack.archive,
+                      ""};
     packcredits(shown, listed);
     record_.packs[dir] = listed;
     if (std::string why = save(); !why.empty()) {
@@ -311,8 +316,8 @@ int GalleryFolder::index(int code) {
     std::vector<GalleryPack> packs;
     for (const auto& [dir, r] : record_.packs) {
         if (!written(dir + "/index.html")) continue;
-        packs.push_back({r.name, dir, "", written(r.cover) ? r.cover : "", r.group, r.day,
-                         r.pictures});
+        packs.push_back(
+            {r.name, dir, "", written(r.cover) ? r.cover : "", r.group, r.day, r.pictures});
     }
     // By date, the undated last, then by name.
     std::sort(packs.begin(), packs.end(), [](const GalleryPack& a, const GalleryPack& b) {

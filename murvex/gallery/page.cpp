@@ -61,15 +61,15 @@ std::string packpage(const GalleryPack& pack, const std::vector<GalleryPicture>&
            "</h1>\n<nav><a href=\"../index.html\">All packs</a> &middot; " +
            count(shown, "picture", "pictures");
     if (!pack.archive.empty())
-        out += " &middot; <a href=\"" + pack.archive + "\" download>" + htmltext(pack.name) +
-               "</a>";
+        out +=
+            " &middot; <a href=\"" + pack.archive + "\" download>" + htmltext(pack.name) + "</a>";
     out += "</nav>\n<ul class=\"grid\">\n";
     for (const GalleryPicture& p : pictures) {
         if (p.kind == PieceKind::other) continue;
         const std::string name = htmltext(p.name);
         out += "<li><a href=\"" + piecepath(p.file) + "\"><img src=\"" + shownpath(p) +
-               "\" alt=\"" + name + "\"></a>\n<p class=\"name\">" + name +
-               "</p><p>" + bytes(p.size);
+               "\" alt=\"" + name + "\"></a>\n<p class=\"name\">" + name + "</p><p>" +
+               bytes(p.size);
         if (p.kind == PieceKind::drawn)
             out += ", " + std::to_string(p.columns) + "x" + std::to_string(p.rows);
         out += " &middot; <a href=\"" + filepath(p.file, p.ext) + "\" download>file</a></p>";

@@ -25,9 +25,9 @@ struct GalleryPicture {
     std::string name;     // its own name in the pack
     std::string file, ext;
     PieceKind kind = PieceKind::drawn;
-    uint32_t size = 0;                   // bytes
-    uint32_t rows = 0, columns = 0;      // drawn: text rows reached, cells a row
-    std::string format, font;            // drawn: read as, drawn in
+    uint32_t size = 0;                       // bytes
+    uint32_t rows = 0, columns = 0;          // drawn: text rows reached, cells a row
+    std::string format, font;                // drawn: read as, drawn in
     std::string title, author, group, date;  // from SAUCE; empty when none
     std::string day;  // the record's date as CCYYMMDD where sound, else empty
     // Every field of the record as --info tells it, label and value.
@@ -36,10 +36,10 @@ struct GalleryPicture {
 
 // A pack as the pages show it; on the front page, as the record keeps it.
 struct GalleryPack {
-    std::string name;     // as the command line gave it, printable
-    std::string dir;      // its safe folder name
-    std::string archive;  // its archive's copy in its folder, "" for none
-    std::string cover;    // the image standing for it, inside its folder, "" for none
+    std::string name;        // as the command line gave it, printable
+    std::string dir;         // its safe folder name
+    std::string archive;     // its archive's copy in its folder, "" for none
+    std::string cover;       // the image standing for it, inside its folder, "" for none
     std::string group, day;  // the pieces' group most named, their latest date
     std::size_t pictures = 0;
 };

@@ -90,9 +90,9 @@ std::string makepicture(const PictureJob& j) {
     if (!readwhole(j.dosname.c_str(), bytes)) return fail(con::filefault());
     const std::string ext = publishedext(j.ext, std::string_view(bytes).substr(0, headlength));
     GalleryPicture p;
-    p.kind = imageext(ext)      ? PieceKind::image
+    p.kind = imageext(ext)     ? PieceKind::image
              : drawnext(j.ext) ? PieceKind::drawn
-                                : PieceKind::other;
+                               : PieceKind::other;
     const bool drawn = p.kind == PieceKind::drawn;
     LoadedPicture pic;
     ConvertOptions o = *j.options;
@@ -149,7 +149,8 @@ std::string makepicture(const PictureJob& j) {
     if (!drawn) digests[1].clear(), digests[2].clear();
     std::string out;
     field(out, kindname(p.kind));
-    for (const std::string* s : {&p.title, &p.author, &p.group, &p.date, &p.day, &p.format, &p.font})
+    for (const std::string* s :
+         {&p.title, &p.author, &p.group, &p.date, &p.day, &p.format, &p.font})
         field(out, *s);
     field(out, std::to_string(p.rows));
     field(out, std::to_string(p.columns));
@@ -166,9 +167,9 @@ std::string readanswer(const std::string& answer, const PictureJob& j, PictureDo
     GalleryPicture& p = done.picture;
     std::size_t at = 0;
     std::string kind, rows, columns, fields;
-    for (std::string* s : {&kind, &p.title, &p.author, &p.group, &p.date, &p.day, &p.format,
-                           &p.font, &rows, &columns, &p.ext, &done.copy, &done.full, &done.thumb,
-                           &fields})
+    for (std::string* s :
+         {&kind, &p.title, &p.author, &p.group, &p.date, &p.day, &p.format, &p.font, &rows,
+          &columns, &p.ext, &done.copy, &done.full, &done.thumb, &fields})
         if (!unfield(answer, at, *s)) return nonsense;
     uint32_t nfields = 0;
     if (!number(rows, 5, p.rows) || !number(columns, 3, p.columns) || !number(fields, 3, nfields))

@@ -16,11 +16,11 @@
 namespace murvex {
 
 struct PictureJob {
-    std::string pack;                // the pack's folder
-    std::string dosname;             // in the pack entered
-    std::string file;                // its safe name in the folder
-    std::string ext;                 // its DOS name's extension
-    const Record* record = nullptr;  // what the folder held before this run
+    std::string pack;                         // the pack's folder
+    std::string dosname;                      // in the pack entered
+    std::string file;                         // its safe name in the folder
+    std::string ext;                          // its DOS name's extension
+    const Record* record = nullptr;           // what the folder held before this run
     const ConvertOptions* options = nullptr;  // how pictures are read and drawn
 };
 

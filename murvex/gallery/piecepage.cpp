@@ -16,8 +16,8 @@ void row(std::string& out, const std::string& label, const std::string& value) {
 // The shown piece `step` places from `at`, or nothing at the pack's end.
 const GalleryPicture* beside(const std::vector<GalleryPicture>& pictures, std::size_t at,
                              int step) {
-    for (long i = static_cast<long>(at) + step;
-         i >= 0 && i < static_cast<long>(pictures.size()); i += step)
+    for (long i = static_cast<long>(at) + step; i >= 0 && i < static_cast<long>(pictures.size());
+         i += step)
         if (pictures[static_cast<std::size_t>(i)].kind != PieceKind::other)
             return &pictures[static_cast<std::size_t>(i)];
     return nullptr;

@@ -94,8 +94,8 @@ bool readpack(std::string_view l, Record& r) {
         (w[3].size() != 8 || w[3].find_first_not_of("0123456789") != std::string_view::npos))
         return false;
     p.day = w[3] == "-" ? "" : std::string(w[3]);
-    if (!packfile(w[4], dir, p.cover) || !packfile(w[5], dir, p.archive) ||
-        !unhex(w[6], p.name) || !unhex(w[7], p.group) || p.name.empty() || r.packs.count(dir))
+    if (!packfile(w[4], dir, p.cover) || !packfile(w[5], dir, p.archive) || !unhex(w[6], p.name) ||
+        !unhex(w[7], p.group) || p.name.empty() || r.packs.count(dir))
         return false;
     r.packs[dir] = std::move(p);
     return true;

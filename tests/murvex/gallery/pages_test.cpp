@@ -99,8 +99,7 @@ TEST(GalleryPages, APackShownAsItsRecordsSayUnderItsOwnNames) {
 
     // Drawn as --export --sauce draws it: 160 columns of 9 dots, iCE.
     ASSERT_EQ(murvex(s.dir.path(), {"--export", "wide.png", "--sauce", "wide.ans"}).exit_code, 0);
-    EXPECT_EQ(vtest::read_file(pack / "full/wide_piece_ans.png"),
-              vtest::read_file(s / "wide.png"));
+    EXPECT_EQ(vtest::read_file(pack / "full/wide_piece_ans.png"), vtest::read_file(s / "wide.png"));
     EXPECT_EQ(pngwidth(pack / "full/wide_piece_ans.png"), 1440u);
     EXPECT_EQ(pngwidth(pack / "thumbs/wide_piece_ans.png"), 720u);
 
@@ -141,8 +140,8 @@ TEST(GalleryPages, APackShownAsItsRecordsSayUnderItsOwnNames) {
     EXPECT_EQ(order.size(), 3u);
 
     // Without the records: the plain 80-column look.
-    ASSERT_EQ(murvex(s.dir.path(), {"--gallery", "--no-sauce", "plain", "scene-2018.zip"}).exit_code,
-              0);
+    ASSERT_EQ(
+        murvex(s.dir.path(), {"--gallery", "--no-sauce", "plain", "scene-2018.zip"}).exit_code, 0);
     EXPECT_EQ(pngwidth(s / "plain/scene-2018_zip/full/wide_piece_ans.png"), 720u);
 }
 
@@ -183,11 +182,11 @@ TEST(GalleryPages, TheFrontPageListsEveryPackWhicheverRunMadeIt) {
 
 // Tags and attributes the gallery writes; anything else on a page is text
 // that came through unescaped.
-const std::set<std::string> tags = {"html", "head", "meta", "title", "style", "body", "h1", "h2",
-                                    "nav",  "a",    "ul",   "li",    "img",   "p",    "dl", "dt",
-                                    "dd",   "div",  "table", "tr",   "td"};
-const std::set<std::string> attributes = {"lang",   "charset", "name", "content",  "href",
-                                          "src",    "alt",     "rel",  "download", "class"};
+const std::set<std::string> tags = {"html", "head", "meta", "title", "style", "body", "h1",
+                                    "h2",   "nav",  "a",    "ul",    "li",    "img",  "p",
+                                    "dl",   "dt",   "dd",   "div",   "table", "tr",   "td"};
+const std::set<std::string> attributes = {"lang", "charset", "name", "content",  "href",
+                                          "src",  "alt",     "rel",  "download", "class"};
 
 // Why the page holds markup the gallery does not write, or nothing.
 std::string strangemarkup(const std::string& page) {
@@ -208,7 +207,8 @@ std::string strangemarkup(const std::string& page) {
         for (std::size_t a = end; a < close;) {
             while (a < close && page[a] == ' ') ++a;
             std::size_t n = a;
-            while (n < close && (std::isalnum(static_cast<unsigned char>(page[n])) || page[n] == '-'))
+            while (n < close &&
+                   (std::isalnum(static_cast<unsigned char>(page[n])) || page[n] == '-'))
                 ++n;
             if (n == a) break;
             if (!attributes.count(page.substr(a, n - a)))
@@ -235,7 +235,8 @@ TEST(GalleryPages, HostileNamesAndRecordsAreTextOnEveryPage) {
     s.comments = {"</dd><img src=x onerror=alert(1)>", "\x01\x1b[2J&amp;"};
     const std::string name = "<img src=x onerror=alert(1)>.ans";
     vtest::make_zip(dir.path() / "<a href=x>.zip",
-                    {{name, s.bytes()}, {"\"javascript:x'.png", std::string("\x89PNG\r\n\x1a\n", 8)},
+                    {{name, s.bytes()},
+                     {"\"javascript:x'.png", std::string("\x89PNG\r\n\x1a\n", 8)},
                      {"<svg onload=x>.exe", "MZ"}});
     const auto r = murvex(dir.path(), {"--gallery", "out", "<a href=x>.zip"});
     ASSERT_EQ(r.exit_code, 0) << r.err;
@@ -244,10 +245,11 @@ TEST(GalleryPages, HostileNamesAndRecordsAreTextOnEveryPage) {
     for (const std::string& p : pages) {
         const std::string page = vtest::read_file(dir.path() / "out" / p);
         EXPECT_EQ(strangemarkup(page), "") << p;
-        for (const char c : page) EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 32) << p;
+        for (const char c : page)
+            EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 32) << p;
     }
-    const std::string piece =
-        vtest::read_file(dir.path() / "out/_a_href_x__zip/piece/_img_src_x_onerror_alert_1___ans.html");
+    const std::string piece = vtest::read_file(
+        dir.path() / "out/_a_href_x__zip/piece/_img_src_x_onerror_alert_1___ans.html");
     for (const std::string escaped :
          {"&quot;&gt;&lt;script&gt;alert(1)&lt;/script&gt;", "&lt;b onmouseover=x&gt;",
           "&lt;/dd&gt;&lt;img src=x onerror=alert(1)&gt;", "\\x01\\x1b[2J&amp;amp;",
@@ -281,16 +283,17 @@ TEST(GalleryPages, ABrowserLoadsEveryImageOfEveryPage) {
     const std::set<std::string> pages = walk(s / "out");
     std::string list;
     for (const std::string& p : pages) list += (list.empty() ? "'" : ",'") + ("out/" + p) + "'";
-    s.dir.write(
-        "check.html",
-        "<!DOCTYPE html><iframe id=f></iframe><pre id=r>waiting</pre><script>"
-        "const pages=[" + list + "];let at=0,out='';const f=document.getElementById('f');"
-        "f.onload=function(){const i=[...f.contentDocument.images];"
-        "out+=pages[at]+' images '+i.length+' broken '"
-        "+i.filter(x=>!(x.complete&&x.naturalWidth>0)).length+'\\n';"
-        "if(++at<pages.length)f.src=pages[at];"
-        "else document.getElementById('r').textContent=out+'done';};"
-        "f.src=pages[0];</script>");
+    s.dir.write("check.html",
+                "<!DOCTYPE html><iframe id=f></iframe><pre id=r>waiting</pre><script>"
+                "const pages=[" +
+                    list +
+                    "];let at=0,out='';const f=document.getElementById('f');"
+                    "f.onload=function(){const i=[...f.contentDocument.images];"
+                    "out+=pages[at]+' images '+i.length+' broken '"
+                    "+i.filter(x=>!(x.complete&&x.naturalWidth>0)).length+'\\n';"
+                    "if(++at<pages.length)f.src=pages[at];"
+                    "else document.getElementById('r').textContent=out+'done';};"
+                    "f.src=pages[0];</script>");
     const int code = vtest::shell(
         s.dir.path(),
         "timeout 180 chromium --headless --no-sandbox --disable-gpu --user-data-dir=profile "

@@ -40,8 +40,8 @@ TEST(GalleryRecord, PacksReadBackAsWritten) {
     Record r;
     r.madeby = "murvex";
     r.folders = {"a_zip", "b"};
-    r.packs["a_zip"] = {"a \"<b>\n\x01.zip", 3, "20180704", "a_zip/thumbs/x.png",
-                        "a_zip/a_zip.zip", "Grp \xff"};
+    r.packs["a_zip"] = {"a \"<b>\n\x01.zip", 3,         "20180704", "a_zip/thumbs/x.png",
+                        "a_zip/a_zip.zip",   "Grp \xff"};
     r.packs["b"] = {"b", 0, "", "", "", ""};
     const auto back = readrecord(writerecord(r));
     ASSERT_TRUE(back);
@@ -80,17 +80,17 @@ TEST(GalleryRecord, AnyLineNotTheGallerysRefusesTheWhole) {
     // text hex, its date and count digits.
     const std::string folder = head + "folder p\n";
     const std::string pack[] = {
-        folder + "pack q 1 - - - 61 -\n",                  // no such folder
-        head + "pack p 1 - - - 61 -\n",                    // before its folder
-        folder + "pack p 1 - ../x.png - 61 -\n",           // a cover outside
-        folder + "pack p 1 - q/x.png - 61 -\n",            // another pack's
-        folder + "pack p 1 - - p/a.php.zip 61 -\n",        // a second extension
-        folder + "pack p x - - - 61 -\n",                  // a count not digits
-        folder + "pack p 1 2018 - - 61 -\n",               // a date too short
-        folder + "pack p 1 - - - 6 -\n",                   // odd hex
-        folder + "pack p 1 - - - 6G -\n",                  // not hex
-        folder + "pack p 1 - - - - -\n",                   // no name
-        folder + "pack p 1 - - - 61 - x\n",                // a field more
+        folder + "pack q 1 - - - 61 -\n",                       // no such folder
+        head + "pack p 1 - - - 61 -\n",                         // before its folder
+        folder + "pack p 1 - ../x.png - 61 -\n",                // a cover outside
+        folder + "pack p 1 - q/x.png - 61 -\n",                 // another pack's
+        folder + "pack p 1 - - p/a.php.zip 61 -\n",             // a second extension
+        folder + "pack p x - - - 61 -\n",                       // a count not digits
+        folder + "pack p 1 2018 - - 61 -\n",                    // a date too short
+        folder + "pack p 1 - - - 6 -\n",                        // odd hex
+        folder + "pack p 1 - - - 6G -\n",                       // not hex
+        folder + "pack p 1 - - - - -\n",                        // no name
+        folder + "pack p 1 - - - 61 - x\n",                     // a field more
         folder + "pack p 1 - - - 61 -\npack p 1 - - - 61 -\n",  // twice
     };
     for (const std::string& text : refused) EXPECT_FALSE(readrecord(text)) << text;
