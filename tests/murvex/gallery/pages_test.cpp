@@ -5,6 +5,7 @@
 // pack the folder holds, whichever run made it; every page's text escaped.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <set>
@@ -27,15 +28,48 @@ using gallery_tests::links;
 using gallery_tests::murvex;
 using vtest::TempDir;
 
-// Every page under `out`, each link and image on it checked to be an
-// ordinary file inside `out`; the pages by their path there.
+// Why the page's elements do not nest as HTML has them, or nothing: every
+// element but the void ones closed, innermost first, no link in a link, no
+// block in a paragraph.
+std::string nesting(const std::string& page) {
+    std::vector<std::string> open;
+    for (std::size_t at = page.find('<'); at != std::string::npos; at = page.find('<', at + 1)) {
+        if (page.compare(at, 2, "<!") == 0) continue;
+        const bool closing = page[at + 1] == '/';
+        std::size_t end = at + 1 + closing;
+        while (end < page.size() && std::isalnum(static_cast<unsigned char>(page[end]))) ++end;
+        const std::string tag = page.substr(at + 1 + closing, end - at - 1 - closing);
+        if (tag == "meta" || tag == "img") continue;
+        if (!closing) {
+            if (tag == "a" && std::find(open.begin(), open.end(), "a") != open.end())
+                return "a link in a link at " + std::to_string(at);
+            if (!open.empty() && open.back() == "p" &&
+                (tag == "div" || tag == "dl" || tag == "ul" || tag == "table" || tag == "p"))
+                return "<" + tag + "> in a paragraph at " + std::to_string(at);
+            open.push_back(tag);
+            if (tag == "style") at = page.find("</style>", at) - 1;
+            continue;
+        }
+        if (open.empty() || open.back() != tag)
+            return "</" + tag + "> closes <" + (open.empty() ? "" : open.back()) + "> at " +
+                   std::to_string(at);
+        open.pop_back();
+    }
+    return open.empty() ? "" : "<" + open.back() + "> never closed";
+}
+
+// Every page under `out`, its elements nested as HTML has them and each
+// link and image on it an ordinary file inside `out`; the pages by their
+// path there.
 std::set<std::string> walk(const fs::path& out) {
     std::set<std::string> pages;
     const std::string root = fs::canonical(out).string() + "/";
     for (const auto& e : fs::recursive_directory_iterator(out)) {
         if (e.path().extension() != ".html") continue;
         pages.insert(fs::relative(e.path(), out).string());
-        for (const std::string& l : links(vtest::read_file(e.path()))) {
+        const std::string page = vtest::read_file(e.path());
+        EXPECT_EQ(nesting(page), "") << e.path();
+        for (const std::string& l : links(page)) {
             const fs::path target = e.path().parent_path() / l;
             EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(target))) << e.path() << ": " << l;
             EXPECT_TRUE(fs::weakly_canonical(target).string().starts_with(root)) << l;
@@ -270,8 +304,9 @@ TEST(GalleryPages, CodePage437NamesAreShownAsTheirCharacters) {
     EXPECT_TRUE(has(page, "<p class=\"name\">Caf\xc3\xa9 au lait.ans</p>")) << page;
 }
 
-// A real browser: every image of every page loaded, read by a page of the
-// test's own beside the gallery once each page has loaded in it.
+// A real browser at a phone's width: every image of every page loaded, one
+// column, read by a page of the test's own beside the gallery once each
+// page has loaded in it.
 TEST(GalleryPages, ABrowserLoadsEveryImageOfEveryPage) {
     ASSERT_TRUE(vtest::have_command("chromium"))
         << "chromium is missing: scripts/setup.sh installs it";
@@ -284,12 +319,16 @@ TEST(GalleryPages, ABrowserLoadsEveryImageOfEveryPage) {
     std::string list;
     for (const std::string& p : pages) list += (list.empty() ? "'" : ",'") + ("out/" + p) + "'";
     s.dir.write("check.html",
-                "<!DOCTYPE html><iframe id=f></iframe><pre id=r>waiting</pre><script>"
+                "<!DOCTYPE html><iframe id=f style='width:390px;height:800px'></iframe>"
+                "<pre id=r>waiting</pre><script>"
                 "const pages=[" +
                     list +
                     "];let at=0,out='';const f=document.getElementById('f');"
-                    "f.onload=function(){const i=[...f.contentDocument.images];"
-                    "out+=pages[at]+' images '+i.length+' broken '"
+                    "f.onload=function(){const d=f.contentDocument,i=[...d.images];"
+                    "const left=new Set([...d.querySelectorAll('.grid li')]"
+                    ".map(x=>x.offsetLeft));const e=d.documentElement;"
+                    "out+=pages[at]+' images '+i.length+' columns '+left.size+' wider '"
+                    "+(e.scrollWidth>e.clientWidth)+' broken '"
                     "+i.filter(x=>!(x.complete&&x.naturalWidth>0)).length+'\\n';"
                     "if(++at<pages.length)f.src=pages[at];"
                     "else document.getElementById('r').textContent=out+'done';};"
@@ -308,6 +347,10 @@ TEST(GalleryPages, ABrowserLoadsEveryImageOfEveryPage) {
         ASSERT_NE(at, std::string::npos) << p << "\n" << dom;
         const std::string line = dom.substr(at, dom.find('\n', at) - at);
         EXPECT_TRUE(line.ends_with(" broken 0")) << line;
+        // On a phone's width one column, and nothing wider than the
+        // screen but the picture in its own scrolling box.
+        EXPECT_TRUE(has(line, " columns 0 ") || has(line, " columns 1 ")) << line;
+        EXPECT_TRUE(has(line, " wider false ")) << line;
         images += std::stoul(line.substr(line.find(" images ") + 8));
     }
     // Two covers; three pictures and one on the pack pages; one on each
