@@ -103,7 +103,8 @@ std::string makepicture(const PictureJob& j) {
         if (!readpicture(j.dosname, o, pic, note)) return fail(con::filefault());
         p.rows = pic.rows;
         p.columns = o.look.columns;
-        p.font = fontwords(o.look);
+        // A font the record names and murvex lacks is said beside the one drawn.
+        p.font = fontwords(o.look) + (note.empty() ? "" : "; " + note);
         p.format = std::string(j.ext.empty() ? "text" : j.ext);
         if (sauce) {
             p.title = credittext(sauce->title);

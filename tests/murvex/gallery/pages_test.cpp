@@ -287,7 +287,9 @@ TEST(GalleryPages, HostileNamesAndRecordsAreTextOnEveryPage) {
     for (const std::string escaped :
          {"&quot;&gt;&lt;script&gt;alert(1)&lt;/script&gt;", "&lt;b onmouseover=x&gt;",
           "&lt;/dd&gt;&lt;img src=x onerror=alert(1)&gt;", "\\x01\\x1b[2J&amp;amp;",
-          "<dt>Font</dt><dd>&lt;i&gt;&#39;&quot;</dd>", "&lt;img src=x onerror=alert(1)&gt;.ans"})
+          "<dt>Font</dt><dd>&lt;i&gt;&#39;&quot;</dd>",
+          "which murvex does not have: drawn in vga</dd>",
+          "&lt;img src=x onerror=alert(1)&gt;.ans"})
         EXPECT_TRUE(has(piece, escaped)) << escaped << "\n" << piece;
     EXPECT_TRUE(has(vtest::read_file(dir.path() / "out/index.html"), "&lt;a href=x&gt;</a>"));
 }
