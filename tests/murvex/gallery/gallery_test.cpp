@@ -275,6 +275,10 @@ TEST(MurvexGallery, ArgumentsThatMakeNoSenseAreRefused) {
              {"--gallery", "out", "--mask", "A\\B", "."},
              {"--gallery", "out", "--mask", "TOOLONGMASK.VRK", "."},
              {"--gallery", "out", "--scale", "2", "."},
+             // The look is the records' or, with --no-sauce, the plain one.
+             {"--gallery", "out", "--columns", "160", "."},
+             {"--gallery", "out", "--ice", "."},
+             {"--gallery", "out", "--sauce", "."},
              // Options before the packs only, none taken for one.
              {"--gallery", "--jobs", "2", "out"},
              {"--gallery", "out", ".", "--jobs", "2"},
