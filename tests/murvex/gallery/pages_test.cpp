@@ -173,10 +173,11 @@ TEST(GalleryPages, APackShownAsItsRecordsSayUnderItsOwnNames) {
     }
     EXPECT_EQ(order.size(), 3u);
 
-    // Without the records: the plain 80-column look.
-    ASSERT_EQ(
-        murvex(s.dir.path(), {"--gallery", "--no-sauce", "plain", "scene-2018.zip"}).exit_code, 0);
-    EXPECT_EQ(pngwidth(s / "plain/scene-2018_zip/full/wide_piece_ans.png"), 720u);
+    // Without the records: the plain 80-column look, made again over the
+    // pictures drawn the other way.
+    ASSERT_EQ(murvex(s.dir.path(), {"--gallery", "--no-sauce", "out", "scene-2018.zip"}).exit_code,
+              0);
+    EXPECT_EQ(pngwidth(pack / "full/wide_piece_ans.png"), 720u);
 }
 
 TEST(GalleryPages, TheFrontPageListsEveryPackWhicheverRunMadeIt) {
