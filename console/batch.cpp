@@ -68,6 +68,26 @@ std::vector<std::string> leftout() {
     return out;
 }
 
+std::string longname(const std::string& dosname) { return Session::get().dos.resolve(dosname); }
+
+bool packbytes(std::string& bytes, std::size_t most) {
+    const Archive* a = Session::get().dos.archive();
+    if (!a || startdir() < 0) return false;
+    const int fd = ::openat(startdir(), a->path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return false;
+    struct stat st;
+    bool ok =
+        ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_size) <= most;
+    bytes.clear();
+    char buf[65536];
+    for (ssize_t n; ok && (n = ::read(fd, buf, sizeof buf)) != 0;) {
+        ok = n > 0 && bytes.size() + static_cast<std::size_t>(n) <= most;
+        if (ok) bytes.append(buf, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return ok;
+}
+
 std::string textpng(std::string& png, const uint8_t* cells, uint32_t rows, int scale,
                     const TextLook& look) {
     return text_png(png, cells, rows, scale, look);

@@ -178,6 +178,13 @@ std::string enterplace(const char* path);
 // read, a directory's links and files over a command's limit (fopen); the
 // entry and why, each printable.
 std::vector<std::string> leftout();
+// The name the file with the DOS name `dosname` has in the place entered,
+// on disk or in the archive, its bytes as they are there: an alias's long
+// name, the DOS name itself where it is the file's own.
+std::string longname(const std::string& dosname);
+// The bytes of the archive entered last, when it holds at most `most`;
+// false for a directory, a larger archive or one that cannot be read again.
+bool packbytes(std::string& bytes, std::size_t most);
 // The PNG file writetextpng makes (the same bytes), into `png`; and a still
 // thumbnail of the picture's first screen (25 rows, or all when fewer), half
 // as large each way with only the VGA's colours. Why not, or nothing.

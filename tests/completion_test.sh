@@ -57,7 +57,7 @@ suggests _murvex "murvex --cat -" --columns --ice --sauce --baud --lf
 suggests _murvex "murvex --cat --baud 24" 2400
 suggests _murvex "murvex --info " "sub dir" out WELCOME.VRK old.ans "Long Name.ANS" -odd.vrk
 suggests _murvex "murvex --gallery " "sub dir" out
-suggests _murvex "murvex --gallery out -" --jobs --mask
+suggests _murvex "murvex --gallery out -" --jobs --mask --no-sauce
 suggests _murvex "murvex --gallery out " "sub dir" out pack.zip old.LZH
 suggests _murvex "murvex --version "
 suggests _tolvane "tolvane -" --help --version

@@ -76,14 +76,12 @@ int exportcommand(const std::vector<std::string>& args) {
     if (const std::string why = con::pngrefusal(out.c_str(), picture.c_str()); !why.empty())
         return failed(out, why + " (--export takes the PNG file to write first)", 2);
 
-    std::string note;
-    if (o.sauce && !takesauce(picture, o, note)) return failed(picture, con::filefault());
+    std::string note, why;
+    Converted c;
+    const int read = readconverted(picture, o, c, why, note);
     // A note, not a failure: the picture is still drawn.
     if (!note.empty()) failed(picture, note);
-
-    Converted c;
-    std::string why;
-    if (const int code = loadconverted(picture, o, c, why)) return failed(picture, why, code);
+    if (read) return failed(picture, why, read);
     LoadedPicture pic;
     int code = 0;
     const bool text = o.viewer == Viewer::text;
@@ -109,11 +107,9 @@ int catcommand(const std::vector<std::string>& args) {
         return usage(why);
     // The terminal draws in its own font: a record's font is no matter here.
     std::string unused;
-    if (o.sauce && !takesauce(o.pictures[0], o, unused))
-        return failed(o.pictures[0], con::filefault());
     Converted c;
     std::string fault;
-    if (const int code = loadconverted(o.pictures[0], o, c, fault, o.baud != 0))
+    if (const int code = readconverted(o.pictures[0], o, c, fault, unused, o.baud != 0))
         return failed(o.pictures[0], fault, code);
     // Only the interpreter knows when each cell was written: other formats
     // come whole.

@@ -23,9 +23,4 @@ int catcommand(const std::vector<std::string>& args);
 // has none; 1 when any picture could not be read, the others still told.
 int infocommand(const std::vector<std::string>& args);
 
-// --gallery [--jobs N] [--mask MASK] OUTDIR PACK...: web pages of packs,
-// each picture as --export --mode text makes it with a thumbnail; 1 when
-// any picture could not be read (each named), the others still shown.
-int gallerycommand(const std::vector<std::string>& args);
-
 }  // namespace murvex

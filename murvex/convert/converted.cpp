@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "murvex/convert/fromsauce.h"
 #include "murvex/convert/picture.h"
 #include "murvex/formats/readfile.h"
 
@@ -106,6 +107,15 @@ int loadconverted(const std::string& path, const ConvertOptions& o, Converted& o
     if (!out.look.cellcolours.empty()) out.look.cellcolours.resize(cells * 2, 0);
     if (paced) out.written.resize(cells, 0);
     return 0;
+}
+
+int readconverted(const std::string& path, ConvertOptions& o, Converted& out, std::string& why,
+                  std::string& note, bool paced) {
+    if (o.sauce && !takesauce(path, o, note)) {
+        why = con::filefault();
+        return 1;
+    }
+    return loadconverted(path, o, out, why, paced);
 }
 
 }  // namespace murvex

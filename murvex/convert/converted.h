@@ -38,6 +38,12 @@ struct Converted {
 int loadconverted(const std::string& path, const ConvertOptions& o, Converted& out,
                   std::string& why, bool paced = false);
 
+// The picture at `path` read as --export, --cat and the gallery read it: under
+// o.sauce the look its record gives taken into `o` first (a font it names and
+// murvex lacks said in `note`), then loadconverted.
+int readconverted(const std::string& path, ConvertOptions& o, Converted& out, std::string& why,
+                  std::string& note, bool paced = false);
+
 // The rows a picture of `drawn` rows, `columns` wide, is given: what a sound record of the
 // file says, else `drawn`, and at least one.
 uint32_t convertedrows(const std::optional<Sauce>& record, uint32_t columns, uint32_t drawn);

@@ -1,15 +1,17 @@
 // The converter's --sauce: how a picture's SAUCE record says it was meant to
-// be seen (its width, iCE colours, letter spacing, font), taken for whatever
-// the command line left unsaid. The record is read by murvex/sauce/ and
-// trusted only as far as it is sound.
+// be seen (its width, iCE colours, letter spacing, font, aspect), taken for
+// whatever the command line left unsaid. The record is read by murvex/sauce/
+// and trusted only as far as it is sound.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/console.h"
 #include "murvex/convert/options.h"
+#include "murvex/convert/picture.h"
 
 namespace murvex {
 

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "murvex/convert/fromsauce.h"
+#include "murvex/maskedit.h"
 
 namespace murvex {
 
@@ -84,18 +85,45 @@ bool readfont(const std::string& s, con::TextLook& look) {
     return false;
 }
 
+constexpr int maxjobs = 256;
+
+// A mask as the mask box takes one: 1 to its length of the characters it
+// lets be typed.
+bool typablemask(const std::string& v) {
+    bool typable = !v.empty() && v.size() <= masklength;
+    for (const char c : v)
+        typable = typable && static_cast<unsigned char>(c) < 0x80 &&
+                  maskchar(static_cast<unsigned char>(c));
+    return typable;
+}
+
+// Why --gallery's operands make no sense, or nothing.
+std::string galleryoperands(const ConvertOptions& o) {
+    if (o.pictures.empty()) return "--gallery needs the folder to write and the packs";
+    if (o.pictures.size() < 2) return "--gallery needs the packs to read";
+    return {};
+}
+
 }  // namespace
 
 std::string readoptions(const std::vector<std::string>& args, std::size_t first,
                         ConvertCommand command, ConvertOptions& out) {
     const bool png = command == ConvertCommand::exportpng;
-    const std::string name = png ? "--export" : "--cat";
+    const bool gallery = command == ConvertCommand::gallery;
+    const std::string name = png ? "--export" : gallery ? "--gallery" : "--cat";
+    // The gallery draws as its pictures' records say unless told not to.
+    if (gallery) out.sauce = true;
     bool optionsdone = false;
     std::string value;
     for (std::size_t i = first; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (optionsdone || a.size() < 2 || a[0] != '-') {
+            if (gallery && out.pictures.empty() && !a.empty() && a[0] == '-')
+                return "--gallery writes no folder whose name begins with '-' (" +
+                       con::printablename(a) + "): give it as ./" + con::printablename(a);
             out.pictures.push_back(a);
+        } else if (gallery && out.pictures.size() > 1) {
+            return "--gallery takes its options before the packs, not " + con::printablename(a);
         } else if (a == "--") {
             optionsdone = true;
         } else if (png && named(a, "--mode")) {
@@ -104,13 +132,25 @@ std::string readoptions(const std::vector<std::string>& args, std::size_t first,
         } else if (png && named(a, "--scale")) {
             if (!option(args, i, "--scale", value) || !readnumber(value, 1, 8, out.scale))
                 return "--scale takes a whole number from 1 to 8";
-        } else if (named(a, "--columns")) {
+        } else if (gallery && named(a, "--jobs")) {
+            int n = 0;
+            if (!option(args, i, "--jobs", value) || !readnumber(value, 1, maxjobs, n))
+                return "--jobs takes a whole number from 1 to " + std::to_string(maxjobs);
+            out.jobs = static_cast<unsigned>(n);
+        } else if (gallery && named(a, "--mask")) {
+            if (!option(args, i, "--mask", value) || !typablemask(value))
+                return "--mask takes 1 to " + std::to_string(masklength) +
+                       " characters as the mask box does (no '\\')";
+            out.mask = value;
+        } else if (gallery && a == "--no-sauce") {
+            out.sauce = false;
+        } else if (!gallery && named(a, "--columns")) {
             int n = 0;
             if (!option(args, i, "--columns", value) || !readnumber(value, 1, 255, n))
                 return "--columns takes a whole number from 1 to 255";
             out.look.columns = static_cast<uint32_t>(n);
             out.columnsset = true;
-        } else if (a == "--ice") {
+        } else if (!gallery && a == "--ice") {
             out.look.ice = out.iceset = true;
         } else if (!png && named(a, "--baud")) {
             if (!option(args, i, "--baud", value) || (out.baud = con::readbaud(value)) == 0)
@@ -119,7 +159,7 @@ std::string readoptions(const std::vector<std::string>& args, std::size_t first,
             if (!option(args, i, "--lf", value) || (value != "newline" && value != "feed"))
                 return "--lf takes newline or feed";
             out.lf = value == "newline" ? LfRule::newline : LfRule::feed;
-        } else if (a == "--sauce") {
+        } else if (!gallery && a == "--sauce") {
             out.sauce = true;
         } else if (png && named(a, "--font")) {
             if (!option(args, i, "--font", value) || !readfont(value, out.look))
@@ -140,6 +180,7 @@ std::string readoptions(const std::vector<std::string>& args, std::size_t first,
     if (out.viewer != Viewer::text && (out.columnsset || out.iceset || out.fontset ||
                                        out.spacingset || out.aspectset || out.sauce))
         return "--columns, --ice, --font, --spacing, --aspect and --sauce are for --mode text";
+    if (gallery) return galleryoperands(out);
     if (out.pictures.empty())
         return png ? "--export needs the picture to read" : "--cat takes one picture";
     if (out.pictures.size() > 1) return name + " takes one picture";

@@ -24,16 +24,22 @@ struct ConvertOptions {
     bool sauce = false;  // take what the options leave unsaid from the record
     unsigned baud = 0;   // --cat's modem pace in bits a second, 0 for none
     LfRule lf = LfRule::byfile;
+    unsigned jobs = 0;  // --gallery's workers, 0 for as many as the cores
+    std::string mask;   // --gallery's file mask, "" for the default
     // Which parts of the look the command line set: they win over the record.
     bool columnsset = false, iceset = false, fontset = false, spacingset = false, aspectset = false;
     std::vector<std::string> pictures;  // the operands, in order
 };
 
-enum class ConvertCommand { exportpng, cat };
+enum class ConvertCommand { exportpng, cat, gallery };
 
 // Reads the options and operands of `args` from `first` on: "--" ends the
 // options, and an option's value follows it or an "=". The empty string when
 // they make sense for the command, else the usage error to report.
+// --gallery's operands are its folder and then the packs: its options come
+// before the first pack, and a folder whose name begins with '-' is refused
+// as a mistyped option would be. It reads the record's look unless told
+// --no-sauce.
 std::string readoptions(const std::vector<std::string>& args, std::size_t first,
                         ConvertCommand command, ConvertOptions& out);
 

@@ -9,6 +9,19 @@ namespace {
 constexpr std::string_view sceneformats[] = {"ans", "asc", "vrk", "bin", "xb",  "adf",
                                              "idf", "tnd", "pcb", "avt", "diz", "nfo"};
 
+// The text formats drawn: the scene's own, and plain text in code page 437.
+constexpr std::string_view drawnformats[] = {"ans", "asc", "vrk", "bin", "xb",  "adf", "idf",
+                                             "tnd", "pcb", "avt", "diz", "nfo", "ice", "txt"};
+
+// Archives a browser downloads, each by its signature.
+struct Packed {
+    std::string_view ext, signature;
+};
+constexpr Packed archives[] = {{"zip", "PK\x03\x04"},
+                               {"zip", "PK\x05\x06"},
+                               {"7z", "7z\xbc\xaf\x27\x1c"},
+                               {"rar", "Rar!\x1a\x07"}};
+
 // Plain images, each by the signature its bytes must open with.
 struct Image {
     std::string_view ext, signature;
@@ -54,6 +67,25 @@ std::string publishedext(std::string_view ext, std::string_view head) {
     if (sceneformat(lower)) return lower;
     for (const Image& i : images)
         if (lower == i.ext && head.starts_with(i.signature)) return lower;
+    return "bin";
+}
+
+bool drawnext(std::string_view ext) {
+    const std::string lower = lowercase(ext);
+    for (const std::string_view f : drawnformats)
+        if (lower == f) return true;
+    return false;
+}
+
+bool imageext(std::string_view published) {
+    for (const Image& i : images)
+        if (published == i.ext) return true;
+    return false;
+}
+
+std::string archiveext(std::string_view head) {
+    for (const Packed& a : archives)
+        if (head.starts_with(a.signature)) return std::string(a.ext);
     return "bin";
 }
 

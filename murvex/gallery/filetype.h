@@ -22,6 +22,16 @@ std::string publishedext(std::string_view ext, std::string_view head);
 // "bin", and `ext` (lower-case) where it is a scene format or an image's.
 std::vector<std::string> possibleexts(std::string_view ext);
 
+// Whether a file with the extension `ext` (any case) is drawn as a picture:
+// one of the scene's text formats. Any other is shown as an image where its
+// published extension is an image's, else listed for download alone.
+bool drawnext(std::string_view ext);
+bool imageext(std::string_view published);
+
+// The extension a pack's archive is published under, by its first bytes: a
+// ZIP, 7z or RAR archive's own, else "bin".
+std::string archiveext(std::string_view head);
+
 // How many of a file's first bytes publishedext looks at.
 constexpr std::size_t headlength = 512;
 

@@ -1,20 +1,21 @@
-// --gallery [--jobs N] [--mask MASK] OUTDIR PACK...: each pack (a directory
-// or an archive) as a folder of web pages and pictures. The parent lists a
-// pack, names its files and records the names in the gallery's record before
-// any is written; the pictures are converted by worker copies of the
-// program, each handing back what the page says of its picture and the
-// digests of its files; the pages are written last, by the parent alone, so
-// that they are the same whatever the number of workers. Only a new or empty
-// folder, or one holding the gallery's record, is written, and in it only
-// the names recorded.
+// --gallery: each pack (a directory or an archive) as a folder of web pages
+// and pictures. The parent lists a pack, names its files and records the
+// names in the gallery's record before any is written; the pictures are
+// converted by worker copies of the program, each handing back what the
+// pages say of its picture and the digests of its files; the pages are
+// written last, by the parent alone, so that they are the same whatever the
+// number of workers. Only a new or empty folder, or one holding the
+// gallery's record, is written, and in it only the names recorded.
+#include "murvex/gallery/gallery.h"
+
 #include <algorithm>
 #include <iterator>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "console/console.h"
-#include "murvex/convert/commands.h"
 #include "murvex/convert/messages.h"
 #include "murvex/gallery/filetype.h"
 #include "murvex/gallery/names.h"
@@ -31,8 +32,38 @@ namespace {
 
 // This program's version and the options every picture of a gallery is
 // drawn with: a gallery made otherwise is made again whole.
-std::string madeby() {
-    return std::string("murvex ") + program.version + " gallery 1: --export --mode text";
+std::string madeby(const ConvertOptions& o) {
+    return std::string("murvex ") + program.version + " gallery 2: --export --mode text" +
+           (o.sauce ? " --sauce" : "");
+}
+
+// The most of a pack's archive copied for download: as much as the archive's
+// reading reads of it.
+constexpr std::size_t archivemost = 80u << 20;
+
+// The group most of a pack's pieces name (the first of those named as often)
+// and their latest date.
+void packcredits(const std::vector<GalleryPicture>& shown, RecordPack& r) {
+    std::map<std::string, std::size_t> named;
+    std::size_t most = 0;
+    for (const GalleryPicture& p : shown) {
+        if (!p.group.empty() && ++named[p.group] > most) {
+            most = named[p.group];
+            r.group = p.group;
+        }
+        r.day = std::max(r.day, p.day);
+    }
+}
+
+// The image standing for a pack: its FILE_ID.DIZ drawn, else its first
+// piece shown; inside its folder.
+std::string cover(const std::string& dir, const std::vector<GalleryPicture>& shown) {
+    const GalleryPicture* c = nullptr;
+    for (const GalleryPicture& p : shown)
+        if (p.kind == PieceKind::drawn && p.dosname == "FILE_ID.DIZ") c = &p;
+    for (const GalleryPicture& p : shown)
+        if (!c && p.kind != PieceKind::other) c = &p;
+    return c ? dir + "/" + shownpath(*c) : std::string();
 }
 
 constexpr const char* notmade = "not made by the gallery, not replaced";
@@ -72,8 +103,8 @@ public:
     // nothing more may be written.
     PackEnd pack(GalleryPack& pack, const std::string& path, const std::vector<con::ffblk>& files,
                  int& code);
-    // The list of packs, last; the exit code.
-    int index(const std::vector<GalleryPack>& done, int code);
+    // The list of every pack the record holds, last; the exit code.
+    int index(int code);
 
 private:
     std::string takefolder();
@@ -103,9 +134,9 @@ std::string GalleryFolder::takefolder() {
                "or one it made";
     }
     // Made by another version, or drawn otherwise: nothing is kept.
-    if (record_.madeby != madeby())
+    if (record_.madeby != madeby(args_.options))
         for (auto& [path, digest] : record_.files) digest.clear();
-    record_.madeby = madeby();
+    record_.madeby = madeby(args_.options);
     return {};
 }
 
@@ -138,23 +169,35 @@ bool GalleryFolder::stranger(const std::string& rel, bool folder) const {
            !(folder ? record_.folders.count(rel) : record_.files.count(rel));
 }
 
-// One pack into its folder: its names checked and recorded, its pictures
-// made, its page written and the files it no longer needs removed.
+// One pack into its folder: its names checked and recorded, its pieces
+// made, its pages written and the files it no longer needs removed.
 PackEnd GalleryFolder::pack(GalleryPack& pack, const std::string& path,
                             const std::vector<con::ffblk>& files, int& code) {
     const std::string& dir = pack.dir;
     const std::string page = dir + "/index.html";
-    std::vector<std::string> folders{dir, dir + "/full", dir + "/thumbs", dir + "/files"};
+    std::vector<std::string> folders{dir, dir + "/full", dir + "/thumbs", dir + "/files",
+                                     dir + "/piece"};
     std::vector<std::string> names{page};
     NameSet taken;
     std::vector<PictureJob> work;
+    std::vector<std::string> ownnames;
     for (const con::ffblk& f : files) {
-        const PictureJob j{dir, f.ff_name, taken.take(f.ff_name), dosext(f.ff_name), &record_};
-        names.push_back(dir + "/" + fullpath(j.file));
-        names.push_back(dir + "/" + thumbpath(j.file));
+        std::string own = con::longname(f.ff_name);
+        if (own.empty()) own = f.ff_name;
+        const PictureJob j{dir,      f.ff_name,     taken.take(own), dosext(f.ff_name),
+                           &record_, &args_.options};
+        for (const std::string& rel : {fullpath(j.file), thumbpath(j.file), piecepath(j.file)})
+            names.push_back(dir + "/" + rel);
         for (const std::string& ext : possibleexts(j.ext))
             names.push_back(dir + "/" + filepath(j.file, ext));
         work.push_back(j);
+        ownnames.push_back(nametext(own));
+    }
+    // The archive itself, for download; a directory pack has none.
+    std::string archived;
+    if (con::packbytes(archived, archivemost)) {
+        pack.archive = dir + "." + archiveext(std::string_view(archived).substr(0, headlength));
+        names.push_back(dir + "/" + pack.archive);
     }
     bool strangers = false;
     for (const auto& [list, folder] : {std::pair{&folders, true}, std::pair{&names, false}})
@@ -171,7 +214,7 @@ PackEnd GalleryFolder::pack(GalleryPack& pack, const std::string& path,
         return PackEnd::stop;
     }
 
-    con::spreadstart(args_.jobs ? args_.jobs : con::cores(), work.size());
+    con::spreadstart(args_.options.jobs ? args_.options.jobs : con::cores(), work.size());
     for (long i; (i = con::spreadnext()) >= 0;)
         con::spreadput(makepicture(work[static_cast<std::size_t>(i)]));
     const auto results = con::spreadresults();
@@ -186,26 +229,46 @@ PackEnd GalleryFolder::pack(GalleryPack& pack, const std::string& path,
         } else if (std::string why = readanswer(*results[i], work[i], d); !why.empty()) {
             code = failed(where, why);
         } else {
-            d.picture.size = files[i].ff_fsize;
-            shown.push_back(d.picture);
-            made[dir + "/" + fullpath(d.picture.file)] = d.full;
-            made[dir + "/" + thumbpath(d.picture.file)] = d.thumb;
-            // The copy's other name stays recorded, with nothing there: the
-            // next run may take it without writing the record twice.
-            for (const std::string& ext : possibleexts(work[i].ext)) {
-                const std::string copy = dir + "/" + filepath(d.picture.file, ext);
-                if (ext != d.picture.ext) con::removeoutfile(copy);
-                made[copy] = ext == d.picture.ext ? d.copy : "";
-            }
+            GalleryPicture& p = d.picture;
+            p.size = files[i].ff_fsize;
+            p.name = ownnames[i];
+            shown.push_back(p);
+            // A name a piece does not use this time stays recorded, with
+            // nothing there: the next run may take it without writing the
+            // record twice.
+            const auto keep = [&](const std::string& rel, bool used, const std::string& digest) {
+                if (!used) con::removeoutfile(rel);
+                made[rel] = used ? digest : "";
+            };
+            const bool drawn = p.kind == PieceKind::drawn;
+            keep(dir + "/" + fullpath(p.file), drawn, d.full);
+            keep(dir + "/" + thumbpath(p.file), drawn, d.thumb);
+            for (const std::string& ext : possibleexts(work[i].ext))
+                keep(dir + "/" + filepath(p.file, ext), ext == p.ext, d.copy);
         }
     }
-    pack.pictures = shown.size();
-    const std::string text = packpage(pack, shown);
-    if (std::string why = putown(page, text); !why.empty())
-        code = failed(args_.outdir + "/" + page, why);
-    else
-        made[page] = con::sha256(text);
-    // What the pack's pictures no longer need goes, and leaves the record
+    std::size_t pieces = 0;
+    std::vector<std::pair<std::string, std::string>> pages;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        const std::string rel = dir + "/" + piecepath(shown[i].file);
+        if (shown[i].kind == PieceKind::other) {
+            con::removeoutfile(rel);
+            made[rel] = "";
+        } else {
+            ++pieces;
+            pages.emplace_back(rel, piecepage(pack, shown, i));
+        }
+    }
+    pack.pictures = pieces;
+    pages.emplace_back(page, packpage(pack, shown));
+    if (!pack.archive.empty()) pages.emplace_back(dir + "/" + pack.archive, archived);
+    for (const auto& [rel, text] : pages) {
+        if (std::string why = putown(rel, text); !why.empty())
+            code = failed(args_.outdir + "/" + rel, why);
+        else
+            made[rel] = con::sha256(text);
+    }
+    // What the pack's pieces no longer need goes, and leaves the record
     // once nothing stands at its name.
     for (auto it = record_.files.lower_bound(dir + "/");
          it != record_.files.end() && it->first.starts_with(dir + "/");) {
@@ -217,6 +280,14 @@ PackEnd GalleryFolder::pack(GalleryPack& pack, const std::string& path,
         it = con::outfileexists(it->first) ? std::next(it) : record_.files.erase(it);
     }
     for (const auto& [rel, digest] : made) record_.files[rel] = digest;
+    RecordPack listed{pack.name,
+                      pieces,
+                      "",
+                      cover(dir, shown),
+                      pack.archive.empty() ? "" : dir + "/" + pack.archive,
+                      ""};
+    packcredits(shown, listed);
+    record_.packs[dir] = listed;
     if (std::string why = save(); !why.empty()) {
         code = unsaved(why);
         return PackEnd::stop;
@@ -235,8 +306,25 @@ int GalleryFolder::open() {
     return 0;
 }
 
-int GalleryFolder::index(const std::vector<GalleryPack>& done, int code) {
-    const std::string index = indexpage(done);
+int GalleryFolder::index(int code) {
+    // Every pack whose page stands as written, whichever run made it; a
+    // cover only where its file does.
+    const auto written = [this](const std::string& rel) {
+        const auto it = record_.files.find(rel);
+        return it != record_.files.end() && !it->second.empty();
+    };
+    std::vector<GalleryPack> packs;
+    for (const auto& [dir, r] : record_.packs) {
+        if (!written(dir + "/index.html")) continue;
+        packs.push_back(
+            {r.name, dir, "", written(r.cover) ? r.cover : "", r.group, r.day, r.pictures});
+    }
+    // By date, the undated last, then by name.
+    std::sort(packs.begin(), packs.end(), [](const GalleryPack& a, const GalleryPack& b) {
+        return std::tuple(a.day.empty(), a.day, packtitle(a.name), a.dir) <
+               std::tuple(b.day.empty(), b.day, packtitle(b.name), b.dir);
+    });
+    const std::string index = indexpage(packs);
     if (std::string why = putown("index.html", index); !why.empty())
         return failed(args_.outdir + "/index.html", why);
     record_.files["index.html"] = con::sha256(index);
@@ -249,28 +337,26 @@ int GalleryFolder::index(const std::vector<GalleryPack>& done, int code) {
 int gallerycommand(const std::vector<std::string>& args) {
     GalleryArgs a;
     if (std::string why = readgalleryargs(args, a); !why.empty()) return usage(why);
-    const std::string& usermask = a.mask;
+    const std::string& usermask = a.options.mask;
     GalleryFolder folder(a);
     if (int refused = folder.open(); refused != 0) return refused;
 
     int code = 0;
     NameSet packdirs;
-    std::vector<GalleryPack> done;
     for (const std::string& path : a.packs) {
         if (std::string why = con::enterplace(path.c_str()); !why.empty()) {
             code = failed(path, why);
             continue;
         }
         for (const std::string& l : con::leftout()) code = failed(path, l + " (left out)");
-        GalleryPack pack{con::printablename(packname(path)), packdirs.take(packname(path)), 0};
+        GalleryPack pack;
+        pack.name = con::printablename(packname(path));
+        pack.dir = packdirs.take(packname(path));
         std::vector<con::ffblk> files = listpack(usermask.empty() ? mask : usermask);
         if (files.empty() && usermask.empty()) files = listpack("*.*");
-
-        const PackEnd end = folder.pack(pack, path, files, code);
-        if (end == PackEnd::stop) return code;
-        if (end == PackEnd::made) done.push_back(pack);
+        if (folder.pack(pack, path, files, code) == PackEnd::stop) return code;
     }
-    return folder.index(done, code);
+    return folder.index(code);
 }
 
 }  // namespace murvex

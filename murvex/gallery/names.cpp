@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "console/console.h"
+
 namespace murvex {
 
 namespace {
@@ -43,6 +45,15 @@ std::string hex(unsigned char c) {
 }
 
 }  // namespace
+
+std::string nametext(std::string_view name) {
+    for (std::size_t i = 0; i < name.size();) {
+        const std::size_t n = utf8length(name, i);
+        if (n == 0) return con::cp437text(name);
+        i += n;
+    }
+    return std::string(name);
+}
 
 std::string htmltext(std::string_view s) {
     std::string out;

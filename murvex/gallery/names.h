@@ -17,6 +17,11 @@ namespace murvex {
 // well-formed UTF-8 written out as \xHH.
 std::string htmltext(std::string_view utf8);
 
+// A name a pack gives a file, as text: its bytes as they are where they are
+// well-formed UTF-8 (a Linux name's), else code page 437 (an old archive's),
+// each byte its glyph as con::cp437text has it.
+std::string nametext(std::string_view name);
+
 // A name for a folder, or a file's before its extension: ASCII letters (made
 // lower-case), digits, '-' and '_' kept, every other byte (the dot too) a
 // '_', at most 64 bytes, never empty.

@@ -1,19 +1,21 @@
-// The command line of --gallery: its options anywhere before the first pack
-// (before the folder too), then the folder and the packs. A folder whose
-// name begins with '-' is refused as a mistyped option would be; a pack's
-// after "--". Options after a pack are refused, never taken for packs.
+// The command line of --gallery, read by the converter's option reader: its
+// options anywhere before the first pack (before the folder too), then the
+// folder and the packs, each picture drawn as its SAUCE record says unless
+// --no-sauce.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "murvex/convert/options.h"
+
 namespace murvex {
 
 struct GalleryArgs {
     std::string outdir;
-    unsigned jobs = 0;  // 0: as many as the cores
-    std::string mask;   // "" for the default
     std::vector<std::string> packs;
+    // --jobs, --mask, and how every picture is read and drawn.
+    ConvertOptions options;
 };
 
 // Why `args` (those after --gallery) make no sense, or nothing, with `out`

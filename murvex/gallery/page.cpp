@@ -1,41 +1,29 @@
 #include "murvex/gallery/page.h"
 
 #include "murvex/gallery/names.h"
+#include "murvex/gallery/pagehtml.h"
 
 namespace murvex {
 
 namespace {
 
-// Black as the art's screen, the VGA's light grey for text, its bright cyan
-// for links; the grid's columns as wide as a half-size thumbnail at most, as
-// many as fit, one on a phone held upright.
-constexpr const char* style =
-    "body{background:#000;color:#aaa;font-family:monospace;margin:1em}"
-    "a{color:#5ff}h1{color:#fff;font-size:1.4em;word-break:break-all}"
-    ".grid{display:grid;grid-template-columns:repeat(auto-fill,minmax(min(100%,240px),1fr));"
-    "gap:1.5em;list-style:none;padding:0;margin:0}"
-    ".grid li{overflow-wrap:anywhere}"
-    ".grid img{display:block;width:100%;height:auto;image-rendering:pixelated;"
-    "background:#000;border:1px solid #555}"
-    ".name{color:#fff;font-weight:bold}dl{margin:.3em 0}dt{float:left;clear:left;width:4.5em}"
-    "dd{margin-left:4.5em}p{margin:.3em 0}";
-
-std::string head(const std::string& title) {
-    return "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
-           "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>" +
-           title + "</title>\n<style>" + style + "</style>\n</head>\n<body>\n";
-}
-
-std::string withcommas(uint64_t n) {
-    std::string s = std::to_string(n);
-    for (int i = static_cast<int>(s.size()) - 3; i > 0; i -= 3)
-        s.insert(static_cast<std::size_t>(i), ",");
-    return s;
-}
-
 void credit(std::string& out, const char* label, const std::string& value) {
     if (!value.empty())
         out += "<dt>" + std::string(label) + "</dt><dd>" + htmltext(value) + "</dd>";
+}
+
+// The endings an archive's name may carry, the longest first where one ends
+// another.
+constexpr std::string_view archiveendings[] = {
+    ".tar.gz", ".tar.bz2", ".tar.xz", ".tar.zst", ".zip", ".7z",  ".rar", ".lzh", ".lha",
+    ".arj",    ".arc",     ".zoo",    ".tgz",     ".tbz", ".txz", ".tar", ".gz",  ".xz"};
+
+bool endsfolded(std::string_view s, std::string_view ending) {
+    if (s.size() <= ending.size()) return false;
+    s.remove_prefix(s.size() - ending.size());
+    for (std::size_t i = 0; i < s.size(); ++i)
+        if ((s[i] >= 'A' && s[i] <= 'Z' ? s[i] - 'A' + 'a' : s[i]) != ending[i]) return false;
+    return true;
 }
 
 }  // namespace
@@ -45,23 +33,46 @@ std::string thumbpath(const std::string& file) { return "thumbs/" + file + ".png
 std::string filepath(const std::string& file, const std::string& ext) {
     return "files/" + file + "." + ext;
 }
+std::string piecepath(const std::string& file) { return "piece/" + file + ".html"; }
+
+std::string shownpath(const GalleryPicture& p) {
+    switch (p.kind) {
+    case PieceKind::drawn:
+        return thumbpath(p.file);
+    case PieceKind::image:
+        return filepath(p.file, p.ext);
+    case PieceKind::other:
+        break;
+    }
+    return {};
+}
+
+std::string packtitle(const std::string& name) {
+    for (const std::string_view e : archiveendings)
+        if (endsfolded(name, e)) return name.substr(0, name.size() - e.size());
+    return name;
+}
 
 std::string packpage(const GalleryPack& pack, const std::vector<GalleryPicture>& pictures) {
-    const std::string name = htmltext(pack.name);
-    std::string out = head(name);
-    out += "<h1>" + name + "</h1>\n<p><a href=\"../index.html\">All packs</a> &middot; " +
-           std::to_string(pictures.size()) + (pictures.size() == 1 ? " picture" : " pictures") +
-           "</p>\n<ul class=\"grid\">\n";
+    std::size_t shown = 0;
+    for (const GalleryPicture& p : pictures) shown += p.kind != PieceKind::other;
+    std::string out = pagehead(packtitle(pack.name));
+    out += "<h1>" + htmltext(packtitle(pack.name)) +
+           "</h1>\n<nav><a href=\"../index.html\">All packs</a> &middot; " +
+           count(shown, "picture", "pictures");
+    if (!pack.archive.empty())
+        out +=
+            " &middot; <a href=\"" + pack.archive + "\" download>" + htmltext(pack.name) + "</a>";
+    out += "</nav>\n<ul class=\"grid\">\n";
     for (const GalleryPicture& p : pictures) {
-        const std::string dos = htmltext(p.dosname);
-        // The thumbnail's size is the first screen's, halved: the page keeps
-        // its place before the image comes.
-        const uint32_t shown = p.rows < 25 ? p.rows : 25;
-        out += "<li><a href=\"" + fullpath(p.file) + "\"><img src=\"" + thumbpath(p.file) +
-               "\" width=\"360\" height=\"" + std::to_string(shown * 8) + "\" alt=\"" + dos +
-               "\"></a>\n<p class=\"name\">" + dos + "</p><p>" + withcommas(p.size) +
-               (p.size == 1 ? " byte" : " bytes") + ", " + std::to_string(p.rows) +
-               " rows &middot; <a href=\"" + filepath(p.file, p.ext) + "\" download>file</a></p>";
+        if (p.kind == PieceKind::other) continue;
+        const std::string name = htmltext(p.name);
+        out += "<li><a href=\"" + piecepath(p.file) + "\"><img src=\"" + shownpath(p) +
+               "\" alt=\"" + name + "\"></a>\n<p class=\"name\">" + name + "</p><p>" +
+               bytes(p.size);
+        if (p.kind == PieceKind::drawn)
+            out += ", " + std::to_string(p.columns) + "x" + std::to_string(p.rows);
+        out += " &middot; <a href=\"" + filepath(p.file, p.ext) + "\" download>file</a></p>";
         std::string credits;
         credit(credits, "Title", p.title);
         credit(credits, "Author", p.author);
@@ -70,19 +81,16 @@ std::string packpage(const GalleryPack& pack, const std::vector<GalleryPicture>&
         if (!credits.empty()) out += "\n<dl>" + credits + "</dl>";
         out += "</li>\n";
     }
-    out += "</ul>\n</body>\n</html>\n";
-    return out;
-}
-
-std::string indexpage(const std::vector<GalleryPack>& packs) {
-    std::string out = head("Art packs");
-    out += "<h1>Art packs</h1>\n<ul>\n";
-    for (const GalleryPack& p : packs)
-        out += "<li><a href=\"" + p.dir + "/index.html\">" + htmltext(p.name) + "</a> (" +
-               std::to_string(p.pictures) + (p.pictures == 1 ? " picture" : " pictures") +
-               ")</li>\n";
-    out += "</ul>\n</body>\n</html>\n";
-    return out;
+    out += "</ul>\n";
+    if (shown < pictures.size()) {
+        out += "<h2>Other files</h2>\n<table>\n";
+        for (const GalleryPicture& p : pictures)
+            if (p.kind == PieceKind::other)
+                out += "<tr><td><a href=\"" + filepath(p.file, p.ext) + "\" download>" +
+                       htmltext(p.name) + "</a></td><td>" + bytes(p.size) + "</td></tr>\n";
+        out += "</table>\n";
+    }
+    return out + pagefoot();
 }
 
 }  // namespace murvex

@@ -1,38 +1,66 @@
 // The gallery's pages: a pack's page, a grid of thumbnails each linking to
-// the picture at full size and to its file as a download, with its DOS
-// name, size and the credits its SAUCE record gives; and the page listing
-// the packs. Static HTML5, no script; the grid reflows to the width of the
-// screen.
+// the piece's own page; a piece's page, the picture whole with every field
+// of its SAUCE record and links to its file, its pack and the pieces beside
+// it; and the front page listing every pack the folder holds, each with its
+// cover. Static HTML5, no script; the grids reflow to the width of the
+// screen, one column on a phone.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace murvex {
 
-// One picture of a pack as its page shows it. Text is UTF-8 as read (the
-// page escapes it); `file` is the safe name its files have, `ext` the
-// extension its copy in files/ is published under.
+// What a pack's file is shown as: drawn as the converter draws it, an image
+// shown as itself, or a file listed for download alone.
+enum class PieceKind : uint8_t { drawn, image, other };
+
+// One file of a pack as its pages show it. Text is UTF-8 as read (the pages
+// escape it); `file` is the safe name its files have, `ext` the extension
+// its copy in files/ is published under.
 struct GalleryPicture {
-    std::string dosname, file, ext;
+    std::string dosname;  // its DOS name, printable
+    std::string name;     // its own name in the pack
+    std::string file, ext;
+    PieceKind kind = PieceKind::drawn;
     uint32_t size = 0;                       // bytes
-    uint32_t rows = 0;                       // text rows the picture reaches
+    uint32_t rows = 0, columns = 0;          // drawn: text rows reached, cells a row
+    std::string format, font;                // drawn: read as, drawn in
     std::string title, author, group, date;  // from SAUCE; empty when none
+    std::string day;  // the record's date as CCYYMMDD where sound, else empty
+    // Every field of the record as --info tells it, label and value.
+    std::vector<std::pair<std::string, std::string>> sauce;
 };
 
+// A pack as the pages show it; on the front page, as the record keeps it.
 struct GalleryPack {
-    std::string name;  // as the command line gave it, printable
-    std::string dir;   // its safe folder name
+    std::string name;        // as the command line gave it, printable
+    std::string dir;         // its safe folder name
+    std::string archive;     // its archive's copy in its folder, "" for none
+    std::string cover;       // the image standing for it, inside its folder, "" for none
+    std::string group, day;  // the pieces' group most named, their latest date
     std::size_t pictures = 0;
 };
 
-// Where a picture's files go inside its pack's folder.
+// Where a piece's files go inside its pack's folder.
 std::string fullpath(const std::string& file);                          // "full/NAME.png"
 std::string thumbpath(const std::string& file);                         // "thumbs/NAME.png"
 std::string filepath(const std::string& file, const std::string& ext);  // "files/NAME.EXT"
+std::string piecepath(const std::string& file);                         // "piece/NAME.html"
+
+// The image a piece is shown by on its pack's page, or "" for none.
+std::string shownpath(const GalleryPicture& p);
 
 std::string packpage(const GalleryPack& pack, const std::vector<GalleryPicture>& pictures);
+// The page of pictures[at].
+std::string piecepage(const GalleryPack& pack, const std::vector<GalleryPicture>& pictures,
+                      std::size_t at);
+// Every pack, in the order given.
 std::string indexpage(const std::vector<GalleryPack>& packs);
+
+// The pack's name without its archive's ending ("vrk-0197.zip" is "vrk-0197").
+std::string packtitle(const std::string& name);
 
 }  // namespace murvex

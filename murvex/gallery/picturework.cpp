@@ -4,6 +4,8 @@
 
 #include "console/console.h"
 #include "murvex/convert/converted.h"
+#include "murvex/convert/fromsauce.h"
+#include "murvex/convert/saucefields.h"
 #include "murvex/gallery/filetype.h"
 #include "murvex/sauce/sauce.h"
 
@@ -67,6 +69,30 @@ bool hexdigest(const std::string& d) {
     return d.size() == 64 && d.find_first_not_of("0123456789abcdef") == std::string::npos;
 }
 
+// The font a picture is drawn in, in words.
+std::string fontwords(const con::TextLook& look) {
+    const char* font = look.font == con::TextFont::vga50 ? "IBM VGA50, 8x8"
+                       : look.font == con::TextFont::ega ? "IBM EGA, 8x14"
+                                                         : "IBM VGA, 8x16";
+    // The code page or design, as --info names it, where it is not 437's.
+    const std::string label = fontlabel(look);
+    const std::size_t comma = label.find(", ");
+    return std::string(font) + (comma == std::string::npos ? "" : label.substr(comma)) + ", " +
+           std::to_string(look.spacing) + "-dot cells" + (look.ice ? ", iCE colours" : "");
+}
+
+std::string kindname(PieceKind k) {
+    return k == PieceKind::drawn ? "d" : k == PieceKind::image ? "i" : "o";
+}
+
+// A whole number of at most `digits` digits.
+bool number(const std::string& s, std::size_t digits, uint32_t& n) {
+    if (s.empty() || s.size() > digits || s.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    n = static_cast<uint32_t>(std::stoul(s));
+    return true;
+}
+
 }  // namespace
 
 std::string putown(const std::string& rel, const std::string& bytes) {
@@ -78,71 +104,112 @@ std::string makepicture(const PictureJob& j) {
     const auto fail = [](const std::string& why) { return "!" + why; };
     std::string bytes;
     if (!readwhole(j.dosname.c_str(), bytes)) return fail(con::filefault());
-    std::optional<Sauce> sauce;
-    if (!readsauce(j.dosname.c_str(), sauce)) return fail(con::filefault());
-    Converted pic;
-    std::string why;
-    if (loadconverted(j.dosname, ConvertOptions{}, pic, why) != 0) {
-        if (pic.other.empty()) return fail(why);
-        namecard(pic.other, pic);
-    }
-    GalleryPicture p;
-    p.rows = pic.rows;
-    if (sauce) {
-        p.title = credittext(sauce->title);
-        p.author = credittext(sauce->author);
-        p.group = credittext(sauce->group);
-        p.date = saucedate(*sauce);
-    }
     const std::string ext = publishedext(j.ext, std::string_view(bytes).substr(0, headlength));
+    GalleryPicture p;
+    p.kind = imageext(ext)     ? PieceKind::image
+             : drawnext(j.ext) ? PieceKind::drawn
+                               : PieceKind::other;
+    const bool drawn = p.kind == PieceKind::drawn;
+    Converted pic;
+    ConvertOptions o = *j.options;
+    if (drawn) {
+        std::optional<Sauce> sauce;
+        if (!readsauce(j.dosname.c_str(), sauce)) return fail(con::filefault());
+        std::string note, why;
+        if (readconverted(j.dosname, o, pic, why, note) != 0) {
+            if (pic.other.empty()) return fail(why);
+            namecard(pic.other, pic);
+        }
+        p.rows = pic.rows;
+        p.columns = pic.look.columns;
+        // A font the record names and murvex lacks is said beside the one drawn.
+        p.font = fontwords(pic.look) + (note.empty() ? "" : "; " + note);
+        p.format = pic.other.empty() ? formatname(pic.format) : pic.other;
+        if (sauce) {
+            p.title = credittext(sauce->title);
+            p.author = credittext(sauce->author);
+            p.group = credittext(sauce->group);
+            p.date = saucedate(*sauce);
+            if (!(sauce->unused & sauce_date) && sauce->date.size() == 8 &&
+                sauce->date.find_first_not_of("0123456789") == std::string::npos)
+                p.day = sauce->date;
+            p.format += ", " + saucetype(*sauce);
+            p.sauce = saucefields(*sauce);
+        }
+    }
     const std::string full = j.pack + "/" + fullpath(j.file),
                       thumb = j.pack + "/" + thumbpath(j.file),
                       copy = j.pack + "/" + filepath(j.file, ext);
-    const std::string* names[3] = {&full, &thumb, &copy};
-    std::string digests[3] = {recorded(*j.record, full), recorded(*j.record, thumb),
-                              con::sha256(bytes)};
-    // Kept only when the copy was made of these very bytes and all three
-    // still hold what was written.
-    bool kept = recorded(*j.record, copy) == digests[2];
-    for (int i = 0; i < 3 && kept; ++i)
+    const std::string* names[3] = {&copy, &full, &thumb};
+    std::string digests[3] = {con::sha256(bytes), recorded(*j.record, full),
+                              recorded(*j.record, thumb)};
+    const int files = drawn ? 3 : 1;
+    // Kept only when the copy was made of these very bytes and every file
+    // still holds what was written.
+    bool kept = recorded(*j.record, copy) == digests[0];
+    for (int i = 0; i < files && kept; ++i)
         kept = !digests[i].empty() && con::outfiledigest(*names[i]) == digests[i];
     if (!kept) {
         std::string png, small;
-        if (why = con::textpng(png, pic.cells.data(), pic.rows, 1, pic.look); !why.empty())
-            return fail(why);
-        if (why = con::textthumbnail(small, pic.cells.data(), pic.rows, pic.look); !why.empty())
-            return fail(why);
-        const std::string* made[3] = {&png, &small, &bytes};
-        for (int i = 0; i < 3; ++i) {
-            if (std::string put = putown(*names[i], *made[i]); !put.empty())
-                return fail(con::printablename(*names[i]) + ": " + put);
+        if (drawn) {
+            if (std::string why = con::textpng(png, pic.cells.data(), pic.rows, 1, pic.look);
+                !why.empty())
+                return fail(why);
+            if (std::string why = con::textthumbnail(small, pic.cells.data(), pic.rows, pic.look);
+                !why.empty())
+                return fail(why);
+        }
+        const std::string* made[3] = {&bytes, &png, &small};
+        for (int i = 0; i < files; ++i) {
+            if (std::string why = putown(*names[i], *made[i]); !why.empty())
+                return fail(con::printablename(*names[i]) + ": " + why);
             digests[i] = con::sha256(*made[i]);
         }
     }
+    if (!drawn) digests[1].clear(), digests[2].clear();
     std::string out;
-    for (const std::string* s : {&p.title, &p.author, &p.group, &p.date}) field(out, *s);
+    field(out, kindname(p.kind));
+    for (const std::string* s :
+         {&p.title, &p.author, &p.group, &p.date, &p.day, &p.format, &p.font})
+        field(out, *s);
     field(out, std::to_string(p.rows));
+    field(out, std::to_string(p.columns));
     field(out, ext);
     for (const std::string& d : digests) field(out, d);
+    field(out, std::to_string(p.sauce.size()));
+    for (const auto& [label, value] : p.sauce) field(out, label), field(out, value);
     return out;
 }
 
 std::string readanswer(const std::string& answer, const PictureJob& j, PictureDone& done) {
     if (!answer.empty() && answer[0] == '!') return answer.substr(1);
+    constexpr const char* nonsense = "the conversion answered nonsense";
     GalleryPicture& p = done.picture;
     std::size_t at = 0;
-    std::string rows;
-    for (std::string* s : {&p.title, &p.author, &p.group, &p.date, &rows, &p.ext, &done.full,
-                           &done.thumb, &done.copy})
-        if (!unfield(answer, at, *s)) return "the conversion answered nonsense";
-    bool sound = at == answer.size() && !rows.empty() && rows.size() <= 5 &&
-                 rows.find_first_not_of("0123456789") == std::string::npos;
-    for (const std::string* d : {&done.full, &done.thumb, &done.copy})
-        sound = sound && hexdigest(*d);
+    std::string kind, rows, columns, fields;
+    for (std::string* s :
+         {&kind, &p.title, &p.author, &p.group, &p.date, &p.day, &p.format, &p.font, &rows,
+          &columns, &p.ext, &done.copy, &done.full, &done.thumb, &fields})
+        if (!unfield(answer, at, *s)) return nonsense;
+    uint32_t nfields = 0;
+    if (!number(rows, 5, p.rows) || !number(columns, 3, p.columns) || !number(fields, 3, nfields))
+        return nonsense;
+    for (uint32_t i = 0; i < nfields; ++i) {
+        std::string label, value;
+        if (!unfield(answer, at, label) || !unfield(answer, at, value)) return nonsense;
+        p.sauce.emplace_back(std::move(label), std::move(value));
+    }
+    p.kind = kind == "d" ? PieceKind::drawn : kind == "i" ? PieceKind::image : PieceKind::other;
+    const bool drawn = p.kind == PieceKind::drawn;
+    bool sound = at == answer.size() && (kind == "d" || kind == "i" || kind == "o") &&
+                 hexdigest(done.copy) && (p.day.empty() || p.day.size() == 8) &&
+                 p.day.find_first_not_of("0123456789") == std::string::npos;
+    for (const std::string* d : {&done.full, &done.thumb})
+        sound = sound && (drawn ? hexdigest(*d) : d->empty());
     bool possible = false;
     for (const std::string& e : possibleexts(j.ext)) possible = possible || e == p.ext;
-    if (!sound || !possible) return "the conversion answered nonsense";
-    p.rows = static_cast<uint32_t>(std::stoul(rows));
+    // An image is one only under an image's extension.
+    if (!sound || !possible || (p.kind == PieceKind::image) != imageext(p.ext)) return nonsense;
     p.file = j.file;
     p.dosname = con::cp437text(j.dosname);
     return {};

@@ -1,6 +1,7 @@
-// One picture of a pack made into the gallery's files, in a worker copy of
-// the program: its full-size PNG, its thumbnail and the copy of its bytes in
-// files/ under the extension they are published with; files kept from the
+// One file of a pack made into the gallery's files, in a worker copy of the
+// program: the copy of its bytes in files/ under the extension they are
+// published with and, for a picture drawn, its full-size PNG and its
+// thumbnail, drawn as --export --sauce draws it; files kept from the
 // last run only while the record says they were made from these bytes and
 // they still hold what was written. The worker answers with what the page
 // says of the picture and the digests of what its files hold.
@@ -8,21 +9,24 @@
 
 #include <string>
 
+#include "murvex/convert/options.h"
 #include "murvex/gallery/page.h"
 #include "murvex/gallery/record.h"
 
 namespace murvex {
 
 struct PictureJob {
-    std::string pack;                // the pack's folder
-    std::string dosname;             // in the pack entered
-    std::string file;                // its safe name in the folder
-    std::string ext;                 // its DOS name's extension
-    const Record* record = nullptr;  // what the folder held before this run
+    std::string pack;                         // the pack's folder
+    std::string dosname;                      // in the pack entered
+    std::string file;                         // its safe name in the folder
+    std::string ext;                          // its DOS name's extension
+    const Record* record = nullptr;           // what the folder held before this run
+    const ConvertOptions* options = nullptr;  // how pictures are read and drawn
 };
 
-// A picture made, as the program reads the answer back: the page's fields
-// and the digests of its full picture, thumbnail and copy.
+// A piece made, as the program reads the answer back: the page's fields
+// and the digests of its full picture, thumbnail and copy ("" for the
+// pictures an image or other file does not have).
 struct PictureDone {
     GalleryPicture picture;
     std::string full, thumb, copy;

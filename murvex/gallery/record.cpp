@@ -34,6 +34,73 @@ bool hexdigest(std::string_view d) {
     return d.size() == 64 && d.find_first_not_of("0123456789abcdef") == std::string_view::npos;
 }
 
+// A pack's text, hex-encoded so that no byte of it is a space or line end;
+// "-" for none.
+std::string hex(std::string_view s) {
+    if (s.empty()) return "-";
+    static constexpr char digits[] = "0123456789abcdef";
+    std::string out;
+    for (const char c : s) {
+        out += digits[static_cast<unsigned char>(c) >> 4];
+        out += digits[static_cast<unsigned char>(c) & 15];
+    }
+    return out;
+}
+
+// The most bytes a pack's text may hold: more than any name a command line
+// gives or a group a record holds.
+constexpr std::size_t textmost = 4096;
+
+bool unhex(std::string_view h, std::string& out) {
+    out.clear();
+    if (h == "-") return true;
+    if (h.empty() || h.size() % 2 || h.size() > 2 * textmost ||
+        h.find_first_not_of("0123456789abcdef") != std::string_view::npos)
+        return false;
+    const auto value = [](char c) { return c <= '9' ? c - '0' : c - 'a' + 10; };
+    for (std::size_t i = 0; i < h.size(); i += 2)
+        out += static_cast<char>(value(h[i]) << 4 | value(h[i + 1]));
+    return true;
+}
+
+// A file of the pack's folder `dir`, or "-" for none.
+bool packfile(std::string_view f, const std::string& dir, std::string& out) {
+    out.clear();
+    if (f == "-") return true;
+    if (!plainpath(f) || !f.starts_with(dir + "/")) return false;
+    out = f;
+    return true;
+}
+
+// "pack DIR PICTURES DAY COVER ARCHIVE NAME GROUP", each "-" where empty.
+bool readpack(std::string_view l, Record& r) {
+    std::vector<std::string_view> w;
+    for (std::size_t from = 0;;) {
+        const std::size_t space = l.find(' ', from);
+        w.push_back(l.substr(from, space == std::string_view::npos ? space : space - from));
+        if (space == std::string_view::npos) break;
+        from = space + 1;
+    }
+    if (w.size() != 8 || w[0] != "pack" || !plainname(w[1]) ||
+        w[1].find('.') != std::string_view::npos || !r.folders.count(std::string(w[1])))
+        return false;
+    const std::string dir(w[1]);
+    RecordPack p;
+    if (w[2].empty() || w[2].size() > 7 ||
+        w[2].find_first_not_of("0123456789") != std::string_view::npos)
+        return false;
+    p.pictures = std::stoul(std::string(w[2]));
+    if (w[3] != "-" &&
+        (w[3].size() != 8 || w[3].find_first_not_of("0123456789") != std::string_view::npos))
+        return false;
+    p.day = w[3] == "-" ? "" : std::string(w[3]);
+    if (!packfile(w[4], dir, p.cover) || !packfile(w[5], dir, p.archive) || !unhex(w[6], p.name) ||
+        !unhex(w[7], p.group) || p.name.empty() || r.packs.count(dir))
+        return false;
+    r.packs[dir] = std::move(p);
+    return true;
+}
+
 }  // namespace
 
 std::optional<Record> readrecord(std::string_view text) {
@@ -54,6 +121,10 @@ std::optional<Record> readrecord(std::string_view text) {
             r.folders.emplace(l.substr(7));
             continue;
         }
+        if (l.starts_with("pack ")) {
+            if (!readpack(l, r)) return std::nullopt;
+            continue;
+        }
         const std::size_t space = l.rfind(' ');
         if (!l.starts_with("file ") || space < 5) return std::nullopt;
         const std::string_view path = l.substr(5, space - 5), digest = l.substr(space + 1);
@@ -69,6 +140,12 @@ std::string writerecord(const Record& r) {
     for (const std::string& f : r.folders) out += "folder " + f + "\n";
     for (const auto& [path, digest] : r.files)
         out += "file " + path + " " + (digest.empty() ? "-" : digest) + "\n";
+    // After the folders, which a pack's line must name.
+    for (const auto& [dir, p] : r.packs)
+        out += "pack " + dir + " " + std::to_string(p.pictures) + " " +
+               (p.day.empty() ? "-" : p.day) + " " + (p.cover.empty() ? "-" : p.cover) + " " +
+               (p.archive.empty() ? "-" : p.archive) + " " + hex(p.name) + " " + hex(p.group) +
+               "\n";
     return out;
 }
 

@@ -5,6 +5,8 @@
 // is trusted only while its bytes still have the recorded digest. A name is
 // recorded before its file is first written, with no digest until the write
 // is done, so a run cut short leaves nothing there that is not recorded.
+// It keeps too what the front page says of each pack, whichever run made
+// it: the one file the gallery trusts says what the folder holds.
 #pragma once
 
 #include <map>
@@ -19,6 +21,16 @@ inline constexpr const char* recordname = ".murvex-gallery";
 // A record larger than this is none the gallery wrote.
 inline constexpr std::size_t recordmost = 256u << 20;
 
+// A pack as the front page lists it, by its folder.
+struct RecordPack {
+    std::string name;  // as the command line gave it, printable
+    std::size_t pictures = 0;
+    std::string day;      // CCYYMMDD, or empty
+    std::string cover;    // a recorded file inside its folder, or empty
+    std::string archive;  // its archive's copy, or empty
+    std::string group;
+};
+
 struct Record {
     // What made the files: this program's version and the options every
     // picture is drawn with. Files made otherwise are made again.
@@ -27,11 +39,13 @@ struct Record {
     // Each file by its path in the folder: the digest of its bytes, or ""
     // while not known.
     std::map<std::string, std::string> files;
+    std::map<std::string, RecordPack> packs;  // by folder
 };
 
 // The record in `text`, or nothing when it is no record of this form: every
 // path made of names as the gallery gives them (letters, digits, '-', '_',
-// at most one '.', none first), every digest 64 hex digits.
+// at most one '.', none first), every digest 64 hex digits, every pack's
+// folder one it records, its cover and archive files inside that folder.
 std::optional<Record> readrecord(std::string_view text);
 std::string writerecord(const Record& r);
 

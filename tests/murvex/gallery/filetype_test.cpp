@@ -71,6 +71,24 @@ TEST(FileType, TheExtensionsAFileMayBePublishedUnder) {
         EXPECT_EQ(possibleexts(ext), std::vector<std::string>{"bin"}) << ext;
 }
 
+// A pack's archive keeps its format's extension only when its bytes are
+// that format's; a tar.gz, or anything else, is bytes to download.
+TEST(FileType, APacksArchiveIsPublishedByItsSignature) {
+    const struct {
+        std::string head, ext;
+    } cases[] = {
+        {std::string("PK\x03\x04", 4) + "rest", "zip"},
+        {std::string("PK\x05\x06", 4), "zip"},
+        {"7z\xbc\xaf\x27\x1c", "7z"},
+        {"Rar!\x1a\x07\x01", "rar"},
+        {"\x1f\x8b\x08", "bin"},
+        {"<html>PK\x03\x04", "bin"},
+        {"PK", "bin"},
+        {"", "bin"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(murvex::archiveext(c.head), c.ext) << c.head;
+}
+
 TEST(FileType, EveryExtensionKeptIsOneServersSendAsBytesOrAPlainType) {
     std::ifstream in("/etc/mime.types");
     ASSERT_TRUE(in) << "/etc/mime.types is missing: scripts/setup.sh installs media-types";

@@ -28,13 +28,13 @@ using vtest::TempDir;
 using gallery_tests::links;
 using gallery_tests::murvex;
 
-// Every page under `out`, and every image and link on each one an ordinary
-// file inside `out`; the pages' count.
+// Every page under `out` (a pack's, a piece's, the front page), and every
+// image and link on each one an ordinary file inside `out`; the pages' count.
 int check_pages(const fs::path& out) {
     int pages = 0;
     const fs::path root = fs::canonical(out);
     for (const auto& e : fs::recursive_directory_iterator(out)) {
-        if (e.path().filename() != "index.html") continue;
+        if (e.path().extension() != ".html") continue;
         ++pages;
         const std::string page = vtest::read_file(e.path());
         EXPECT_TRUE(page.starts_with("<!DOCTYPE html>\n")) << e.path();
@@ -79,11 +79,13 @@ TEST(MurvexGallery, BundledAndZipPacksLinkOnlyToTheirOwnFiles) {
         murvex(dir.path(), {"--gallery", "out", std::string(SOURCE_DIR) + "/art", "zipped.zip"});
     ASSERT_EQ(r.exit_code, 0) << r.err;
     EXPECT_EQ(r.err, "");
-    EXPECT_EQ(check_pages(dir.path() / "out"), 3);
+    // The front page, two packs' pages and one for each of their 8 pieces.
+    EXPECT_EQ(check_pages(dir.path() / "out"), 11);
 
     const std::string index = vtest::read_file(dir.path() / "out/index.html");
-    EXPECT_NE(index.find("href=\"art/index.html\">art</a> (6 pictures)"), std::string::npos);
-    EXPECT_NE(index.find("href=\"zipped_zip/index.html\">zipped.zip</a> (2 pictures)"),
+    EXPECT_NE(index.find("href=\"art/index.html\">art</a></p><p>6 pictures</p>"),
+              std::string::npos);
+    EXPECT_NE(index.find("href=\"zipped_zip/index.html\">zipped</a></p><p>2 pictures</p>"),
               std::string::npos);
     const std::string zipped = vtest::read_file(dir.path() / "out/zipped_zip/index.html");
     EXPECT_NE(zipped.find("<dt>Title</dt><dd>Packed</dd>"), std::string::npos);
@@ -128,7 +130,7 @@ TEST(MurvexGallery, HostileNamesAndCreditsAreEscapedAndStayInside) {
         if (!name.starts_with("out")) {
             EXPECT_EQ(before.count(name), 1u) << name;
         }
-    EXPECT_EQ(check_pages(dir.path() / "out"), 2);
+    EXPECT_EQ(check_pages(dir.path() / "out"), 7);
     for (const auto& e : fs::recursive_directory_iterator(dir.path() / "out")) {
         // Plain characters, and at most one dot: no server finds a second
         // extension to act on.
@@ -137,7 +139,7 @@ TEST(MurvexGallery, HostileNamesAndCreditsAreEscapedAndStayInside) {
                   std::string::npos)
             << name;
         EXPECT_LE(std::count(name.begin(), name.end(), '.'), 1) << name;
-        if (name != "index.html") continue;
+        if (!name.ends_with(".html")) continue;
         const std::string page = vtest::read_file(e.path());
         for (const char c : page)
             EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 32) << int(c);
@@ -145,7 +147,7 @@ TEST(MurvexGallery, HostileNamesAndCreditsAreEscapedAndStayInside) {
         EXPECT_EQ(page.find("<a>"), std::string::npos);
     }
     const std::string index = vtest::read_file(dir.path() / "out/index.html");
-    EXPECT_NE(index.find("p&lt;a&gt;&amp;&quot;&#39;\\x07.zip"), std::string::npos) << index;
+    EXPECT_NE(index.find(">p&lt;a&gt;&amp;&quot;&#39;\\x07</a>"), std::string::npos) << index;
     const std::string page = vtest::read_file(dir.path() / "out/p_a______zip/index.html");
     EXPECT_NE(page.find("&lt;script&gt;x&lt;/script&gt;\\x01\\x1b[2J"), std::string::npos) << page;
     EXPECT_NE(page.find("a&amp;b &quot;q&quot; &#39;r&#39;"), std::string::npos);
@@ -236,6 +238,7 @@ TEST(MurvexGallery, EachFormatAsTheConverterDrawsIt) {
     fs::create_directory(dir.path() / "pack");
     dir.write("pack/WIDE.BIN", std::string(2 * 160 * 2, '\xdb'));
     dir.write("pack/LOGO.PNG", std::string("\x89PNG\r\n\x1a\n", 8) + "rest");
+    dir.write("pack/RIP.ANS", "!|L0000001A2B\r\n");
     const auto r = murvex(dir.path(), {"--gallery", "--mask", "*.*", "out", "pack"});
     ASSERT_EQ(r.exit_code, 0) << r.err;
     const auto size = [&](const std::string& rel) {
@@ -244,9 +247,15 @@ TEST(MurvexGallery, EachFormatAsTheConverterDrawsIt) {
         return std::make_pair(png.frame.width, png.frame.height);
     };
     EXPECT_EQ(size("full/wide_bin.png"), std::make_pair(160 * 9, 2 * 16));
-    EXPECT_EQ(size("full/logo_png.png"), std::make_pair(720, 16));
+    // An image is shown as itself, never drawn as text; a RIPscrip file under
+    // an ANSI name is a line saying what it is.
+    EXPECT_FALSE(fs::exists(dir.path() / "out/pack/full/logo_png.png"));
+    EXPECT_TRUE(fs::exists(dir.path() / "out/pack/files/logo_png.png"));
+    EXPECT_EQ(size("full/rip_ans.png"), std::make_pair(720, 16));
     const std::string page = vtest::read_file(dir.path() / "out/pack/index.html");
     EXPECT_NE(page.find("LOGO.PNG"), std::string::npos);
+    EXPECT_NE(vtest::read_file(dir.path() / "out/pack/piece/rip_ans.html").find("a RIPscrip file"),
+              std::string::npos);
 }
 
 // A real browser: each page of a gallery loaded in headless Chromium by a
@@ -294,6 +303,10 @@ TEST(MurvexGallery, ArgumentsThatMakeNoSenseAreRefused) {
              {"--gallery", "out", "--mask", "A\\B", "."},
              {"--gallery", "out", "--mask", "TOOLONGMASK.VRK", "."},
              {"--gallery", "out", "--scale", "2", "."},
+             // The look is the records' or, with --no-sauce, the plain one.
+             {"--gallery", "out", "--columns", "160", "."},
+             {"--gallery", "out", "--ice", "."},
+             {"--gallery", "out", "--sauce", "."},
              // Options before the packs only, none taken for one.
              {"--gallery", "--jobs", "2", "out"},
              {"--gallery", "out", ".", "--jobs", "2"},

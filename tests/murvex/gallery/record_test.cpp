@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -33,6 +34,26 @@ TEST(GalleryRecord, ReadBackAsWritten) {
     EXPECT_EQ(back->files, r.files);
 }
 
+// What the front page says of a pack, whatever bytes its name and group
+// hold, comes back as written.
+TEST(GalleryRecord, PacksReadBackAsWritten) {
+    Record r;
+    r.madeby = "murvex";
+    r.folders = {"a_zip", "b"};
+    r.packs["a_zip"] = {"a \"<b>\n\x01.zip", 3,         "20180704", "a_zip/thumbs/x.png",
+                        "a_zip/a_zip.zip",   "Grp \xff"};
+    r.packs["b"] = {"b", 0, "", "", "", ""};
+    const auto back = readrecord(writerecord(r));
+    ASSERT_TRUE(back);
+    ASSERT_EQ(back->packs.size(), 2u);
+    for (const auto& [dir, p] : r.packs) {
+        const murvex::RecordPack& q = back->packs.at(dir);
+        EXPECT_EQ(std::tie(q.name, q.pictures, q.day, q.cover, q.archive, q.group),
+                  std::tie(p.name, p.pictures, p.day, p.cover, p.archive, p.group))
+            << dir;
+    }
+}
+
 TEST(GalleryRecord, AnyLineNotTheGallerysRefusesTheWhole) {
     const std::string head = "murvex gallery record 1\nmade by murvex\n";
     const std::string refused[] = {
@@ -55,7 +76,26 @@ TEST(GalleryRecord, AnyLineNotTheGallerysRefusesTheWhole) {
         head + "folder a/.x\n",
         head + "link a.png " + digest + "\n",
     };
+    // A pack's line: its folder one recorded, its files inside it, its
+    // text hex, its date and count digits.
+    const std::string folder = head + "folder p\n";
+    const std::string pack[] = {
+        folder + "pack q 1 - - - 61 -\n",                       // no such folder
+        head + "pack p 1 - - - 61 -\n",                         // before its folder
+        folder + "pack p 1 - ../x.png - 61 -\n",                // a cover outside
+        folder + "pack p 1 - q/x.png - 61 -\n",                 // another pack's
+        folder + "pack p 1 - - p/a.php.zip 61 -\n",             // a second extension
+        folder + "pack p x - - - 61 -\n",                       // a count not digits
+        folder + "pack p 1 2018 - - 61 -\n",                    // a date too short
+        folder + "pack p 1 - - - 6 -\n",                        // odd hex
+        folder + "pack p 1 - - - 6G -\n",                       // not hex
+        folder + "pack p 1 - - - - -\n",                        // no name
+        folder + "pack p 1 - - - 61 - x\n",                     // a field more
+        folder + "pack p 1 - - - 61 -\npack p 1 - - - 61 -\n",  // twice
+    };
     for (const std::string& text : refused) EXPECT_FALSE(readrecord(text)) << text;
+    for (const std::string& text : pack) EXPECT_FALSE(readrecord(text)) << text;
+    EXPECT_TRUE(readrecord(folder + "pack p 1 20180704 p/t.png p/p.zip 61 62\n"));
     EXPECT_TRUE(readrecord(head + "folder a-b_c\nfile a-b_c/x_1.png -\n"));
 }
 

@@ -79,17 +79,18 @@ TEST(GalleryTrust, APacksFilesArePublishedUnderNamesNoServerRunsOrShowsAsAPage) 
     for (const auto& e : fs::directory_iterator(pack / "files")) copies.insert(e.path().filename());
     EXPECT_EQ(copies, (std::set<std::string>{"evil_htm.bin", "logo_svg.bin", "shell_php.bin",
                                              "fake_ans.bin", "real_ans.ans", "true_png.png",
-                                             "lies_png.bin", "aphp_1_png.png"}));
+                                             "lies_png.bin", "a_php_png.png"}));
     // A server that maps every extension of a name (Apache's AddHandler)
     // finds one at most.
     for (const auto& e : fs::recursive_directory_iterator(dir.path() / "out")) {
         const std::string name = e.path().filename();
         EXPECT_LE(std::count(name.begin(), name.end(), '.'), 1) << name;
     }
-    // Every copy is a download; the page shows only images of its own.
+    // Every copy, and the pack's archive, is a download; the page shows
+    // only images of its own.
     const std::string page = vtest::read_file(pack / "index.html");
     for (const std::string& l : links(page)) {
-        if (l.starts_with("files/"))
+        if (l.starts_with("files/") || l == "x_php_zip.zip")
             EXPECT_NE(page.find("href=\"" + l + "\" download>"), std::string::npos) << l;
         else
             EXPECT_TRUE(l.ends_with(".png") || l.ends_with(".html")) << l;
@@ -165,10 +166,12 @@ TEST(GalleryTrust, WhatStandsUnrecordedAtANameAPackNeedsIsNeverReplaced) {
     EXPECT_NE(r.err.find("murvex: out/other: not made by the gallery, not replaced\n"),
               std::string::npos)
         << r.err;
-    // Both packs left out whole; the list of packs names neither.
+    // Both packs left out whole; the list of packs still shows the one an
+    // earlier run made, as it stands, and not the other.
     auto after = vtest::tree(m / "out");
-    EXPECT_NE(after["index.html"], before.at("index.html"));
-    EXPECT_EQ(after["index.html"].find("pack/index.html"), std::string::npos);
+    EXPECT_EQ(after["index.html"], before.at("index.html"));
+    EXPECT_NE(after["index.html"].find("\"pack/index.html\""), std::string::npos);
+    EXPECT_EQ(after["index.html"].find("other/"), std::string::npos);
     after.erase("index.html");
     after.erase(record);
     auto kept = before;

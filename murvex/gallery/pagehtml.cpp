@@ -1,0 +1,49 @@
+#include "murvex/gallery/pagehtml.h"
+
+#include "murvex/gallery/names.h"
+
+namespace murvex {
+
+namespace {
+
+// Black as the art's screen, the VGA's light grey for text, its bright cyan
+// for links; the grids' columns as wide as a half-size thumbnail at most, as
+// many as fit, one on a phone held upright. A piece's picture keeps its
+// pixels and scrolls in its box where it is wider than the screen.
+constexpr const char* style =
+    "body{background:#000;color:#aaa;font-family:monospace;margin:1em}"
+    "a{color:#5ff}h1{color:#fff;font-size:1.4em;word-break:break-all}"
+    "nav{margin:.5em 0}"
+    ".grid{display:grid;grid-template-columns:repeat(auto-fill,minmax(min(100%,240px),1fr));"
+    "gap:1.5em;list-style:none;padding:0;margin:0}"
+    ".grid li{overflow-wrap:anywhere}"
+    ".grid img{display:block;width:100%;height:auto;image-rendering:pixelated;"
+    "background:#000;border:1px solid #555}"
+    ".full{overflow:auto;max-width:100%;border:1px solid #555;margin:.5em 0}"
+    ".full img{display:block;max-width:none;image-rendering:pixelated}"
+    ".name{color:#fff;font-weight:bold}dl{margin:.3em 0}dt{float:left;clear:left;width:7em}"
+    "dd{margin-left:7em;overflow-wrap:anywhere}p{margin:.3em 0}"
+    "table{border-collapse:collapse}td{padding:0 1em 0 0;overflow-wrap:anywhere}";
+
+}  // namespace
+
+std::string pagehead(const std::string& title) {
+    return "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+           "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>" +
+           htmltext(title) + "</title>\n<style>" + style + "</style>\n</head>\n<body>\n";
+}
+
+std::string pagefoot() { return "</body>\n</html>\n"; }
+
+std::string bytes(uint64_t n) {
+    std::string s = std::to_string(n);
+    for (int i = static_cast<int>(s.size()) - 3; i > 0; i -= 3)
+        s.insert(static_cast<std::size_t>(i), ",");
+    return s + (n == 1 ? " byte" : " bytes");
+}
+
+std::string count(std::size_t n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+}  // namespace murvex

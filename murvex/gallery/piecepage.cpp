@@ -1,0 +1,65 @@
+// A piece's own page: the picture whole at its size, what it is, every field
+// of its SAUCE record, and the ways on: its file, its pack, the pieces
+// before and after it.
+#include "murvex/gallery/names.h"
+#include "murvex/gallery/page.h"
+#include "murvex/gallery/pagehtml.h"
+
+namespace murvex {
+
+namespace {
+
+void row(std::string& out, const std::string& label, const std::string& value) {
+    out += "<dt>" + htmltext(label) + "</dt><dd>" + htmltext(value) + "</dd>\n";
+}
+
+// The shown piece `step` places from `at`, or nothing at the pack's end.
+const GalleryPicture* beside(const std::vector<GalleryPicture>& pictures, std::size_t at,
+                             int step) {
+    for (long i = static_cast<long>(at) + step; i >= 0 && i < static_cast<long>(pictures.size());
+         i += step)
+        if (pictures[static_cast<std::size_t>(i)].kind != PieceKind::other)
+            return &pictures[static_cast<std::size_t>(i)];
+    return nullptr;
+}
+
+}  // namespace
+
+std::string piecepage(const GalleryPack& pack, const std::vector<GalleryPicture>& pictures,
+                      std::size_t at) {
+    const GalleryPicture& p = pictures[at];
+    const std::string name = htmltext(p.name);
+    std::string out = pagehead(p.name + " - " + packtitle(pack.name));
+    out += "<h1>" + name + "</h1>\n<nav><a href=\"../../index.html\">All packs</a> &middot; " +
+           "<a href=\"../index.html\">" + htmltext(packtitle(pack.name)) + "</a>";
+    if (const GalleryPicture* prev = beside(pictures, at, -1))
+        out += " &middot; <a href=\"../" + piecepath(prev->file) + "\" rel=\"prev\">&larr; " +
+               htmltext(prev->name) + "</a>";
+    if (const GalleryPicture* next = beside(pictures, at, 1))
+        out += " &middot; <a href=\"../" + piecepath(next->file) + "\" rel=\"next\">" +
+               htmltext(next->name) + " &rarr;</a>";
+    out += "</nav>\n";
+    const std::string image =
+        p.kind == PieceKind::drawn ? fullpath(p.file) : filepath(p.file, p.ext);
+    out += "<div class=\"full\"><img src=\"../" + image + "\" alt=\"" + name + "\"></div>\n<dl>\n";
+    row(out, "File", p.name + (p.dosname != p.name ? " (" + p.dosname + ")" : ""));
+    row(out, "Size", bytes(p.size));
+    if (p.kind == PieceKind::drawn) {
+        row(out, "Width", count(p.columns, "column", "columns"));
+        row(out, "Height", count(p.rows, "row", "rows"));
+        row(out, "Format", p.format);
+        row(out, "Font", p.font);
+    } else {
+        row(out, "Format", "image, shown as it is");
+    }
+    out += "</dl>\n<p><a href=\"../" + filepath(p.file, p.ext) + "\" download>Download " + name +
+           "</a></p>\n";
+    if (!p.sauce.empty()) {
+        out += "<h2>SAUCE</h2>\n<dl>\n";
+        for (const auto& [label, value] : p.sauce) row(out, label, value);
+        out += "</dl>\n";
+    }
+    return out + pagefoot();
+}
+
+}  // namespace murvex

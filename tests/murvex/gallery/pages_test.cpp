@@ -1,0 +1,366 @@
+// The gallery as a scene archive, as a user runs it: a pack's pictures drawn
+// as their SAUCE records say, under their own names, a page for each piece
+// with its record and the ways on, images shown as themselves, other files
+// listed, the pack's archive for download, and a front page listing every
+// pack the folder holds, whichever run made it; every page's text escaped.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "murvex/gallery/gallery_run.h"
+#include "murvex/sauce_record.h"
+#include "support/packs.h"
+#include "support/png_read.h"
+#include "support/run.h"
+#include "support/tree.h"
+
+#ifdef VORK_HAVE_FONT
+
+namespace {
+
+namespace fs = std::filesystem;
+using gallery_tests::links;
+using gallery_tests::murvex;
+using vtest::TempDir;
+
+// Why the page's elements do not nest as HTML has them, or nothing: every
+// element but the void ones closed, innermost first, no link in a link, no
+// block in a paragraph.
+std::string nesting(const std::string& page) {
+    std::vector<std::string> open;
+    for (std::size_t at = page.find('<'); at != std::string::npos; at = page.find('<', at + 1)) {
+        if (page.compare(at, 2, "<!") == 0) continue;
+        const bool closing = page[at + 1] == '/';
+        std::size_t end = at + 1 + closing;
+        while (end < page.size() && std::isalnum(static_cast<unsigned char>(page[end]))) ++end;
+        const std::string tag = page.substr(at + 1 + closing, end - at - 1 - closing);
+        if (tag == "meta" || tag == "img") continue;
+        if (!closing) {
+            if (tag == "a" && std::find(open.begin(), open.end(), "a") != open.end())
+                return "a link in a link at " + std::to_string(at);
+            if (!open.empty() && open.back() == "p" &&
+                (tag == "div" || tag == "dl" || tag == "ul" || tag == "table" || tag == "p"))
+                return "<" + tag + "> in a paragraph at " + std::to_string(at);
+            open.push_back(tag);
+            if (tag == "style") at = page.find("</style>", at) - 1;
+            continue;
+        }
+        if (open.empty() || open.back() != tag)
+            return "</" + tag + "> closes <" + (open.empty() ? "" : open.back()) + "> at " +
+                   std::to_string(at);
+        open.pop_back();
+    }
+    return open.empty() ? "" : "<" + open.back() + "> never closed";
+}
+
+// Every page under `out`, its elements nested as HTML has them and each
+// link and image on it an ordinary file inside `out`; the pages by their
+// path there.
+std::set<std::string> walk(const fs::path& out) {
+    std::set<std::string> pages;
+    const std::string root = fs::canonical(out).string() + "/";
+    for (const auto& e : fs::recursive_directory_iterator(out)) {
+        if (e.path().extension() != ".html") continue;
+        pages.insert(fs::relative(e.path(), out).string());
+        const std::string page = vtest::read_file(e.path());
+        EXPECT_EQ(nesting(page), "") << e.path();
+        for (const std::string& l : links(page)) {
+            const fs::path target = e.path().parent_path() / l;
+            EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(target))) << e.path() << ": " << l;
+            EXPECT_TRUE(fs::weakly_canonical(target).string().starts_with(root)) << l;
+        }
+    }
+    return pages;
+}
+
+bool has(const std::string& page, const std::string& what) {
+    return page.find(what) != std::string::npos;
+}
+
+// The value of the attribute `attr` of the first link whose tag holds `mark`.
+std::string linkwith(const std::string& page, const std::string& mark) {
+    const std::size_t at = page.find(mark);
+    if (at == std::string::npos) return {};
+    const std::size_t start = page.rfind("<a href=\"", at);
+    if (start == std::string::npos) return {};
+    const std::size_t from = start + 9;
+    return page.substr(from, page.find('"', from) - from);
+}
+
+// A pack of the scene's kinds of file: a 160-column iCE picture under a long
+// name, a PNG made by --export, the pack's FILE_ID.DIZ and a program.
+struct ScenePack {
+    TempDir dir;
+    std::string zip;
+    ScenePack() {
+        vtest::SauceRecord wide;
+        // A row of 160 blinking cells: one row at 160 columns, two at 80;
+        // iCE shows them on a bright background instead.
+        wide.picture = "\x1b[5;44;33m" + std::string(160, '#') + "\x1b[0m\r\nend\r\n";
+        wide.type(1, 1, {160, 2, 0, 0});
+        wide.flags = 1;
+        wide.title = "Wide";
+        wide.group = "Arcadia";
+        wide.date = "20180704";
+        wide.comments = {"drawn for a wide screen"};
+        dir.write("wide.ans", wide.bytes());
+        dir.write("small.vrk", "\x1b[1;32msmall\r\n");
+        EXPECT_EQ(murvex(dir.path(), {"--export", "logo.png", "small.vrk"}).exit_code, 0);
+        vtest::make_zip(dir.path() / "scene-2018.zip",
+                        {{"Wide Piece.ans", wide.bytes()},
+                         {"logo.png", vtest::read_file(dir.path() / "logo.png")},
+                         {"FILE_ID.DIZ", "\x1b[1;36mSCENE 2018\r\n"},
+                         {"TOOL.COM", "MZ\x90 a program"}});
+        zip = vtest::read_file(dir.path() / "scene-2018.zip");
+    }
+    fs::path operator/(const std::string& rel) const { return dir.path() / rel; }
+};
+
+uint32_t pngwidth(const fs::path& png) {
+    return static_cast<uint32_t>(vtest::read_png(vtest::read_file(png)).frame.width);
+}
+
+TEST(GalleryPages, APackShownAsItsRecordsSayUnderItsOwnNames) {
+    ScenePack s;
+    const auto r = murvex(s.dir.path(), {"--gallery", "out", "scene-2018.zip"});
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    const fs::path pack = s / "out/scene-2018_zip";
+
+    // Drawn as --export --sauce draws it: 160 columns of 9 dots, iCE.
+    ASSERT_EQ(murvex(s.dir.path(), {"--export", "wide.png", "--sauce", "wide.ans"}).exit_code, 0);
+    EXPECT_EQ(vtest::read_file(pack / "full/wide_piece_ans.png"), vtest::read_file(s / "wide.png"));
+    EXPECT_EQ(pngwidth(pack / "full/wide_piece_ans.png"), 1440u);
+    EXPECT_EQ(pngwidth(pack / "thumbs/wide_piece_ans.png"), 720u);
+
+    const std::string page = vtest::read_file(pack / "index.html");
+    // Each under its own name; the alias only beside it on its own page.
+    EXPECT_TRUE(has(page, "<p class=\"name\">Wide Piece.ans</p>")) << page;
+    EXPECT_FALSE(has(page, "~1"));
+    // The PNG shown as itself, never drawn as text.
+    EXPECT_TRUE(has(page, "<img src=\"files/logo_png.png\""));
+    EXPECT_FALSE(fs::exists(pack / "full/logo_png.png"));
+    // The program listed for download with its size, no page of its own.
+    EXPECT_TRUE(has(page, "<a href=\"files/tool_com.bin\" download>TOOL.COM</a></td><td>13 bytes"))
+        << page;
+    EXPECT_FALSE(fs::exists(pack / "piece/tool_com.html"));
+    // The archive itself, for download.
+    EXPECT_EQ(vtest::read_file(pack / "scene-2018_zip.zip"), s.zip);
+    EXPECT_TRUE(has(page, "<a href=\"scene-2018_zip.zip\" download>scene-2018.zip</a>"));
+
+    const std::string wide = vtest::read_file(pack / "piece/wide_piece_ans.html");
+    for (const std::string field :
+         {"<img src=\"../full/wide_piece_ans.png\"", "Wide Piece.ans (WIDEPI~1.ANS)",
+          "<dt>Width</dt><dd>160 columns</dd>", "<dt>Height</dt><dd>",
+          "<dt>Font</dt><dd>IBM VGA, 8x16, 9-dot cells, iCE colours</dd>",
+          "<dt>Comment</dt><dd>drawn for a wide screen</dd>", "<dt>Group</dt><dd>Arcadia</dd>",
+          "<dt>iCE</dt><dd>yes, bright backgrounds</dd>", "href=\"../files/wide_piece_ans.ans\"",
+          "href=\"../index.html\"", "href=\"../../index.html\""})
+        EXPECT_TRUE(has(wide, field)) << field << "\n" << wide;
+
+    // Previous and next lead through every piece shown, there and back.
+    std::vector<std::string> order;
+    for (std::string at = linkwith(page, "<img"); !at.empty() && order.size() < 10;) {
+        order.push_back(at);
+        const std::string next = linkwith(vtest::read_file(pack / at), "rel=\"next\"");
+        if (next.empty()) break;
+        EXPECT_EQ(linkwith(vtest::read_file(pack / "piece" / next), "rel=\"prev\""), "../" + at);
+        at = next.substr(3);
+    }
+    EXPECT_EQ(order.size(), 3u);
+
+    // Without the records: the plain 80-column look, made again over the
+    // pictures drawn the other way.
+    ASSERT_EQ(murvex(s.dir.path(), {"--gallery", "--no-sauce", "out", "scene-2018.zip"}).exit_code,
+              0);
+    EXPECT_EQ(pngwidth(pack / "full/wide_piece_ans.png"), 720u);
+}
+
+TEST(GalleryPages, TheFrontPageListsEveryPackWhicheverRunMadeIt) {
+    ScenePack s;
+    fs::create_directory(s / "old pack");
+    vtest::SauceRecord old;
+    old.group = "Elders";
+    old.date = "19960101";
+    s.dir.write("old pack/OLD.ANS", old.bytes());
+    ASSERT_EQ(murvex(s.dir.path(), {"--gallery", "out", "scene-2018.zip"}).exit_code, 0);
+    const auto r = murvex(s.dir.path(), {"--gallery", "out", "old pack"});
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+
+    const std::string index = vtest::read_file(s / "out/index.html");
+    const std::size_t older = index.find("href=\"old_pack/index.html\">old pack</a>");
+    const std::size_t newer = index.find("href=\"scene-2018_zip/index.html\">scene-2018</a>");
+    ASSERT_NE(older, std::string::npos) << index;
+    ASSERT_NE(newer, std::string::npos) << index;
+    EXPECT_LT(older, newer);  // by date
+    for (const std::string shown :
+         {"<img src=\"scene-2018_zip/thumbs/file_id_diz.png\"", "<p>3 pictures</p>",
+          "<dt>Group</dt><dd>Arcadia</dd><dt>Date</dt><dd>2018-07-04</dd>",
+          "<img src=\"old_pack/thumbs/old_ans.png\"", "<p>1 picture</p>",
+          "<dt>Group</dt><dd>Elders</dd><dt>Date</dt><dd>1996-01-01</dd>"})
+        EXPECT_TRUE(has(index, shown)) << shown << "\n" << index;
+    // A directory pack has no archive to download.
+    EXPECT_FALSE(has(vtest::read_file(s / "out/old_pack/index.html"), "download>old pack"));
+
+    const std::set<std::string> pages = walk(s / "out");
+    for (const std::string p :
+         {"index.html", "scene-2018_zip/index.html", "scene-2018_zip/piece/wide_piece_ans.html",
+          "scene-2018_zip/piece/logo_png.html", "scene-2018_zip/piece/file_id_diz.html",
+          "old_pack/index.html", "old_pack/piece/old_ans.html"})
+        EXPECT_EQ(pages.count(p), 1u) << p;
+    EXPECT_EQ(pages.size(), 7u);
+}
+
+// Tags and attributes the gallery writes; anything else on a page is text
+// that came through unescaped.
+const std::set<std::string> tags = {"html", "head", "meta", "title", "style", "body", "h1",
+                                    "h2",   "nav",  "a",    "ul",    "li",    "img",  "p",
+                                    "dl",   "dt",   "dd",   "div",   "table", "tr",   "td"};
+const std::set<std::string> attributes = {"lang", "charset", "name", "content",  "href",
+                                          "src",  "alt",     "rel",  "download", "class"};
+
+// Why the page holds markup the gallery does not write, or nothing.
+std::string strangemarkup(const std::string& page) {
+    for (std::size_t at = page.find('<'); at != std::string::npos; at = page.find('<', at + 1)) {
+        std::size_t i = at + 1;
+        if (page[i] == '!') continue;  // the doctype
+        if (page[i] == '/') ++i;
+        std::size_t end = i;
+        while (end < page.size() && std::isalnum(static_cast<unsigned char>(page[end]))) ++end;
+        const std::string tag = page.substr(i, end - i);
+        if (!tags.count(tag)) return "tag <" + tag + "> at " + std::to_string(at);
+        if (tag == "style") {
+            at = page.find("</style>", at);
+            continue;
+        }
+        const std::size_t close = page.find('>', end);
+        // Each attribute a known name, its value quoted and holding no quote.
+        for (std::size_t a = end; a < close;) {
+            while (a < close && page[a] == ' ') ++a;
+            std::size_t n = a;
+            while (n < close &&
+                   (std::isalnum(static_cast<unsigned char>(page[n])) || page[n] == '-'))
+                ++n;
+            if (n == a) break;
+            if (!attributes.count(page.substr(a, n - a)))
+                return "attribute " + page.substr(a, n - a);
+            a = n;
+            if (page[a] == '=') {
+                if (page[a + 1] != '"') return "unquoted value at " + std::to_string(a);
+                a = page.find('"', a + 2) + 1;
+            }
+        }
+    }
+    for (const std::string& l : links(page))
+        if (l.find(':') != std::string::npos) return "a link with a scheme: " + l;
+    return {};
+}
+
+TEST(GalleryPages, HostileNamesAndRecordsAreTextOnEveryPage) {
+    TempDir dir;
+    vtest::SauceRecord s;
+    s.title = "\"><script>alert(1)</script>";
+    s.author = "javascript:alert(1)";
+    s.group = "<b onmouseover=x>";
+    s.font = "<i>'\"";
+    s.comments = {"</dd><img src=x onerror=alert(1)>", "\x01\x1b[2J&amp;"};
+    const std::string name = "<img src=x onerror=alert(1)>.ans";
+    vtest::make_zip(dir.path() / "<a href=x>.zip",
+                    {{name, s.bytes()},
+                     {"\"javascript:x'.png", std::string("\x89PNG\r\n\x1a\n", 8)},
+                     {"<svg onload=x>.exe", "MZ"}});
+    const auto r = murvex(dir.path(), {"--gallery", "out", "<a href=x>.zip"});
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    const std::set<std::string> pages = walk(dir.path() / "out");
+    EXPECT_EQ(pages.size(), 4u);  // the front page, the pack's, a piece's and the image's
+    for (const std::string& p : pages) {
+        const std::string page = vtest::read_file(dir.path() / "out" / p);
+        EXPECT_EQ(strangemarkup(page), "") << p;
+        for (const char c : page)
+            EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 32) << p;
+    }
+    const std::string piece = vtest::read_file(
+        dir.path() / "out/_a_href_x__zip/piece/_img_src_x_onerror_alert_1___ans.html");
+    for (const std::string escaped :
+         {"&quot;&gt;&lt;script&gt;alert(1)&lt;/script&gt;", "&lt;b onmouseover=x&gt;",
+          "&lt;/dd&gt;&lt;img src=x onerror=alert(1)&gt;", "\\x01\\x1b[2J&amp;amp;",
+          "<dt>Font</dt><dd>&lt;i&gt;&#39;&quot;</dd>",
+          "which murvex does not have: drawn in vga</dd>",
+          "&lt;img src=x onerror=alert(1)&gt;.ans"})
+        EXPECT_TRUE(has(piece, escaped)) << escaped << "\n" << piece;
+    EXPECT_TRUE(has(vtest::read_file(dir.path() / "out/index.html"), "&lt;a href=x&gt;</a>"));
+}
+
+// An old pack's names are code page 437 bytes: shown as the characters DOS
+// showed, not as bytes a browser would take for another encoding.
+TEST(GalleryPages, CodePage437NamesAreShownAsTheirCharacters) {
+    NEED_ARCHIVES();
+    TempDir dir;
+    vtest::make_lha(dir.path() / "old.lzh", {{"Caf\x82 au lait.ans", "\x1b[33mcafe\r\n"}});
+    const auto r = murvex(dir.path(), {"--gallery", "out", "old.lzh"});
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    const std::string page = vtest::read_file(dir.path() / "out/old_lzh/index.html");
+    EXPECT_TRUE(has(page, "<p class=\"name\">Caf\xc3\xa9 au lait.ans</p>")) << page;
+}
+
+// A real browser at a phone's width: every image of every page loaded, one
+// column, read by a page of the test's own beside the gallery once each
+// page has loaded in it.
+TEST(GalleryPages, ABrowserLoadsEveryImageOfEveryPage) {
+    ASSERT_TRUE(vtest::have_command("chromium"))
+        << "chromium is missing: scripts/setup.sh installs it";
+    ScenePack s;
+    fs::create_directory(s / "second");
+    s.dir.write("second/ONE.ANS", "\x1b[1;35mone\r\n");
+    ASSERT_EQ(murvex(s.dir.path(), {"--gallery", "out", "scene-2018.zip"}).exit_code, 0);
+    ASSERT_EQ(murvex(s.dir.path(), {"--gallery", "out", "second"}).exit_code, 0);
+    const std::set<std::string> pages = walk(s / "out");
+    std::string list;
+    for (const std::string& p : pages) list += (list.empty() ? "'" : ",'") + ("out/" + p) + "'";
+    s.dir.write("check.html",
+                "<!DOCTYPE html><iframe id=f style='width:390px;height:800px'></iframe>"
+                "<pre id=r>waiting</pre><script>"
+                "const pages=[" +
+                    list +
+                    "];let at=0,out='';const f=document.getElementById('f');"
+                    "f.onload=function(){const d=f.contentDocument,i=[...d.images];"
+                    "const left=new Set([...d.querySelectorAll('.grid li')]"
+                    ".map(x=>x.offsetLeft));const e=d.documentElement;"
+                    "out+=pages[at]+' images '+i.length+' columns '+left.size+' wider '"
+                    "+(e.scrollWidth>e.clientWidth)+' broken '"
+                    "+i.filter(x=>!(x.complete&&x.naturalWidth>0)).length+'\\n';"
+                    "if(++at<pages.length)f.src=pages[at];"
+                    "else document.getElementById('r').textContent=out+'done';};"
+                    "f.src=pages[0];</script>");
+    const int code = vtest::shell(
+        s.dir.path(),
+        "timeout 180 chromium --headless --no-sandbox --disable-gpu --user-data-dir=profile "
+        "--allow-file-access-from-files --virtual-time-budget=60000 --dump-dom "
+        "file://$PWD/check.html > dom.html 2>/dev/null");
+    ASSERT_EQ(code, 0);
+    const std::string dom = vtest::read_file(s / "dom.html");
+    ASSERT_TRUE(has(dom, "done")) << dom;
+    std::size_t images = 0;
+    for (const std::string& p : pages) {
+        const std::size_t at = dom.find("out/" + p + " images ");
+        ASSERT_NE(at, std::string::npos) << p << "\n" << dom;
+        const std::string line = dom.substr(at, dom.find('\n', at) - at);
+        EXPECT_TRUE(line.ends_with(" broken 0")) << line;
+        // On a phone's width one column, and nothing wider than the
+        // screen but the picture in its own scrolling box.
+        EXPECT_TRUE(has(line, " columns 0 ") || has(line, " columns 1 ")) << line;
+        EXPECT_TRUE(has(line, " wider false ")) << line;
+        images += std::stoul(line.substr(line.find(" images ") + 8));
+    }
+    // Two covers; three pictures and one on the pack pages; one on each
+    // of the four piece pages.
+    EXPECT_EQ(images, 2u + 4u + 4u);
+}
+
+}  // namespace
+
+#endif
