@@ -8,14 +8,24 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "console/archive/archive.h"
 #include "console/archive/packfile.h"
 #include "console/os/runend.h"
 
 namespace con {
 
 class Session;
+
+// Makes the directory or archive at `path` the session's current directory
+// (an archive read-only, from memory): why not, or nothing. With `picture`,
+// an ordinary file no archive format takes and whose name does not say
+// archive is entered as a picture instead, `*picture` set, the place left as
+// it was; without, it is refused as neither.
+std::string enter_place(Session& s, const std::string& path, const ArchiveReads& reads,
+                        bool* picture = nullptr);
 
 // Enters `path` for the session: a directory, an archive, or an ordinary
 // file that is neither (a picture): no archive format takes it and its name
@@ -36,6 +46,11 @@ void start_in(Session& s, const std::string& path, const std::optional<std::stri
 // links a directory's listing passed over) is named on standard error when
 // the program ends, after the terminal is handed back.
 void name_left_out_at_end();
+
+// A file a place left out, and why, made printable (pc/printable.h), with
+// `between` the two: a start's report and refusals say " left out: ", a
+// command's list of a pack's files ": ".
+std::string left_out_line(const LeftOut& l, std::string_view between);
 
 // One line for each file a place left out: "PROGRAM: PLACE: WHAT left out:
 // WHY" ("PROGRAM: WHAT..." where the program started), every byte that could

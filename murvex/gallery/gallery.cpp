@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/host.h"
 #include "murvex/convert/commands.h"
 #include "murvex/convert/messages.h"
 #include "murvex/gallery/filetype.h"
@@ -99,7 +100,8 @@ std::string GalleryFolder::takefolder() {
                    " is no record the gallery wrote; not written";
         record_ = std::move(*r);
     } else if (!names->empty()) {
-        return "holds files the gallery did not make; it writes only into a new or empty folder, "
+        return "holds files the gallery did not make; it writes only into a new or empty "
+               "folder, "
                "or one it made";
     }
     // Made by another version, or drawn otherwise: nothing is kept.

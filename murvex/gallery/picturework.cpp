@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "console/console.h"
+#include "console/host.h"
 #include "murvex/convert/picture.h"
 #include "murvex/gallery/filetype.h"
 #include "murvex/sauce/sauce.h"
