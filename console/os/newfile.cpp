@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <random>
 #include <string_view>
 
 #include "console/os/io.h"
@@ -51,24 +52,28 @@ int refusal(int dir, const std::string& name, bool links_replaced) {
 
 // A new file in the directory `dir` beside `base`, under a name of its own:
 // created here, exclusively and through no link, never one that was there
-// already. The name is `base` and a suffix, `base` cut short where both
-// would not fit in a name the file system takes, so any name that fits has
-// a part file that fits too.
+// already. The name is `base` and a suffix, ".PID-N.part" with N random so
+// that nobody can put something at it beforehand on purpose; `base` is cut
+// short where both would not fit in a name the file system takes, so any
+// name that fits has a part file that fits too.
 int create_beside(int dir, const std::string& base, mode_t mode, std::string& name,
                   const WriteSeams& seams) {
     long longest = ::fpathconf(dir, _PC_NAME_MAX);
     if (longest <= 0) longest = NAME_MAX;
+    std::random_device random;
     for (unsigned n = 0;; ++n) {
         char suffix[48];
-        std::snprintf(suffix, sizeof suffix, ".%ld-%u.part", static_cast<long>(getpid()), n);
+        std::snprintf(suffix, sizeof suffix, ".%ld-%u.part", static_cast<long>(getpid()),
+                      static_cast<unsigned>(random()));
         const std::size_t room = static_cast<std::size_t>(longest) - std::strlen(suffix);
         std::size_t keep = std::min(base.size(), room);
         // Cut at a character's start, so the name stays whole UTF-8.
         while (keep > 0 && keep < base.size() && (base[keep] & 0xC0) == 0x80) --keep;
         name = base.substr(0, keep) + suffix;
         if (seams.before_create) seams.before_create(name);
-        const int fd = ::openat(dir, name.c_str(),
-                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, mode);
+        const int fd =
+            ::openat(dir, name.c_str(),
+                     O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, mode);
         if (fd >= 0 || errno != EEXIST || n >= 100) return fd;
     }
 }

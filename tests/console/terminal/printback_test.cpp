@@ -10,8 +10,8 @@
 
 #include "console/pc/cp437.h"
 #include "console/terminal/frame.h"
+#include "console/terminal/frame_fixture.h"
 #include "console/terminal/glyphs.h"
-#include "frame_fixture.h"
 #include "murvex/menuscreen.h"
 #include "support/busy_page.h"
 #include "support/emulator.h"

@@ -10,7 +10,7 @@
 #include "murvex/filelist.h"
 #include "murvex/globals.h"
 #include "murvex/menuscreen.h"
-#include "picture_fixture.h"
+#include "murvex/picture_fixture.h"
 #include "support/ansi_picture.h"
 #include "support/console_fixture.h"
 #include "support/run.h"
