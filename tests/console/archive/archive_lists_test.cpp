@@ -16,8 +16,8 @@
 #include <thread>
 #include <vector>
 
-#include "console/archive/archive_fixture.h"
 #include "console/archive/archive.h"
+#include "console/archive/archive_fixture.h"
 #include "console/console.h"
 #include "console/dos/dosdir.h"
 #include "console/run/session.h"

@@ -1,7 +1,5 @@
 // The SAUCE record's faults: every malformed field reported and left unused,
 // none hiding another, and the stored bytes a fault quotes never obeyed.
-#include "murvex/sauce/sauce.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,6 +7,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "murvex/sauce/sauce.h"
 #include "murvex/sauce/sauce_fixture.h"
 #include "murvex/sauce/saucetypes.h"
 #include "murvex/sauce_record.h"
@@ -18,7 +17,6 @@
 namespace {
 
 using namespace saucetest;
-
 
 // A fault hides none of the others: a comment count that cannot be right
 // leaves the file size and the Ctrl-Z still checked, before the record.

@@ -31,7 +31,8 @@ inline std::string made(SauceRecord& r, const std::function<void(SauceRecord&)>&
 
 // That file read, where it must be found whole and without a fault: the
 // picture's size as the record was made.
-inline std::optional<Sauce> readsound(SauceRecord& r, const std::function<void(SauceRecord&)>& make) {
+inline std::optional<Sauce> readsound(SauceRecord& r,
+                                      const std::function<void(SauceRecord&)>& make) {
     std::optional<Sauce> s = parse(made(r, make));
     if (s) {
         EXPECT_EQ(s->faults, std::vector<std::string>{});
