@@ -23,8 +23,8 @@
 #include "murvex/gallery/page.h"
 #include "murvex/gallery/picturework.h"
 #include "murvex/gallery/record.h"
-#include "murvex/globals.h"
 #include "murvex/program.h"
+#include "murvex/viewer/globals.h"
 
 namespace murvex {
 
