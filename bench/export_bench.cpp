@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/host.h"
 #include "murvex/convert/picture.h"
 
 extern char** environ;

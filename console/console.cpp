@@ -63,16 +63,7 @@ int cprintf(const char* fmt, ...) {
     return static_cast<int>(text.size());
 }
 
-int getch() {
-    Session& s = Session::get();
-    Keyboard& kb = s.machine.keyboard;
-    if (kb.second_code()) return kb.read();
-    s.snapshot_before_key();
-    s.frame(true);
-    if (!kb.waiting()) kb.put(s.next_key());
-    ++s.machine.keys_read;
-    return kb.read();
-}
+int getch() { return Session::get().read_code(); }
 
 int getche() {
     int c = getch();
@@ -80,11 +71,7 @@ int getche() {
     return c;
 }
 
-int kbhit() {
-    Session& s = Session::get();
-    s.frame(false);
-    return s.key_waiting() ? 1 : 0;
-}
+int kbhit() { return Session::get().key_waiting() ? 1 : 0; }
 
 void waitms(unsigned ms) {
     Session& s = Session::get();

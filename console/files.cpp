@@ -1,7 +1,7 @@
 // Byte files: "rb" reads an ordinary file through a reader of its own
 // (os/filereader.h), a byte or a block at a time, never past the most the
 // directory service lets a file hold; "wt" makes a new file in
-// the name's place (os/safefile.h) and writes straight through, each LF
+// the name's place (os/newfile.h) and writes straight through, each LF
 // stored as CR LF, so what was written is on disk. The seams tests use to
 // fail a disk are applied here.
 #include <sys/stat.h>
@@ -19,6 +19,7 @@
 #include "console/dos/dosdir.h"
 #include "console/os/filereader.h"
 #include "console/os/io.h"
+#include "console/os/newfile.h"
 #include "console/os/safefile.h"
 #include "console/run/session.h"
 
@@ -68,10 +69,12 @@ File* open_read(const std::string& path, Session& s) {
     return fd < 0 ? nullptr : reading(fd, s);
 }
 
-// A new file that has taken the name's place (os/safefile.h), written
+// A new file that has taken the name's place (os/newfile.h), written
 // straight through.
 File* open_write(const std::string& path) {
-    const int fd = replace_with_new(path, test_hooks().before_create);
+    WriteSeams seams;
+    seams.before_create = test_hooks().before_create;
+    const int fd = replace_with_new(path, seams);
     if (fd < 0) return nullptr;
     auto* f = new File;
     f->fd = fd;

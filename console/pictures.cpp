@@ -1,6 +1,6 @@
 // Pictures handed out of the PC: the run's picture service, named as the
 // programs call it.
-#include "console/console.h"
+#include "console/host.h"
 #include "console/run/pictureout.h"
 #include "console/run/session.h"
 

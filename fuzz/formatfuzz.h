@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "console/host.h"
 #include "fuzz/picturefile.h"
 #include "murvex/formats/readfile.h"
 

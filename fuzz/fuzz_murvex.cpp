@@ -13,9 +13,9 @@
 #ifdef VORK_FUZZ_ARCHIVES
 #include "fuzz/packed.h"
 #endif
-#include "murvex/globals.h"
 #include "murvex/program.h"
 #include "murvex/vga/views.h"
+#include "murvex/viewer/globals.h"
 
 namespace {
 

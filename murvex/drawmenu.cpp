@@ -1,7 +1,7 @@
 #include "console/console.h"
-#include "murvex/globals.h"
 #include "murvex/menu.h"
-#include "murvex/menuscreen.h"
+#include "murvex/viewer/globals.h"
+#include "murvex/viewer/menuscreen.h"
 
 namespace murvex {
 
@@ -49,8 +49,6 @@ void drawpanel() {
 }
 
 }  // namespace
-
-void showmenuscreen() { con::vramcopy(0, &menuscreen, sizeof menuscreen); }
 
 int drawmenu() {
     con::textattr(14);

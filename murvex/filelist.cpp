@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "console/console.h"
-#include "murvex/globals.h"
+#include "murvex/viewer/globals.h"
 
 namespace murvex {
 

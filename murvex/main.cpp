@@ -3,6 +3,7 @@
 #include "murvex/menu.h"
 #include "murvex/program.h"
 #include "murvex/startrequest.h"
+#include "murvex/viewer/menuscreen.h"
 
 namespace murvex {
 

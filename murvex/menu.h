@@ -12,7 +12,4 @@ int menukey();
 // Shows the selected file in the viewer the menu is set to (Enter's work).
 void showselected();
 
-// Copies the menu screen into the text page.
-void showmenuscreen();
-
 }  // namespace murvex

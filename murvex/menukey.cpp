@@ -1,10 +1,11 @@
 #include "console/console.h"
 #include "murvex/filelist.h"
-#include "murvex/globals.h"
 #include "murvex/maskedit.h"
 #include "murvex/menu.h"
 #include "murvex/textview/viewtext.h"
 #include "murvex/vga/views.h"
+#include "murvex/viewer/globals.h"
+#include "murvex/viewer/menuscreen.h"
 
 namespace murvex {
 

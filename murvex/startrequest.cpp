@@ -5,8 +5,8 @@
 
 #include "console/console.h"
 #include "murvex/filelist.h"
-#include "murvex/globals.h"
 #include "murvex/maskedit.h"
+#include "murvex/viewer/globals.h"
 
 namespace murvex {
 

@@ -157,31 +157,32 @@ FileReader::Result given_up() {
 
 }  // namespace
 
+// A job for the reading thread and its arguments (a read's or a seek's).
+struct FileReader::Request {
+    Shared::Job job;
+    bool skip_holes;
+    std::size_t most;
+    int64_t offset;
+    int whence;
+};
+
 FileReader::Result FileReader::read(bool skip_holes, std::size_t most) {
-    if (lost_) return given_up();
-    {
-        std::lock_guard lock(shared_->m);
-        shared_->skip_holes = skip_holes;
-        shared_->most = most;
-        shared_->job = Shared::Job::read;
-    }
-    return wait_for_job();
+    return ask({Shared::Job::read, skip_holes, most, 0, SEEK_SET});
 }
 
 FileReader::Result FileReader::seek(int64_t offset, int whence) {
-    if (lost_) return given_up();
-    {
-        std::lock_guard lock(shared_->m);
-        shared_->offset = offset;
-        shared_->whence = whence;
-        shared_->job = Shared::Job::seek;
-    }
-    return wait_for_job();
+    return ask({Shared::Job::seek, false, block, offset, whence});
 }
 
-FileReader::Result FileReader::wait_for_job() {
+FileReader::Result FileReader::ask(const Request& r) {
+    if (lost_) return given_up();
     Shared& s = *shared_;
     std::unique_lock lock(s.m);
+    s.skip_holes = r.skip_holes;
+    s.most = r.most;
+    s.offset = r.offset;
+    s.whence = r.whence;
+    s.job = r.job;
     s.cv.notify_all();
     // Counted in slices, each at most as long as it was meant to be: while
     // the program is stopped (Ctrl-Z) the clock runs on, the read does not.

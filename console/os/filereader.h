@@ -59,7 +59,9 @@ public:
 
 private:
     struct Shared;
-    Result wait_for_job();
+    struct Request;
+    // Hands the reading thread a job and waits for it, within the deadline.
+    Result ask(const Request& r);
     std::shared_ptr<Shared> shared_;  // with the thread, which may outlive this
     std::chrono::milliseconds deadline_;
     std::thread thread_;

@@ -7,8 +7,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <climits>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -17,10 +15,8 @@
 #include <vector>
 
 #include "console/os/io.h"
-#include "console/os/paths.h"
-#include "console/os/signalhold.h"
+#include "console/os/newfile.h"
 #include "console/run/session.h"
-#include "console/run/testhooks.h"
 #include "console/terminal/caps.h"
 #include "console/terminal/lines.h"
 #ifdef VORK_HAVE_FONT
@@ -39,66 +35,6 @@ std::string reason(int err) { return std::strerror(err); }
 
 // 0, or the errno of the write that failed.
 int write_whole(int fd, std::string_view bytes) { return write_all(fd, bytes) ? 0 : errno; }
-
-std::string to_stdout(const std::string& bytes) {
-    std::fflush(stdout);
-    const int err = write_whole(STDOUT_FILENO, bytes);
-    return err ? reason(err) : std::string();
-}
-
-// Signals from outside that end the program, held off while a part file
-// stands beside the picture: the file is renamed or removed first, and the
-// signal takes effect then. The file's bytes are made before it is created,
-// so only the writing and the sync wait for it.
-sigset_t ending_signals() {
-    sigset_t s;
-    sigemptyset(&s);
-    for (int sig : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU})
-        sigaddset(&s, sig);
-    return s;
-}
-
-// A new file in the directory `dir` beside `base`, under a name of its own:
-// created here, never one that was there already. The name is `base` and a
-// suffix, `base` cut short where both would not fit in a name the file
-// system takes, so any name that fits has a part file that fits too.
-int create_beside(int dir, const std::string& base, mode_t mode, std::string& name) {
-    long longest = ::fpathconf(dir, _PC_NAME_MAX);
-    if (longest <= 0) longest = NAME_MAX;
-    for (unsigned n = 0;; ++n) {
-        char suffix[48];
-        std::snprintf(suffix, sizeof suffix, ".%ld-%u.part", static_cast<long>(getpid()), n);
-        const std::size_t room = static_cast<std::size_t>(longest) - std::strlen(suffix);
-        std::size_t keep = std::min(base.size(), room);
-        // Cut at a character's start, so the name stays whole UTF-8.
-        while (keep > 0 && keep < base.size() && (base[keep] & 0xC0) == 0x80) --keep;
-        name = base.substr(0, keep) + suffix;
-        const int fd =
-            ::openat(dir, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-        if (fd >= 0 || errno != EEXIST || n >= 100) return fd;
-    }
-}
-
-bool all_digits(std::string_view s) {
-    return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos;
-}
-
-// The bytes into the part file and onto the disk, with the old file's
-// permissions where one is replaced, and the file closed; 0 or the errno of
-// what failed.
-int fill(int fd, const std::string& bytes, const struct stat* old) {
-    if (test_hooks().while_writing) test_hooks().while_writing();
-    int err = old && ::fchmod(fd, old->st_mode & 0777) != 0 ? errno : 0;
-    if (!err) err = write_whole(fd, bytes);
-    // On the disk before it takes the old file's place, so that a crash leaves
-    // one or the other whole. Any failure is the write's: EROFS is a disk gone
-    // read-only after an error, the bytes maybe lost; the part file is always
-    // an ordinary file, for which a sound file system never gives EINVAL.
-    if (!err)
-        err = test_hooks().sync_error ? test_hooks().sync_error : (::fsync(fd) == 0 ? 0 : errno);
-    if (::close(fd) != 0 && !err) err = errno;
-    return err;
-}
 
 bool is_png(int fd) {
     static constexpr char signature[8] = {'\x89', 'P', 'N', 'G', '\r', '\n', '\x1a', '\n'};
@@ -166,60 +102,6 @@ std::string png_refusal(const std::string& path, const std::string& source) {
     const bool png = is_png(fd);
     ::close(fd);
     return png ? std::string() : "not a PNG file, not replaced";
-}
-
-std::string write_whole_file(const std::string& path, const std::string& bytes) {
-    if (path == "-") {
-        if (isatty(STDOUT_FILENO)) return "standard output is a terminal, not a file";
-        return to_stdout(bytes);
-    }
-    // The part file is made in the file's directory under a short name of its
-    // own, so that a name near the longest a file system takes still fits.
-    const std::string base = base_name(path);
-    if (base.empty() || base == "." || base == "..") return reason(EISDIR);
-    const int dir = ::open(parent_dir(path).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (dir < 0) return reason(errno);
-    std::string why = write_whole_at(dir, base, bytes);
-    ::close(dir);
-    return why;
-}
-
-std::string write_whole_at(int dir, const std::string& name, const std::string& bytes) {
-    struct stat st;
-    if (::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(st.st_mode) &&
-        !S_ISLNK(st.st_mode))
-        return S_ISDIR(st.st_mode) ? reason(EISDIR) : "not an ordinary file";
-    // An old file's permissions stay with the picture that replaces it; the
-    // part file is the writer's alone until then.
-    struct stat old;
-    const bool replacing = ::fstatat(dir, name.c_str(), &old, 0) == 0 && S_ISREG(old.st_mode);
-    int err = 0;
-    {
-        const SignalHold held(ending_signals());
-        std::string part;
-        const int fd = create_beside(dir, name, replacing ? 0600 : 0666, part);
-        if (fd < 0) {
-            err = errno;
-        } else {
-            err = fill(fd, bytes, replacing ? &old : nullptr);
-            if (!err && ::renameat(dir, part.c_str(), dir, name.c_str()) != 0) err = errno;
-            if (err) ::unlinkat(dir, part.c_str(), 0);
-        }
-    }
-    return err ? reason(err) : std::string();
-}
-
-std::string part_file_base(const std::string& name) {
-    // create_beside's suffix: ".PID-N.part".
-    constexpr std::string_view part = ".part";
-    if (!name.ends_with(part)) return {};
-    const std::string_view rest = std::string_view(name).substr(0, name.size() - part.size());
-    const std::size_t dash = rest.rfind('-');
-    const std::size_t dot = dash == std::string_view::npos ? dash : rest.rfind('.', dash);
-    if (dot == std::string_view::npos || dot == 0 || !all_digits(rest.substr(dash + 1)) ||
-        !all_digits(rest.substr(dot + 1, dash - dot - 1)))
-        return {};
-    return std::string(rest.substr(0, dot));
 }
 
 std::pair<uint64_t, uint64_t> text_png_size(uint32_t rows, int scale, const TextLook& look) {

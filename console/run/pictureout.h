@@ -14,7 +14,7 @@
 namespace con {
 
 // Each returns why it failed, or nothing when done. A path of "-" is standard
-// output, unless that is a terminal.
+// output, unless that is a terminal; files are written whole (os/newfile.h).
 
 // `rows` rows of look.columns cells (character and attribute, as in text
 // video memory) drawn as the monitor shows text mode in the look's font and
@@ -53,18 +53,5 @@ std::string print_text(const uint8_t* cells, uint32_t rows, const TextLook& look
 // PNG file (by its signature) and not `source` itself by another name (the
 // same device and inode). Nothing there, and standard output, pass.
 std::string png_refusal(const std::string& path, const std::string& source);
-
-// Puts `bytes` at `path` whole or not at all: written to a new file beside it
-// that then takes its place, so a failure leaves what was there, and nothing
-// in its place (a link, a FIFO, a device) is written through. Anything there
-// but an ordinary file or a symbolic link is refused. A replaced file's
-// permissions are kept. No part file stays behind: a failed write removes
-// it, and signals that end the program wait until it is gone or in place.
-std::string write_whole_file(const std::string& path, const std::string& bytes);
-// The same for the file `name` in the directory open as `dir`.
-std::string write_whole_at(int dir, const std::string& name, const std::string& bytes);
-// The name a part file of write_whole_at's was made beside ("a.png" for
-// "a.png.1234-0.part"), or "" when `name` is none.
-std::string part_file_base(const std::string& name);
 
 }  // namespace con

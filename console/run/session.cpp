@@ -182,7 +182,18 @@ void Session::snapshot_before_key() {
     if (!snapshot(name)) end(exit_snapshots_failed);
 }
 
+int Session::read_code() {
+    Keyboard& kb = machine.keyboard;
+    if (kb.second_code()) return kb.read();
+    snapshot_before_key();
+    frame(true);
+    if (!kb.waiting()) kb.put(next_key());
+    ++machine.keys_read;
+    return kb.read();
+}
+
 bool Session::key_waiting() {
+    frame(false);
     Keyboard& kb = machine.keyboard;
     if (kb.waiting()) return true;
     if (script) {
@@ -195,6 +206,11 @@ bool Session::key_waiting() {
         return true;
     }
     return false;
+}
+
+int Session::origin() {
+    if (!origin_) origin_ = ::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    return *origin_;
 }
 
 KeyPress Session::next_key() {

@@ -13,13 +13,14 @@
 #include <string>
 
 #include "console/dos/dosdir.h"
+#include "console/os/outfolder.h"
+#include "console/os/spread.h"
 #include "console/pc/display.h"
 #include "console/pc/machine.h"
 #include "console/run/held.h"
 #include "console/run/keyscript.h"
 #include "console/run/program.h"
 #include "console/run/settings.h"
-#include "console/run/spread.h"
 #include "console/run/testhooks.h"
 
 namespace con {
@@ -63,8 +64,12 @@ public:
     // The next key from where keys come: the script (whose end ends the
     // run), or the display, waited for.
     KeyPress next_key();
-    // Whether a code waits in the keyboard, after asking the script or the
-    // display for a key without waiting.
+    // The keyboard as getch and kbhit read it, the one place a key is put in
+    // and taken: getch's next code (a frame shown and a snapshot written
+    // before a key is waited for), and whether a code waits, after a frame
+    // when one is due and asking the script or the display for a key
+    // without waiting.
+    int read_code();
     bool key_waiting();
     // Writes a snapshot; false, with the reason kept for the end, when it
     // could not be written. After one failure no more are written.
@@ -104,6 +109,12 @@ public:
     std::string err;                 // lines for standard error, written at the end before `out`
     std::unique_ptr<Spread> spread;  // the work spread over copies, while it runs
     bool worker = false;             // this process is one of those copies
+    OutFolder outfolder;             // the folder a command writes, once opened
+
+    // A descriptor for the directory the program started in, opened at the
+    // first ask (-1 when it could not be): a command's relative paths are
+    // taken from there, whatever place it entered since.
+    int origin();
 
 private:
     Session() = default;
@@ -118,6 +129,7 @@ private:
     unsigned snapshot_count_ = 0;
     std::string snapshot_error_;  // why a snapshot could not be written, if one could not
     bool finished_ = false;
+    std::optional<int> origin_;
     std::chrono::steady_clock::time_point last_frame_{};
 };
 

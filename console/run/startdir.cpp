@@ -1,5 +1,6 @@
 #include "console/run/startdir.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -77,38 +78,23 @@ std::optional<std::string> listed_as(Session& s, const std::string& name, bool d
     return std::nullopt;
 }
 
+// Entering a place, the snapshots go where they would have gone from the
+// shell's directory; the key script has been read already.
+std::string change_dir(Session& s, const std::string& dir) {
+    std::error_code ec;
+    const auto snapshots = std::filesystem::absolute(s.settings.snapshots, ec);
+    if (!s.settings.snapshots.empty() && !ec) s.settings.snapshots = snapshots.string();
+    return ::chdir(dir.c_str()) == 0 ? std::string() : std::strerror(errno);
+}
+
 void enter(Session& s, const std::string& path, const std::optional<std::string>& picture,
            const ArchiveReads& reads) {
     auto fail = [&](const std::string& why) {
         s.dos = DosDirectory{};  // nothing entered, nothing left out to name
         throw RunEnd{quoted(path) + ": " + why};
     };
-    auto change_dir = [&](const std::string& dir) {
-        // The snapshots go where they would have gone from the shell's
-        // directory; the key script has been read already.
-        std::error_code ec;
-        const auto snapshots = std::filesystem::absolute(s.settings.snapshots, ec);
-        if (!s.settings.snapshots.empty() && !ec) s.settings.snapshots = snapshots.string();
-        if (::chdir(dir.c_str()) != 0) fail(std::strerror(errno));
-    };
-    struct stat st;
-    if (::stat(path.c_str(), &st) != 0) fail(std::strerror(errno));
     bool is_picture = false;
-    if (S_ISDIR(st.st_mode)) {
-        change_dir(path);
-        s.dos.name_place(path);
-    } else if (!S_ISREG(st.st_mode)) {
-        fail("neither a directory nor an archive");
-    } else {
-        try {
-            s.dos.use_archive(std::make_shared<const Archive>(read_archive(path, {}, reads)));
-        } catch (const NotAnArchive& e) {
-            if (archive_name(path)) fail(e.what());
-            is_picture = true;
-        } catch (const ArchiveError& e) {
-            fail(e.what());
-        }
-    }
+    if (std::string why = enter_place(s, path, reads, &is_picture); !why.empty()) fail(why);
     s.start.named_place = true;
     if (!is_picture && !picture) return;
 
@@ -119,9 +105,10 @@ void enter(Session& s, const std::string& path, const std::optional<std::string>
         if (picture) fail("a picture, not a directory or archive");
         // The file itself, as in a directory pack: what a link points to is
         // no picture of the pack's.
+        struct stat st;
         if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
             fail("a symbolic link, never followed; name the picture itself");
-        change_dir(parent_dir(path));
+        if (std::string why = change_dir(s, parent_dir(path)); !why.empty()) fail(why);
         s.dos.name_place(path.find('/') == std::string::npos ? "" : parent_dir(path));
         const std::string name = base_name(path);
         dosname = listed_as(s, name, false);
@@ -133,7 +120,7 @@ void enter(Session& s, const std::string& path, const std::optional<std::string>
         if (!dosname)
             for (const LeftOut& l : s.dos.left_out())
                 if (l.what == *picture || l.what.ends_with("/" + *picture))
-                    fail(printable(l.what) + " left out: " + printable(l.why));
+                    fail(left_out_line(l, " left out: "));
         if (!dosname) fail("no file " + quoted(*picture) + " in it");
     }
     s.start.mask = *dosname;
@@ -141,6 +128,29 @@ void enter(Session& s, const std::string& path, const std::optional<std::string>
 }
 
 }  // namespace
+
+std::string enter_place(Session& s, const std::string& path, const ArchiveReads& reads,
+                        bool* picture) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) return std::strerror(errno);
+    if (S_ISDIR(st.st_mode)) {
+        if (std::string why = change_dir(s, path); !why.empty()) return why;
+        s.dos.use_archive(nullptr);
+        s.dos.name_place(path);
+        return {};
+    }
+    if (!S_ISREG(st.st_mode)) return "neither a directory nor an archive";
+    try {
+        s.dos.use_archive(std::make_shared<const Archive>(read_archive(path, {}, reads)));
+    } catch (const NotAnArchive& e) {
+        if (!picture) return "neither a directory nor an archive";
+        if (archive_name(path)) return e.what();
+        *picture = true;
+    } catch (const ArchiveError& e) {
+        return e.what();
+    }
+    return {};
+}
 
 void enter_start_dir(Session& s, const std::string& path,
                      const std::optional<std::string>& picture) {
@@ -155,13 +165,15 @@ void start_in(Session& s, const std::string& path, const std::optional<std::stri
 
 void name_left_out_at_end() { std::atexit(report_at_end); }
 
+std::string left_out_line(const LeftOut& l, std::string_view between) {
+    return printable(l.what) + std::string(between) + printable(l.why);
+}
+
 std::string left_out_report(const char* program, const std::string& place,
                             const std::vector<LeftOut>& left_out) {
     const std::string from =
         std::string(program) + ": " + (place.empty() ? "" : printable(place) + ": ");
-    auto line = [&](const LeftOut& l) {
-        return from + printable(l.what) + " left out: " + printable(l.why) + "\n";
-    };
+    auto line = [&](const LeftOut& l) { return from + left_out_line(l, " left out: ") + "\n"; };
     std::string out, rest;
     std::size_t named = 0, more = 0;
     for (const LeftOut& l : left_out) {
@@ -176,6 +188,24 @@ std::string left_out_report(const char* program, const std::string& place,
     }
     if (more) out += from + std::to_string(more) + " more left out\n";
     return out + rest;
+}
+
+bool pack_bytes(Session& s, std::string& bytes, std::size_t most) {
+    const Archive* a = s.dos.archive();
+    if (!a || s.origin() < 0) return false;
+    const int fd = ::openat(s.origin(), a->path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return false;
+    struct stat st;
+    bool ok =
+        ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_size) <= most;
+    bytes.clear();
+    char buf[65536];
+    for (ssize_t n; ok && (n = ::read(fd, buf, sizeof buf)) != 0;) {
+        ok = n > 0 && bytes.size() + static_cast<std::size_t>(n) <= most;
+        if (ok) bytes.append(buf, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return ok;
 }
 
 }  // namespace con

@@ -8,14 +8,24 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "console/archive/archive.h"
 #include "console/archive/packfile.h"
 #include "console/os/runend.h"
 
 namespace con {
 
 class Session;
+
+// Makes the directory or archive at `path` the session's current directory
+// (an archive read-only, from memory): why not, or nothing. With `picture`,
+// an ordinary file no archive format takes and whose name does not say
+// archive is entered as a picture instead, `*picture` set, the place left as
+// it was; without, it is refused as neither.
+std::string enter_place(Session& s, const std::string& path, const ArchiveReads& reads,
+                        bool* picture = nullptr);
 
 // Enters `path` for the session: a directory, an archive, or an ordinary
 // file that is neither (a picture): no archive format takes it and its name
@@ -37,6 +47,11 @@ void start_in(Session& s, const std::string& path, const std::optional<std::stri
 // the program ends, after the terminal is handed back.
 void name_left_out_at_end();
 
+// A file a place left out, and why, made printable (pc/printable.h), with
+// `between` the two: a start's report and refusals say " left out: ", a
+// command's list of a pack's files ": ".
+std::string left_out_line(const LeftOut& l, std::string_view between);
+
 // One line for each file a place left out: "PROGRAM: PLACE: WHAT left out:
 // WHY" ("PROGRAM: WHAT..." where the program started), every byte that could
 // act on a terminal escaped (pc/printable.h). After the first
@@ -46,5 +61,9 @@ void name_left_out_at_end();
 constexpr std::size_t left_out_named = 20;
 std::string left_out_report(const char* program, const std::string& place,
                             const std::vector<LeftOut>& left_out);
+
+// The bytes of the archive `s` entered last, when it holds at most `most`:
+// false for a directory, a larger archive or one that cannot be read again.
+bool pack_bytes(Session& s, std::string& bytes, std::size_t most);
 
 }  // namespace con

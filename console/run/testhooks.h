@@ -20,20 +20,15 @@ struct TestHooks {
     int writes_before_failure = -1;
     // Called with the name at the start of every fopen.
     std::function<void(const char* name)> before_open;
-    // Called with the fresh name a file opened for writing is about to be
+    // Called with the part name a file opened for writing is about to be
     // made under, before it takes the file's own name.
-    std::function<void(const std::string& fresh)> before_create;
+    std::function<void(const std::string& part)> before_create;
     // How long a read of a file or archive may take before it is given up.
     static constexpr std::chrono::milliseconds default_read_deadline = FileReader::default_deadline;
     std::chrono::milliseconds read_deadline = default_read_deadline;
     // Called on the reading thread before every read or seek of a file or
     // archive opened after it is set.
     std::function<void()> before_read;
-    // Called while a picture's file is written out, its part file made.
-    std::function<void()> while_writing;
-    // When not 0, the sync that puts a picture's file on the disk fails with
-    // this errno, as a disk gone read-only (EROFS) or failing (EIO) gives it.
-    int sync_error = 0;
 };
 
 // The running PC's hooks.

@@ -19,6 +19,7 @@
 #include "console/terminal/device.h"
 #include "console/terminal/frame.h"
 #include "console/terminal/keys.h"
+#include "console/terminal/pace.h"
 #include "console/terminal/painter.h"
 #include "console/terminal/probe.h"
 #include "console/terminal/sixel.h"
@@ -29,35 +30,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
-
-// The VGA's pace: 70 frames a second (the blink's is the painter's).
-constexpr auto frame_time = std::chrono::microseconds(1'000'000 / 70);
-
-constexpr int sync_mode = 2026;
-constexpr int answer_wait_ms = 100;
-
-// Each frame ends with a question the terminal answers once it has read the
-// frame (a status report): a new frame is made only while fewer than
-// `frames_in_flight` are unanswered and the last one has left the program, so
-// a slow link gets the state as it is when it can take more, never a queue of
-// old frames. Two in flight keep a link with a long round trip busy.
-constexpr std::string_view status_query = "\x1b[5n";
-constexpr std::size_t frames_in_flight = 2;
-// An answer that has not come 5 s after the slowest link served (500 bytes
-// a second) would have carried the frame is taken as lost (a suspended
-// program's shell read it, say): no frame waits for ever, and a terminal
-// stalled that long gets one frame more.
-constexpr auto answer_grace = std::chrono::seconds(5);
-constexpr auto slowest_link_byte = std::chrono::milliseconds(2);
-// The end waits this long at most for the answers owed and for the page
-// printed at the end to go out.
-constexpr auto finish_wait = std::chrono::seconds(10);
-// Input is read in turns of at most this much, so that a flood of it cannot
-// hold the frames back.
-constexpr std::size_t input_turn = 64 * 1024;
-// Keys typed past a full keyboard buffer beep, once a second at most: a
-// paste does not ring for every key it loses.
-constexpr auto overflow_beep_gap = std::chrono::seconds(1);
+using namespace pace;
 
 class TerminalDisplay final : public Display {
 public:

@@ -199,17 +199,16 @@ private:
             rendition(params, end);
             break;
         case 'A':
-            up(movecount(params, end));
-            break;
         case 'B':
-            down(movecount(params, end));
-            break;
         case 'C':
-            forward(movecount(params, end));
+        case 'D': {
+            // The cursor moves by their finals' order: up, down, forward, back.
+            using Move = void (Interpreter::*)(uint32_t);
+            static constexpr Move moves[] = {&Interpreter::up, &Interpreter::down,
+                                             &Interpreter::forward, &Interpreter::back};
+            (this->*moves[final - 'A'])(movecount(params, end));
             break;
-        case 'D':
-            back(movecount(params, end));
-            break;
+        }
         case 'H':
             position(params, end);
             break;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/host.h"
 #include "murvex/convert/converted.h"
 #include "murvex/convert/fromsauce.h"
 #include "murvex/convert/messages.h"

@@ -1,5 +1,6 @@
 #include "murvex/convert/fromsauce.h"
 
+#include "console/host.h"
 #include "murvex/sauce/sauce.h"
 
 namespace murvex {

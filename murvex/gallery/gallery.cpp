@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/host.h"
 #include "murvex/convert/messages.h"
 #include "murvex/gallery/filetype.h"
 #include "murvex/gallery/names.h"
@@ -23,8 +24,8 @@
 #include "murvex/gallery/page.h"
 #include "murvex/gallery/picturework.h"
 #include "murvex/gallery/record.h"
-#include "murvex/globals.h"
 #include "murvex/program.h"
+#include "murvex/viewer/globals.h"
 
 namespace murvex {
 
@@ -130,7 +131,8 @@ std::string GalleryFolder::takefolder() {
                    " is no record the gallery wrote; not written";
         record_ = std::move(*r);
     } else if (!names->empty()) {
-        return "holds files the gallery did not make; it writes only into a new or empty folder, "
+        return "holds files the gallery did not make; it writes only into a new or empty "
+               "folder, "
                "or one it made";
     }
     // Made by another version, or drawn otherwise: nothing is kept.

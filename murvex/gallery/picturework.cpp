@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "console/console.h"
+#include "console/host.h"
 #include "murvex/convert/converted.h"
 #include "murvex/convert/fromsauce.h"
 #include "murvex/convert/saucefields.h"

@@ -4,12 +4,12 @@
 #include <cstdint>
 
 #include "console/console.h"
-#include "murvex/globals.h"
-#include "murvex/openpicture.h"
 #include "murvex/textview/modemdraw.h"
 #include "murvex/textview/textgrid.h"
-#include "murvex/viewexit.h"
-#include "murvex/viewstart.h"
+#include "murvex/viewer/globals.h"
+#include "murvex/viewer/openpicture.h"
+#include "murvex/viewer/viewexit.h"
+#include "murvex/viewer/viewstart.h"
 
 namespace murvex {
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "murvex/openpicture.h"
+#include "murvex/viewer/openpicture.h"
 
 namespace murvex {
 

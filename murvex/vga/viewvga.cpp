@@ -1,8 +1,8 @@
 #include "murvex/vga/viewvga.h"
 
 #include "console/console.h"
-#include "murvex/viewexit.h"
-#include "murvex/viewstart.h"
+#include "murvex/viewer/viewexit.h"
+#include "murvex/viewer/viewstart.h"
 
 namespace murvex {
 

@@ -12,6 +12,7 @@
 
 #include "console/archive/packfile.h"
 #include "console/console.h"
+#include "console/host.h"
 #include "console/run/keyscript.h"
 #include "console/run/session.h"
 #include "console/run/testhooks.h"

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "murvex/globals.h"
+#include "murvex/viewer/globals.h"
 #include "support/current_dir.h"
 #include "support/run.h"
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "console/dos/dosname.h"
-#include "panel.h"
+#include "murvex/panel.h"
 #include "support/run.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "console/archive/archive.h"
-#include "panel.h"
+#include "murvex/panel.h"
 #include "support/packs.h"
 #include "support/run.h"
 

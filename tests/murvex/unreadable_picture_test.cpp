@@ -14,9 +14,9 @@
 #include "console/console.h"
 #include "console/run/session.h"
 #include "murvex/filelist.h"
-#include "murvex/globals.h"
 #include "murvex/textview/viewtext.h"
 #include "murvex/vga/views.h"
+#include "murvex/viewer/globals.h"
 #include "support/current_dir.h"
 #include "support/run.h"
 

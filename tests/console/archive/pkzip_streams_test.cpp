@@ -12,7 +12,7 @@
 #include "console/archive/decoders/explode.h"
 #include "console/archive/decoders/unreduce.h"
 #include "console/archive/decoders/unshrink.h"
-#include "pkzip_unpack.h"
+#include "console/archive/pkzip_unpack.h"
 #include "support/packs.h"
 #include "support/pkzip_encode.h"
 #include "support/run.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "console/pc/cp437.h"
-#include "murvex/menuscreen.h"
+#include "murvex/viewer/menuscreen.h"
 #include "support/run.h"
 #include "support/shell.h"
 #include "support/tmux.h"

@@ -10,9 +10,9 @@
 
 #include "console/pc/cp437.h"
 #include "console/terminal/frame.h"
+#include "console/terminal/frame_fixture.h"
 #include "console/terminal/glyphs.h"
-#include "frame_fixture.h"
-#include "murvex/menuscreen.h"
+#include "murvex/viewer/menuscreen.h"
 #include "support/busy_page.h"
 #include "support/emulator.h"
 #include "support/vga_colours.h"

@@ -21,7 +21,7 @@
 #include "console/terminal/frame.h"
 #include "console/terminal/glyphs.h"
 #include "console/terminal/keys.h"
-#include "slowlink_fixture.h"
+#include "console/terminal/slowlink_fixture.h"
 #include "support/ansi_picture.h"
 #include "support/emulator.h"
 #include "support/pty_terminal.h"

@@ -13,7 +13,7 @@
 #include "murvex/sauce_record.h"
 #include "support/format_writers.h"
 #ifdef VORK_HAVE_FONT
-#include "murvex/commands_fixture.h"
+#include "murvex/convert/commands_fixture.h"
 #include "support/png_read.h"
 #endif
 

@@ -1,7 +1,7 @@
-#include "murvex/viewexit.h"
+#include "murvex/viewer/viewexit.h"
 
 #include "console/console.h"
-#include "murvex/menu.h"
+#include "murvex/viewer/menuscreen.h"
 
 namespace murvex {
 

@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "console/console.h"
+#include "murvex/convert/vgapicture.h"
 #include "murvex/filelist.h"
-#include "murvex/globals.h"
-#include "murvex/menuscreen.h"
 #include "murvex/vga/views.h"
+#include "murvex/viewer/globals.h"
+#include "murvex/viewer/menuscreen.h"
 #include "support/console_fixture.h"
 #include "support/run.h"
-#include "vgapicture.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // an item whose worker crashed alone left without a result, and the progress
 // bar on a terminal only. The crashes are raised by the workers themselves:
 // under the sanitizers a raised SIGSEGV is told apart from a real one.
-#include "console/run/spread.h"
+#include "console/os/spread.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "murvex/viewbanner.h"
+#include "murvex/viewer/viewbanner.h"
 
 #include <cstring>
 

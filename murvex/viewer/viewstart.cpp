@@ -1,10 +1,10 @@
-#include "murvex/viewstart.h"
+#include "murvex/viewer/viewstart.h"
 
 #include <cstring>
 
-#include "murvex/globals.h"
-#include "murvex/viewbanner.h"
-#include "murvex/viewexit.h"
+#include "murvex/viewer/globals.h"
+#include "murvex/viewer/viewbanner.h"
+#include "murvex/viewer/viewexit.h"
 
 namespace murvex {
 

@@ -8,4 +8,7 @@ namespace murvex {
 
 extern const ScreenImage menuscreen;
 
+// Copies the menu screen into the text page.
+void showmenuscreen();
+
 }  // namespace murvex

@@ -1,8 +1,9 @@
 // The menu screen as its artist drew it: the glyph layer, then a colour layer
 // with one key per cell (legend below). drawmenu paints the status values, the
 // mask box and the file panel's names over it.
-#include "murvex/menuscreen.h"
+#include "murvex/viewer/menuscreen.h"
 
+#include "console/console.h"
 #include "console/screenart.h"
 
 namespace murvex {
@@ -79,5 +80,7 @@ constexpr con::ColourKey legend[] = {
 
 constexpr ScreenImage menuscreen_art = con::paint(glyphs, colours, legend);
 const ScreenImage menuscreen = menuscreen_art;
+
+void showmenuscreen() { con::vramcopy(0, &menuscreen, sizeof menuscreen); }
 
 }  // namespace murvex

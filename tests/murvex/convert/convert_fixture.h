@@ -14,8 +14,8 @@
 #include "console/monitor/font.h"
 #include "console/monitor/render.h"
 #include "murvex/convert/commands.h"
-#include "murvex/vgapicture.h"
-#include "sauce_record.h"
+#include "murvex/convert/vgapicture.h"
+#include "murvex/sauce_record.h"
 #include "support/png_read.h"
 #include "support/run.h"
 

@@ -1,6 +1,6 @@
-// Files the picture service writes: whole or not at all, and nothing found in
-// their place written through.
-#include "console/run/pictureout.h"
+// Files the commands write: whole or not at all, and nothing found in their
+// place written through.
+#include "console/os/newfile.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -14,7 +14,6 @@
 #include <utility>
 #include <vector>
 
-#include "console/run/session.h"
 #include "support/run.h"
 
 namespace {
@@ -122,8 +121,9 @@ TEST(PictureOut, ASignalDuringTheWriteLeavesNoPartFile) {
             {
                 // Its default action, even where the test was started ignoring it.
                 ::signal(sig, SIG_DFL);
-                con::test_hooks().while_writing = [sig] { ::raise(sig); };
-                con::write_whole_file(out, "new");
+                con::WriteSeams raising;
+                raising.while_writing = [sig] { ::raise(sig); };
+                con::write_whole_file(out, "new", raising);
                 std::_Exit(0);
             },
             ::testing::KilledBySignal(sig), "");
@@ -135,20 +135,18 @@ TEST(PictureOut, ASignalDuringTheWriteLeavesNoPartFile) {
 // A sync that fails fails the write, whatever its reason: a disk gone
 // read-only keeps the bytes nowhere, and the old file stays in place.
 TEST(PictureOut, AFailedSyncIsAFailedWrite) {
-    struct Hook {
-        ~Hook() { con::test_hooks().sync_error = 0; }
-    } hook;
     for (const auto& [err, why] :
          std::vector<std::pair<int, std::string>>{{EROFS, "Read-only file system"},
                                                   {EINVAL, "Invalid argument"},
                                                   {EIO, "Input/output error"}}) {
         SCOPED_TRACE(why);
-        con::test_hooks().sync_error = err;
+        con::WriteSeams failing;
+        failing.sync_error = err;
         vtest::TempDir dir;
         dir.write("OLD", "old");
         const std::string old = (dir.path() / "OLD").string();
-        EXPECT_EQ(con::write_whole_file(old, "new"), why);
-        EXPECT_EQ(con::write_whole_file((dir.path() / "NEW").string(), "new"), why);
+        EXPECT_EQ(con::write_whole_file(old, "new", failing), why);
+        EXPECT_EQ(con::write_whole_file((dir.path() / "NEW").string(), "new", failing), why);
         EXPECT_EQ(names(dir), std::set<std::string>{"OLD"});
         EXPECT_EQ(vtest::read_file(old), "old");
     }
@@ -166,9 +164,9 @@ TEST(PictureOut, AFailureLeavesNothingNew) {
 TEST(PictureOut, APartFilesNameTellsWhatItWasFor) {
     vtest::TempDir dir;
     std::set<std::string> seen;
-    con::test_hooks().while_writing = [&] { seen = names(dir); };
-    ASSERT_EQ(con::write_whole_file((dir.path() / "a_vrk.png").string(), "new"), "");
-    con::test_hooks().while_writing = nullptr;
+    con::WriteSeams looking;
+    looking.while_writing = [&] { seen = names(dir); };
+    ASSERT_EQ(con::write_whole_file((dir.path() / "a_vrk.png").string(), "new", looking), "");
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(con::part_file_base(*seen.begin()), "a_vrk.png");
     const struct {

@@ -1,4 +1,4 @@
-#include "console/run/outfolder.h"
+#include "console/os/outfolder.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -10,8 +10,8 @@
 #include <climits>
 #include <cstring>
 
+#include "console/os/newfile.h"
 #include "console/os/sha256.h"
-#include "console/run/pictureout.h"
 
 namespace con {
 

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "picture_fixture.h"
+#include "murvex/picture_fixture.h"
 
 namespace {
 

@@ -15,11 +15,6 @@ namespace con {
 
 class OutFolder {
 public:
-    OutFolder() = default;
-    ~OutFolder();
-    OutFolder(const OutFolder&) = delete;
-    OutFolder& operator=(const OutFolder&) = delete;
-
     // Opens the folder at `path` (a link to a folder is followed: the
     // command line named it), made when missing, and locks it: a folder
     // another command has open is refused. Why not, or nothing.
@@ -47,6 +42,12 @@ public:
     // The names in the folder at `rel` ("" the folder itself); nothing
     // where that is no folder or cannot be read to its end.
     std::optional<std::vector<std::string>> names(const std::string& rel) const;
+
+    // One open folder and its lock: never copied.
+    OutFolder() = default;
+    ~OutFolder();
+    OutFolder(const OutFolder&) = delete;
+    OutFolder& operator=(const OutFolder&) = delete;
 
 private:
     // The folder that holds the last name of `rel`, opened (O_PATH) beside

@@ -1,7 +1,7 @@
 // The output folder: paths that would leave it or name nothing refused, links
 // on the way not followed, what stands at a name replaced or refused but
 // never written through, and a file that holds the bytes left as it is.
-#include "console/run/outfolder.h"
+#include "console/os/outfolder.h"
 
 #include <gtest/gtest.h>
 #include <limits.h>

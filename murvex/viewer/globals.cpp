@@ -1,4 +1,4 @@
-#include "murvex/globals.h"
+#include "murvex/viewer/globals.h"
 
 #include <cstring>
 

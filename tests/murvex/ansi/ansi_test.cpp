@@ -9,7 +9,7 @@
 #include <random>
 
 #include "console/os/filereader.h"
-#include "picture_fixture.h"
+#include "murvex/picture_fixture.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <vector>
 
-#include "picture_fixture.h"
-#include "vgapicture.h"
+#include "murvex/convert/vgapicture.h"
+#include "murvex/picture_fixture.h"
 
 namespace {
 

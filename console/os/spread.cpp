@@ -1,4 +1,4 @@
-#include "console/run/spread.h"
+#include "console/os/spread.h"
 
 #include <poll.h>
 #include <sched.h>

@@ -8,9 +8,9 @@
 
 #include "console/console.h"
 #include "murvex/filelist.h"
-#include "murvex/globals.h"
-#include "murvex/menuscreen.h"
-#include "picture_fixture.h"
+#include "murvex/picture_fixture.h"
+#include "murvex/viewer/globals.h"
+#include "murvex/viewer/menuscreen.h"
 #include "support/ansi_picture.h"
 #include "support/console_fixture.h"
 #include "support/run.h"

@@ -25,7 +25,7 @@
 #include "console/terminal/frame.h"
 #include "murvex/convert/commands.h"
 #include "murvex/convert/picture.h"
-#include "sauce_record.h"
+#include "murvex/sauce_record.h"
 #include "support/emulator.h"
 #include "support/run.h"
 #ifdef VORK_HAVE_FONT

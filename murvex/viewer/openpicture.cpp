@@ -1,4 +1,4 @@
-#include "murvex/openpicture.h"
+#include "murvex/viewer/openpicture.h"
 
 namespace murvex {
 

@@ -18,17 +18,18 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/host.h"
 #include "console/pc/cp437.h"
 #include "console/run/session.h"
 #include "console/terminal/colours.h"
 #include "console/terminal/frame.h"
 #include "murvex/convert/commands.h"
 #include "murvex/convert/picture.h"
-#include "sauce_record.h"
+#include "murvex/sauce_record.h"
 #include "support/emulator.h"
 #include "support/run.h"
 #ifdef VORK_HAVE_FONT
-#include "commands_fixture.h"
+#include "murvex/convert/commands_fixture.h"
 #include "support/png_read.h"
 #endif
 
