@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "murvex/convert/fromsauce.h"
-#include "murvex/maskedit.h"
+#include "murvex/viewer/maskrule.h"
 
 namespace murvex {
 

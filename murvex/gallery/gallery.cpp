@@ -24,7 +24,6 @@
 #include "murvex/gallery/page.h"
 #include "murvex/gallery/picturework.h"
 #include "murvex/gallery/record.h"
-#include "murvex/program.h"
 #include "murvex/viewer/globals.h"
 
 namespace murvex {
@@ -34,7 +33,7 @@ namespace {
 // This program's version and the options every picture of a gallery is
 // drawn with: a gallery made otherwise is made again whole.
 std::string madeby(const ConvertOptions& o) {
-    return std::string("murvex ") + program.version + " gallery 2: --export --mode text" +
+    return std::string("murvex ") + VORK_VERSION + " gallery 2: --export --mode text" +
            (o.sauce ? " --sauce" : "");
 }
 
