@@ -6,8 +6,6 @@
 
 namespace murvex {
 
-namespace {
-
 bool readwhole(const char* path, std::string& bytes) {
     con::File* f = con::fopen(path, "rb");
     if (!f) return false;
@@ -21,8 +19,6 @@ bool readwhole(const char* path, std::string& bytes) {
     con::fclose(f);
     return ok;
 }
-
-}  // namespace
 
 std::string_view picturebytes(std::string_view file, const std::optional<Sauce>& record) {
     if (!record) return file;

@@ -14,6 +14,10 @@
 
 namespace murvex {
 
+// The whole file at `path`, through the PC's files (a hole read as zeros).
+// False when it cannot be read (con::filefault() says why).
+bool readwhole(const char* path, std::string& bytes);
+
 struct PictureFile {
     Detected what;
     std::optional<Sauce> record;

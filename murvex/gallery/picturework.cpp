@@ -7,6 +7,7 @@
 #include "murvex/convert/converted.h"
 #include "murvex/convert/fromsauce.h"
 #include "murvex/convert/saucefields.h"
+#include "murvex/formats/readfile.h"
 #include "murvex/gallery/filetype.h"
 #include "murvex/sauce/sauce.h"
 
@@ -31,21 +32,6 @@ bool unfield(const std::string& in, std::size_t& at, std::string& s) {
 }
 
 std::string credittext(const std::string& stored) { return con::cp437text(stored); }
-
-// The whole file, through the PC's files.
-bool readwhole(const char* name, std::string& bytes) {
-    con::File* f = con::fopen(name, "rb");
-    if (!f) return false;
-    for (con::Block b = con::readblock(f); b.size > 0; b = con::readblock(f)) {
-        if (b.data)
-            bytes.append(reinterpret_cast<const char*>(b.data), b.size);
-        else
-            bytes.append(b.size, '\0');
-    }
-    const bool ok = con::ferror(f) == 0;
-    con::fclose(f);
-    return ok;
-}
 
 // A file that is no text picture is never read as one: its page shows a
 // line saying what it is, and its bytes are published as any file's.

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "console/archive/decoders/unarj.h"
+#include "console/archive/formats/fields.h"
 #include "console/archive/library/archiveentry.h"
 
 namespace con::archives {
@@ -22,12 +23,6 @@ constexpr uint8_t continued = 0x08;  // a file began in the previous volume
 
 // File types.
 constexpr uint8_t binary = 0, text = 1, directory = 3, volume_label = 4;
-
-uint32_t le(std::string_view s, std::size_t at, std::size_t n) {
-    uint32_t v = 0;
-    for (std::size_t i = 0; i < n; ++i) v |= uint32_t(static_cast<uint8_t>(s[at + i])) << (8 * i);
-    return v;
-}
 
 uint32_t crc_of(std::string_view s) {
     return static_cast<uint32_t>(crc32(crc32(0, nullptr, 0),

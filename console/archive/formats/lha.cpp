@@ -5,28 +5,12 @@
 
 #include "console/archive/decoders/lzhblocks.h"
 #include "console/archive/decoders/lzhuf.h"
+#include "console/archive/formats/fields.h"
 #include "console/archive/library/archiveentry.h"
 
 namespace con::archives {
 
 namespace {
-
-uint32_t le(std::string_view s, std::size_t at, std::size_t n) {
-    uint32_t v = 0;
-    for (std::size_t i = 0; i < n; ++i) v |= uint32_t(static_cast<uint8_t>(s[at + i])) << (8 * i);
-    return v;
-}
-
-// CRC-16 as LHA sums headers and data: the polynomial 0xA001, from zero.
-uint16_t crc16(std::string_view s) {
-    uint16_t crc = 0;
-    for (const char c : s) {
-        crc ^= static_cast<uint8_t>(c);
-        for (int i = 0; i < 8; ++i)
-            crc = static_cast<uint16_t>(crc & 1 ? (crc >> 1) ^ 0xA001 : crc >> 1);
-    }
-    return crc;
-}
 
 // One header as read.
 struct Header {
