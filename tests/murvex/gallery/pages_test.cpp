@@ -14,6 +14,7 @@
 
 #include "murvex/gallery/gallery_run.h"
 #include "murvex/sauce_record.h"
+#include "support/format_writers.h"
 #include "support/packs.h"
 #include "support/png_read.h"
 #include "support/run.h"
@@ -178,6 +179,33 @@ TEST(GalleryPages, APackShownAsItsRecordsSayUnderItsOwnNames) {
     ASSERT_EQ(murvex(s.dir.path(), {"--gallery", "--no-sauce", "out", "scene-2018.zip"}).exit_code,
               0);
     EXPECT_EQ(pngwidth(pack / "full/wide_piece_ans.png"), 720u);
+}
+
+// An XBin with its own palette and 512-character font: the gallery draws it
+// as --export does, in its palette and both halves of its font, and its
+// page names the format.
+TEST(GalleryPages, AnXBinIsDrawnInItsOwnPaletteAndFont) {
+    TempDir dir;
+    fs::create_directory(dir.path() / "pack");
+    vtest::XBinFile x;
+    x.width = 2;
+    x.height = 1;
+    x.fontheight = 4;
+    x.flags = 1 | 2 | 16;
+    x.palette = vtest::ramp_palette();
+    x.font = vtest::numbered_font(512, 4);
+    x.data = vtest::cells({{'A', 0x07}, {'A', 0x0F}});
+    dir.write("pack/FONT.XB", x.bytes());
+    const auto r = murvex(dir.path(), {"--gallery", "--mask", "*.XB", "out", "pack"});
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    ASSERT_EQ(murvex(dir.path(), {"--export", "font.png", "pack/FONT.XB"}).exit_code, 0);
+    const std::string full = vtest::read_file(dir.path() / "out/pack/full/font_xb.png");
+    EXPECT_EQ(full, vtest::read_file(dir.path() / "font.png"));
+    const vtest::PngImage png = vtest::read_png(full);
+    ASSERT_EQ(png.frame.rgb.size(), 18u * 4);
+    // Line 0 of 'A': blank in the font's first half, full in its second.
+    EXPECT_NE(png.frame.rgb[0], png.frame.rgb[9]);
+    EXPECT_TRUE(has(vtest::read_file(dir.path() / "out/pack/piece/font_xb.html"), "XBin"));
 }
 
 TEST(GalleryPages, TheFrontPageListsEveryPackWhicheverRunMadeIt) {
