@@ -15,9 +15,7 @@ constexpr uint8_t cyan = 3;
 }  // namespace
 
 std::string readavatar(std::string_view data, const RecordHints& h, Picture& p) {
-    p.format = Format::avatar;
-    p.ice = h.ice.value_or(false);
-    Canvas canvas(p, h.columns.value_or(80), 7);
+    Canvas canvas = textcanvas(p, Format::avatar, h);
     uint8_t attr = 7;
     auto at8 = [&](std::size_t i) { return static_cast<uint8_t>(data[i]); };
     bool cut = false;
@@ -80,12 +78,7 @@ std::string readavatar(std::string_view data, const RecordHints& h, Picture& p) 
             if (cut) break;  // a code cut short by the file's end
         } else {
             ++at;
-            if (c == '\r')
-                canvas.moveto(canvas.row(), 0);
-            else if (c == '\n')
-                canvas.newline();
-            else
-                canvas.put(c, attr);
+            canvas.text(c, attr);
         }
     }
     canvas.finish();

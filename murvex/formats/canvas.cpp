@@ -47,6 +47,15 @@ void Canvas::moveto(uint64_t row, uint64_t col) {
     col_ = static_cast<uint32_t>(std::min<uint64_t>(col, width_ - 1));
 }
 
+void Canvas::text(uint8_t ch, uint8_t attr) {
+    if (ch == '\r')
+        moveto(row_, 0);
+    else if (ch == '\n')
+        newline();
+    else
+        put(ch, attr);
+}
+
 void Canvas::clearline(uint8_t attr) {
     if (!room() || row_ >= rows_) return;
     for (uint32_t c = col_; c < width_; ++c) {
@@ -67,6 +76,12 @@ void Canvas::finish() {
     p_.height = drawn_;
     p_.cells.resize(std::size_t{drawn_} * width_ * 2);
     if (colours_) p_.colours.resize(std::size_t{drawn_} * width_ * 2);
+}
+
+Canvas textcanvas(Picture& p, Format format, const RecordHints& h) {
+    p.format = format;
+    p.ice = h.ice.value_or(false);
+    return Canvas(p, h.columns.value_or(80), 7);
 }
 
 }  // namespace murvex

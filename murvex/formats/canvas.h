@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "murvex/formats/picture.h"
+#include "murvex/formats/readers.h"
 
 namespace murvex {
 
@@ -20,6 +21,9 @@ public:
     // The cursor, kept on the picture: a column past the edge is the last one.
     void moveto(uint64_t row, uint64_t col);
     void newline() { moveto(uint64_t{row_} + 1, 0); }
+    // A character of plain text: a carriage return goes back to the row's
+    // start, a line feed down to the next row, anything else is drawn.
+    void text(uint8_t ch, uint8_t attr);
     uint32_t row() const { return row_; }
     uint32_t col() const { return col_; }
     uint32_t width() const { return width_; }
@@ -40,5 +44,9 @@ private:
     uint8_t blank_;
     bool colours_;
 };
+
+// The canvas of a picture of text and codes in `format`: 80 columns and no
+// iCE colours unless the record says otherwise, unwritten cells grey on black.
+Canvas textcanvas(Picture& p, Format format, const RecordHints& h);
 
 }  // namespace murvex

@@ -22,9 +22,7 @@ bool startswith(std::string_view s, std::size_t at, std::string_view what) {
 }  // namespace
 
 std::string readpcboard(std::string_view data, const RecordHints& h, Picture& p) {
-    p.format = Format::pcboard;
-    p.ice = h.ice.value_or(false);
-    Canvas canvas(p, h.columns.value_or(80), 7);
+    Canvas canvas = textcanvas(p, Format::pcboard, h);
     uint8_t attr = 7;
     for (std::size_t at = 0; at < data.size() && canvas.room();) {
         const char c = data[at];
@@ -56,12 +54,7 @@ std::string readpcboard(std::string_view data, const RecordHints& h, Picture& p)
             }
         }
         ++at;
-        if (c == '\r')
-            canvas.moveto(canvas.row(), 0);
-        else if (c == '\n')
-            canvas.newline();
-        else
-            canvas.put(static_cast<uint8_t>(c), attr);
+        canvas.text(static_cast<uint8_t>(c), attr);
     }
     canvas.finish();
     return {};

@@ -1,27 +1,21 @@
 #include "murvex/formats/picture.h"
 
+#include <iterator>
+
 namespace murvex {
 
+namespace {
+
+// Each format's name, in the order of Format.
+constexpr const char* format_names[] = {"ANSI",        "BIN",        "XBin",    "Artworx ADF",
+                                        "iCEDraw IDF", "TundraDraw", "PCBoard", "Avatar"};
+static_assert(std::size(format_names) == static_cast<std::size_t>(Format::avatar) + 1);
+
+}  // namespace
+
 const char* formatname(Format f) {
-    switch (f) {
-    case Format::ansi:
-        return "ANSI";
-    case Format::bin:
-        return "BIN";
-    case Format::xbin:
-        return "XBin";
-    case Format::adf:
-        return "Artworx ADF";
-    case Format::idf:
-        return "iCEDraw IDF";
-    case Format::tundra:
-        return "TundraDraw";
-    case Format::pcboard:
-        return "PCBoard";
-    case Format::avatar:
-        return "Avatar";
-    }
-    return "?";
+    const auto i = static_cast<std::size_t>(f);
+    return i < std::size(format_names) ? format_names[i] : "?";
 }
 
 uint32_t daccolour(const uint8_t* rgb) {

@@ -1,6 +1,7 @@
 #include "murvex/formats/readfile.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "console/console.h"
 
@@ -41,25 +42,21 @@ RecordHints recordhints(const std::optional<Sauce>& record) {
     return h;
 }
 
+namespace {
+
+using Reader = std::string (*)(std::string_view, const RecordHints&, Picture&);
+
+// Each format's reader, in the order of Format; ANSI has none here, the
+// interpreter draws it.
+constexpr Reader format_readers[] = {nullptr, readbin,    readxbin,    readadf,
+                                     readidf, readtundra, readpcboard, readavatar};
+static_assert(std::size(format_readers) == static_cast<std::size_t>(Format::avatar) + 1);
+
+}  // namespace
+
 std::string readformat(Format format, std::string_view data, const RecordHints& h, Picture& p) {
-    switch (format) {
-    case Format::ansi:
-        break;
-    case Format::bin:
-        return readbin(data, h, p);
-    case Format::xbin:
-        return readxbin(data, h, p);
-    case Format::adf:
-        return readadf(data, h, p);
-    case Format::idf:
-        return readidf(data, h, p);
-    case Format::tundra:
-        return readtundra(data, h, p);
-    case Format::pcboard:
-        return readpcboard(data, h, p);
-    case Format::avatar:
-        return readavatar(data, h, p);
-    }
+    const auto i = static_cast<std::size_t>(format);
+    if (i < std::size(format_readers) && format_readers[i]) return format_readers[i](data, h, p);
     return "read by the ANSI interpreter";
 }
 

@@ -33,31 +33,17 @@ void unpack(std::string_view data, std::size_t at, std::vector<uint8_t>& cells) 
         uint8_t run = 0, ch = 0, attr = 0;
         if (!byte(run)) return;
         const int count = (run & 63) + 1;
-        switch (run >> 6) {
-        case 0:  // every cell stored
-            for (int i = 0; i < count; ++i) {
-                if (!byte(ch) || !byte(attr)) return;
-                cell(ch, attr);
-            }
-            break;
-        case 1:  // one character, each attribute stored
-            if (!byte(ch)) return;
-            for (int i = 0; i < count; ++i) {
-                if (!byte(attr)) return;
-                cell(ch, attr);
-            }
-            break;
-        case 2:  // one attribute, each character stored
-            if (!byte(attr)) return;
-            for (int i = 0; i < count; ++i) {
-                if (!byte(ch)) return;
-                cell(ch, attr);
-            }
-            break;
-        default:  // one cell, repeated
-            if (!byte(ch) || !byte(attr)) return;
-            for (int i = 0; i < count; ++i) cell(ch, attr);
-            break;
+        // The run's top bits say what is stored once for the whole run:
+        // nothing (every cell stored), the character, the attribute, or both
+        // (one cell, repeated); the rest is stored for each cell.
+        const int kind = run >> 6;
+        const bool one_ch = kind == 1 || kind == 3, one_attr = kind >= 2;
+        if (one_ch && !byte(ch)) return;
+        if (one_attr && !byte(attr)) return;
+        for (int i = 0; i < count; ++i) {
+            if (!one_ch && !byte(ch)) return;
+            if (!one_attr && !byte(attr)) return;
+            cell(ch, attr);
         }
     }
 }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "console/archive/decoders/lsbbits.h"
+#include "console/archive/decoders/bitreader.h"
 #include "console/archive/decoders/unpacked.h"
 
 namespace con {

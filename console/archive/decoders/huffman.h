@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "console/archive/decoders/msbbits.h"
+#include "console/archive/decoders/bitreader.h"
 
 namespace con {
 

@@ -1,9 +1,9 @@
 #include "console/archive/decoders/lzd.h"
 
 #include <cstdint>
-#include <vector>
 
-#include "console/archive/decoders/lsbbits.h"
+#include "console/archive/decoders/bitreader.h"
+#include "console/archive/decoders/lzwdictionary.h"
 #include "console/archive/decoders/unpacked.h"
 
 namespace con {
@@ -19,16 +19,14 @@ constexpr unsigned table_size = 1u << most_bits;
 bool unlzd(std::string_view packed, std::size_t size, std::string& out, std::string& why) {
     LsbBits bits(packed);
     Unpacked to(out, size);
-    std::vector<uint16_t> prefix(table_size);
-    std::vector<uint8_t> suffix(table_size);
-    std::vector<uint8_t> stack;
+    LzwDictionary dict(table_size);
     int width = 9;
     unsigned max_code = 512, free_code = first_free;
     unsigned old = 0;
     uint8_t first = 0;
     bool fresh = true;  // the next code starts the table afresh
     while (!to.full()) {
-        unsigned code = bits.take(width);
+        const unsigned code = bits.take(width);
         if (bits.overrun()) break;
         if (code == end) break;
         if (code == clear) {
@@ -49,44 +47,18 @@ bool unlzd(std::string_view packed, std::size_t size, std::string& out, std::str
             fresh = false;
             continue;
         }
-        const unsigned in = code;
-        stack.clear();
-        if (code >= free_code) {
-            if (code > free_code) {
-                why = "a code not yet defined";
-                return false;
-            }
-            stack.push_back(first);
-            code = old;
-        }
-        while (code > 255) {
-            if (stack.size() > table_size) {
-                why = "a code that goes round in a circle";
-                return false;
-            }
-            stack.push_back(suffix[code]);
-            code = prefix[code];
-        }
-        first = static_cast<uint8_t>(code);
-        stack.push_back(first);
-        for (auto it = stack.rbegin(); it != stack.rend() && !to.full(); ++it)
-            to.put(static_cast<char>(*it));
+        if (!dict.put(code, free_code, old, first, to, why)) return false;
         if (free_code < table_size) {
-            suffix[free_code] = first;
-            prefix[free_code] = static_cast<uint16_t>(old);
+            dict.add(free_code, old, first);
             ++free_code;
             if (free_code >= max_code && width < most_bits) {
                 ++width;
                 max_code <<= 1;
             }
         }
-        old = in;
+        old = code;
     }
-    if (!to.full()) {
-        why = "the stream ends early";
-        return false;
-    }
-    return true;
+    return to.filled(why);
 }
 
 }  // namespace con

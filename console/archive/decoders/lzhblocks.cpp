@@ -136,11 +136,7 @@ bool lzh_blocks(MsbBits& bits, Unpacked& to, const LzhShape& shape, std::string&
         to.copy(static_cast<std::size_t>(distance) + 1,
                 std::min<std::size_t>(static_cast<std::size_t>(c - 256 + shortest), to.left()));
     }
-    if (!to.full()) {
-        why = "the stream ends early";
-        return false;
-    }
-    return true;
+    return to.filled(why);
 }
 
 }  // namespace con

@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <string>
 
-#include "console/archive/decoders/msbbits.h"
+#include "console/archive/decoders/bitreader.h"
 #include "console/archive/decoders/unpacked.h"
 
 namespace con {

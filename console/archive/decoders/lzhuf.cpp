@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "console/archive/decoders/bitreader.h"
 #include "console/archive/decoders/huffman.h"
-#include "console/archive/decoders/msbbits.h"
 #include "console/archive/decoders/unpacked.h"
 
 namespace con {
@@ -139,11 +139,7 @@ bool unlzhuf(std::string_view packed, std::size_t size, std::string& out, std::s
         to.copy(distance + 1,
                 std::min<std::size_t>(static_cast<std::size_t>(c - 256 + shortest), to.left()));
     }
-    if (!to.full()) {
-        why = "the stream ends early";
-        return false;
-    }
-    return true;
+    return to.filled(why);
 }
 
 }  // namespace con

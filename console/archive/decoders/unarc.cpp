@@ -3,7 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "console/archive/decoders/lsbbits.h"
+#include "console/archive/decoders/bitreader.h"
+#include "console/archive/decoders/lzwdictionary.h"
 #include "console/archive/decoders/unpacked.h"
 
 namespace con {
@@ -39,11 +40,7 @@ bool unrun(std::string_view in, Unpacked& to, std::string& why) {
         }
         for (unsigned k = 1; k < n && !to.full(); ++k) to.put(static_cast<char>(last));
     }
-    if (!to.full()) {
-        why = "the stream ends early";
-        return false;
-    }
-    return true;
+    return to.filled(why);
 }
 
 // Codes as compress writes them: lowest bit first, in groups of as many
@@ -97,9 +94,7 @@ private:
 // LZW of up to `most_bits` into `to`, until the stream ends or `to` is full.
 bool unlzw(std::string_view s, int most_bits, Unpacked& to, std::string& why) {
     const unsigned most = 1u << most_bits;
-    std::vector<uint16_t> prefix(most);
-    std::vector<uint8_t> suffix(most);
-    std::vector<uint8_t> stack;
+    LzwDictionary dict(most);
     Codes codes(s, most_bits);
     unsigned free_entry = clear + 1;
     if (to.full()) return true;
@@ -119,34 +114,12 @@ bool unlzw(std::string_view s, int most_bits, Unpacked& to, std::string& why) {
             if ((got = codes.next(free_entry)) < 0) break;
             code = static_cast<unsigned>(got);
         }
-        const unsigned in = code;
-        stack.clear();
-        if (code >= free_entry) {
-            if (code > free_entry) {
-                why = "a code not yet defined";
-                return false;
-            }
-            stack.push_back(first);
-            code = static_cast<unsigned>(old);
-        }
-        while (code >= 256) {
-            if (stack.size() > most) {
-                why = "a code that goes round in a circle";
-                return false;
-            }
-            stack.push_back(suffix[code]);
-            code = prefix[code];
-        }
-        first = static_cast<uint8_t>(code);
-        stack.push_back(first);
-        for (auto it = stack.rbegin(); it != stack.rend() && !to.full(); ++it)
-            to.put(static_cast<char>(*it));
+        if (!dict.put(code, free_entry, static_cast<unsigned>(old), first, to, why)) return false;
         if (free_entry < most) {
-            prefix[free_entry] = static_cast<uint16_t>(old);
-            suffix[free_entry] = first;
+            dict.add(free_entry, static_cast<unsigned>(old), first);
             ++free_entry;
         }
-        old = in;
+        old = code;
     }
     return true;
 }
@@ -217,8 +190,7 @@ bool unarc(std::string_view packed, std::size_t size, int method, std::string& o
     if (method == 9) {
         Unpacked to(out, size);
         if (!unlzw(packed, 13, to, why)) return false;
-        if (!to.full()) why = "the stream ends early";
-        return to.full();
+        return to.filled(why);
     }
     // Crunched: its first byte names the widest code, always 12.
     if (packed.empty() || packed[0] != 12) {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "console/archive/decoders/bitreader.h"
 #include "console/archive/decoders/lzhblocks.h"
-#include "console/archive/decoders/msbbits.h"
 #include "console/archive/decoders/unpacked.h"
 
 namespace con {
@@ -36,26 +36,30 @@ bool decode_fast(MsbBits& bits, Unpacked& to, std::string& why) {
         if (bits.overrun()) break;
         to.copy(distance + 1, std::min<std::size_t>(c - 1 + shortest, to.left()));
     }
-    if (!to.full()) {
-        why = "the stream ends early";
-        return false;
-    }
-    return true;
+    return to.filled(why);
 }
 
 }  // namespace
 
 bool unarj(std::string_view packed, std::size_t size, int method, std::string& out,
            std::string& why) {
-    if (method < 1 || method > 4) {
+    MsbBits bits(packed);
+    switch (method) {
+    case 1:
+    case 2:
+    case 3: {
+        Unpacked to(out, size);
+        // A 26,624-byte window, and distances of up to 16 bits.
+        return lzh_blocks(bits, to, {17, 5, 26624}, why);
+    }
+    case 4: {
+        Unpacked to(out, size);
+        return decode_fast(bits, to, why);
+    }
+    default:
         why = "an unknown method";
         return false;
     }
-    MsbBits bits(packed);
-    Unpacked to(out, size);
-    if (method == 4) return decode_fast(bits, to, why);
-    // A 26,624-byte window, and distances of up to 16 bits.
-    return lzh_blocks(bits, to, {17, 5, 26624}, why);
 }
 
 }  // namespace con

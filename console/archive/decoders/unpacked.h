@@ -30,6 +30,13 @@ public:
     bool full() const { return at_ == size_; }
     char at(std::size_t i) const { return out_[i]; }  // a byte written before
 
+    // Whether the stream gave every byte the entry declares; where not,
+    // `why` says so.
+    bool filled(std::string& why) const {
+        if (!full()) why = "the stream ends early";
+        return full();
+    }
+
     // One byte; only while not full.
     void put(char c) {
         if (at_ == out_.size()) grow(1);

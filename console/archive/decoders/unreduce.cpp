@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "console/archive/decoders/lsbbits.h"
+#include "console/archive/decoders/bitreader.h"
 #include "console/archive/decoders/unpacked.h"
 
 namespace con {
@@ -95,11 +95,7 @@ bool unreduce(std::string_view packed, std::size_t size, int factor, std::string
         }
         }
     }
-    if (!to.full()) {
-        why = "the stream ends early";
-        return false;
-    }
-    return true;
+    return to.filled(why);
 }
 
 }  // namespace con

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <memory>
 
-#include "console/archive/decoders/lsbbits.h"
+#include "console/archive/decoders/bitreader.h"
 #include "console/archive/decoders/unpacked.h"
 
 namespace con {
@@ -160,11 +160,7 @@ bool unshrink(std::string_view packed, std::size_t size, std::string& out, std::
         if (previous >= 0 && table->lowest_free() < codes) table->add(previous, first);
         previous = code;
     }
-    if (!to.full()) {
-        why = "the stream ends early";
-        return false;
-    }
-    return true;
+    return to.filled(why);
 }
 
 }  // namespace con

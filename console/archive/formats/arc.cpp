@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "console/archive/decoders/unarc.h"
+#include "console/archive/formats/entrybytes.h"
 #include "console/archive/formats/fields.h"
 #include "console/archive/library/archiveentry.h"
 
@@ -69,17 +70,11 @@ public:
         else if (method > 9)
             a.problem =
                 "it is packed by a method murvex cannot unpack (" + std::to_string(method) + ")";
-        e.unpack = [method, crc, size = a.size](std::string_view data,
-                                                std::string& out) -> std::string {
-            std::string why;
-            if (method <= 2) {
-                if (data.size() != size) return "its data is damaged (its sizes do not agree)";
-                out.assign(data);
-            } else if (!unarc(data, size, method, out, why)) {
-                return "its data is damaged (" + why + ")";
-            }
-            if (crc16(out) != crc) return "its data is damaged (the CRC does not agree)";
-            return "";
+        e.unpack = [method, crc, size = a.size](std::string_view data, std::string& out) {
+            auto unpack = [&](std::string& to, std::string& why) {
+                return unarc(data, size, method, to, why);
+            };
+            return entry_bytes(data, size, method <= 2, out, unpack, crc16, crc);
         };
         return Step::entry;
     }

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "console/archive/decoders/unarj.h"
+#include "console/archive/formats/entrybytes.h"
 #include "console/archive/formats/fields.h"
 #include "console/archive/library/archiveentry.h"
 
@@ -69,7 +70,7 @@ public:
 
         ArchiveEntry& a = e.entry;
         const char* name_fault = name.empty() ? "its name cannot be read" : bad_name(name.c_str());
-        a.path = name_fault ? "entry " + std::to_string(count_ + 1) : name;
+        a.path = entry_path(name_fault != nullptr, name);
         a.size = size;
         e.header_bytes = h.next - at_;
         e.packed_at = h.next;
@@ -90,18 +91,12 @@ public:
                 "it is packed by a method murvex cannot unpack (" + std::to_string(method) + ")";
         }
         if (name_fault) a.problem = name_fault;
-        e.unpack = [method, crc, size](std::string_view data, std::string& out) -> std::string {
-            std::string why;
-            if (method == 0) {
-                if (data.size() != size) return "its data is damaged (its sizes do not agree)";
-                out.assign(data);
-            } else if (!unarj(data, size, method, out, why)) {
-                return "its data is damaged (" + why + ")";
-            }
-            if (crc_of(out) != crc) return "its data is damaged (the CRC does not agree)";
-            return "";
+        e.unpack = [method, crc, size](std::string_view data, std::string& out) {
+            auto unpack = [&](std::string& to, std::string& why) {
+                return unarj(data, size, method, to, why);
+            };
+            return entry_bytes(data, size, method == 0, out, unpack, crc_of, crc);
         };
-        ++count_;
         return Step::entry;
     }
 
@@ -126,11 +121,8 @@ private:
             why = "a header of an impossible size";
             return false;
         }
-        const std::string basic = file_.at(at + 4, size + 4);
-        if (basic.size() < size + 4) {
-            why = "the archive is cut short";
-            return false;
-        }
+        std::string basic;
+        if (!file_.whole(at + 4, size + 4, basic, why)) return false;
         if (crc_of(std::string_view(basic).substr(0, size)) != le(basic, size, 4)) {
             why = "a header's CRC does not agree";
             return false;
@@ -146,19 +138,13 @@ private:
         h.basic = basic.substr(0, size);
         uint64_t next = at + 4 + size + 4;
         for (;;) {
-            const std::string ext = file_.at(next, 2);
-            if (ext.size() < 2) {
-                why = "the archive is cut short";
-                return false;
-            }
+            std::string ext;
+            if (!file_.whole(next, 2, ext, why)) return false;
             const std::size_t n = le(ext, 0, 2);
             next += 2;
             if (n == 0) break;
-            const std::string body = file_.at(next, n + 4);
-            if (body.size() < n + 4) {
-                why = "the archive is cut short";
-                return false;
-            }
+            std::string body;
+            if (!file_.whole(next, n + 4, body, why)) return false;
             if (crc_of(std::string_view(body).substr(0, n)) != le(body, n, 4)) {
                 why = "an extended header's CRC does not agree";
                 return false;
@@ -171,7 +157,6 @@ private:
 
     OwnFile& file_;
     uint64_t at_ = 0;
-    std::size_t count_ = 0;
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "console/archive/decoders/lzhblocks.h"
 #include "console/archive/decoders/lzhuf.h"
+#include "console/archive/formats/entrybytes.h"
 #include "console/archive/formats/fields.h"
 #include "console/archive/library/archiveentry.h"
 
@@ -44,11 +45,8 @@ bool read_extended(OwnFile& file, uint64_t at, std::size_t size, Header& h, uint
             why = "a malformed header";
             return false;
         }
-        const std::string ext = file.at(at, size);
-        if (ext.size() < size) {
-            why = "the archive is cut short";
-            return false;
-        }
+        std::string ext;
+        if (!file.whole(at, size, ext, why)) return false;
         const std::string_view data = std::string_view(ext).substr(1, size - 3);
         if (ext[0] == 0x00 && data.size() >= 2) {
             crc_at = at + 1;
@@ -86,11 +84,8 @@ Got read_header(OwnFile& file, uint64_t at, Header& h, std::string& why) {
             why = "a malformed header";
             return Got::damaged;
         }
-        const std::string b = file.at(at, size);
-        if (b.size() < size) {
-            why = "the archive is cut short";
-            return Got::damaged;
-        }
+        std::string b;
+        if (!file.whole(at, size, b, why)) return Got::damaged;
         uint8_t sum = 0;
         for (std::size_t i = 2; i < size; ++i)
             sum = static_cast<uint8_t>(sum + static_cast<uint8_t>(b[i]));
@@ -140,11 +135,8 @@ Got read_header(OwnFile& file, uint64_t at, Header& h, std::string& why) {
         // The header's own CRC-16, when an extended header holds it, sums
         // the whole header with that field zeroed.
         if (crc_at) {
-            std::string whole = file.at(at, size);
-            if (whole.size() < size) {
-                why = "the archive is cut short";
-                return Got::damaged;
-            }
+            std::string whole;
+            if (!file.whole(at, size, whole, why)) return Got::damaged;
             const std::size_t p = static_cast<std::size_t>(crc_at - at);
             const uint16_t stored = static_cast<uint16_t>(le(whole, p, 2));
             whole[p] = whole[p + 1] = 0;
@@ -177,8 +169,7 @@ public:
         ArchiveEntry& a = e.entry;
         const char* name_fault =
             h.name.empty() ? "its name cannot be read" : bad_name(h.name.c_str());
-        a.path = name_fault ? "entry " + std::to_string(count_ + 1) : h.name;
-        ++count_;
+        a.path = entry_path(name_fault != nullptr, h.name);
         a.size = h.size;
         e.header_bytes = h.bytes;
         e.packed_at = h.data_at;
@@ -196,25 +187,17 @@ public:
         const std::string method = h.method;
         const uint16_t crc = h.crc;
         const std::size_t size = h.size;
-        e.unpack = [method, crc, size](std::string_view data, std::string& out) -> std::string {
-            std::string why;
-            bool ok = true;
-            if (method == "-lh0-") {
-                if (data.size() != size) return "its data is damaged (its sizes do not agree)";
-                out.assign(data);
-            } else if (method == "-lh1-") {
-                ok = unlzhuf(data, size, out, why);
-            } else {
+        e.unpack = [method, crc, size](std::string_view data, std::string& out) {
+            auto unpack = [&](std::string& into, std::string& why) {
+                if (method == "-lh1-") return unlzhuf(data, size, into, why);
                 MsbBits bits(data);
-                Unpacked to(out, size, ' ');
+                Unpacked to(into, size, ' ');
                 const LzhShape shape = method == "-lh5-"   ? LzhShape{14, 4, 8192}
                                        : method == "-lh6-" ? LzhShape{16, 5, 32768}
                                                            : LzhShape{17, 5, 65536};
-                ok = lzh_blocks(bits, to, shape, why);
-            }
-            if (!ok) return "its data is damaged (" + why + ")";
-            if (crc16(out) != crc) return "its data is damaged (the CRC does not agree)";
-            return "";
+                return lzh_blocks(bits, to, shape, why);
+            };
+            return entry_bytes(data, size, method == "-lh0-", out, unpack, crc16, crc);
         };
         return Step::entry;
     }
@@ -229,7 +212,6 @@ private:
 
     OwnFile& file_;
     uint64_t at_ = 0;
-    std::size_t count_ = 0;
 };
 
 }  // namespace

@@ -25,6 +25,14 @@ public:
     // read (read_too_much() then says so). Throws ArchiveError when a read
     // gets no answer within the deadline or fails.
     std::string at(uint64_t at, std::size_t n);
+    // Exactly `n` bytes at `at` into `out`; false, with `why`, where the
+    // file (or the most read) ends first.
+    bool whole(uint64_t at, std::size_t n, std::string& out, std::string& why) {
+        out = this->at(at, n);
+        if (out.size() == n) return true;
+        why = "the archive is cut short";
+        return false;
+    }
     bool read_too_much() const { return read_ > most_; }
     // The block kept from the last read let go, its memory with it.
     void forget() {

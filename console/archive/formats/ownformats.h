@@ -38,6 +38,17 @@ public:
     // be read, which ends the reading (where the next one starts is not
     // known). Throws ArchiveError for a read that fails.
     virtual Step next(OwnEntry& e, std::string& why) = 0;
+
+protected:
+    // The next entry's path: its name, or where the name cannot stand,
+    // "entry N", numbered from 1 in the file's order.
+    std::string entry_path(bool name_faulty, const std::string& name) {
+        ++entries_;
+        return name_faulty ? "entry " + std::to_string(entries_) : name;
+    }
+
+private:
+    std::size_t entries_ = 0;
 };
 
 // The archive of `fd` (taken over), an ordinary file of `size` bytes, when

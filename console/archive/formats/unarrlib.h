@@ -6,26 +6,23 @@
 
 #include <unarr.h>
 
-#include <string>
+#include "console/archive/library/loadlibrary.h"
 
 namespace con::archives {
 
-#define VORK_UNARR_CALLS   \
-    X(ar_open_memory)      \
-    X(ar_close)            \
-    X(ar_open_rar_archive) \
-    X(ar_close_archive)    \
-    X(ar_parse_entry)      \
-    X(ar_at_eof)           \
-    X(ar_entry_get_name)   \
-    X(ar_entry_get_size)   \
+#define VORK_UNARR_CALLS(X) \
+    X(ar_open_memory)       \
+    X(ar_close)             \
+    X(ar_open_rar_archive)  \
+    X(ar_close_archive)     \
+    X(ar_parse_entry)       \
+    X(ar_at_eof)            \
+    X(ar_entry_get_name)    \
+    X(ar_entry_get_size)    \
     X(ar_entry_uncompress)
 
-struct LibUnarr {
-#define X(f) decltype(&::f) f = nullptr;
-    VORK_UNARR_CALLS
-#undef X
-    std::string why;  // why it could not be opened, if it could not
+struct LibUnarr : LoadedLibrary {
+    VORK_UNARR_CALLS(VORK_CALL_POINTER)
 };
 
 // The library, its calls null and `why` said when it cannot be opened.

@@ -5,6 +5,7 @@
 
 #include "console/archive/decoders/lzd.h"
 #include "console/archive/decoders/lzhblocks.h"
+#include "console/archive/formats/entrybytes.h"
 #include "console/archive/formats/fields.h"
 #include "console/archive/library/archiveentry.h"
 
@@ -27,11 +28,8 @@ public:
                 why = "the chain of entries turns back";
                 return Step::damaged;
             }
-            const std::string d = file_.at(at_, entry_fixed);
-            if (d.size() < entry_fixed) {
-                why = "the archive is cut short";
-                return Step::damaged;
-            }
+            std::string d;
+            if (!file_.whole(at_, entry_fixed, d, why)) return Step::damaged;
             if (d.substr(0, 4) != tag) {
                 why = "an entry's tag is missing";
                 return Step::damaged;
@@ -47,8 +45,7 @@ public:
             ArchiveEntry& a = e.entry;
             const std::string name(d.substr(38, std::min<std::size_t>(d.find('\0', 38), 51) - 38));
             const char* fault = name.empty() ? "its name cannot be read" : bad_name(name.c_str());
-            a.path = fault ? "entry " + std::to_string(count_ + 1) : name;
-            ++count_;
+            a.path = entry_path(fault != nullptr, name);
             if (fault) a.problem = fault;
             a.size = le(d, 20, 4);
             e.header_bytes = entry_fixed;
@@ -57,23 +54,14 @@ public:
             if (!fault && method > 2)
                 a.problem = "it is packed by a method murvex cannot unpack (" +
                             std::to_string(method) + ")";
-            e.unpack = [method, crc, size = a.size](std::string_view data,
-                                                    std::string& out) -> std::string {
-                std::string why;
-                bool ok = true;
-                if (method == 0) {
-                    if (data.size() != size) return "its data is damaged (its sizes do not agree)";
-                    out.assign(data);
-                } else if (method == 1) {
-                    ok = unlzd(data, size, out, why);
-                } else {
+            e.unpack = [method, crc, size = a.size](std::string_view data, std::string& out) {
+                auto unpack = [&](std::string& into, std::string& why) {
+                    if (method == 1) return unlzd(data, size, into, why);
                     MsbBits bits(data);
-                    Unpacked to(out, size, ' ');
-                    ok = lzh_blocks(bits, to, {14, 4, 8192}, why);
-                }
-                if (!ok) return "its data is damaged (" + why + ")";
-                if (crc16(out) != crc) return "its data is damaged (the CRC does not agree)";
-                return "";
+                    Unpacked to(into, size, ' ');
+                    return lzh_blocks(bits, to, {14, 4, 8192}, why);
+                };
+                return entry_bytes(data, size, method == 0, out, unpack, crc16, crc);
             };
             return Step::entry;
         }
@@ -83,7 +71,6 @@ private:
     OwnFile& file_;
     uint64_t at_;
     uint64_t last_ = 0;
-    std::size_t count_ = 0;
 };
 
 }  // namespace

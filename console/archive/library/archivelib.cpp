@@ -1,28 +1,12 @@
 #include "console/archive/library/archivelib.h"
 
-#include <dlfcn.h>
-
 namespace con::archives {
 
 const LibArchive& la() {
-    static const LibArchive lib = [] {
-        LibArchive l;
-        void* h = dlopen(VORK_LIBARCHIVE_SONAME, RTLD_NOW | RTLD_LOCAL);
-        if (!h) {
-            const char* e = dlerror();
-            l.why = e ? e : "cannot be opened";
-            return l;
-        }
-#define X(f) l.f = reinterpret_cast<decltype(&::f)>(dlsym(h, #f));
-        VORK_LIBARCHIVE_CALLS
-#undef X
-#define X(f) \
-    if (!l.f) l.why = "libarchive lacks " #f;
-        VORK_LIBARCHIVE_CALLS
-#undef X
-        return l;
-    }();
-    return lib;
+    static const LibArchive loaded = load_library<LibArchive>(
+        VORK_LIBARCHIVE_SONAME, "libarchive",
+        [](LibArchive& lib, auto find) { VORK_LIBARCHIVE_CALLS(VORK_FIND_CALL) });
+    return loaded;
 }
 
 // Every format libarchive reads itself, save two: mtree, whose "archive" is

@@ -10,11 +10,13 @@
 
 #include <string>
 
+#include "console/archive/library/loadlibrary.h"
+
 namespace con::archives {
 
 // libarchive is opened at the first archive, not linked: it brings ICU,
 // libxml2 and a dozen compressors that every other run would map for nothing.
-#define VORK_LIBARCHIVE_CALLS                     \
+#define VORK_LIBARCHIVE_CALLS(X)                  \
     X(archive_read_support_format_7zip)           \
     X(archive_read_support_format_ar)             \
     X(archive_read_support_format_cab)            \
@@ -56,11 +58,8 @@ namespace con::archives {
     X(archive_read_set_read_callback)             \
     X(archive_read_set_seek_callback)
 
-struct LibArchive {
-#define X(f) decltype(&::f) f = nullptr;
-    VORK_LIBARCHIVE_CALLS
-#undef X
-    std::string why;  // why it could not be opened, if it could not
+struct LibArchive : LoadedLibrary {
+    VORK_LIBARCHIVE_CALLS(VORK_CALL_POINTER)
 };
 
 // The library, its calls null and `why` said when it cannot be opened.

@@ -162,6 +162,8 @@ TEST_F(Arj, DamagedOrCutHeadersAreCaught) {
         {"cut in the first entry's data", bytes.substr(0, bytes.find("ART.ANS") + 3000), nullptr,
          "the archive is cut short", "ART.ANS: its data is cut short\n"},
         {"end marker gone", bytes.substr(0, bytes.size() - 4), nullptr, "the archive is cut short"},
+        {"cut in the last local header", bytes.substr(0, last + 10), nullptr,
+         "the archive is cut short"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -181,6 +183,19 @@ TEST_F(Arj, DamagedOrCutHeadersAreCaught) {
         EXPECT_EQ(a.left_out.back().why, c.rest);
         EXPECT_NE(left_out(a).find(c.also), std::string::npos) << left_out(a);
     }
+}
+
+// A stored entry is its data as it stands: data shorter than the size its
+// header gives is damaged, even where its CRC is the data's own.
+TEST_F(Arj, AStoredEntryShorterThanItsSizeIsLeftOut) {
+    const std::string data = "0123456789";
+    const auto crc = static_cast<uint32_t>(
+        crc32(0, reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size())));
+    const fs::path arj = dir.path() / "short.arj";
+    write(arj, arj_header("S.ARJ", 2, 0, 0, 0, 0) +
+                   arj_header("SHORT.TXT", 0, 0, data.size(), 20, crc) + data + "\x60\xea\0\0"s);
+    EXPECT_EQ(left_out(con::read_archive(arj)),
+              "SHORT.TXT: its data is damaged (its sizes do not agree)\n");
 }
 
 TEST_F(Arj, AnArchiveOfSeveralVolumesIsRefusedAndItsLastVolumeSaysWhy) {

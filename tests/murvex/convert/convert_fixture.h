@@ -68,4 +68,34 @@ inline vtest::RunResult view(const TempDir& dir, const std::string& keys) {
     return r;
 }
 
+// A cell the export must show: its glyph in its colours.
+struct WantCell {
+    int row, col;
+    uint8_t ch, fg, bg;
+};
+
+// The cell's pixels against its glyph in the look's font and cell width,
+// the ninth dot repeating the eighth for line drawing.
+inline void expect_cells(const con::Frame& f, const con::TextLook& look,
+                         const std::vector<WantCell>& cells) {
+    const con::GlyphTable font = con::glyph_table(look.font, look.face);
+    ASSERT_GT(font.height, 0);
+    for (const WantCell& c : cells) {
+        std::string want, got;
+        for (int y = 0; y < font.height; ++y) {
+            const uint8_t bits = font.glyphs[c.ch * font.height + y];
+            for (int x = 0; x < look.spacing; ++x) {
+                const bool ink =
+                    x < 8 ? (bits & (0x80 >> x)) != 0 : c.ch >= 0xC0 && c.ch <= 0xDF && (bits & 1);
+                want += ink ? "0123456789ABCDEF"[c.fg] : "0123456789ABCDEF"[c.bg];
+                const uint8_t p = f.at(c.col * look.spacing + x, c.row * font.height + y);
+                got += p < 16 ? "0123456789ABCDEF"[p] : '?';
+            }
+            want += '\n';
+            got += '\n';
+        }
+        EXPECT_EQ(got, want) << "cell " << c.row << "," << c.col;
+    }
+}
+
 }  // namespace convert_tests
