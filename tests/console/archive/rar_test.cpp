@@ -18,7 +18,8 @@ using namespace std::string_literals;
 
 std::string le(uint32_t v, int n) {
     std::string s;
-    for (int i = 0; i < n; ++i) s += static_cast<char>(v >> (8 * i));
+    // Bytes past the fourth are zero: a 32-bit value shifted by 32 is no number.
+    for (int i = 0; i < n; ++i) s += static_cast<char>(i < 4 ? v >> (8 * i) : 0);
     return s;
 }
 
