@@ -16,24 +16,7 @@
 namespace archive_tests {
 namespace {
 
-std::string art_text(std::size_t n) {
-    static const char* words[] = {
-        "the",  "scene", "\x1b[1;34m", "\xdb\xdb\xb2\xb1", "greets",
-        "\r\n", "   ",   "vork",       "\x1b[0m",          "\x90\x90\x90\x90"};
-    std::string s;
-    uint32_t x = 11;
-    while (s.size() < n) {
-        x = x * 1103515245 + 12345;
-        s += words[(x >> 16) % std::size(words)];
-    }
-    s.resize(n);
-    return s;
-}
-
-struct Input {
-    const char* name;
-    std::string bytes;
-};
+std::string art_text(std::size_t n) { return art_words(n, 11, "\x90\x90\x90\x90"); }
 
 std::vector<Input> inputs() {
     return {

@@ -59,6 +59,30 @@ inline std::string listing(const con::Archive& a) {
     return out;
 }
 
+// Text as art packs hold it: words, line ends, colour escapes, block shades,
+// picked by a generator from `seed`, so each format's tests have text of
+// their own; `last` is the tenth word, `between` follows every word.
+inline std::string art_words(std::size_t n, uint32_t seed, const char* last = "ansi",
+                             const char* between = "") {
+    const char* words[] = {"the",  "scene", "\x1b[1;34m", "\xdb\xdb\xb2\xb1", "greets",
+                           "\r\n", "   ",   "vork",       "\x1b[0m",          last};
+    std::string s;
+    uint32_t x = seed;
+    while (s.size() < n) {
+        x = x * 1103515245 + 12345;
+        s += words[(x >> 16) % std::size(words)];
+        s += between;
+    }
+    s.resize(n);
+    return s;
+}
+
+// A named input of the decoders' round trips.
+struct Input {
+    const char* name;
+    std::string bytes;
+};
+
 // Bytes that do not compress, so that a place in the packed data is a
 // place in the file.
 inline std::string noise(std::size_t n) {

@@ -17,20 +17,7 @@
 namespace archive_tests {
 namespace {
 
-// Text as art packs hold it: words, line ends, colour escapes, block shades.
-std::string art_text(std::size_t n) {
-    static const char* words[] = {"the",  "scene", "\x1b[1;34m", "\xdb\xdb\xb2\xb1", "greets",
-                                  "\r\n", "   ",   "vork",       "\x1b[0m",          "ansi"};
-    std::string s;
-    uint32_t x = 7;
-    while (s.size() < n) {
-        x = x * 1103515245 + 12345;
-        s += words[(x >> 16) % std::size(words)];
-        s += ' ';
-    }
-    s.resize(n);
-    return s;
-}
+std::string art_text(std::size_t n) { return art_words(n, 7, "ansi", " "); }
 
 void write(const fs::path& p, const std::string& bytes) {
     fs::create_directories(p.parent_path());
