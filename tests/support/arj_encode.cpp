@@ -3,32 +3,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "support/msbwriter.h"
+
 namespace vtest {
 
 namespace {
-
-// Bits highest first, as ARJ reads them.
-class MsbWriter {
-public:
-    void put(uint32_t value, int n) {
-        for (int i = n - 1; i >= 0; --i) {
-            acc_ = static_cast<uint8_t>(acc_ << 1 | ((value >> i) & 1));
-            if (++have_ == 8) {
-                out_ += static_cast<char>(acc_);
-                have_ = 0;
-            }
-        }
-    }
-    std::string finish() {
-        if (have_) put(0, 8 - have_);
-        return out_;
-    }
-
-private:
-    std::string out_;
-    uint8_t acc_ = 0;
-    int have_ = 0;
-};
 
 // A number as the fast method gives it: a one bit for each width passed
 // from `from` up to `most`, a zero unless `most` was reached, then the rest

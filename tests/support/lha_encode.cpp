@@ -5,6 +5,8 @@
 #include <fstream>
 #include <vector>
 
+#include "support/msbwriter.h"
+
 namespace vtest {
 
 namespace {
@@ -12,28 +14,6 @@ namespace {
 constexpr int symbols = 314;  // bytes, then lengths 3 to 60
 constexpr int nodes = 2 * symbols - 1;
 constexpr int root = nodes - 1;
-
-class MsbWriter {
-public:
-    void put(uint32_t value, int n) {
-        for (int i = n - 1; i >= 0; --i) {
-            acc_ = static_cast<uint8_t>(acc_ << 1 | ((value >> i) & 1));
-            if (++have_ == 8) {
-                out_ += static_cast<char>(acc_);
-                have_ = 0;
-            }
-        }
-    }
-    std::string finish() {
-        if (have_) put(0, 8 - have_);
-        return out_;
-    }
-
-private:
-    std::string out_;
-    uint8_t acc_ = 0;
-    int have_ = 0;
-};
 
 // The adaptive tree LHarc's encoder and decoder both keep: each symbol's
 // code is its leaf's path from the root, and after each symbol the counts
