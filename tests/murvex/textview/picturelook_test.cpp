@@ -42,9 +42,7 @@ protected:
 };
 
 // DAC entry i as the ramp palette sets it: (i, 2i, 63 - i).
-con::Rgb ramp(int i) {
-    return {con::dac_level(i), con::dac_level(2 * i), con::dac_level(63 - i)};
-}
+con::Rgb ramp(int i) { return {con::dac_level(i), con::dac_level(2 * i), con::dac_level(63 - i)}; }
 
 TEST_F(PictureLookTest, TheFilesLookGoesOntoTheVga) {
     vtest::XBinFile xb512;
@@ -99,6 +97,33 @@ TEST_F(PictureLookTest, TheFilesLookGoesOntoTheVga) {
             EXPECT_EQ(a[c.fontheight - 1], 'A') << block;
             EXPECT_EQ(a[c.fontheight], 0) << block;  // below the font's lines: blank
         }
+    }
+}
+
+// The look's calls read whole blocks of 256 glyphs and sixteen colours: a
+// picture whose font or palette is of another size brings none.
+TEST(PictureLook, AFontOrPaletteOfAnotherSizeIsNone) {
+    struct Case {
+        std::size_t fontbytes;
+        int height;
+        std::size_t colours;
+        bool font, palette;
+    } cases[] = {
+        {256 * 16, 16, 16, true, true},  {512 * 8, 8, 16, true, true},
+        {100, 16, 15, false, false},     {256 * 16 - 1, 16, 17, false, false},
+        {256 * 33, 33, 0, false, false}, {384 * 16, 16, 16, false, true},
+        {256 * 16, 0, 16, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.fontbytes) + " bytes of " + std::to_string(c.height));
+        murvex::ViewedFile v;
+        v.shown = murvex::Shown::cells;
+        v.picture.font.assign(c.fontbytes, 0x18);
+        v.picture.fontheight = c.height;
+        v.picture.palette.assign(c.colours, 0x123456);
+        const murvex::PictureLook look = murvex::lookof(v);
+        EXPECT_EQ(!look.font.empty(), c.font);
+        EXPECT_EQ(!look.palette.empty(), c.palette);
     }
 }
 
