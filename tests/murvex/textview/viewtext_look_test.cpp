@@ -81,6 +81,23 @@ TEST(TextViewerLook, ICeColoursShowBrightBackgroundsWhileThePictureIsOn) {
     }
 }
 
+// At a modem's pace the look is set before the first byte lands.
+TEST(TextViewerLook, AtAModemsPaceTheLookComesFirst) {
+    vtest::SauceRecord iceansi;
+    iceansi.picture = "\x1b[5;41m" + std::string(200, ' ');
+    iceansi.flags = 1;
+    TempDir dir;
+    dir.write("ICE.ANS", iceansi.bytes());
+    vtest::RunOptions o{"Enter after:20 x Esc Esc", {{"VORK_BAUD", "2400"}}};
+    o.args = {"--mask", "*.*"};
+    const auto r = vtest::run(MURVEX_BIN, dir.path(), o);
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    const auto half = vtest::snapshot(r, "0002");  // the key that stops the drawing
+    ASSERT_LT(half.number("clock_ms") * 2400 / 10000, 100);
+    EXPECT_FALSE(half.flag("blink"));
+    EXPECT_EQ(Png(r, "0002").at(1, 1, 4, 8), 0xFF5555u);
+}
+
 TEST(TextViewerLook, ThePalettesColoursAreTheTextColours) {
     vtest::XBinFile xb;
     xb.flags = 1;
