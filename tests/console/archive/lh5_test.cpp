@@ -1,0 +1,151 @@
+// -lh5-, packed by the tests' own packer (tests/support/lh5_encode): the
+// block decoder gives back what was packed, across blocks and through
+// blocks of one symbol; Debian's lha (lhasa) reads the packer's -lh5-
+// entries beside -lh1- ones in an LHA that our own reader reads, and unar
+// its -lh5- entries in a ZOO, as we do; a flipped byte is caught by the
+// entry's CRC-16.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "archive_fixture.h"
+#include "console/archive/decoders/lzhblocks.h"
+#include "support/lh5_encode.h"
+#include "support/lha_encode.h"
+#include "support/zoo_encode.h"
+
+namespace archive_tests {
+namespace {
+
+std::string art_text(std::size_t n) { return art_words(n, 7); }
+
+bool unlh5(std::string_view packed, std::size_t size, std::string& out, std::string& why) {
+    con::MsbBits bits(packed);
+    con::Unpacked to(out, size, ' ');
+    return con::lzh_blocks(bits, to, {14, 4, 8192}, why);
+}
+
+struct Packing {
+    const char* what;
+    std::string bytes;
+    std::size_t block;
+};
+
+std::vector<Packing> packings() {
+    return {
+        {"nothing", "", 8000},
+        {"one byte", "x", 8000},
+        // Many blocks, each with codes of its own.
+        {"art in blocks", art_text(120000), 3000},
+        {"art in one block", art_text(120000), 65535},
+        // Every code's lengths long: bytes near evenly spread.
+        {"noise", noise(40000), 8000},
+        // A block of one symbol reads no bits for it, and one with no
+        // repeat has a distance code of none.
+        {"one symbol a block", std::string(5000, 'a') + "bcdef", 1},
+        {"runs", std::string(50000, ' ') + "end", 8000},
+    };
+}
+
+TEST(Lh5, WhatWasPackedComesBack) {
+    for (const Packing& p : packings()) {
+        SCOPED_TRACE(p.what);
+        const std::string packed = vtest::lh5(p.bytes, p.block);
+        std::string out, why;
+        ASSERT_TRUE(unlh5(packed, p.bytes.size(), out, why)) << why;
+        EXPECT_TRUE(out == p.bytes);
+        if (p.bytes.size() > 1000) {
+            EXPECT_FALSE(unlh5(packed.substr(0, packed.size() / 2), p.bytes.size(), out, why));
+            EXPECT_EQ(why, "the stream ends early");
+        }
+    }
+}
+
+std::string read_back(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class Lh5Archive : public Archive {};
+
+// An LHA holding -lh1- entries is read by our own reader, -lh5- entries
+// and all; lhasa tests and unpacks the same file.
+TEST_F(Lh5Archive, LhasaReadsLh5BesideLh1AsWeDo) {
+    if (!vtest::have_command("lha")) GTEST_SKIP() << "lha is not installed";
+    for (int level : {0, 2}) {
+        SCOPED_TRACE(level);
+        std::vector<vtest::LhaFile> files = {{"FIRST.TXT", "the -lh1- entry"}};
+        std::vector<std::string> names;
+        for (const Packing& p : packings()) {
+            std::string name = "P" + std::to_string(files.size()) + ".ANS";
+            files.push_back({name, p.bytes, true, "-lh5-", vtest::lh5(p.bytes, p.block)});
+        }
+        const std::string dir_name = "lev" + std::to_string(level);
+        const fs::path lzh = dir.path() / (dir_name + ".lzh");
+        vtest::make_lha_lh1(lzh, files, level);
+        const con::Archive a = con::read_archive(lzh);
+        EXPECT_EQ(left_out(a), "");
+        fs::create_directories(dir.path() / dir_name);
+        ASSERT_EQ(vtest::shell(dir.path() / dir_name, "lha tq " + lzh.string()), 0);
+        ASSERT_EQ(vtest::shell(dir.path() / dir_name, "lha xqf " + lzh.string()), 0);
+        for (const vtest::LhaFile& f : files) {
+            SCOPED_TRACE(f.name);
+            EXPECT_TRUE(contents(a, f.name) == f.bytes);
+            std::string lower = f.name;
+            for (char& c : lower)
+                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            const fs::path out = dir.path() / dir_name;
+            EXPECT_TRUE(read_back(fs::exists(out / lower) ? out / lower : out / f.name) == f.bytes);
+        }
+    }
+}
+
+// ZOO 2.x's method 2 is -lh5-, its stream closed by an empty block.
+TEST_F(Lh5Archive, UnarReadsZooLh5AsWeDo) {
+    if (!vtest::have_command("unar")) GTEST_SKIP() << "unar is not installed";
+    std::vector<vtest::ZooFile> files;
+    for (const Packing& p : packings())
+        files.push_back({"P" + std::to_string(files.size()) + ".ANS", p.bytes, 2});
+    files.push_back({"LZD.TXT", art_text(5000), 1});
+    const fs::path zoo = dir.path() / "PACK.ZOO";
+    std::ofstream(zoo, std::ios::binary) << vtest::zoo_archive(files);
+    const con::Archive a = con::read_archive(zoo);
+    EXPECT_EQ(left_out(a), "");
+    ASSERT_EQ(vtest::shell(dir.path(), "unar -q -f -o out PACK.ZOO"), 0);
+    for (const vtest::ZooFile& f : files) {
+        SCOPED_TRACE(f.name);
+        EXPECT_TRUE(contents(a, f.name) == f.bytes);
+        fs::path theirs = dir.path() / "out" / f.name;
+        if (!fs::exists(theirs)) theirs = dir.path() / "out" / "PACK" / f.name;
+        EXPECT_TRUE(read_back(theirs) == f.bytes);
+    }
+}
+
+// A byte of the packed data flipped where the stream still reads: only the
+// CRC-16 can tell, in an LHA and in a ZOO alike.
+TEST_F(Lh5Archive, AFlippedByteIsCaughtByTheCrc) {
+    const std::string bytes = noise(20000);
+    const std::string lha = vtest::lha_archive(
+        {{"FIRST.TXT", "lh1"}, {"NOISE.BIN", bytes, true, "-lh5-", vtest::lh5(bytes)}});
+    const std::string zoo = vtest::zoo_archive({{"NOISE.BIN", bytes, 2}});
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* name;
+    };
+    const Case cases[] = {{"LHA", lha, "damaged.lzh"}, {"ZOO", zoo, "DAMAGED.ZOO"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string flipped = c.bytes;
+        flipped[c.bytes.size() - 5000] ^= 0x01;
+        std::ofstream(dir.path() / c.name, std::ios::binary) << flipped;
+        const con::Archive a = con::read_archive(dir.path() / c.name);
+        EXPECT_EQ(left_out(a), "NOISE.BIN: its data is damaged (the CRC does not agree)\n");
+    }
+}
+
+}  // namespace
+}  // namespace archive_tests

@@ -1,0 +1,23 @@
+// A packer of LHA's -lh5- (ZOO 2.x's method 2 is the same stream), for the
+// tests of the block decoder and of the archive readers that use it (no
+// Debian tool writes it; Debian's lha, lhasa, and unar read it back). Greedy
+// matching over a hash of three bytes within the 8 KiB window, the symbols
+// cut into blocks of `block` each, and every block's three codes real
+// Huffman codes built from that block's counts, their lengths coded as the
+// format codes them. It packs correctly, not well.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace vtest {
+
+// `data` packed by -lh5-, at most `block` (1 to 65535) symbols a block.
+std::string lh5(std::string_view data, std::size_t block = 8000);
+
+// The same stream as ZOO stores it: closed by a block of no symbols, which
+// is how its own unpacker knows the end.
+std::string zoo_lh5(std::string_view data, std::size_t block = 8000);
+
+}  // namespace vtest
