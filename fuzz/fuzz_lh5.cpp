@@ -9,8 +9,8 @@
 
 namespace {
 
-bool unpack(const con::LzhShape& shape, std::string_view packed, std::size_t size,
-            std::string& out, std::string& why) {
+bool unpack(const con::LzhShape& shape, std::string_view packed, std::size_t size, std::string& out,
+            std::string& why) {
     con::MsbBits bits(packed);
     con::Unpacked to(out, size, ' ');
     return con::lzh_blocks(bits, to, shape, why);

@@ -114,13 +114,10 @@ TEST_F(Lh5Archive, UnarReadsZooLh5AsWeDo) {
     std::ofstream(zoo, std::ios::binary) << vtest::zoo_archive(files);
     const con::Archive a = con::read_archive(zoo);
     EXPECT_EQ(left_out(a), "");
-    ASSERT_EQ(vtest::shell(dir.path(), "unar -q -f -o out PACK.ZOO"), 0);
     for (const vtest::ZooFile& f : files) {
         SCOPED_TRACE(f.name);
         EXPECT_TRUE(contents(a, f.name) == f.bytes);
-        fs::path theirs = dir.path() / "out" / f.name;
-        if (!fs::exists(theirs)) theirs = dir.path() / "out" / "PACK" / f.name;
-        EXPECT_TRUE(read_back(theirs) == f.bytes);
+        EXPECT_TRUE(unar_entry(dir.path(), zoo, f.name) == f.bytes);
     }
 }
 

@@ -95,16 +95,11 @@ TEST_F(Zoo, UnarReadsThePackersArchivesAsWeDo) {
         const fs::path p = write(vtest::zoo_archive(files, type));
         const con::Archive a = con::read_archive(p);
         EXPECT_EQ(left_out(a), "");
-        const fs::path out = dir.path() / ("out" + std::to_string(type));
-        ASSERT_EQ(vtest::shell(dir.path(), "unar -q -f -o " + out.string() + " PACK.ZOO"), 0);
         for (const vtest::ZooFile& f : files) {
             const std::string name = type == 2 && !f.long_name.empty() ? f.long_name : f.name;
             SCOPED_TRACE(name);
             EXPECT_TRUE(contents(a, name) == f.bytes);
-            fs::path theirs = out / name;
-            if (!fs::exists(theirs)) theirs = out / "PACK" / name;
-            std::ifstream in(theirs, std::ios::binary);
-            EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(in), {}) == f.bytes);
+            EXPECT_TRUE(unar_entry(dir.path(), p, name) == f.bytes);
         }
     }
 }
