@@ -14,9 +14,11 @@ namespace vtest {
 
 namespace {
 
-constexpr int symbols = 510;        // bytes, then repeat lengths 3 to 256
-constexpr int length_codes = 19;    // the codes the symbols' lengths are coded by
-constexpr int distance_codes = 14;  // a distance's bit count, 0 to 13
+constexpr int symbols = 510;      // bytes, then repeat lengths 3 to 256
+constexpr int length_codes = 19;  // the codes the symbols' lengths are coded by
+// -lh5-'s distance code: a distance's bit count, 0 to 13, their number
+// written in 4 bits.
+constexpr int distance_codes = 14;
 constexpr int distance_count_bits = 4;
 constexpr std::size_t window = 8192;
 constexpr std::size_t longest_repeat = 256;
@@ -143,8 +145,9 @@ struct Symbol {
 
 int width_of(uint32_t v) { return v == 0 ? 0 : std::bit_width(v); }
 
-void put_block(MsbWriter& w, const std::vector<Symbol>& block) {
-    std::vector<uint32_t> c_counts(symbols, 0), p_counts(distance_codes, 0);
+void put_block(MsbWriter& w, const std::vector<Symbol>& block, int p_codes = distance_codes,
+               int p_count_bits = distance_count_bits) {
+    std::vector<uint32_t> c_counts(symbols, 0), p_counts(static_cast<std::size_t>(p_codes), 0);
     for (const Symbol& s : block) {
         ++c_counts[static_cast<std::size_t>(s.c)];
         if (s.c >= 256) ++p_counts[static_cast<std::size_t>(width_of(s.distance))];
@@ -196,7 +199,7 @@ void put_block(MsbWriter& w, const std::vector<Symbol>& block) {
             if (t == 2) w.put(extra, 9);
         }
     }
-    put_small(w, p_code, distance_count_bits, -1);
+    put_small(w, p_code, p_count_bits, -1);
 
     for (const Symbol& s : block) {
         c_code.put(w, s.c);
@@ -265,6 +268,16 @@ std::string zoo_lh5(std::string_view data, std::size_t block) {
     MsbWriter w;
     put_blocks(w, data, block);
     w.put(0, 16);
+    return w.finish();
+}
+
+std::string lzh_with_repeat(std::string_view data, std::size_t distance, std::size_t length,
+                            int distance_codes, int count_bits) {
+    std::vector<Symbol> block;
+    for (const char c : data) block.push_back({static_cast<uint8_t>(c)});
+    block.push_back({static_cast<int>(256 + length - 3), static_cast<uint32_t>(distance - 1)});
+    MsbWriter w;
+    put_block(w, block, distance_codes, count_bits);
     return w.finish();
 }
 

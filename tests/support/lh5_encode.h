@@ -20,4 +20,11 @@ std::string lh5(std::string_view data, std::size_t block = 8000);
 // is how its own unpacker knows the end.
 std::string zoo_lh5(std::string_view data, std::size_t block = 8000);
 
+// `data` as bytes, then a repeat of `length` (3 to 256) bytes from
+// `distance` back, in one block whose distance code has `distance_codes`
+// bit counts, their number written in `count_bits` (14 in 4 for -lh5-, 17
+// in 5 for ARJ): a stream the packer itself never makes.
+std::string lzh_with_repeat(std::string_view data, std::size_t distance, std::size_t length,
+                            int distance_codes = 14, int count_bits = 4);
+
 }  // namespace vtest

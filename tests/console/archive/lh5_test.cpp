@@ -13,6 +13,7 @@
 
 #include "archive_fixture.h"
 #include "console/archive/decoders/lzhblocks.h"
+#include "console/archive/decoders/unarj.h"
 #include "support/lh5_encode.h"
 #include "support/lha_encode.h"
 #include "support/zoo_encode.h"
@@ -61,6 +62,29 @@ TEST(Lh5, WhatWasPackedComesBack) {
             EXPECT_FALSE(unlh5(packed.substr(0, packed.size() / 2), p.bytes.size(), out, why));
             EXPECT_EQ(why, "the stream ends early");
         }
+    }
+}
+
+// A repeat reaching before the first byte reads spaces in -lh5-, as LHA's
+// window starts out; one reaching past ARJ's 26,624-byte window, which its
+// distance code can say, is refused, one at its very edge is not.
+TEST(Lh5, RepeatsBeforeTheStartAndPastTheWindow) {
+    std::string out, why;
+    ASSERT_TRUE(unlh5(vtest::lzh_with_repeat("ab", 100, 5), 7, out, why)) << why;
+    EXPECT_EQ(out, "ab     ");
+    struct Case {
+        std::size_t distance;
+        const char* why;  // null: read
+    };
+    const Case cases[] = {{26624, nullptr}, {26625, "a repeat reaching past the window"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.distance);
+        const std::string packed = vtest::lzh_with_repeat("ab", c.distance, 3, 17, 5);
+        EXPECT_EQ(con::unarj(packed, 5, 1, out, why), c.why == nullptr);
+        if (c.why) {
+            EXPECT_EQ(why, c.why);
+        }
+        EXPECT_TRUE(out.starts_with("ab"));
     }
 }
 
