@@ -99,7 +99,7 @@ class Lh5Archive : public Archive {};
 // and all; lhasa tests and unpacks the same file.
 TEST_F(Lh5Archive, LhasaReadsLh5BesideLh1AsWeDo) {
     if (!vtest::have_command("lha")) GTEST_SKIP() << "lha is not installed";
-    for (int level : {0, 2}) {
+    for (int level : {0, 1, 2}) {
         SCOPED_TRACE(level);
         std::vector<vtest::LhaFile> files = {{"FIRST.TXT", "the -lh1- entry"}};
         std::vector<std::string> names;
