@@ -20,7 +20,6 @@ constexpr int length_codes = 19;  // the codes the symbols' lengths are coded by
 // written in 4 bits.
 constexpr int distance_codes = 14;
 constexpr int distance_count_bits = 4;
-constexpr std::size_t window = 8192;
 constexpr std::size_t longest_repeat = 256;
 constexpr int longest_code = 16;
 
@@ -212,7 +211,7 @@ void put_block(MsbWriter& w, const std::vector<Symbol>& block, int p_codes = dis
 
 // The symbols of `data`: greedy repeats found by the last place each three
 // bytes were seen.
-std::vector<Symbol> symbols_of(std::string_view data) {
+std::vector<Symbol> symbols_of(std::string_view data, std::size_t window) {
     std::vector<Symbol> out;
     std::vector<int64_t> last(1 << 16, -1);
     auto hash = [&](std::size_t i) {
@@ -248,25 +247,31 @@ std::vector<Symbol> symbols_of(std::string_view data) {
     return out;
 }
 
-void put_blocks(MsbWriter& w, std::string_view data, std::size_t block) {
-    const std::vector<Symbol> all = symbols_of(data);
+// The method of a window of 2^`window_bits` bytes: a distance's bit count
+// up to `window_bits`, their number in 4 bits for -lh5-, else in 5.
+void put_blocks(MsbWriter& w, std::string_view data, int window_bits, std::size_t block) {
+    const std::vector<Symbol> all = symbols_of(data, std::size_t{1} << window_bits);
     for (std::size_t at = 0; at < all.size(); at += block)
-        put_block(w, std::vector<Symbol>(all.begin() + static_cast<std::ptrdiff_t>(at),
-                                         all.begin() + static_cast<std::ptrdiff_t>(
-                                                           std::min(all.size(), at + block))));
+        put_block(w,
+                  std::vector<Symbol>(
+                      all.begin() + static_cast<std::ptrdiff_t>(at),
+                      all.begin() + static_cast<std::ptrdiff_t>(std::min(all.size(), at + block))),
+                  window_bits + 1, window_bits == 13 ? 4 : 5);
 }
 
 }  // namespace
 
-std::string lh5(std::string_view data, std::size_t block) {
+std::string lh5(std::string_view data, std::size_t block) { return lha_blocks(data, 13, block); }
+
+std::string lha_blocks(std::string_view data, int window_bits, std::size_t block) {
     MsbWriter w;
-    put_blocks(w, data, block);
+    put_blocks(w, data, window_bits, block);
     return w.finish();
 }
 
 std::string zoo_lh5(std::string_view data, std::size_t block) {
     MsbWriter w;
-    put_blocks(w, data, block);
+    put_blocks(w, data, 13, block);
     w.put(0, 16);
     return w.finish();
 }

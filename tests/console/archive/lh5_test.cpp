@@ -95,8 +95,8 @@ std::string read_back(const fs::path& p) {
 
 class Lh5Archive : public Archive {};
 
-// An LHA holding -lh1- entries is read by our own reader, -lh5- entries
-// and all; lhasa tests and unpacks the same file.
+// An LHA holding -lh1- entries is read by our own reader, -lh5- to -lh7-
+// entries and all; lhasa tests and unpacks the same file.
 TEST_F(Lh5Archive, LhasaReadsLh5BesideLh1AsWeDo) {
     if (!vtest::have_command("lha")) GTEST_SKIP() << "lha is not installed";
     for (int level : {0, 1, 2}) {
@@ -107,6 +107,11 @@ TEST_F(Lh5Archive, LhasaReadsLh5BesideLh1AsWeDo) {
             std::string name = "P" + std::to_string(files.size()) + ".ANS";
             files.push_back({name, p.bytes, true, "-lh5-", vtest::lh5(p.bytes, p.block)});
         }
+        // Repeats from 40,000 bytes back, which only -lh7-'s window
+        // reaches; -lh6- finds them at most 32 KiB back.
+        const std::string far = noise(40000) + art_text(2000) + noise(40000);
+        files.push_back({"SIX.BIN", far, true, "-lh6-", vtest::lha_blocks(far, 15)});
+        files.push_back({"SEVEN.BIN", far, true, "-lh7-", vtest::lha_blocks(far, 16)});
         const std::string dir_name = "lev" + std::to_string(level);
         const fs::path lzh = dir.path() / (dir_name + ".lzh");
         vtest::make_lha_lh1(lzh, files, level);
