@@ -1,8 +1,9 @@
 // ZOO archives packed by the tests' own packer (tests/support/zoo_encode):
 // LZD gives back what was packed (the table filled and cleared on the
 // way), Debian's unar reads the packer's archives as we do, and the archive
-// reader reads them entry for entry, passing over deleted entries and
-// catching damage by each entry's CRC-16.
+// reader reads them entry for entry, passing over deleted entries, naming
+// an entry by its long name, and catching damage by each entry's CRC-16
+// and each ZOO 2.x entry header's own.
 #include <gtest/gtest.h>
 
 #include <fstream>
