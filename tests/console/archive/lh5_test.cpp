@@ -29,6 +29,20 @@ bool unlh5(std::string_view packed, std::size_t size, std::string& out, std::str
     return con::lzh_blocks(bits, to, {14, 4, 8192}, why);
 }
 
+// Bytes each half as likely as the one before: codes longer than the
+// decoder's look-up, read a bit at a time.
+std::string skewed(std::size_t n) {
+    std::string s;
+    uint32_t x = 1;
+    while (s.size() < n) {
+        x = x * 1103515245 + 12345;
+        int k = 0;
+        for (uint32_t r = x >> 8; k < 24 && (r & 1); r >>= 1) ++k;
+        s += static_cast<char>('A' + k);
+    }
+    return s;
+}
+
 struct Packing {
     const char* what;
     std::string bytes;
@@ -48,6 +62,7 @@ std::vector<Packing> packings() {
         // repeat has a distance code of none.
         {"one symbol a block", std::string(5000, 'a') + "bcdef", 1},
         {"runs", std::string(50000, ' ') + "end", 8000},
+        {"codes of up to 16 bits", skewed(200000), 65535},
     };
 }
 
