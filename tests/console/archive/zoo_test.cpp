@@ -217,5 +217,30 @@ TEST_F(Zoo, LongNamesStandForTheDosName) {
     }
 }
 
+// What cannot be read is left out and named, every other entry read: a
+// method ZOO's unpacker lacks, a name of nothing, and a long name that
+// climbs out of the pack or goes into a folder.
+TEST_F(Zoo, EntriesLeftOutAndNamed) {
+    struct Case {
+        vtest::ZooFile file;
+        std::string left_out;
+    };
+    const Case cases[] = {
+        {{"ODD.TXT", "odd", 3}, "ODD.TXT: it is packed by a method murvex cannot unpack (3)\n"},
+        {{"", "nameless", 0}, "entry 1: its name cannot be read\n"},
+        {{"UP.ANS", "up", 0, false, "../../UP.ANS"},
+         "../../UP.ANS: its name leads out of the archive (..)\n"},
+        {{"DEEP.ANS", "deep", 0, false, "SUB/DEEP.ANS"},
+         "SUB/: a folder inside the pack, not listed\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.name);
+        const con::Archive a =
+            con::read_archive(write(vtest::zoo_archive({c.file, {"LAST.TXT", "last", 1}})));
+        EXPECT_EQ(left_out(a), c.left_out);
+        EXPECT_EQ(listing(a), "LAST.TXT=last");
+    }
+}
+
 }  // namespace
 }  // namespace archive_tests
