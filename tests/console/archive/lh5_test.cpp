@@ -9,6 +9,7 @@
 #include <cctype>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "archive_fixture.h"
@@ -43,33 +44,58 @@ std::string skewed(std::size_t n) {
     return s;
 }
 
+// `n` bytes as often as the Fibonacci numbers from the second on, in one
+// block of literals and the one repeat that closes it, which takes the
+// first: each symbol once more than all rarer ones together, a code as
+// deep as there are symbols less one.
+std::string fibonacci_bytes(std::size_t n) {
+    std::string s;
+    for (std::size_t i = 0, a = 1, b = 2; i < n; ++i, b = a + b, a = b - a)
+        s += std::string(a, static_cast<char>('a' + i));
+    return s;
+}
+
 struct Packing {
     const char* what;
     std::string bytes;
-    std::size_t block;
+    std::string packed;
 };
+
+Packing packing(const char* what, std::string bytes, std::size_t block) {
+    std::string packed = vtest::lh5(bytes, block);
+    return {what, std::move(bytes), std::move(packed)};
+}
+
+Packing fibonacci(const char* what, std::size_t n) {
+    const std::string bytes = fibonacci_bytes(n);
+    return {what, bytes + std::string(3, bytes.back()), vtest::lzh_with_repeat(bytes, 1, 3)};
+}
 
 std::vector<Packing> packings() {
     return {
-        {"nothing", "", 8000},
-        {"one byte", "x", 8000},
+        packing("nothing", "", 8000),
+        packing("one byte", "x", 8000),
         // Many blocks, each with codes of its own.
-        {"art in blocks", art_text(120000), 3000},
-        {"art in one block", art_text(120000), 65535},
+        packing("art in blocks", art_text(120000), 3000),
+        packing("art in one block", art_text(120000), 65535),
         // Every code's lengths long: bytes near evenly spread.
-        {"noise", noise(40000), 8000},
+        packing("noise", noise(40000), 8000),
         // A block of one symbol reads no bits for it, and one with no
         // repeat has a distance code of none.
-        {"one symbol a block", std::string(5000, 'a') + "bcdef", 1},
-        {"runs", std::string(50000, ' ') + "end", 8000},
-        {"codes of up to 16 bits", skewed(200000), 65535},
+        packing("one symbol a block", std::string(5000, 'a') + "bcdef", 1),
+        packing("runs", std::string(50000, ' ') + "end", 8000),
+        packing("codes past the look-up", skewed(200000), 65535),
+        // Codes of 16 bits, the longest there are; and of 21, which the
+        // packer flattens.
+        fibonacci("codes of 16 bits", 16),
+        fibonacci("a code too deep, flattened", 21),
     };
 }
 
 TEST(Lh5, WhatWasPackedComesBack) {
     for (const Packing& p : packings()) {
         SCOPED_TRACE(p.what);
-        const std::string packed = vtest::lh5(p.bytes, p.block);
+        const std::string& packed = p.packed;
         std::string out, why;
         ASSERT_TRUE(unlh5(packed, p.bytes.size(), out, why)) << why;
         EXPECT_TRUE(out == p.bytes);
@@ -120,7 +146,7 @@ TEST_F(Lh5Archive, LhasaReadsLh5BesideLh1AsWeDo) {
         std::vector<std::string> names;
         for (const Packing& p : packings()) {
             std::string name = "P" + std::to_string(files.size()) + ".ANS";
-            files.push_back({name, p.bytes, true, "-lh5-", vtest::lh5(p.bytes, p.block)});
+            files.push_back({name, p.bytes, true, "-lh5-", p.packed});
         }
         // Repeats from 40,000 bytes back, which only -lh7-'s window
         // reaches; -lh6- finds them at most 32 KiB back.
