@@ -1,6 +1,7 @@
 // Reading a pack of one 1 MiB picture as ARJ (methods 1 and 4, made by
-// Debian's arj), as ARC (squeezed, crunched, squashed), ZOO (LZD) and an
-// LHA of -lh1- (made by the tests' packers): our reading of the whole archive (headers,
+// Debian's arj), as ARC (squeezed, crunched, squashed), ZOO (LZD, -lh5-)
+// and an LHA of -lh1- or of -lh5- beside an -lh1- entry of one byte (made
+// by the tests' packers): our reading of the whole archive (headers,
 // decoder, CRC) against, in the same run, the Debian tools on the same
 // file: `arj t`, `nomarch -t`, `lha t` (lhasa) and `unar` (which writes the
 // file out), their processes' start included, as a user
@@ -21,6 +22,7 @@
 
 #include "console/archive/archive.h"
 #include "support/arc_encode.h"
+#include "support/lh5_encode.h"
 #include "support/lha_encode.h"
 #include "support/zoo_encode.h"
 
@@ -68,6 +70,11 @@ struct Packs {
             << vtest::arc_archive({{"ART.ANS", art(), 4}});
         std::ofstream(dir / "lzd.zoo", std::ios::binary)
             << vtest::zoo_archive({{"ART.ANS", art()}});
+        std::ofstream(dir / "lh5.zoo", std::ios::binary)
+            << vtest::zoo_archive({{"ART.ANS", art(), 2}});
+        // Read by our own reader only beside an -lh1- entry: one of a byte.
+        vtest::make_lha_lh1(dir / "lh5.lzh",
+                            {{"A.TXT", "a"}, {"ART.ANS", art(), true, "-lh5-", vtest::lh5(art())}});
     }
     ~Packs() { fs::remove_all(dir); }
 };
@@ -85,7 +92,7 @@ void ours(benchmark::State& state, const char* name) {
     }
     for (auto _ : state) {
         const con::Archive a = con::read_archive(path);
-        if (a.files.size() != 1 || a.files[0].bytes != art()) {
+        if (a.files.empty() || a.files.back().bytes != art()) {
             state.SkipWithError("the pack did not read as what was packed");
             return;
         }
@@ -212,6 +219,17 @@ BENCHMARK_CAPTURE(theirs, arc_squeezed_nomarch_t, "squeezed.arc", "nomarch -t %"
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ours, zoo_lzd, "lzd.zoo")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(theirs, zoo_lzd_unar, "lzd.zoo", "unar -q -f -o out %")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ours, zoo_lh5, "lh5.zoo")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(theirs, zoo_lh5_unar, "lh5.zoo", "unar -q -f -o out %")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ours, lh5, "lh5.lzh")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(theirs, lh5_lha_t, "lh5.lzh", "lha t %")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(theirs, lh5_unar, "lh5.lzh", "unar -q -f -o out %")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ours, lh1, "lh1.lzh")->Unit(benchmark::kMillisecond);

@@ -5,7 +5,7 @@
 # interpreter's renderings (the text grid; both VGA rasters in one target),
 # the SAUCE record's reader, the reader of each other picture format, the
 # terminal key decoder, what is read of an archive before libarchive reads
-# it, the old PKZIP methods' decoders, ARJ's, -lh1-'s, ARC's and ZOO's, the
+# it, the old PKZIP methods' decoders, ARJ's, -lh1-'s, -lh5-'s, ARC's and ZOO's, the
 # archives read without libarchive, then the whole programs. Fails on any
 # crash, sanitizer report or failed check; the input that did it is kept
 # under build-fuzz/run/TARGET/artifacts/. TARGETS (space-separated) picks
@@ -16,7 +16,7 @@ root="$PWD"
 total="${1:-600}"
 build="${FUZZ_BUILD_DIR:-build-fuzz}"
 all=(text pix sauce bin xbin adf idf tundra pcboard avatar keys archivelists unshrink unreduce explode
-  unarj lzhuf unarc lzd oldarchives murvex)
+  unarj lzhuf lh5 unarc lzd oldarchives murvex)
 [ -e tolvane/CMakeLists.txt ] && all+=(tolvane)
 read -r -a targets <<<"${TARGETS:-${all[*]}}"
 # The whole run takes the time given however many targets there are: each

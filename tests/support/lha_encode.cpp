@@ -1,5 +1,6 @@
 #include "support/lha_encode.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -191,12 +192,28 @@ std::string lha_archive(const std::vector<LhaFile>& files, int level) {
         const std::string sizes = le(static_cast<uint32_t>(data.size()), 4) +
                                   le(static_cast<uint32_t>(f.bytes.size()), 4) + le(0x21210000, 4);
         const std::string crc = le(crc16(f.bytes), 2);
-        if (level == 0) {
-            std::string h =
-                method + sizes + '\x20' + '\0' + static_cast<char>(f.name.size()) + f.name + crc;
+        auto summed = [](const std::string& h) {
             uint8_t sum = 0;
             for (const char c : h) sum = static_cast<uint8_t>(sum + static_cast<uint8_t>(c));
-            out += static_cast<char>(h.size()) + std::string(1, static_cast<char>(sum)) + h;
+            return static_cast<char>(h.size()) + std::string(1, static_cast<char>(sum)) + h;
+        };
+        if (level == 0) {
+            out += summed(method + sizes + '\x20' + '\0' + static_cast<char>(f.name.size()) +
+                          f.name + crc);
+        } else if (level == 1) {
+            // The name's last step in the header, its folders (0xFF after
+            // each) in an extended header, which the packed size counts.
+            const std::size_t cut = f.name.rfind('\\') + 1;  // 0 for none
+            std::string folder = f.name.substr(0, cut);
+            std::replace(folder.begin(), folder.end(), '\\', '\xff');
+            const std::string ext =
+                folder.empty() ? "" : '\x02' + folder + le(0, 2);  // the last: no next
+            const std::string packed = le(static_cast<uint32_t>(ext.size() + data.size()), 4);
+            const std::string base = f.name.substr(cut);
+            out += summed(method + packed + sizes.substr(4) + '\x20' + '\x01' +
+                          static_cast<char>(base.size()) + base + crc + 'M' +
+                          le(static_cast<uint32_t>(ext.size()), 2)) +
+                   ext;
         } else {
             // The header's CRC-16, then the name; the sum taken with its field zero.
             std::string h = method + sizes + '\x20' + '\x02' + crc + 'U' + le(5, 2);

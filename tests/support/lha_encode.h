@@ -26,8 +26,8 @@ struct LhaFile {
     std::string data = "";
 };
 
-// An LHA of the files, each header of `level` (0 or 2), closed by the zero
-// byte that ends an archive.
+// An LHA of the files, each header of `level` (0, 1 or 2), closed by the
+// zero byte that ends an archive.
 std::string lha_archive(const std::vector<LhaFile>& files, int level = 0);
 void make_lha_lh1(const std::filesystem::path& lzh, const std::vector<LhaFile>& files,
                   int level = 0);

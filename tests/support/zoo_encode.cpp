@@ -4,6 +4,8 @@
 #include <map>
 #include <utility>
 
+#include "support/lh5_encode.h"
+
 namespace vtest {
 
 namespace {
@@ -101,25 +103,53 @@ std::string lzd(std::string_view data) {
     return w.finish();
 }
 
-std::string zoo_archive(const std::vector<ZooFile>& files) {
+namespace {
+
+// A directory record: of type 1 the fixed fields alone; of type 2 then
+// the variable part's length, a time zone and the record's own CRC-16,
+// and the variable part (the long name's and folder's lengths, the long
+// name, the system, attributes and version), the CRC summed over the whole
+// record with its field zero.
+std::string record(const std::string& fixed, int type, const std::string& long_name) {
+    if (type == 1) return fixed;
+    const std::string var = static_cast<char>(long_name.size()) + std::string(1, '\0') + long_name +
+                            le(0, 2) + le(0, 3) + le(0, 3);
+    std::string r = fixed + le(static_cast<uint32_t>(var.size()), 2) + '\x7f' + le(0, 2) + var;
+    r.replace(54, 2, le(crc16(r), 2));
+    return r;
+}
+
+std::size_t record_bytes(int type, const std::string& long_name) {
+    return type == 1 ? 51 : 56 + 2 + long_name.size() + 8;
+}
+
+}  // namespace
+
+std::string zoo_archive(const std::vector<ZooFile>& files, int type) {
     std::string out = "ZOO 2.10 Archive.\x1a";
     out.resize(20, '\0');
     out += tag + le(34, 4) + le(static_cast<uint32_t>(-34), 4) + '\x02' + '\x00';
     for (const ZooFile& f : files) {
-        const std::string data = f.packed ? lzd(f.bytes) : f.bytes;
+        const std::string data = f.method == 1   ? lzd(f.bytes)
+                                 : f.method == 2 ? zoo_lh5(f.bytes)
+                                                 : f.bytes;
         const uint32_t here = static_cast<uint32_t>(out.size());
-        const uint32_t data_at = here + 51;
+        const uint32_t data_at = here + static_cast<uint32_t>(record_bytes(type, f.long_name));
         const uint32_t next = data_at + static_cast<uint32_t>(data.size());
         std::string name = f.name;
         name.resize(13, '\0');
-        out += tag + '\x01' + static_cast<char>(f.packed ? 1 : 0) + le(next, 4) + le(data_at, 4) +
-               le(0x2121, 2) + le(0, 2) + le(crc16(f.bytes), 2) +
-               le(static_cast<uint32_t>(f.bytes.size()), 4) +
-               le(static_cast<uint32_t>(data.size()), 4) + '\x01' + '\x00' +
-               static_cast<char>(f.deleted ? 1 : 0) + '\0' + le(0, 4) + le(0, 2) + name + data;
+        const std::string fixed =
+            tag + static_cast<char>(type) + static_cast<char>(f.method) + le(next, 4) +
+            le(data_at, 4) + le(0x2121, 2) + le(0, 2) + le(crc16(f.bytes), 2) +
+            le(static_cast<uint32_t>(f.bytes.size()), 4) +
+            le(static_cast<uint32_t>(data.size()), 4) + '\x02' + '\x00' +
+            static_cast<char>(f.deleted ? 1 : 0) + '\0' + le(0, 4) + le(0, 2) + name;
+        out += record(fixed, type, f.long_name) + data;
     }
     // The record that ends the chain: no next one.
-    out += tag + '\x01' + '\0' + le(0, 4) + le(0, 4) + std::string(41, '\0');
+    out +=
+        record(tag + static_cast<char>(type) + '\0' + le(0, 4) + le(0, 4) + std::string(37, '\0'),
+               type, "");
     return out;
 }
 

@@ -12,8 +12,6 @@ namespace {
 constexpr int shortest = 3;             // a repeat's fewest bytes
 constexpr int symbols = 256 + 256 - 2;  // bytes, then lengths 3 to 256
 constexpr int length_codes = 19;        // the codes the symbols' lengths are coded by
-constexpr int distance_codes = 17;      // a distance's bit count, 0 to 16
-constexpr std::size_t window = 26624;   // the farthest a repeat reaches
 
 // One block's three codes, read from its head.
 class Block {
@@ -21,7 +19,7 @@ public:
     explicit Block(const LzhShape& shape) : shape_(shape) {}
     bool read(MsbBits& bits, std::string& why) {
         if (!read_lengths(bits, length_codes, 5, 3, lengths_) || !read_symbols(bits) ||
-            !read_lengths(bits, distance_codes, 5, -1, distances_)) {
+            !read_lengths(bits, shape_.distance_codes, shape_.count_bits, -1, distances_)) {
             why = bits.overrun() ? "the stream ends early" : "a malformed code table";
             return false;
         }

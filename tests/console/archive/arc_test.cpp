@@ -76,6 +76,13 @@ TEST(Unarc, MalformedStreamsAreRefusedSayingWhy) {
         {5, "x", "an unknown method"},
         {4, std::string("\x01\x00\x05\x00\xff\xff", 6), "a node past the tree"},
         {4, "\x01\x01", "a tree of more than 256 nodes"},
+        // A clear, then a clear code where a code was due: the slot of the
+        // clear code takes the old code (259, "abc") before it, and 257,
+        // defined again from it, closes a circle 257, 256, 259, 257 that
+        // reading 257 would walk for ever. Codes after a clear start a
+        // group of their own.
+        {9, nine_bit_codes({'a', 'b', 257, 'c', 259, 256, 0, 0}) + nine_bit_codes({256, 'x', 257}),
+         "a code that goes round in a circle"},
         // Nothing asked for: nothing written, whatever the stream holds.
         {9, nine_bit_codes({'a', 'b'}), nullptr},
         // One byte left where a code takes nine bits: the stream's end.

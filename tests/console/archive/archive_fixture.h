@@ -77,6 +77,23 @@ inline std::string art_words(std::size_t n, uint32_t seed, const char* last = "a
     return s;
 }
 
+// The entry `name` of `archive` as Debian's unar unpacks it into a folder
+// of `dir`, one entry a run: unar now and then dies of a fault of its own
+// when one run unpacks several LZD entries.
+inline std::string unar_entry(const fs::path& dir, const fs::path& archive,
+                              const std::string& name) {
+    const fs::path out = dir / "unar-out";
+    fs::remove_all(out);
+    const int status = vtest::shell(
+        dir, "unar -q -f -o '" + out.string() + "' '" + archive.string() + "' '" + name + "'");
+    if (status != 0) return "(unar failed: " + std::to_string(status) + ")";
+    // Unpacked into a folder named for the archive, unless it holds one file.
+    fs::path theirs = out / archive.stem() / name;
+    if (!fs::exists(theirs)) theirs = out / name;
+    std::ifstream in(theirs, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 // A named input of the decoders' round trips.
 struct Input {
     const char* name;

@@ -71,7 +71,7 @@ class Lha : public Archive {};
 
 TEST_F(Lha, LhasaReadsThePackersArchivesAsWeDo) {
     if (!vtest::have_command("lha")) GTEST_SKIP() << "lha is not installed";
-    for (int level : {0, 2}) {
+    for (int level : {0, 1, 2}) {
         SCOPED_TRACE(level);
         std::vector<vtest::LhaFile> files;
         for (const Input& in : inputs()) files.push_back({in.name, in.bytes});
@@ -96,14 +96,21 @@ TEST_F(Lha, LhasaReadsThePackersArchivesAsWeDo) {
     }
 }
 
+// At each level: level 1 gives the folders in an extended header, which
+// the packed size counts too.
 TEST_F(Lha, StoredAndPackedEntriesAndFoldersReadTogether) {
-    const fs::path lzh = dir.path() / "mixed.lzh";
-    vtest::make_lha_lh1(lzh, {{"PACK\\CAF\x90.VRK", "caf", true},
-                              {"PACK\\PLAIN.TXT", "plain", false},
-                              {"PACK\\SUB\\DEEP.ANS", "deep", true}});
-    const con::Archive a = con::read_archive(lzh);
-    EXPECT_EQ(listing(a), "CAF\x90.VRK=caf PLAIN.TXT=plain");
-    EXPECT_EQ(left_out(a), "PACK/SUB/: a folder inside the pack, not listed\n");
+    for (int level : {0, 1, 2}) {
+        SCOPED_TRACE(level);
+        const fs::path lzh = dir.path() / ("mixed" + std::to_string(level) + ".lzh");
+        vtest::make_lha_lh1(lzh,
+                            {{"PACK\\CAF\x90.VRK", "caf", true},
+                             {"PACK\\PLAIN.TXT", "plain", false},
+                             {"PACK\\SUB\\DEEP.ANS", "deep", true}},
+                            level);
+        const con::Archive a = con::read_archive(lzh);
+        EXPECT_EQ(listing(a), "CAF\x90.VRK=caf PLAIN.TXT=plain");
+        EXPECT_EQ(left_out(a), "PACK/SUB/: a folder inside the pack, not listed\n");
+    }
 }
 
 // ARJ's methods 1 to 3 pack as -lh6- and -lh7- do, their distances of up
@@ -147,6 +154,15 @@ TEST_F(Lha, DamageIsCaught) {
         std::string left_out;  // all that is left out, or the refusal
     };
     const std::size_t second = bytes.find("-lh1-", 10) - 2;
+    // A level-1 header whose packed size is less than its extended
+    // headers, which it counts, summed again so that only that is wrong.
+    std::string level1 = vtest::lha_archive({{"ART.ANS", art}, {"PACK\\B.TXT", "second"}}, 1);
+    const std::size_t second1 = level1.find("-lh1-", 10) - 2;
+    level1.replace(second1 + 7, 4, std::string("\x01\0\0\0", 4));
+    uint8_t sum = 0;
+    for (std::size_t i = 2; i < 2u + static_cast<uint8_t>(level1[second1]); ++i)
+        sum = static_cast<uint8_t>(sum + static_cast<uint8_t>(level1[second1 + i]));
+    level1[second1 + 1] = static_cast<char>(sum);
     const Case cases[] = {
         {"data", flipped(bytes, 2000), "ART.ANS: its data is damaged"},
         // The first header unreadable: no -lh1- entry is seen, and the
@@ -157,6 +173,8 @@ TEST_F(Lha, DamageIsCaught) {
          "the rest of the archive after ART.ANS: a header's CRC does not agree\n"},
         {"the second header", flipped(bytes, second + 8),
          "the rest of the archive after ART.ANS: a header's checksum does not agree\n"},
+        {"a level-1 header's packed size short of its extended headers", level1,
+         "the rest of the archive after ART.ANS: a malformed header\n"},
         {"cut in the first entry's data", bytes.substr(0, 1000),
          "ART.ANS: its data is cut short\n"},
     };
