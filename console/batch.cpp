@@ -39,8 +39,24 @@ std::string enterplace(const char* path) {
 
 std::vector<std::string> leftout() {
     std::vector<std::string> out;
-    for (const LeftOut& l : Session::get().dos.left_out()) out.push_back(left_out_line(l, ": "));
+    for (const LeftOut& l : Session::get().dos.left_out())
+        if (l.folder.empty()) out.push_back(left_out_line(l, ": "));
     return out;
+}
+
+std::vector<std::string> packfolders() {
+    std::vector<std::string> out;
+    for (const LeftOut& l : Session::get().dos.left_out())
+        if (!l.folder.empty()) out.push_back(l.folder);
+    return out;
+}
+
+std::string enterfolder(const std::string& folder) {
+    Session& s = Session::get();
+    std::string why = enter_folder(s, folder);
+    // What a directory's folder leaves out is known from the start, as an archive's.
+    if (why.empty() && !s.dos.archive()) s.dos.list();
+    return why;
 }
 
 std::string longname(const std::string& dosname) { return Session::get().dos.resolve(dosname); }
