@@ -132,15 +132,22 @@ std::string step_down(Session& s, const std::string& name, const std::string& be
         s.dos.name_place(place, below);
         return {};
     }
-    const int fd =
-        ::openat(AT_FDCWD, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0 && errno == ELOOP)
-        return quoted(below) + ": a symbolic link, never followed; name the folder itself";
+    // The entry itself, looked at and entered through one descriptor: a
+    // link put there meanwhile is the link, never what it points to.
+    const int fd = ::openat(AT_FDCWD, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return quoted(below) + ": " + std::strerror(errno);
-    const bool in = ::fchdir(fd) == 0;
-    const int err = errno;
+    struct stat st;
+    std::string why;
+    if (::fstat(fd, &st) != 0)
+        why = std::strerror(errno);
+    else if (S_ISLNK(st.st_mode))
+        why = "a symbolic link, never followed; name the folder itself";
+    else if (!S_ISDIR(st.st_mode))
+        why = "not a folder";
+    else if (::fchdir(fd) != 0)
+        why = std::strerror(errno);
     ::close(fd);
-    if (!in) return quoted(below) + ": " + std::strerror(err);
+    if (!why.empty()) return quoted(below) + ": " + why;
     s.dos.name_place(s.dos.place(), below);
     return {};
 }
@@ -180,7 +187,8 @@ std::optional<std::string> enter_named(Session& s, const std::string& name,
                     fail(left_out_line(l, " left out: "));
             nothing();
         }
-        if (std::string why = step_down(s, step, *below); !why.empty()) fail(why);
+        // The folder's own name: the step may differ from it in case.
+        if (std::string why = step_down(s, base_name(*below), *below); !why.empty()) fail(why);
     }
     return std::nullopt;
 }

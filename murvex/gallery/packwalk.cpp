@@ -22,7 +22,9 @@ std::vector<con::ffblk> listfolder(const std::string& mask) {
 }
 
 std::size_t depthof(const std::string& folder) {
-    return folder.empty() ? 0 : 1 + static_cast<std::size_t>(std::count(folder.begin(), folder.end(), '/'));
+    return folder.empty()
+               ? 0
+               : 1 + static_cast<std::size_t>(std::count(folder.begin(), folder.end(), '/'));
 }
 
 class Walk {
@@ -66,7 +68,8 @@ private:
     bool take(const std::string& at) {
         if (stopped_ || ++taken_ <= packentries) return !stopped_;
         stopped_ = true;
-        note("the rest of the pack from " + (at.empty() ? std::string("its first folder") : con::printablename(at) + "/") +
+        note("the rest of the pack from " +
+             (at.empty() ? std::string("its first folder") : con::printablename(at) + "/") +
              ": more than " + std::to_string(packentries) + " files and folders");
         return false;
     }

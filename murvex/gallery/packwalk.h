@@ -27,7 +27,7 @@ struct FoundFile {
 };
 
 struct PackFiles {
-    std::vector<FoundFile> files;       // the first folder's, then each folder's in turn
+    std::vector<FoundFile> files;      // the first folder's, then each folder's in turn
     std::vector<std::string> leftout;  // each printable, with why, said once
 };
 
