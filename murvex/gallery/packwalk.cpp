@@ -37,7 +37,7 @@ public:
         std::vector<con::ffblk> files = listfolder(usermask_.empty() ? mask : usermask_);
         if (files.empty() && usermask_.empty()) files = listfolder("*.*");
         for (const con::ffblk& f : files) {
-            if (!take(at)) return;
+            if (!take()) return;
             out_.files.push_back({at, f, con::longname(f.ff_name)});
         }
         std::vector<std::string> below = con::packfolders();
@@ -48,7 +48,7 @@ public:
                      " folders");
                 continue;
             }
-            if (!take(at)) return;
+            if (!take()) return;
             if (std::string why = con::enterfolder(sub); !why.empty()) {
                 note(con::printablename(sub) + "/: " + why);
                 continue;
@@ -65,12 +65,11 @@ private:
         if (noted_.insert(line).second) out_.leftout.push_back(line);
     }
     // One more entry; past the most, the rest is left out.
-    bool take(const std::string& at) {
+    bool take() {
         if (stopped_ || ++taken_ <= packentries) return !stopped_;
         stopped_ = true;
-        note("the rest of the pack from " +
-             (at.empty() ? std::string("its first folder") : con::printablename(at) + "/") +
-             ": more than " + std::to_string(packentries) + " files and folders");
+        note("the rest of the pack: more than " + std::to_string(packentries) +
+             " files and folders");
         return false;
     }
 

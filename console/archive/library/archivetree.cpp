@@ -107,7 +107,12 @@ Archive shown(const std::shared_ptr<const PackTree>& tree, const std::string& fo
             if (!fresh) at->second = std::min(at->second, i);
         }
     }
-    std::vector<std::pair<std::size_t, LeftOut>> left_out = t.astray;
+    // The names that climb, and what the reading never handed out, belong
+    // to no folder: the folder shown first names them, each other folder
+    // only where the reading stopped.
+    const bool first = folder == t.first;
+    std::vector<std::pair<std::size_t, LeftOut>> left_out;
+    if (first) left_out = t.astray;
     for (const auto& [name, i] : own) {
         const ArchiveEntry& e = t.entries[i];
         if (e.kind == ArchiveEntry::Kind::folder) continue;  // named below when it holds files
@@ -125,7 +130,8 @@ Archive shown(const std::shared_ptr<const PackTree>& tree, const std::string& fo
     std::sort(left_out.begin(), left_out.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
     for (auto& [i, l] : left_out) out.left_out.push_back(std::move(l));
-    out.left_out.insert(out.left_out.end(), t.stops.begin(), t.stops.end());
+    for (const LeftOut& l : t.stops)
+        if (first || l.rest) out.left_out.push_back(l);
     return out;
 }
 

@@ -26,8 +26,12 @@ namespace fs = std::filesystem;
 // Two artists' folders, one with a folder of its own, a file at the top,
 // and a picture of the same name in both artists' folders.
 const std::vector<vtest::PackFile> pack_files = {
-    {"TOP.VRK", "t"},           {"ARTIST1/ONE.VRK", "1"}, {"ARTIST1/SAME.ANS", "s1"},
-    {"ARTIST1/SUB/DEEP.VRK", "d"}, {"Artist Two/TWO.ANS", "2"}, {"Artist Two/SAME.ANS", "s2"},
+    {"TOP.VRK", "t"},
+    {"ARTIST1/ONE.VRK", "1"},
+    {"ARTIST1/SAME.ANS", "s1"},
+    {"ARTIST1/SUB/DEEP.VRK", "d"},
+    {"Artist Two/TWO.ANS", "2"},
+    {"Artist Two/SAME.ANS", "s2"},
 };
 
 // The names a listing gives, and the folders the place names as left out,
@@ -130,7 +134,8 @@ TEST(StartFolder, ANameOutsideThePackOrInNoneOfItIsRefused) {
          "ARTIST1/../../outside: leads out of it (..); name a file or folder inside it"},
         {"/", "/: a path from the root (/); name a file or folder inside it"},
         {dir.path().string() + "/outside",
-         dir.path().string() + "/outside: a path from the root (/); name a file or folder inside it"},
+         dir.path().string() +
+             "/outside: a path from the root (/); name a file or folder inside it"},
         {"NONE", "no file NONE in it"},
         {"ARTIST1/NONE", "no file ARTIST1/NONE in it"},
         {"NONE/ONE.VRK", "no file NONE/ONE.VRK in it"},
@@ -165,7 +170,8 @@ TEST(StartFolder, ALinkWhereAFolderShouldBeIsRefused) {
     Restart restart;
     vtest::CurrentDir here(dir.path());
     EXPECT_EQ(start(dir.path(), "pack", "LINKED"), "pack: LINKED left out: it is a symbolic link");
-    EXPECT_EQ(start(dir.path(), "pack", "LINKED/SECRET.VRK"), "pack: LINKED left out: it is a symbolic link");
+    EXPECT_EQ(start(dir.path(), "pack", "LINKED/SECRET.VRK"),
+              "pack: LINKED left out: it is a symbolic link");
     EXPECT_EQ(start(dir.path(), "pack", "ARTIST1/INNER"),
               "pack: ARTIST1/INNER left out: it is a symbolic link");
 
@@ -239,9 +245,9 @@ TEST(StartFolder, AFoldersLineEndsWithACommandThatShowsIt) {
             << line;
     }
     // Plain names go as they are.
-    EXPECT_EQ(con::left_out_report("murvex", "vrk-0197.zip",
-                                   {{"ARTIST1/", "a folder inside the pack, not listed", false,
-                                     "ARTIST1"}}),
+    EXPECT_EQ(con::left_out_report(
+                  "murvex", "vrk-0197.zip",
+                  {{"ARTIST1/", "a folder inside the pack, not listed", false, "ARTIST1"}}),
               "murvex: vrk-0197.zip: ARTIST1/ left out: a folder inside the pack, not listed; to "
               "show it: murvex vrk-0197.zip ARTIST1\n");
 }
