@@ -51,13 +51,7 @@ std::vector<std::string> packfolders() {
     return out;
 }
 
-std::string enterfolder(const std::string& folder) {
-    Session& s = Session::get();
-    std::string why = enter_folder(s, folder);
-    // What a directory's folder leaves out is known from the start, as an archive's.
-    if (why.empty() && !s.dos.archive()) s.dos.list();
-    return why;
-}
+std::string enterfolder(const std::string& folder) { return enter_folder(Session::get(), folder); }
 
 std::string longname(const std::string& dosname) { return Session::get().dos.resolve(dosname); }
 

@@ -76,7 +76,8 @@ std::vector<std::string> packfolders();
 // Shows the folder at `folder` (a path packfolders gave, or "" for the one
 // shown first) of the place entered last: an archive's from the same
 // reading, a directory's entered a step at a time, never through a link.
-// Why not, or nothing.
+// What a directory's folder leaves out, its folders too, is known once it
+// is listed (dirfirst). Why not, or nothing.
 std::string enterfolder(const std::string& folder);
 // The name the file with the DOS name `dosname` has in the place entered,
 // on disk or in the archive, its bytes as they are there: an alias's long

@@ -79,18 +79,15 @@ public:
 };
 
 // Every entry of an archive as it was read, kept so that any of its folders
-// can be shown without reading the archive again (library/archivetree.h).
+// can be shown without reading the archive again (library/archivetree).
 struct PackTree;
 
 struct Archive {
-    std::string path;  // where it was read from, as given
-    // The folder shown, as the archive names it ("" its top level): the one
-    // top folder at first, another by archive_folder.
-    std::string folder;
+    std::string path;                          // where it was read from, as given
     std::vector<PackedFile> files;             // sorted by name, no two alike
     std::vector<LeftOut> left_out;             // in the archive's order
     std::shared_ptr<const PackSource> source;  // null when every file was kept
-    std::shared_ptr<const PackTree> tree;
+    std::shared_ptr<const PackTree> tree;      // every entry, for the other folders
 
     const PackedFile* find(std::string_view name) const;
     // A descriptor that reads the file from its first byte, as a file on

@@ -33,9 +33,10 @@ public:
 
     // The folder (shown now) and those below it, depth first.
     void folder(const std::string& at) {
-        for (const std::string& l : con::leftout()) note(l);
+        // Listed first: a directory's folder tells what it leaves out then.
         std::vector<con::ffblk> files = listfolder(usermask_.empty() ? mask : usermask_);
         if (files.empty() && usermask_.empty()) files = listfolder("*.*");
+        for (const std::string& l : con::leftout()) note(l);
         for (const con::ffblk& f : files) {
             if (!take()) return;
             out_.files.push_back({at, f, con::longname(f.ff_name)});

@@ -84,7 +84,6 @@ std::size_t steps_of(std::string_view folder) {
 Archive shown(const std::shared_ptr<const PackTree>& tree, const std::string& folder) {
     const PackTree& t = *tree;
     Archive out;
-    out.folder = folder;
     out.tree = tree;
     const std::size_t depth = steps_of(folder);
     const std::string prefix = folder.empty() ? "" : folder + "/";
@@ -99,7 +98,7 @@ Archive shown(const std::shared_ptr<const PackTree>& tree, const std::string& fo
     for (auto it = lo; it != t.by_path.end() && t.placed[*it].path.starts_with(prefix); ++it) {
         const std::size_t i = *it;
         const Placed& p = t.placed[i];
-        if (depth == 0 && mac_extras(p.step(0))) continue;
+        if (depth == 0 && p.steps > 1 && mac_extras(p.step(0))) continue;
         if (p.steps == depth + 1) {
             own[p.last()] = i;
         } else if (t.entries[i].kind != ArchiveEntry::Kind::folder) {

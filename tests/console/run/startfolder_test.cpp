@@ -85,7 +85,7 @@ TEST(StartFolder, APackOpensAtEachFolderByNameCaseIgnored) {
     struct Case {
         std::string name;
         std::string files, folders;
-        std::string opened;  // the file opened at once, "" for a folder
+        std::string opened = {};  // the file opened at once, "" for a folder
     } cases[] = {
         {"ARTIST1", "ONE.VRK SAME.ANS ", "ARTIST1/SUB/=ARTIST1/SUB "},
         {"artist1", "ONE.VRK SAME.ANS ", "ARTIST1/SUB/=ARTIST1/SUB "},
