@@ -155,6 +155,13 @@ TEST(StartFolder, ANameOutsideThePackOrInNoneOfItIsRefused) {
     }
     vtest::CurrentDir here(dir.path());
     EXPECT_EQ(start(dir.path(), "pack", ".hidden"), "pack: no file .hidden in it");
+    // Two folders that differ only in case: a step that is neither's own
+    // name cannot tell them apart, and enters neither.
+    fs::create_directory(dir.path() / "pack/Dup");
+    fs::create_directory(dir.path() / "pack/DUP");
+    EXPECT_EQ(start(dir.path(), "pack", "dup"), "pack: no file dup in it");
+    EXPECT_EQ(start(dir.path(), "pack", "DUP"), "");
+    EXPECT_EQ(con::Session::get().dos.folder(), "DUP");
 }
 
 // A link where a folder should be is never followed, whether the listing
