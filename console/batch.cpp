@@ -39,9 +39,19 @@ std::string enterplace(const char* path) {
 
 std::vector<std::string> leftout() {
     std::vector<std::string> out;
-    for (const LeftOut& l : Session::get().dos.left_out()) out.push_back(left_out_line(l, ": "));
+    for (const LeftOut& l : Session::get().dos.left_out())
+        if (l.folder.empty()) out.push_back(left_out_line(l, ": "));
     return out;
 }
+
+std::vector<std::string> packfolders() {
+    std::vector<std::string> out;
+    for (const LeftOut& l : Session::get().dos.left_out())
+        if (!l.folder.empty()) out.push_back(l.folder);
+    return out;
+}
+
+std::string enterfolder(const std::string& folder) { return enter_folder(Session::get(), folder); }
 
 std::string longname(const std::string& dosname) { return Session::get().dos.resolve(dosname); }
 

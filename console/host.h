@@ -67,8 +67,18 @@ std::string printtext(const uint8_t* cells, uint32_t rows, const TextLook& look 
 std::string enterplace(const char* path);
 // What the place entered last left out: an archive's files it could not
 // read, a directory's links and files over a command's limit (fopen); the
-// entry and why, each printable.
+// entry and why, each printable. Its folders are not among them.
 std::vector<std::string> leftout();
+// The folders directly in the folder the place shows, each as a path from
+// the folder it showed first ("ART", "ART/SUB"), its bytes as they are; a
+// hidden folder (its name begins with a dot) is none of them.
+std::vector<std::string> packfolders();
+// Shows the folder at `folder` (a path packfolders gave, or "" for the one
+// shown first) of the place entered last: an archive's from the same
+// reading, a directory's entered a step at a time, never through a link.
+// What a directory's folder leaves out, its folders too, is known once it
+// is listed (dirfirst). Why not, or nothing.
+std::string enterfolder(const std::string& folder);
 // The name the file with the DOS name `dosname` has in the place entered,
 // on disk or in the archive, its bytes as they are there: an alias's long
 // name, the DOS name itself where it is the file's own.

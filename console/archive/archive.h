@@ -1,9 +1,8 @@
 // An art pack's archive (ZIP, 7z, RAR, LHA, tar.gz...) read as a DOS
 // directory: the ordinary files of its top level, or of its one top folder,
-// and what was left out and why. Every entry is unpacked once at start and
-// checked; a ZIP's files are then unpacked again when they are opened, the
-// others' kept in memory. Nothing is ever written to disk, and the limits
-// below keep a hostile archive harmless.
+// or of any folder below that, and what was left out and why. Every entry is unpacked once at start
+// and checked; a ZIP's files are then unpacked again when they are opened, the others' kept in
+// memory. Nothing is ever written to disk, and the limits below keep a hostile archive harmless.
 #pragma once
 
 #include <chrono>
@@ -60,8 +59,9 @@ struct PackedFile {
     std::string name;   // one path component, as the archive names it
     uint64_t size = 0;  // its length, unpacked
     // The whole file when it was kept from the reading at start; empty for
-    // a file unpacked again each time it is opened (see PackSource).
-    std::string bytes;
+    // a file unpacked again each time it is opened (see PackSource). Held by
+    // the archive's tree, which every folder shown of it shares.
+    std::string_view bytes;
     std::size_t entry = 0;  // its place among the archive's entries
     uint32_t crc = 0;       // CRC-32 of its bytes, to know them again
 };
@@ -78,11 +78,16 @@ public:
     virtual std::optional<std::string> unpack(const PackedFile& f) const = 0;
 };
 
+// Every entry of an archive as it was read, kept so that any of its folders
+// can be shown without reading the archive again (library/archivetree).
+struct PackTree;
+
 struct Archive {
     std::string path;                          // where it was read from, as given
     std::vector<PackedFile> files;             // sorted by name, no two alike
     std::vector<LeftOut> left_out;             // in the archive's order
     std::shared_ptr<const PackSource> source;  // null when every file was kept
+    std::shared_ptr<const PackTree> tree;      // every entry, for the other folders
 
     const PackedFile* find(std::string_view name) const;
     // A descriptor that reads the file from its first byte, as a file on
@@ -98,6 +103,12 @@ struct Archive {
 // no answer within the deadline, and NotAnArchive when no format takes it.
 Archive read_archive(const std::string& path, const ArchiveLimits& limits = {},
                      const ArchiveReads& reads = {});
+
+// The archive showing the folder at `folder`, a path of folders from the
+// one it showed first ("ART", "ART/SUB"; "" that one again), each step as
+// the archive names it; nothing where it holds no such folder. The same
+// reading: nothing is read or unpacked again.
+std::optional<Archive> archive_folder(const Archive& a, std::string_view folder);
 
 // False when this build has no archive library: read_archive then refuses
 // every archive, saying so.

@@ -22,14 +22,19 @@ inline std::string amount(std::size_t bytes) {
 }
 
 // Something the directory lacks: "pack/BAD.ANS" with "it is encrypted",
-// "LINK.ANS" with "it is a symbolic link", or "the entries after
-// pack/LAST.ANS" with the reason an archive's reading stopped.
+// "LINK.ANS" with "it is a symbolic link", "pack/ART/" with "a folder
+// inside the pack, not listed", or "the entries after pack/LAST.ANS" with
+// the reason an archive's reading stopped.
 struct LeftOut {
     std::string what;
     std::string why;
     // What an archive's reading never reached: "the rest of the archive
     // after ...". Always named, however many entries before it were.
     bool rest = false;
+    // For a folder, which a run can be started in: its path from the folder
+    // the place shows first, as the command line names it ("ART",
+    // "ART/SUB"). Empty for anything else.
+    std::string folder = {};
 };
 
 }  // namespace con

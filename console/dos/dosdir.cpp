@@ -80,11 +80,19 @@ std::vector<DosEntry> DosDirectory::list() {
     if (!d) return {};
     std::vector<DosEntry> found;
     std::vector<LeftOut> passed;
+    std::vector<LeftOut> folders;
+    const std::string below = folder_.empty() ? "" : folder_ + "/";
     while (dirent* e = readdir(d.get())) {
-        if (never_listed(*e)) continue;
+        const bool folder = e->d_type == DT_DIR && e->d_name[0] != '.';
+        if (never_listed(*e) && !folder) continue;
         struct stat st;  // the entry itself: a link would lead out of the pack
         if (fstatat(dirfd(d.get()), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
         const uint64_t size = static_cast<uint64_t>(st.st_size);
+        // A named place's folders are named, each with how to show it; where
+        // the program started, the folders are the user's own.
+        if (S_ISDIR(st.st_mode) && e->d_name[0] != '.' && !place_.empty())
+            folders.push_back({below + e->d_name + "/", "a folder inside the pack, not listed",
+                               false, below + e->d_name});
         if (S_ISLNK(st.st_mode))
             passed.push_back({e->d_name, "it is a symbolic link"});
         else if (S_ISREG(st.st_mode) && size > file_most_)
@@ -104,6 +112,9 @@ std::vector<DosEntry> DosDirectory::list() {
     std::erase_if(found, [&](const DosEntry& f) {
         return std::binary_search(passed.begin(), passed.end(), LeftOut{f.realname, ""}, by_name);
     });
+    for (LeftOut& l : passed) l.what = below + l.what;
+    passed.insert(passed.end(), folders.begin(), folders.end());
+    std::sort(passed.begin(), passed.end(), by_name);
     left_out_ = std::move(passed);
     return found;
 }

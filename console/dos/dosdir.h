@@ -32,7 +32,8 @@ struct DosEntry {
 class DosDirectory {
 public:
     // The ordinary files of the current directory, by DOS name. Its links,
-    // and files over the limit below, are left out (left_out names them).
+    // and files over the limit below, are left out (left_out names them, and
+    // a named directory's folders).
     std::vector<DosEntry> list();
     // The name on disk behind a DOS name of the current directory (case
     // ignored), or the name as given when no listing has given it out (a
@@ -66,9 +67,17 @@ public:
     const std::vector<LeftOut>& left_out() const;
     // The current place as the command line named it, for the lines that
     // name what it left out: an archive's path, the directory given, or
-    // nothing where the program started.
-    void name_place(std::string place) { place_ = std::move(place); }
+    // nothing where the program started. `folder` is the path of folders
+    // the run shows below the one the place showed first ("ART/SUB"), which
+    // the names of what a directory leaves out begin with. A named
+    // directory's folders are named too, each with its path from the
+    // directory given.
+    void name_place(std::string place, std::string folder = {}) {
+        place_ = std::move(place);
+        folder_ = std::move(folder);
+    }
     const std::string& place() const;
+    const std::string& folder() const { return folder_; }
 
 private:
     struct Names {
@@ -90,6 +99,7 @@ private:
     uint64_t file_most_ = UINT64_MAX;
     std::vector<LeftOut> left_out_;  // by the directory's latest listing
     std::string place_;
+    std::string folder_;
 };
 
 }  // namespace con

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string_view>
@@ -87,6 +88,111 @@ std::string change_dir(Session& s, const std::string& dir) {
     return ::chdir(dir.c_str()) == 0 ? std::string() : std::strerror(errno);
 }
 
+// The folders directly in the current place, as its left-out list names
+// them: each one's last step, with its path from the place's first folder.
+std::vector<std::pair<std::string, std::string>> folders_here(Session& s) {
+    if (!s.dos.archive()) s.dos.list();  // a directory's folders, as it stands now
+    std::vector<std::pair<std::string, std::string>> out;
+    for (const LeftOut& l : s.dos.left_out())
+        if (!l.folder.empty()) out.emplace_back(base_name(l.folder), l.folder);
+    return out;
+}
+
+// The folder in the current place that `step` names: its own name, else
+// the one name that differs from it only in case. Nothing for none, and
+// for two such names, which the step cannot tell apart.
+std::optional<std::string> folder_named(Session& s, const std::string& step) {
+    const auto folders = folders_here(s);
+    for (const auto& [name, from_first] : folders)
+        if (name == step) return from_first;
+    const auto lower = [](std::string t) {
+        for (char& c : t)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        return t;
+    };
+    std::optional<std::string> found;
+    for (const auto& [name, from_first] : folders)
+        if (lower(name) == lower(step)) {
+            if (found) return std::nullopt;
+            found = from_first;
+        }
+    return found;
+}
+
+// One folder down from the current one: `name` its name here, `below` its
+// path from the place's first folder. An archive's is shown from the same
+// reading; a directory's is opened without following a link, so a link put
+// where the folder stood is refused, and the run never leaves the place.
+std::string step_down(Session& s, const std::string& name, const std::string& below) {
+    if (const Archive* a = s.dos.archive()) {
+        std::optional<Archive> view = archive_folder(*a, below);
+        if (!view) return "no folder " + quoted(below) + " in it";
+        const std::string place = a->path;
+        s.dos.use_archive(std::make_shared<const Archive>(std::move(*view)));
+        s.dos.name_place(place, below);
+        return {};
+    }
+    // The entry itself, looked at and entered through one descriptor: a
+    // link put there meanwhile is the link, never what it points to.
+    const int fd = ::openat(AT_FDCWD, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return quoted(below) + ": " + std::strerror(errno);
+    struct stat st;
+    std::string why;
+    if (::fstat(fd, &st) != 0)
+        why = std::strerror(errno);
+    else if (S_ISLNK(st.st_mode))
+        why = "a symbolic link, never followed; name the folder itself";
+    else if (!S_ISDIR(st.st_mode))
+        why = "not a folder";
+    else if (::fchdir(fd) != 0)
+        why = std::strerror(errno);
+    ::close(fd);
+    if (!why.empty()) return quoted(below) + ": " + why;
+    s.dos.name_place(s.dos.place(), below);
+    return {};
+}
+
+// NAME after a place: a file there, a folder there, or a path of folders
+// and then either; each step a name as the place has it, case ignored. The
+// run stays inside the place: ".." and a path from the root are refused.
+// The file's DOS name, or nothing when NAME is a folder, now entered.
+std::optional<std::string> enter_named(Session& s, const std::string& name,
+                                       const std::function<void(const std::string&)>& fail) {
+    if (name.starts_with('/'))
+        fail(quoted(name) + ": a path from the root (/); name a file or folder inside it");
+    std::vector<std::string> steps;
+    for (std::size_t at = 0; at <= name.size();) {
+        std::size_t end = name.find('/', at);
+        if (end == std::string::npos) end = name.size();
+        const std::string step = name.substr(at, end - at);
+        at = end + 1;
+        if (step == "..")
+            fail(quoted(name) + ": leads out of it (..); name a file or folder inside it");
+        if (!step.empty() && step != ".") steps.push_back(step);
+    }
+    // "ART/" names a folder alone; "" and "." no file at all.
+    const bool folder_only = name.ends_with('/') || name.ends_with("/.");
+    const auto nothing = [&] { fail("no file " + quoted(name) + " in it"); };
+    if (steps.empty()) nothing();
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        const std::string& step = steps[i];
+        const bool last = i + 1 == steps.size();
+        if (last && !folder_only)
+            if (std::optional<std::string> dosname = listed_as(s, step, true)) return dosname;
+        const std::optional<std::string> below = folder_named(s, step);
+        if (!below) {
+            // Something the place left out (a link) is refused with the reason.
+            for (const LeftOut& l : s.dos.left_out())
+                if (l.folder.empty() && !l.rest && (l.what == step || l.what.ends_with("/" + step)))
+                    fail(left_out_line(l, " left out: "));
+            nothing();
+        }
+        // The folder's own name: the step may differ from it in case.
+        if (std::string why = step_down(s, base_name(*below), *below); !why.empty()) fail(why);
+    }
+    return std::nullopt;
+}
+
 void enter(Session& s, const std::string& path, const std::optional<std::string>& picture,
            const ArchiveReads& reads) {
     auto fail = [&](const std::string& why) {
@@ -98,10 +204,13 @@ void enter(Session& s, const std::string& path, const std::optional<std::string>
     s.start.named_place = true;
     if (!is_picture && !picture) return;
 
-    if (!s.start.mask.empty())
-        fail("a picture opens under its own name; --mask goes with a directory or archive");
+    const auto no_mask = [&] {
+        if (!s.start.mask.empty())
+            fail("a picture opens under its own name; --mask goes with a directory or archive");
+    };
     std::optional<std::string> dosname;
     if (is_picture) {
+        no_mask();
         if (picture) fail("a picture, not a directory or archive");
         // The file itself, as in a directory pack: what a link points to is
         // no picture of the pack's.
@@ -116,12 +225,9 @@ void enter(Session& s, const std::string& path, const std::optional<std::string>
             fail("a hidden file (its name begins with a dot), never listed");
         if (!dosname) fail("its directory cannot be listed");
     } else {
-        dosname = listed_as(s, *picture, true);
-        if (!dosname)
-            for (const LeftOut& l : s.dos.left_out())
-                if (l.what == *picture || l.what.ends_with("/" + *picture))
-                    fail(left_out_line(l, " left out: "));
-        if (!dosname) fail("no file " + quoted(*picture) + " in it");
+        dosname = enter_named(s, *picture, fail);
+        if (!dosname) return;  // a folder: the run starts in it
+        no_mask();
     }
     s.start.mask = *dosname;
     s.start.open = true;
@@ -142,6 +248,7 @@ std::string enter_place(Session& s, const std::string& path, const ArchiveReads&
     if (!S_ISREG(st.st_mode)) return "neither a directory nor an archive";
     try {
         s.dos.use_archive(std::make_shared<const Archive>(read_archive(path, {}, reads)));
+        s.dos.name_place(path);
     } catch (const NotAnArchive& e) {
         if (!picture) return "neither a directory nor an archive";
         if (archive_name(path)) return e.what();
@@ -163,17 +270,74 @@ void start_in(Session& s, const std::string& path, const std::optional<std::stri
     enter(s, path, picture, ArchiveReads{});
 }
 
+std::string enter_folder(Session& s, const std::string& folder) {
+    std::vector<std::string> steps;
+    for (std::size_t at = 0; !folder.empty() && at <= folder.size();) {
+        std::size_t end = folder.find('/', at);
+        if (end == std::string::npos) end = folder.size();
+        steps.push_back(folder.substr(at, end - at));
+        at = end + 1;
+        if (steps.back().empty() || steps.back() == "." || steps.back() == "..")
+            return quoted(folder) + ": no plain path of folders";
+    }
+    // An archive's is shown at once, from whichever folder it shows now;
+    // from the same reading, so the one shown already stands.
+    if (s.dos.archive())
+        return folder == s.dos.folder() ? std::string() : step_down(s, folder, folder);
+    // A directory's is entered from the place itself, a step at a time.
+    const std::string place = s.dos.place();
+    if (s.origin() < 0 || ::fchdir(s.origin()) != 0 || ::chdir(place.c_str()) != 0)
+        return std::strerror(errno);
+    s.dos.name_place(place);
+    std::string below;
+    for (const std::string& step : steps) {
+        below += (below.empty() ? "" : "/") + step;
+        if (std::string why = step_down(s, step, below); !why.empty()) return why;
+    }
+    return {};
+}
+
 void name_left_out_at_end() { std::atexit(report_at_end); }
 
 std::string left_out_line(const LeftOut& l, std::string_view between) {
     return printable(l.what) + std::string(between) + printable(l.why);
 }
 
+std::string shell_word(std::string_view word) {
+    const bool plain = !word.empty() && std::all_of(word.begin(), word.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || std::strchr("_./+,:=@%-", c);
+    });
+    if (plain) return std::string(word);
+    // Quoted whole where every byte shows as itself; else in bash's $'...',
+    // whose escapes are the ones printable writes.
+    const std::string shown = printable(word);
+    const bool as_is = shown == word;
+    std::string out = as_is ? "'" : "$'";
+    for (const char c : as_is ? std::string(word) : shown)
+        out += c != '\'' ? std::string(1, c) : as_is ? "'\\''" : "\\'";
+    return out + "'";
+}
+
+std::string showing_command(const char* program, const std::string& place,
+                            const std::string& folder) {
+    // Options come before the place; a name that begins with a dash comes
+    // after "--".
+    const bool dashes = place.starts_with('-') || folder.starts_with('-');
+    return std::string(program) + (dashes ? " --" : "") +
+           (place.empty() ? "" : " " + shell_word(place)) + " " + shell_word(folder);
+}
+
 std::string left_out_report(const char* program, const std::string& place,
                             const std::vector<LeftOut>& left_out) {
     const std::string from =
         std::string(program) + ": " + (place.empty() ? "" : printable(place) + ": ");
-    auto line = [&](const LeftOut& l) { return from + left_out_line(l, " left out: ") + "\n"; };
+    // A folder is named with the command that shows it.
+    auto line = [&](const LeftOut& l) {
+        return from + left_out_line(l, " left out: ") +
+               (l.folder.empty() ? ""
+                                 : "; to show it: " + showing_command(program, place, l.folder)) +
+               "\n";
+    };
     std::string out, rest;
     std::size_t named = 0, more = 0;
     for (const LeftOut& l : left_out) {

@@ -33,9 +33,19 @@ std::string enter_place(Session& s, const std::string& path, const ArchiveReads&
 // is a damaged archive, refused as one). For a picture, or a file `picture`
 // names in the directory or archive (its name there, or its DOS name), the
 // session's start request becomes that file's DOS name as the mask, to be
-// opened at once. Throws RunEnd.
+// opened at once. `picture` may name a folder there instead, or a path of
+// folders and then a file or folder ("ART/SUB", "ART/A.ANS"), each step
+// its name, case ignored: the run starts in that folder. ".." and a path
+// from the root are refused. Throws RunEnd.
 void enter_start_dir(Session& s, const std::string& path,
                      const std::optional<std::string>& picture = std::nullopt);
+
+// Shows the folder at `folder` below the place entered last: a path of
+// folders from the one the place showed first, each step its name there
+// ("" that one again). An archive's is shown from the same reading; a
+// directory's is entered from the directory itself a step at a time, never
+// through a link. Why not, or nothing.
+std::string enter_folder(Session& s, const std::string& folder);
 
 // At the start of a program: enters `path` as above (throwing RunEnd, exit
 // code 2, when it cannot) with the real PC's file reads.
@@ -54,11 +64,18 @@ std::string left_out_line(const LeftOut& l, std::string_view between);
 
 // One line for each file a place left out: "PROGRAM: PLACE: WHAT left out:
 // WHY" ("PROGRAM: WHAT..." where the program started), every byte that could
-// act on a terminal escaped (pc/printable.h). After the first
+// act on a terminal escaped (pc/printable.h); a folder's ends with the
+// command that shows it, "; to show it: PROGRAM PLACE FOLDER", each name
+// quoted for the shell. After the first
 // `left_out_named`, one line says how many more: a hostile pack leaves out
 // thousands, and a person reads the first few. The line saying where an
 // archive's reading stopped comes last, always: it is not one of them.
 constexpr std::size_t left_out_named = 20;
+
+// A name as one word of a shell's command line: as it is where no byte of
+// it means anything to a shell, else quoted ('...', or bash's $'...' where
+// some byte would not show as itself).
+std::string shell_word(std::string_view word);
 std::string left_out_report(const char* program, const std::string& place,
                             const std::vector<LeftOut>& left_out);
 

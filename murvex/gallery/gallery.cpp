@@ -21,10 +21,10 @@
 #include "murvex/gallery/filetype.h"
 #include "murvex/gallery/names.h"
 #include "murvex/gallery/options.h"
+#include "murvex/gallery/packwalk.h"
 #include "murvex/gallery/page.h"
 #include "murvex/gallery/picturework.h"
 #include "murvex/gallery/record.h"
-#include "murvex/viewer/globals.h"
 
 namespace murvex {
 
@@ -75,16 +75,6 @@ std::string packname(std::string path) {
     return slash == std::string::npos || path.size() == 1 ? path : path.substr(slash + 1);
 }
 
-// The pack's matching files by DOS name, in the listing's order.
-std::vector<con::ffblk> listpack(const std::string& mask) {
-    std::vector<con::ffblk> files;
-    con::ffblk blk;
-    for (int r = con::dirfirst(mask.c_str(), &blk, con::attr_normal); r == 0;
-         r = con::dirnext(&blk))
-        files.push_back(blk);
-    return files;
-}
-
 std::string dosext(const std::string& dosname) {
     const std::size_t dot = dosname.rfind('.');
     return dot == std::string::npos ? std::string() : dosname.substr(dot + 1);
@@ -101,7 +91,7 @@ public:
     int open();
     // One entered pack's files into the folder named for it; `stop` when
     // nothing more may be written.
-    PackEnd pack(GalleryPack& pack, const std::string& path, const std::vector<con::ffblk>& files,
+    PackEnd pack(GalleryPack& pack, const std::string& path, const std::vector<FoundFile>& files,
                  int& code);
     // The list of every pack the record holds, last; the exit code.
     int index(int code);
@@ -173,7 +163,7 @@ bool GalleryFolder::stranger(const std::string& rel, bool folder) const {
 // One pack into its folder: its names checked and recorded, its pieces
 // made, its pages written and the files it no longer needs removed.
 PackEnd GalleryFolder::pack(GalleryPack& pack, const std::string& path,
-                            const std::vector<con::ffblk>& files, int& code) {
+                            const std::vector<FoundFile>& files, int& code) {
     const std::string& dir = pack.dir;
     const std::string page = dir + "/index.html";
     std::vector<std::string> folders{dir, dir + "/full", dir + "/thumbs", dir + "/files",
@@ -182,11 +172,13 @@ PackEnd GalleryFolder::pack(GalleryPack& pack, const std::string& path,
     NameSet taken;
     std::vector<PictureJob> work;
     std::vector<std::string> ownnames;
-    for (const con::ffblk& f : files) {
-        std::string own = con::longname(f.ff_name);
-        if (own.empty()) own = f.ff_name;
-        const PictureJob j{dir,      f.ff_name,     taken.take(own), dosext(f.ff_name),
-                           &record_, &args_.options};
+    for (const FoundFile& f : files) {
+        // A folder's file is named with its folder: its own name may be
+        // another folder's file's too.
+        std::string own = f.own.empty() ? std::string(f.file.ff_name) : f.own;
+        if (!f.folder.empty()) own = f.folder + "/" + own;
+        const PictureJob j{dir,      f.file.ff_name, taken.take(own), dosext(f.file.ff_name),
+                           &record_, &args_.options, f.folder};
         for (const std::string& rel : {fullpath(j.file), thumbpath(j.file), piecepath(j.file)})
             names.push_back(dir + "/" + rel);
         for (const std::string& ext : possibleexts(j.ext))
@@ -223,7 +215,9 @@ PackEnd GalleryFolder::pack(GalleryPack& pack, const std::string& path,
     std::vector<GalleryPicture> shown;
     std::map<std::string, std::string> made;
     for (std::size_t i = 0; i < work.size(); ++i) {
-        const std::string where = path + ": " + work[i].dosname;
+        const std::string where =
+            path + ": " + (work[i].folder.empty() ? "" : con::printablename(work[i].folder) + "/") +
+            work[i].dosname;
         PictureDone d;
         if (!results[i]) {
             code = failed(where, "the conversion ended without an answer");
@@ -231,7 +225,7 @@ PackEnd GalleryFolder::pack(GalleryPack& pack, const std::string& path,
             code = failed(where, why);
         } else {
             GalleryPicture& p = d.picture;
-            p.size = files[i].ff_fsize;
+            p.size = files[i].file.ff_fsize;
             p.name = ownnames[i];
             shown.push_back(p);
             // A name a piece does not use this time stays recorded, with
@@ -349,13 +343,12 @@ int gallerycommand(const std::vector<std::string>& args) {
             code = failed(path, why);
             continue;
         }
-        for (const std::string& l : con::leftout()) code = failed(path, l + " (left out)");
+        const PackFiles found = packfiles(usermask);
+        for (const std::string& l : found.leftout) code = failed(path, l + " (left out)");
         GalleryPack pack;
         pack.name = con::printablename(packname(path));
         pack.dir = packdirs.take(packname(path));
-        std::vector<con::ffblk> files = listpack(usermask.empty() ? mask : usermask);
-        if (files.empty() && usermask.empty()) files = listpack("*.*");
-        if (folder.pack(pack, path, files, code) == PackEnd::stop) return code;
+        if (folder.pack(pack, path, found.files, code) == PackEnd::stop) return code;
     }
     return folder.index(code);
 }

@@ -9,6 +9,7 @@
 #include "murvex/convert/saucefields.h"
 #include "murvex/formats/readfile.h"
 #include "murvex/gallery/filetype.h"
+#include "murvex/gallery/names.h"
 #include "murvex/sauce/sauce.h"
 
 namespace murvex {
@@ -89,6 +90,8 @@ std::string putown(const std::string& rel, const std::string& bytes) {
 
 std::string makepicture(const PictureJob& j) {
     const auto fail = [](const std::string& why) { return "!" + why; };
+    // The pack shows the job's folder first: its DOS names are that folder's.
+    if (std::string why = con::enterfolder(j.folder); !why.empty()) return fail(why);
     std::string bytes;
     if (!readwhole(j.dosname.c_str(), bytes)) return fail(con::filefault());
     const std::string ext = publishedext(j.ext, std::string_view(bytes).substr(0, headlength));
@@ -198,7 +201,7 @@ std::string readanswer(const std::string& answer, const PictureJob& j, PictureDo
     // An image is one only under an image's extension.
     if (!sound || !possible || (p.kind == PieceKind::image) != imageext(p.ext)) return nonsense;
     p.file = j.file;
-    p.dosname = con::cp437text(j.dosname);
+    p.dosname = (j.folder.empty() ? "" : nametext(j.folder) + "/") + con::cp437text(j.dosname);
     return {};
 }
 

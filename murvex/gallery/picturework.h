@@ -22,6 +22,7 @@ struct PictureJob {
     std::string ext;                          // its DOS name's extension
     const Record* record = nullptr;           // what the folder held before this run
     const ConvertOptions* options = nullptr;  // how pictures are read and drawn
+    std::string folder;                       // the pack's folder it is in, "" the first
 };
 
 // A piece made, as the program reads the answer back: the page's fields

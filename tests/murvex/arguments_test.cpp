@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -328,6 +329,62 @@ TEST(MurvexStart, TheMaskAndTheStarDotStarFallback) {
         EXPECT_EQ(maskbox(menu), c.mask);
         EXPECT_EQ(firstlisted(menu), c.first.empty() ? "████████████" : c.first);
         EXPECT_EQ(vga(menu), c.vga);
+    }
+}
+
+// A folder of a pack named after it: the menu starts there as in a
+// directory named on the command line (*.VrK, else *.*, unless --mask), and
+// the folders below it are named at the end with the command that shows
+// each, the same for an archive and a directory.
+TEST(MurvexStart, AFolderOfAPackStartsTheMenuThere) {
+    vtest::TempDir dir;
+    const std::vector<vtest::PackFile> files = {{"ARTIST1/ONE.VRK", "one\r\n"},
+                                                {"ARTIST1/SUB/DEEP.ANS", "deep\r\n"},
+                                                {"Artist Two/TWO.ANS", "two\r\n"}};
+    for (const vtest::PackFile& f : files) {
+        fs::create_directories((dir.path() / "pack" / f.name).parent_path());
+        dir.write("pack/" + f.name, f.bytes);
+    }
+    struct Case {
+        std::vector<std::string> args;
+        std::string mask, first, err;
+    } cases[] = {
+        {{"@", "ARTIST1"},
+         "*.VrK",
+         "ONE.VRK",
+         "murvex: @: ARTIST1/SUB/ left out: a folder inside the pack, not listed; to show it: "
+         "murvex @ ARTIST1/SUB\n"},
+        {{"@", "artist two"}, "*.*", "TWO.ANS", ""},
+        {{"--mask", "*.ANS", "@", "ARTIST1/SUB"}, "*.ANS", "DEEP.ANS", ""},
+        {{"@"},
+         "*.*",
+         "",
+         "murvex: @: ARTIST1/ left out: a folder inside the pack, not listed; to show it: "
+         "murvex @ ARTIST1\nmurvex: @: Artist Two/ left out: a folder inside the pack, not "
+         "listed; to show it: murvex @ 'Artist Two'\n"},
+    };
+    // "@" stands for the place, the directory or the archive.
+    std::vector<Case> all;
+    std::vector<std::string> places = {"pack"};
+    if (con::archives_supported) {
+        vtest::make_zip(dir.path() / "pack.zip", files);
+        places.push_back("pack.zip");
+    }
+    for (const std::string& place : places)
+        for (Case c : cases) {
+            std::replace(c.args.begin(), c.args.end(), std::string("@"), place);
+            for (std::size_t at; (at = c.err.find('@')) != std::string::npos;)
+                c.err.replace(at, 1, place);
+            all.push_back(c);
+        }
+    for (const Case& c : all) {
+        SCOPED_TRACE(c.args[c.args.size() > 1 ? c.args.size() - 2 : 0] + " " + c.args.back());
+        const auto r = with_args(dir.path(), c.args, "Esc");
+        ASSERT_EQ(r.exit_code, 0) << r.err;
+        const vtest::Snapshot menu = vtest::snapshot(r, "0001");
+        EXPECT_EQ(maskbox(menu), c.mask);
+        EXPECT_EQ(firstlisted(menu), c.first.empty() ? "████████████" : c.first);
+        EXPECT_EQ(r.err, c.err);
     }
 }
 

@@ -71,8 +71,10 @@ TEST(Pack, EachViewerShowsAPackedPictureAsItShowsTheSameFileFromADirectory) {
     const vtest::RunResult unpacked = murvex(dir.path() / "files", keys, {});
     ASSERT_EQ(packed.exit_code, 0) << packed.err;
     // The folder below the directory is not listed, and is named for that.
-    EXPECT_EQ(packed.err,
-              "murvex: pack.zip: VRK-PACK/EXTRA/ left out: a folder inside the pack, not listed\n");
+    EXPECT_EQ(
+        packed.err,
+        "murvex: pack.zip: VRK-PACK/EXTRA/ left out: a folder inside the pack, not listed; to "
+        "show it: murvex pack.zip EXTRA\n");
     EXPECT_EQ(packed.out, "\x1b[0;37;40m\n");
 
     const std::vector<std::string> names = vtest::snapshot_names(packed);

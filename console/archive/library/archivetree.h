@@ -1,9 +1,11 @@
 // From an archive's entries, as the reader found them, to the directory a
 // program sees: names made safe (a leading '/' dropped, "." steps removed,
-// ".." refused), the one top folder taken as the directory when it holds
-// everything, and a name given twice settled as unpacking would settle it.
-// Whatever holds something and is not listed is named, with why: a file
-// that cannot be read, a link, a folder of files below the directory.
+// ".." refused), the one top folder taken as the directory first when it
+// holds everything, any other folder from the same entries (they are kept,
+// the archive's tree), and a name given twice settled as unpacking would
+// settle it. Whatever holds something and is not listed is named, with
+// why: a file that cannot be read, a link, a folder of files below the
+// directory, with its path for the command line.
 #pragma once
 
 #include <string>
@@ -26,8 +28,9 @@ struct ArchiveEntry {
     std::string problem;
 };
 
-// The directory the entries make. `stops` are what the reading itself left
-// out (entries past a limit, the rest after damage); they come last.
+// The directory the entries make, the one top folder or the top. `stops`
+// are what the reading itself left out (entries past a limit, the rest
+// after damage); they come last.
 Archive arrange(std::vector<ArchiveEntry> entries, std::vector<LeftOut> stops);
 
 }  // namespace con

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "console/archive/archive.h"
 #include "murvex/gallery/gallery_run.h"
 #include "murvex/sauce_record.h"
 #include "support/packs.h"
@@ -291,6 +292,68 @@ TEST(MurvexGallery, ABrowserLoadsEveryImage) {
             page.find("art") != std::string::npos ? "images 6 broken 0" : "images 2 broken 0";
         EXPECT_NE(dom.find(want), std::string::npos) << page << "\n" << dom;
     }
+}
+
+// Every folder of a pack, as an archive and as a directory, on the pack's
+// one page: each picture named with its folder, two of one name in two
+// folders kept apart, and a tree deeper than the gallery goes named, not
+// followed down, whatever number of workers share the pictures.
+TEST(MurvexGallery, APacksFoldersAreShownEachPictureWithItsFolder) {
+    TempDir dir;
+    std::string deep;
+    for (int i = 1; i <= 10; ++i) deep += "D" + std::to_string(i) + "/";
+    const std::vector<vtest::PackFile> files = {
+        {"TOP.VRK", "top\r\n"},
+        {"ARTIST1/SAME.VRK", "\x1b[31mone\r\n"},
+        {"ARTIST2/SAME.VRK", "\x1b[32mtwo\r\n"},
+        {"ARTIST1/SUB/NESTED.VRK", "nested\r\n"},
+        {deep.substr(0, 24) + "EIGHT.VRK", "eight\r\n"},  // D1/.../D8/: the deepest shown
+        {deep + "BOTTOM.VRK", "bottom\r\n"},
+    };
+    for (const vtest::PackFile& f : files) {
+        fs::create_directories((dir.path() / "folders" / f.name).parent_path());
+        dir.write("folders/" + f.name, f.bytes);
+    }
+    std::vector<std::string> packs = {"folders"};
+    if (con::archives_supported) {
+        vtest::make_zip(dir.path() / "folders.zip", files);
+        packs.push_back("folders.zip");
+    }
+    for (const std::string& pack : packs)
+        for (const char* jobs : {"1", "3"}) {
+            SCOPED_TRACE(pack + " --jobs " + jobs);
+            const std::string out = "out-" + pack + "-" + jobs;
+            const auto r = murvex(dir.path(), {"--gallery", "--jobs", jobs, out, pack});
+            EXPECT_EQ(r.exit_code, 1);
+            EXPECT_EQ(r.err, "murvex: " + pack + ": " + deep.substr(0, 27) +
+                                 ": deeper than 8 folders (left out)\n");
+            const fs::path at = dir.path() / out / (pack == "folders" ? "folders" : "folders_zip");
+            EXPECT_EQ(check_pages(dir.path() / out), 7);  // the front page, the pack's, 5 pieces
+            const std::string page = vtest::read_file(at / "index.html");
+            for (const char* name :
+                 {">TOP.VRK<", ">ARTIST1/SAME.VRK<", ">ARTIST2/SAME.VRK<",
+                  ">ARTIST1/SUB/NESTED.VRK<", ">D1/D2/D3/D4/D5/D6/D7/D8/EIGHT.VRK<"})
+                EXPECT_NE(page.find(name), std::string::npos) << name;
+            EXPECT_EQ(page.find("BOTTOM"), std::string::npos);
+            EXPECT_EQ(vtest::read_file(at / "files/artist1_same_vrk.vrk"), files[1].bytes);
+            EXPECT_EQ(vtest::read_file(at / "files/artist2_same_vrk.vrk"), files[2].bytes);
+            EXPECT_NE(vtest::read_file(at / "piece/artist2_same_vrk.html")
+                          .find("<title>ARTIST2/SAME.VRK - folders</title>"),
+                      std::string::npos);
+        }
+}
+
+// A directory pack is bounded as an archive's reading is: past 65,536
+// files and folders, all its folders together, the rest is left out and
+// said so, and no more folders are entered.
+TEST(MurvexGallery, APackOfTooManyFoldersIsCutShort) {
+    TempDir dir;
+    fs::create_directory(dir.path() / "many");
+    for (int i = 0; i <= 65536; ++i) fs::create_directory(dir.path() / "many" / std::to_string(i));
+    const auto r = murvex(dir.path(), {"--gallery", "out", "many"});
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.err,
+              "murvex: many: the rest of the pack: more than 65536 files and folders (left out)\n");
 }
 
 TEST(MurvexGallery, ArgumentsThatMakeNoSenseAreRefused) {
