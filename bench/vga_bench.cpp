@@ -28,7 +28,8 @@ void BM_Redraw(benchmark::State& state, const murvex::VgaView& v) {
     *v.pix = r.data();
     con::setvideomode(v.screen.videomode);
     v.screen.scrollup();
-    for (auto _ : state) v.screen.redraw(100);
+    const murvex::Placement shown = murvex::placement(v.screen, v.raster, r.data());
+    for (auto _ : state) v.screen.redraw(shown, 100);
     *v.pix = nullptr;
 }
 
@@ -37,10 +38,11 @@ void BM_ScrollStep(benchmark::State& state, const murvex::VgaView& v) {
     auto r = raster();
     *v.pix = r.data();
     con::setvideomode(v.screen.videomode);
+    const murvex::Placement shown = murvex::placement(v.screen, v.raster, r.data());
     uint32_t n = 0;
     for (auto _ : state) {
         v.screen.scrollup();
-        v.screen.drawrow(n++ % v.raster.rows, v.screen.newrowat);
+        v.screen.drawrow(shown, n++ % v.raster.rows, v.screen.newrowat);
     }
     *v.pix = nullptr;
 }

@@ -1,5 +1,7 @@
 #include "murvex/vga/viewvga.h"
 
+#include <algorithm>
+
 #include "console/console.h"
 #include "murvex/viewer/viewexit.h"
 #include "murvex/viewer/viewstart.h"
@@ -10,10 +12,10 @@ namespace {
 
 // Each row comes in at the bottom and pushes the others up, as fast as the
 // card goes. A key only stops it: it is read and thrown away.
-void scrollin(const VgaScreen& s, uint32_t lastrow) {
+void scrollin(const VgaScreen& s, const Placement& p, uint32_t lastrow) {
     for (uint32_t n = 0; n <= lastrow; ++n) {
         s.scrollup();
-        s.drawrow(n, s.newrowat);
+        s.drawrow(p, n, s.newrowat);
         if (con::kbhit()) {
             con::getch();
             return;
@@ -22,6 +24,13 @@ void scrollin(const VgaScreen& s, uint32_t lastrow) {
 }
 
 }  // namespace
+
+Placement placement(const VgaScreen& screen, const VgaRaster& r, const uint8_t* pix) {
+    const auto cellwidth = static_cast<uint32_t>(r.cells.width);
+    const uint32_t columns = std::min(r.columns, screen.pixels / cellwidth);
+    const uint32_t across = columns * cellwidth;
+    return {pix, r.linebytes(), r.rowbytes(), across, (screen.pixels - across) / 2};
+}
 
 int viewvga(const VgaView& v) {
     char name[13];
@@ -33,16 +42,18 @@ int viewvga(const VgaView& v) {
         refuse("Memory allocation request failed, dude. About 500k required\r\n");
         return 0;
     }
-    const uint32_t lastrow = rasterize(v.raster, name, pix);
+    const VgaRaster& raster = v.raster;
+    const uint32_t lastrow = rasterize(raster, name, pix);
+    const Placement shown = placement(v.screen, raster, pix);
 
     con::setvideomode(v.screen.videomode);
-    scrollin(v.screen, lastrow);
+    scrollin(v.screen, shown, lastrow);
     // A picture of a screen or less stays as the scroll-in left it.
     const bool tall = lastrow > v.screen.rows;
     uint32_t toprow = tall ? lastrow - v.scroll.startback : 0;
     bool redraw = v.scroll.redrawfirst;
     for (;;) {
-        if (redraw && tall) v.screen.redraw(toprow);
+        if (redraw && tall) v.screen.redraw(shown, toprow);
         redraw = false;
         const int key = con::getch();
         if (key == 27 || key == 13) break;
