@@ -5,7 +5,7 @@
 // date, and tells how the picture was meant to be seen: its width in
 // columns, iCE colours, letter spacing, font. Read from the file's last
 // bytes and never trusted: a field that is malformed is reported and not
-// used. The viewers never read it; murvex's converter and --info do.
+// used. murvex's converter, --info and the viewers read it.
 #pragma once
 
 #include <cstddef>

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "murvex/textview/textgrid.h"
+#include "murvex/textview/textwindow.h"
 
 namespace murvex {
 
@@ -25,9 +25,10 @@ void follow(uint32_t& top, uint32_t row) {
 
 }  // namespace
 
-ModemDrawing modemdraw(con::File* f, uint32_t size, uint8_t* cellbuf, uint32_t bufsize, bool hasesc,
-                       unsigned baud) {
-    AnsiStream in(textgrid(cellbuf, bufsize), hasesc);
+ModemDrawing modemdraw(con::File* f, uint32_t size, uint8_t* cellbuf, uint32_t bufsize,
+                       const TextGridShape& shape, bool hasesc, unsigned baud) {
+    AnsiStream in(textgrid(cellbuf, bufsize, shape), hasesc);
+    const TextWindow window{cellbuf, shape, 0};
     ModemDrawing d;
     const int x = con::wherex(), y = con::wherey();
     con::_setcursortype(2);
@@ -44,8 +45,10 @@ ModemDrawing modemdraw(con::File* f, uint32_t size, uint8_t* cellbuf, uint32_t b
         const uint64_t due = std::min<uint64_t>(now * baud / (bitsabyte * 1000), size);
         while (reading && fed < due) next();
         follow(d.toprow, in.row());
-        con::vramcopy(0, cellbuf + d.toprow * textrowbytes, screenrows * textrowbytes);
-        con::gotoxy(static_cast<int>(in.col()) + 1, static_cast<int>(in.row() - d.toprow) + 1);
+        window.showpage(d.toprow);
+        // Right of the columns shown, the cursor waits at the screen's edge.
+        const uint32_t col = std::min(in.col(), screencolumns - 1);
+        con::gotoxy(static_cast<int>(col) + 1, static_cast<int>(in.row() - d.toprow) + 1);
         if (!reading || fed >= size) break;
         if (con::kbhit()) {
             d.key = con::getch();

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "murvex/ansi/ansi.h"
+#include "murvex/formats/picture.h"
 
 namespace murvex {
 
@@ -36,6 +37,11 @@ static_assert(textgridshape(80).bytes == textgridbytes && textgridshape(160).row
 // also bound cursor down.
 AnsiTarget textgrid(uint8_t* cellbuf, uint32_t bufsize,
                     const TextGridShape& shape = TextGridShape{});
+
+// The cells of a picture read in another format put into the grid, which is
+// blanked whole first: the rows and columns past the grid's are cut, as an
+// ANSI picture stops at the grid's last row. Returns the last row filled.
+uint32_t putcells(const Picture& p, uint8_t* cellbuf, const TextGridShape& shape);
 
 // Renders into the 400,000-byte cell grid whose first `bufsize` bytes are
 // blank (character 32, attribute 15); bufsize div 160 bounds cursor down.
