@@ -49,11 +49,11 @@ TEST(TextViewerFormats, AWidePicturePansAcrossItsColumnsATabStopAKey) {
                   "b Enter Right Right Right Right Right Right Right Right Right Right Right "
                   "Left End Home Down Left Left Esc Esc");
     ASSERT_EQ(r.exit_code, 0) << r.err;
-    const Place expected[] = {{0, 0},  {8, 0},  {16, 0}, {24, 0}, {32, 0},
-                              {40, 0}, {48, 0}, {56, 0}, {64, 0}, {72, 0},
-                              {80, 0}, {80, 0},  // the right edge: no further
-                              {72, 0}, {72, 5},  // End keeps the columns
-                              {72, 0}, {72, 1}, {64, 1}, {56, 1}};
+    const Place expected[] = {
+        {0, 0},  {8, 0},  {16, 0}, {24, 0}, {32, 0}, {40, 0},
+        {48, 0}, {56, 0}, {64, 0}, {72, 0}, {80, 0}, {80, 0},  // the right edge: no further
+        {72, 0}, {72, 5},                                      // End keeps the columns
+        {72, 0}, {72, 1}, {64, 1}, {56, 1}};
     const auto names = vtest::snapshot_names(r);
     ASSERT_EQ(names.size(), 3u + std::size(expected));
     for (std::size_t i = 0; i < std::size(expected); ++i) {

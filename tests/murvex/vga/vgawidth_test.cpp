@@ -137,16 +137,16 @@ TEST(VgaRasterWidth, NoWidthWritesPastTheBlock) {
             // more cells; a move down past it.
             for (const std::string& bytes :
                  {repeat("\xDB", static_cast<int>(columns * (rows + 10))),
-                  E + "[999;999H" + repeat("\xDB", 300), E + "[" + std::to_string(rows - 2) +
-                  "B" + E + "[50B" + repeat("\xDB\n", 40)}) {
+                  E + "[999;999H" + repeat("\xDB", 300),
+                  E + "[" + std::to_string(rows - 2) + "B" + E + "[50B" + repeat("\xDB\n", 40)}) {
                 Guarded ansi(*v, columns);
                 vtest::PictureFile file(bytes);
                 const uint32_t last =
                     murvex::rasterize(ansi.r, file.path().c_str(), ansi.pix.data());
                 EXPECT_LT(last, rows);
                 EXPECT_TRUE(ansi.guardkept());
-                const uint32_t shown = std::min<uint32_t>(
-                    ansi.r.bytes, last * ansi.r.rowbytes() + ansi.r.showbytes());
+                const uint32_t shown =
+                    std::min<uint32_t>(ansi.r.bytes, last * ansi.r.rowbytes() + ansi.r.showbytes());
                 EXPECT_EQ(ansi.firstnocolour(0, shown), shown);
                 if (::testing::Test::HasFailure()) return;
             }
