@@ -8,7 +8,10 @@
 namespace murvex {
 
 // Shows the selected picture on the 80x25 text screen until Esc or Enter, then
-// puts the menu screen back. Ends the program when the file cannot be opened.
+// puts the menu screen back: ANSI by the interpreter, another format from its
+// cells, at its width with 80 columns shown; a file that is no text picture
+// as one line saying what it is. Ends the program when the file cannot be
+// opened.
 int viewtext();
 
 // `bufsize`: the part of the cell grid blanked before rendering. Room for twice

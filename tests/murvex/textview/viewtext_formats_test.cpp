@@ -101,8 +101,7 @@ TEST(TextViewerFormats, APictureOfTheScreensWidthOrLessStandsStillSideways) {
         } else {
             EXPECT_EQ(first.ch(80, 1), 79);
         }
-        dir.write(c.name, "");  // one picture listed at a time
-        std::filesystem::remove(dir.path() / c.name);
+        std::filesystem::remove(dir.path() / c.name);  // one picture listed at a time
     }
 }
 

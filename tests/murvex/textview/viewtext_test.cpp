@@ -330,7 +330,7 @@ TEST_F(TextViewerInProcess, AnEmptyListTouchesNothing) {
 TEST_F(TextViewerInProcess, AFileThatCannotBeOpenedEndsTheProgram) {
     dir_.write("LOCKED.VRK", numbered_lines(3));
     murvex::scanfiles();
-    for (int opens : {0, 1}) {  // fails at the first pass, then at the second
+    for (int opens : {0, 1, 2}) {  // fails at the look at what it is, the pre-scan, the drawing
         con::Session::get().settings.snapshots =
             (dir_.path() / ("snap" + std::to_string(opens))).string();
         std::filesystem::create_directory(con::Session::get().settings.snapshots);
