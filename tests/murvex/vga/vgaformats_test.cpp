@@ -25,8 +25,7 @@ using vtest::TempDir;
 const vtest::VgaViewer& v320 = vtest::viewer320;
 const vtest::VgaViewer& v640 = vtest::viewer640;
 
-vtest::RunResult view(const TempDir& dir, const vtest::VgaViewer& viewer,
-                      const std::string& keys) {
+vtest::RunResult view(const TempDir& dir, const vtest::VgaViewer& viewer, const std::string& keys) {
     vtest::RunOptions o{std::string(viewer.choose) + "Enter " + keys};
     o.args = {"--mask", "*.*"};  // the pictures here are no .VRK files
     return vtest::run(MURVEX_BIN, dir.path(), o);
