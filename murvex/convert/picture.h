@@ -22,13 +22,15 @@ struct LoadedPicture {
 
 // Reads the file at `path` as the viewer does: the text viewer's grid of 2500
 // rows, without its limit on the file's size, or a VGA viewer's raster of 375
-// rows (loadraster, 80 columns without iCE colours). The rows run from 0 to the lowest the cursor
-// reached, at least a screen (25) in text mode. False when the file cannot be opened or read to its
-// end, con::filefault() telling why. A text picture made for a wider or narrower screen is read on
-// a grid `columns` wide (1 to 255; textgridshape says how many rows it has), by the text viewer's
-// rules otherwise. With `written` (text only): for each cell of the rows, how many of the file's
-// bytes had been read when it was last written, 0 for never. With `lfnewline` (text only) an LF
-// also starts its line at the first column.
+// rows (loadraster at 80 columns, without iCE colours). The rows run from 0
+// to the lowest the cursor reached, at least a screen (25) in text mode.
+// False when the file cannot be opened or read to its end, con::filefault()
+// telling why. A text picture made for a wider or narrower screen is read on
+// a grid `columns` wide (1 to 255; textgridshape says how many rows it has),
+// by the text viewer's rules otherwise. With `written` (text only): for each
+// cell of the rows, how many of the file's bytes had been read when it was
+// last written, 0 for never. With `lfnewline` (text only) an LF also starts
+// its line at the first column.
 bool loadpicture(const char* path, Viewer viewer, LoadedPicture& pic, uint32_t columns = 80,
                  std::vector<uint32_t>* written = nullptr, bool lfnewline = false);
 
