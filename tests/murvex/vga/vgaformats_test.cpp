@@ -45,6 +45,21 @@ std::string blockcells(uint32_t columns, uint32_t rows) {
     return out;
 }
 
+// The same as ANSI whose record gives its width: no line ends, each row
+// wrapping at that width into the next.
+std::string ansiblocks(uint16_t columns, uint32_t rows) {
+    static const char digit[8] = {'0', '4', '2', '6', '1', '5', '3', '7'};  // PC colour to ANSI
+    vtest::SauceRecord r;
+    r.picture.clear();
+    for (uint32_t row = 0; row < rows; ++row)
+        for (uint32_t col = 0; col < columns; ++col) {
+            const int c = blockcolour(row, col);
+            r.picture += std::string("\x1b[") + (c & 8 ? "1" : "0") + ";3" + digit[c & 7] + "m\xDB";
+        }
+    r.tinfo[0] = columns;
+    return r.bytes();
+}
+
 std::string xbin(uint32_t columns, uint32_t rows) {
     vtest::XBinFile x;
     x.width = columns;
@@ -69,13 +84,15 @@ struct WideCase {
     const char* name;
     std::string bytes;
     uint32_t columns, rows;
+    uint32_t lastrow;  // where the picture ends: ANSI's last wrap starts an empty row
 };
 
 TEST(VgaFormats, PicturesOfAnyWidthShowTheColumnsTheScreenHasRoomForCentred) {
     const WideCase cases[] = {
-        {"WIDE.BIN", blockcells(160, 12), 160, 12},  // BIN without a record: 160 columns
-        {"HUGE.XB", xbin(255, 12), 255, 12},         // cut in both views
-        {"NARROW.XB", xbin(37, 12), 37, 12},         // an odd width: half a pixel to the left
+        {"WIDE.BIN", blockcells(160, 12), 160, 12, 11},  // BIN without a record: 160 columns
+        {"HUGE.XB", xbin(255, 12), 255, 12, 11},         // cut in both views
+        {"NARROW.XB", xbin(37, 12), 37, 12, 11},         // an odd width: half a pixel to the left
+        {"WIDE.ANS", ansiblocks(160, 12), 160, 12, 12},  // ANSI at its record's width
     };
     for (const Layout* l : {&l320, &l640})
         for (const auto& c : cases) {
@@ -86,14 +103,13 @@ TEST(VgaFormats, PicturesOfAnyWidthShowTheColumnsTheScreenHasRoomForCentred) {
             ASSERT_EQ(r.exit_code, 0) << r.err;
             const auto s = vtest::snapshot(r, l->viewer.at(1));
             ASSERT_EQ(s.number("mode"), l->viewer.mode);
-            const uint32_t lastrow = c.rows - 1;
-            const int base = l->viewer.scrolled_in(lastrow), left = l->left(c.columns);
+            const int base = l->viewer.scrolled_in(c.lastrow), left = l->left(c.columns);
             const int shown = std::min(static_cast<int>(c.columns), l->room);
             for (int y = 0; y < s.height; ++y)
                 for (int x = 0; x < s.width; ++x) {
                     const int line = y + base, col = (x - left) / l->viewer.cellwidth;
                     const bool inside = line >= 0 && x >= left && col < shown &&
-                                        static_cast<uint32_t>(line / l->viewer.rowlines) <= lastrow;
+                                        static_cast<uint32_t>(line / l->viewer.rowlines) < c.rows;
                     const int want =
                         inside ? blockcolour(static_cast<uint32_t>(line / l->viewer.rowlines),
                                              static_cast<uint32_t>(col))
