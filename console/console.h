@@ -44,11 +44,36 @@ void vramcopy(std::size_t offset, const void* src, std::size_t n);
 // --- VGA ---------------------------------------------------------------------
 // The BIOS video mode set (interrupt 10h, function 0): 0x03 colour text,
 // 0x13 320x200 in 256 colours, 0x12 640x480 in 16. The new mode's memory is
-// cleared; a mode this PC lacks is ignored.
+// cleared, and the DAC, the blink toggle and the font memory are put back as
+// the BIOS leaves them: the default colours (console/pc/palette.h), blink on,
+// the built-in font in every block, both selections block 0. A mode this PC
+// lacks is ignored.
 void setvideomode(int mode);
 // A byte to an I/O port: the graphics controller's index (0x3CE) and data
-// (0x3CF) ports are wired, the rest reach nothing.
+// (0x3CF) ports, and the DAC's: outportb(0x3C8, i) picks entry i, then three
+// outportb(0x3C9, v) give its red, green and blue, 6 bits each (0-63), and
+// the entry steps on by itself (255 to 0). The DAC's entries 0-15 are text
+// mode's sixteen colours and all that 12h shows; 13h shows all 256. Other
+// ports reach nothing.
 void outportb(unsigned port, uint8_t value);
+// The BIOS's blink toggle (interrupt 10h, AX 1003h): 1 (what a mode set
+// leaves) makes attribute bit 7 blink the text; 0 makes it pick one of 16
+// backgrounds, the bright backgrounds art drawn in iCE colours needs. Any
+// value but 0 is taken as 1.
+void setblink(int on);
+// The VGA's font memory as a program loads it (interrupt 10h, AX 1110h):
+// `count` glyphs of `height` lines (1 to 32), one byte a line, the high bit
+// the leftmost dot, for the codes from `first` on, into font block `block`
+// (0 to 7). A glyph of another height than the cell's 16 lines is drawn from
+// the cell's top: a shorter one has blank lines below it, a taller one is cut
+// at the cell; the screen keeps its 25 rows. A call with any number out of
+// range (codes past 255 among them) is refused and writes nothing.
+void loadfont(const uint8_t* glyphs, int first, int count, int height, int block);
+// Which font block text mode draws from (interrupt 10h, AX 1103h): `plain`
+// for attributes with bit 3 clear, `bright` for those with it set; two
+// different blocks give 512 characters. A block outside 0-7 is refused and
+// changes nothing. A terminal shows each code's usual glyph whatever the font.
+void selectfonts(int plain, int bright);
 // Byte reads and writes of video memory at segment 0xA000. In 12h a read
 // loads the latches and a write goes through the graphics controller.
 uint8_t peekvga(uint32_t offset);

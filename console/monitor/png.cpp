@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <string_view>
 
@@ -50,13 +51,13 @@ std::string ihdr(uint32_t width, uint32_t height, int depth) {
     return header;
 }
 
-// The VGA's colours up to index `top`.
-std::string plte(int top) {
+// The frame's DAC colours up to index `top`.
+std::string plte(const std::array<Rgb, 256>& dac, int top) {
     std::string out;
     for (int i = 0; i <= top; ++i) {
-        out += static_cast<char>(vga_palette[i].r);
-        out += static_cast<char>(vga_palette[i].g);
-        out += static_cast<char>(vga_palette[i].b);
+        out += static_cast<char>(dac[i].r);
+        out += static_cast<char>(dac[i].g);
+        out += static_cast<char>(dac[i].b);
     }
     return out;
 }
@@ -180,7 +181,7 @@ std::string picture_file(const Frame& first, int scale, const std::vector<PngBan
             l.over = any_over = true;
         }
     }
-    if (!rgb) chunk(out, "PLTE", plte(any_over ? std::max(top, clear) : top));
+    if (!rgb) chunk(out, "PLTE", plte(first.dac, any_over ? std::max(top, clear) : top));
     if (any_over) {
         std::string alpha(static_cast<std::size_t>(clear), '\xff');
         alpha += '\0';

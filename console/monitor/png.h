@@ -1,5 +1,5 @@
-// Frames as PNG files: indexed colour with the VGA palette, so the file
-// holds the exact colours the monitor shows, in as few bits a pixel as the
+// Frames as PNG files: indexed colour with the first frame's DAC colours, so
+// the file holds the exact colours the monitor shows, in as few bits a pixel as the
 // colours used need (1, 2, 4 or 8).
 #pragma once
 

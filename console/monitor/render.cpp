@@ -88,16 +88,44 @@ void draw_rgb_cell(uint8_t ch, uint8_t attr, uint32_t fg, uint32_t bg, const Cel
     }
 }
 
+// The 512 glyphs of the two selected font blocks, the plain block's first,
+// each cut or padded to the cell's 16 lines: a glyph not loaded is the
+// built-in font's.
+std::vector<uint8_t> selected_glyphs(const FontMemory& fonts, FontFace face) {
+    const GlyphTable builtin = glyph_table(TextFont::vga, face);
+    const int builtin_lines = std::min(builtin.height, cell_height);
+    std::vector<uint8_t> out(std::size_t{512} * cell_height, 0);
+    for (int half = 0; half < 2; ++half) {
+        const int block = half ? fonts.bright() : fonts.plain();
+        for (int ch = 0; ch < 256; ++ch) {
+            uint8_t* to = out.data() + (std::size_t(half) * 256 + ch) * cell_height;
+            if (const uint8_t* g = fonts.glyph(block, static_cast<uint8_t>(ch)))
+                std::memcpy(to, g, cell_height);
+            else if (builtin.glyphs)
+                std::memcpy(to, builtin.glyphs + std::size_t(ch) * builtin.height,
+                            static_cast<std::size_t>(builtin_lines));
+        }
+    }
+    return out;
+}
+
 void render_text(const Machine& m, BlinkPhase phase, Frame& f) {
+    const Vga& vga = m.vga();
     TextLook look;
     look.face = m.font_face;
+    look.ice = !vga.blink();
+    if (vga.fonts().shows_loaded()) {
+        look.glyphs = selected_glyphs(vga.fonts(), m.font_face);
+        look.glyphheight = cell_height;
+    }
     render_cells(m.textpage(), screen_rows, phase.chars_on, look, f);
+    f.dac = vga.dac().colours();
     if (!m.cursor_visible() || !phase.cursor_on) return;
     // The cursor's lines in the character's own foreground: it does not blink
     // with the character.
     const CursorLines cl = cursor_lines(m.cursor_type());
     const Cell c = m.cell(m.cursor_col(), m.cursor_row());
-    const uint8_t fg = c.attr & 15, bg = (c.attr >> 4) & 7;
+    const uint8_t fg = c.attr & 15, bg = look.ice ? c.attr >> 4 : (c.attr >> 4) & 7;
     for (int line = cl.first; line <= cl.last; ++line) {
         uint8_t* out = f.pixels.data() +
                        static_cast<std::size_t>(m.cursor_row() * cell_height + line) * screen_w +
@@ -125,6 +153,7 @@ nanoseconds until_next_blink(nanoseconds since_start) {
 bool has_blink(const Machine& m) {
     if (m.mode() != mode_text) return false;
     if (m.cursor_visible()) return true;
+    if (!m.vga().blink()) return false;
     const uint8_t* p = m.textpage();
     for (int i = 0; i < screen_cols * screen_rows; ++i)
         if (p[2 * i + 1] & 0x80) return true;
@@ -146,6 +175,7 @@ void render_cells(const uint8_t* cells, int rows, bool chars_on, const TextLook&
     const bool own = look.palette.size() == 16 || look.cellcolours.size() == 2 * count;
     f.pixels.assign(own ? 0 : area, 0);
     f.rgb.assign(own ? area : 0, 0);
+    f.dac = vga_palette;
     for (int row = 0; row < rows; ++row)
         for (int col = 0; col < columns; ++col) {
             const std::size_t cell = static_cast<std::size_t>(row) * columns + col;
@@ -197,7 +227,9 @@ void render(const Machine& m, BlinkPhase phase, Frame& f) {
         return;
     }
     // 13h's bytes go to the DAC as they are; 12h's four plane bits pass the
-    // attribute controller's identity palette to the sixteen colours.
+    // attribute controller's identity palette to the DAC's first sixteen.
+    f.dac = vga.dac().colours();
+    f.rgb.clear();
     for (int y = 0; y < f.height; ++y)
         vga.scanline(y, f.pixels.data() + static_cast<std::size_t>(y) * f.width);
 }

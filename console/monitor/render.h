@@ -1,14 +1,16 @@
 // What a VGA monitor shows of the machine, before any scaling: 720x400 in text
 // mode (80x25 cells of 9x16 dots), 320x200 in mode 13h, 640x480 in mode 12h.
-// Each pixel is an index into vga_palette, as the VGA's DAC turns it into a
-// colour at the very end.
+// Each pixel is an index into the DAC's colours, which turn it into a colour
+// at the very end; the frame carries them.
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <vector>
 
 #include "console/pc/machine.h"
+#include "console/pc/palette.h"
 #include "console/pc/textlook.h"
 
 namespace con {
@@ -21,6 +23,8 @@ struct Frame {
     // A picture with colours of its own: each pixel as 0xRRGGBB, row-major,
     // in place of `pixels`, which is then empty.
     std::vector<uint32_t> rgb = {};
+    // The colour of each index in `pixels`: the DAC's as the frame was drawn.
+    std::array<Rgb, 256> dac = vga_palette;
     uint8_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
     bool operator==(const Frame&) const = default;
 };
@@ -39,7 +43,10 @@ BlinkPhase blink_phase(std::chrono::nanoseconds since_start);
 // How long until the phase next changes.
 std::chrono::nanoseconds until_next_blink(std::chrono::nanoseconds since_start);
 
-// Draws the machine's screen into f, resizing it as the mode needs.
+// Draws the machine's screen into f, resizing it as the mode needs, in the
+// DAC's colours; text mode with the blink toggle's meaning of bit 7 and from
+// the selected font blocks, a loaded glyph drawn from the cell's top over
+// its 16 lines.
 void render(const Machine& m, BlinkPhase phase, Frame& f);
 inline Frame render(const Machine& m, BlinkPhase phase = {}) {
     Frame f;
@@ -76,7 +83,8 @@ LookGlyphs look_glyphs(const TextLook& look);
 // iCE colours, where the bit is the background's.
 bool blink_shows(uint8_t ch, uint8_t attr, const TextLook& look = {});
 
-// Whether anything on screen would change with the blink phase.
+// Whether anything on screen would change with the blink phase: with the
+// blink toggle off, only the cursor.
 bool has_blink(const Machine& m);
 
 }  // namespace con

@@ -61,6 +61,7 @@ Frame shrink_frame(const Frame& f, int factor) {
     out.width = (f.width + factor - 1) / factor;
     out.height = (f.height + factor - 1) / factor;
     out.pixels.resize(static_cast<std::size_t>(out.width) * out.height);
+    out.dac = f.dac;
     // One table for every block, its few counts put back to 0 after each
     // rather than all 256 of it cleared for every pixel made.
     std::array<int, 256> count{};

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace con {
@@ -58,5 +59,15 @@ inline constexpr std::array<Rgb, 256> vga_palette = palette_detail::make();
 
 // A colour as 0xRRGGBB, the form terminals and SDL take.
 constexpr uint32_t rgb24(Rgb c) { return uint32_t{c.r} << 16 | uint32_t{c.g} << 8 | c.b; }
+
+// The sixteen text colours of a DAC's entries, as 0xRRGGBB.
+using TextColours = std::array<uint32_t, 16>;
+constexpr TextColours text_colours(const std::array<Rgb, 256>& dac) {
+    TextColours t{};
+    for (int i = 0; i < 16; ++i)
+        t[static_cast<std::size_t>(i)] = rgb24(dac[static_cast<std::size_t>(i)]);
+    return t;
+}
+inline constexpr TextColours vga_text_colours = text_colours(vga_palette);
 
 }  // namespace con

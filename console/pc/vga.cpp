@@ -53,6 +53,9 @@ void Vga::setmode(int mode) {
     written_ = false;
     std::fill(std::begin(latch_), std::end(latch_), 0);
     gc_index_ = 0;
+    dac_.reset();
+    blink_ = true;
+    fonts_.reset();
 }
 
 void Vga::out(unsigned port, uint8_t value) {
@@ -60,6 +63,10 @@ void Vga::out(unsigned port, uint8_t value) {
         gc_index_ = value;
     else if (port == port_gc_data && gc_index_ < gc_registers)
         gc_[gc_index_] = value;
+    else if (port == port_dac_write_index)
+        dac_.select(value);
+    else if (port == port_dac_data)
+        dac_.data(value);
 }
 
 uint8_t Vga::read(uint32_t offset) {

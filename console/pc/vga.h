@@ -1,13 +1,17 @@
 // The VGA card of the emulated PC: its video memory at segment 0xA000 in the
-// two graphics modes the programs use, and the graphics controller that stands
-// between the CPU and the four bit planes. State only: a display reads the
-// pixels, nothing here draws.
+// two graphics modes the programs use, the graphics controller that stands
+// between the CPU and the four bit planes, the DAC's colours, text mode's
+// blink toggle and its font memory. State only: a display reads the pixels,
+// nothing here draws.
 #pragma once
 
 #include <cstdint>
 #include <cstdlib>
 #include <new>
 #include <vector>
+
+#include "console/pc/dac.h"
+#include "console/pc/fontmemory.h"
 
 namespace con {
 
@@ -50,14 +54,27 @@ class Vga {
 public:
     Vga();
 
-    // The memory side of the BIOS mode set: the mode's memory is cleared and
-    // the graphics controller gets the BIOS's values for it.
+    // The card's side of the BIOS mode set: the mode's memory is cleared, the
+    // graphics controller gets the BIOS's values for it, and the DAC, the
+    // blink toggle and the font memory are as the BIOS leaves them.
     void setmode(int mode);
     int mode() const { return mode_; }
 
-    // The graphics controller's ports; writes to other ports reach nothing.
+    // The graphics controller's ports and the DAC's (0x3C8, 0x3C9); writes
+    // to other ports reach nothing.
     void out(unsigned port, uint8_t value);
     uint8_t reg(int index) const { return gc_[index]; }
+
+    // The DAC's colours: entries 0-15 are text mode's sixteen colours and
+    // all that 12h shows; 13h shows all 256.
+    const Dac& dac() const { return dac_; }
+    // The attribute controller's blink bit (int 10h AX=1003h): on, attribute
+    // bit 7 blinks the character; off, it picks a bright background.
+    void setblink(bool on) { blink_ = on; }
+    bool blink() const { return blink_; }
+    // Text mode's font memory (int 10h AX=1110h and AX=1103h).
+    FontMemory& fonts() { return fonts_; }
+    const FontMemory& fonts() const { return fonts_; }
 
     // CPU access to segment 0xA000. In 12h a read loads the four latches and a
     // write goes through the write mode; in 13h the window is plain bytes.
@@ -88,6 +105,9 @@ private:
     uint8_t gc_[gc_registers] = {};
     uint8_t gc_index_ = 0;
     int mode_ = 0x03;
+    Dac dac_;
+    bool blink_ = true;
+    FontMemory fonts_;
 };
 
 }  // namespace con

@@ -30,17 +30,38 @@ bool write_file(const std::string& path, std::string_view data) {
     return err == 0;
 }
 
+// What the program changed of the VGA's look since the mode set: the blink
+// toggle when off, the DAC's sixteen text colours (6-bit values, as a program
+// sets them, red, green and blue of each in turn) when any differs. Nothing for a VGA as the mode
+// set left it, so the state of a run that never touches them reads as before.
+std::string vga_look(const Vga& v) {
+    std::string out;
+    if (!v.blink()) out += ", \"blink\": false";
+    if (v.dac().changed(16)) {
+        out += ", \"dac\": [";
+        for (int i = 0; i < 16; ++i) {
+            const Rgb c = v.dac().colour(i);
+            char e[24];
+            std::snprintf(e, sizeof e, "%s%d, %d, %d", i ? ", " : "", dac_value(c.r),
+                          dac_value(c.g), dac_value(c.b));
+            out += e;
+        }
+        out += ']';
+    }
+    return out;
+}
+
 std::string json(const Machine& m) {
     const Window& w = m.win();
     char buf[512];
     std::snprintf(buf, sizeof buf,
                   "{\"mode\": %d, \"cursor\": [%d, %d], \"cursor_visible\": %s, \"attr\": %d, "
                   "\"window\": [%d, %d, %d, %d], \"beeps\": %u, \"clock_ms\": %llu, "
-                  "\"keys_read\": %u}\n",
+                  "\"keys_read\": %u",
                   m.mode(), m.cursor_col() + 1, m.cursor_row() + 1,
                   m.cursor_visible() ? "true" : "false", m.attr(), w.left, w.top, w.right, w.bottom,
                   m.beeps, static_cast<unsigned long long>(m.clock_ms), m.keys_read);
-    return buf;
+    return buf + vga_look(m.vga()) + "}\n";
 }
 
 }  // namespace

@@ -15,7 +15,10 @@ std::string page_text(const Machine& m);
 std::string screen_pgm(const Machine& m);
 
 // Writes DIR/NAME.json and, in text mode, NAME.vram and NAME.txt, in the
-// graphics modes NAME.pgm; NAME.png as well when the font was built. Returns
+// graphics modes NAME.pgm; NAME.png as well when the font was built, in the
+// DAC's colours. The JSON holds "blink": false when the program turned the
+// blink off, and "dac": the sixteen text colours' red, green and blue, 48
+// values of 0-63, when it changed any of them. Returns
 // false, with errno, at the first file that could not be written.
 bool write_snapshot(const std::string& dir, const std::string& name, const Machine& m);
 

@@ -25,10 +25,10 @@ inline int digits(int v) { return v >= 100 ? 3 : v >= 10 ? 2 : 1; }
 class CellWriter {
 public:
     CellWriter(const TermCaps& caps, std::string& out)
-        : caps_(caps),
-          p_(colour_params(caps.colours)),
-          glyphs_(glyph_table(caps.utf8)),
-          out_(out) {}
+        : CellWriter(caps, colour_params(caps.colours), out) {}
+    // Colours sent by `params` (the DAC's, from colour_params).
+    CellWriter(const TermCaps& caps, const ColourParams& params, std::string& out)
+        : caps_(caps), p_(params), glyphs_(glyph_table(caps.utf8)), out_(out) {}
 
     // Where the cursor is known to be.
     void place(int r, int c) {

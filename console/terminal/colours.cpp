@@ -7,11 +7,7 @@ namespace con {
 namespace {
 
 // The sixteen text colours of the VGA's palette, as terminals take them.
-constexpr std::array<uint32_t, 16> vga = [] {
-    std::array<uint32_t, 16> v{};
-    for (int i = 0; i < 16; ++i) v[i] = rgb24(vga_palette[i]);
-    return v;
-}();
+constexpr std::array<uint32_t, 16> vga = vga_text_colours;
 
 // The xterm 256-colour palette past the 16 system colours, whose values every
 // terminal agrees on: a 6x6x6 cube and 24 greys.
@@ -52,17 +48,18 @@ static_assert(p256[0] == 16 && p256[7] == 248 && p256[8] == 240 && p256[15] == 2
 // The ANSI colour number of each VGA colour: the PC counts blue first, ANSI red.
 constexpr int ansi_of_vga[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
-// SGR parameters for a foreground (38...) or background (48...) colour.
-constexpr Bytes colour_param(TermColours depth, bool fg, int i) {
+// SGR parameters for a foreground (38...) or background (48...) colour:
+// colour number i, which stands for `rgb`, nearest the 256-colour palette's
+// entry `near`. Sixteen colours know the number alone.
+constexpr Bytes colour_param(TermColours depth, bool fg, int i, uint32_t rgb, uint8_t near) {
     Bytes b;
-    uint32_t rgb = vga[i];
     switch (depth) {
     case TermColours::truecolour:
         b.add(fg ? "38;2;" : "48;2;").num(rgb >> 16).add(';').num(rgb >> 8 & 0xFF).add(';');
         b.num(rgb & 0xFF);
         break;
     case TermColours::palette256:
-        b.add(fg ? "38;5;" : "48;5;").num(p256[i]);
+        b.add(fg ? "38;5;" : "48;5;").num(near);
         break;
     case TermColours::ansi16:
         b.num((i < 8 ? (fg ? 30 : 40) : (fg ? 90 : 100)) + ansi_of_vga[i & 7]);
@@ -71,17 +68,18 @@ constexpr Bytes colour_param(TermColours depth, bool fg, int i) {
     return b;
 }
 
-constexpr ColourParams make_params(TermColours depth) {
+constexpr ColourParams make_params(TermColours depth, const TextColours& rgb,
+                                   const std::array<uint8_t, 16>& near) {
     ColourParams p;
     for (int i = 0; i < 16; ++i) {
-        p.fg[i] = colour_param(depth, true, i);
-        p.bg[i] = colour_param(depth, false, i);
+        p.fg[i] = colour_param(depth, true, i, rgb[i], near[i]);
+        p.bg[i] = colour_param(depth, false, i, rgb[i], near[i]);
     }
     return p;
 }
-constexpr ColourParams params[3] = {make_params(TermColours::truecolour),
-                                    make_params(TermColours::palette256),
-                                    make_params(TermColours::ansi16)};
+constexpr ColourParams params[3] = {make_params(TermColours::truecolour, vga, p256),
+                                    make_params(TermColours::palette256, vga, p256),
+                                    make_params(TermColours::ansi16, vga, p256)};
 
 }  // namespace
 
@@ -94,5 +92,19 @@ std::string_view colour_sgr(TermColours depth, bool foreground, int colour) {
 }
 
 const ColourParams& colour_params(TermColours depth) { return params[static_cast<int>(depth)]; }
+
+uint8_t nearest_palette256(uint32_t rgb) { return nearest256(rgb); }
+
+bool shows_dac(TermColours depth) { return depth != TermColours::ansi16; }
+
+const ColourParams& colour_params(TermColours depth, const TextColours& colours,
+                                  ColourParams& room) {
+    if (!shows_dac(depth) || colours == vga) return colour_params(depth);
+    std::array<uint8_t, 16> near{};
+    if (depth == TermColours::palette256)
+        for (int i = 0; i < 16; ++i) near[i] = nearest256(colours[i]);
+    room = make_params(depth, colours, near);
+    return room;
+}
 
 }  // namespace con

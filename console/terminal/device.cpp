@@ -206,7 +206,7 @@ void TerminalDevice::hand_back(bool print_page, Clock::time_point until) {
     constexpr char cancel[] = "\x18\x1b\\";
     if (partial_) write_until(fd_, cancel, sizeof cancel - 1, until);
     leave();
-    if (print_page && page_valid_) encode_printback(page_.data(), caps_, scratch_);
+    if (print_page && page_valid_) encode_printback(page_.data(), caps_, scratch_, page_look_);
     scratch_ += "\x1b[0m";
     write_until(fd_, scratch_.data(), scratch_.size(), until);
     set_modes(fd_, saved_);
@@ -237,10 +237,11 @@ TerminalDevice::Size TerminalDevice::size() const {
     return s;
 }
 
-void TerminalDevice::show(const uint8_t* page, std::string_view bytes) {
+void TerminalDevice::show(const uint8_t* page, std::string_view bytes, const PageColours& look) {
     SignalHold hold(held_signals());
     page_valid_ = page != nullptr;
     if (page) std::memcpy(page_.data(), page, page_.size());
+    page_look_ = look;
     queue(bytes);
     put_waiting();
 }
@@ -287,10 +288,11 @@ void TerminalDevice::put_waiting() {
     partial_ = out_sent_ > 0;
 }
 
-void TerminalDevice::finish(const uint8_t* page, Clock::time_point until) {
+void TerminalDevice::finish(const uint8_t* page, Clock::time_point until, const PageColours& look) {
     SignalHold hold(held_signals());
     page_valid_ = page != nullptr;
     if (page) std::memcpy(page_.data(), page, page_.size());
+    page_look_ = look;
     // What waits goes first, whole: the page printed after a frame cut off
     // would be garbled by it.
     if (!handed_back_ && waiting() > 0) write_until(fd_, out_.data() + out_sent_, waiting(), until);

@@ -47,8 +47,8 @@ public:
     // wait here, in order, and go out as it takes more (`flush`, when poll
     // says the terminal is writable); the signals that hand the terminal back
     // are held off while bytes are written. `page` is the text page now shown
-    // (null in a graphics mode): it is what the way out prints.
-    void show(const uint8_t* page, std::string_view bytes);
+    // (null in a graphics mode), in `look`: it is what the way out prints.
+    void show(const uint8_t* page, std::string_view bytes, const PageColours& look = {});
     void write(std::string_view bytes);
     // Writes what the terminal takes now.
     void flush();
@@ -63,7 +63,7 @@ public:
     // main screen, after what waits: all of it goes out unless the terminal
     // takes nothing for a second or `until` passes; the modes are restored in
     // any case. Runs once, whichever way out comes first.
-    void finish(const uint8_t* page, Clock::time_point until);
+    void finish(const uint8_t* page, Clock::time_point until, const PageColours& look = {});
 
 private:
     TerminalDevice(int fd, int wake_read, int wake_write);
@@ -99,6 +99,7 @@ private:
     std::atomic<unsigned> events_{0};
     std::array<uint8_t, 4000> page_{};
     bool page_valid_ = false;
+    PageColours page_look_;
     std::string scratch_;  // reserved at start: the way out allocates nothing
     std::string out_;      // bytes not all taken yet, from out_sent_ on
     std::size_t out_sent_ = 0;

@@ -86,7 +86,7 @@ public:
             const auto left = std::chrono::ceil<milliseconds>(until - now).count();
             if (!wait_terminal(static_cast<int>(std::min<long long>(left, 100)))) break;
         }
-        dev_->finish(m.mode() == mode_text ? m.textpage() : nullptr, until);
+        dev_->finish(m.mode() == mode_text ? m.textpage() : nullptr, until, page_colours(m.vga()));
     }
 
 private:
@@ -310,7 +310,7 @@ private:
             out_ += status_query;
             fences_.push_back(Clock::now() + answer_grace + out_.size() * slowest_link_byte);
         }
-        dev_->show(page, out_);
+        dev_->show(page, out_, painter_.page_colours());
     }
 
     std::unique_ptr<TerminalDevice> dev_;

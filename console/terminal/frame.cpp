@@ -136,12 +136,15 @@ void encode_frame(const TermScreen& now, const TermPage& next, const TermCaps& c
         t.known.reset();
         cursor_on = false;
     }
+    // New colours behind the colour numbers: every cell is sent again.
+    if (shows_dac(caps.colours) && now.page.colours != next.colours) t.known.reset();
     auto hide_cursor = [&] {
         if (cursor_on) out += "\x1b[?25l";
         cursor_on = false;
     };
 
-    CellWriter w(caps, out);
+    ColourParams room;
+    CellWriter w(caps, colour_params(caps.colours, next.colours, room), out);
     if (t.clear) w.place(0, 0);
     bool margins_open = false;
     for (int pass = 0; pass < 4; ++pass) {

@@ -33,22 +33,24 @@ void GraphicsScreen::image_frame(const Vga& vga, const TermSize& size, const Ter
     if (sixel && room.rows > 1) --room.rows;
     const ScreenFit fit = fit_image(room, sixel ? sixel_band : 1);
     scale_screen(vga, fit.width, fit.height, scaled_);
-    if (image_shown_ && fit == image_fit_ && scaled_ == image_) return;
+    const std::array<Rgb, 256>& dac = vga.dac().colours();
+    if (image_shown_ && fit == image_fit_ && scaled_ == image_ && dac == image_dac_) return;
 
     if (caps.sync) out += "\x1b[?2026h";
     if (!image_shown_ || fit != image_fit_) out += clear_screen;
     if (!sixel) out += kitty_image_delete;
     out += "\x1b[" + std::to_string(fit.row + 1) + ';' + std::to_string(fit.col + 1) + 'H';
     if (sixel)
-        encode_sixel(scaled_, fit, out);
+        encode_sixel(scaled_, fit, out, dac);
     else
-        encode_kitty(scaled_, fit, size, out);
+        encode_kitty(scaled_, fit, size, out, dac);
     if (caps.sync) out += "\x1b[?2026l";
 
     blocks_.reset();
     image_shown_ = true;
     image_fit_ = fit;
     image_.swap(scaled_);
+    image_dac_ = dac;
 }
 
 void GraphicsScreen::leave(const TermCaps& caps, std::string& out) {

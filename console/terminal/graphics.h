@@ -4,6 +4,7 @@
 // frame, only what changed.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,6 +37,7 @@ private:
     bool image_shown_ = false;         // shown as an image: these pixels, placed so
     ScreenFit image_fit_;
     std::vector<uint8_t> image_;
+    std::array<Rgb, 256> image_dac_ = vga_palette;  // in these colours
     std::vector<uint8_t> scaled_;
 };
 

@@ -3,7 +3,6 @@
 // changes one pixel in 128.
 #include "console/terminal/kitty.h"
 
-#include "console/terminal/colours.h"
 #include "console/terminal/frame.h"
 
 namespace con {
@@ -38,7 +37,7 @@ void base64(const std::vector<uint8_t>& in, std::string& out) {
 }  // namespace
 
 void encode_kitty(const std::vector<uint8_t>& pixels, const ScreenFit& fit, const TermSize& t,
-                  std::string& out) {
+                  std::string& out, const std::array<Rgb, 256>& dac) {
     const int w = fit.cols * t.cell_width, h = fit.rows * t.cell_height;
     if (w <= 0 || h <= 0) return;
     const int left = (w - fit.width) / 2, top = (h - fit.height) / 2;
@@ -48,10 +47,10 @@ void encode_kitty(const std::vector<uint8_t>& pixels, const ScreenFit& fit, cons
         const uint8_t* src = &pixels[static_cast<std::size_t>(y) * fit.width];
         uint8_t* dst = &rgb[(static_cast<std::size_t>(top + y) * w + left) * 3];
         for (int x = 0; x < fit.width && left + x < w; ++x) {
-            const uint32_t c = vga_rgb[src[x] & 15];
-            *dst++ = static_cast<uint8_t>(c >> 16);
-            *dst++ = static_cast<uint8_t>(c >> 8);
-            *dst++ = static_cast<uint8_t>(c);
+            const Rgb c = dac[src[x]];
+            *dst++ = c.r;
+            *dst++ = c.g;
+            *dst++ = c.b;
         }
     }
     std::string data;

@@ -6,7 +6,9 @@
 #include <bitset>
 #include <cstdint>
 
+#include "console/pc/palette.h"
 #include "console/pc/screen.h"
+#include "console/pc/vga.h"
 
 namespace con {
 
@@ -24,19 +26,31 @@ constexpr uint8_t cell_glyph(TermCell c) { return static_cast<uint8_t>(c & 0xFF)
 constexpr int cell_fg(TermCell c) { return (c >> 8) & 15; }
 constexpr int cell_bg(TermCell c) { return (c >> 12) & 15; }
 
-// The picture the terminal should show: the 80x25 cells and the cursor.
+// The picture the terminal should show: the 80x25 cells, the cursor, and
+// the colours the cells' sixteen colour numbers stand for (the DAC's).
 struct TermPage {
     std::array<TermCell, screen_cols * screen_rows> cells{};
     bool cursor_on = false;
     int cursor_col = 0, cursor_row = 0;  // 0-based
+    TextColours colours = vga_text_colours;
 };
 
 // A text page (character and attribute bytes, as at segment 0xB800) as it looks
 // at one moment: a blinking cell shows its glyph only in the visible half of the
-// blink, and the background colour in the other.
-TermPage page_from_text(const uint8_t* textpage, bool blink_visible);
+// blink, and the background colour in the other. With `ice` (the VGA's blink
+// toggle off) nothing blinks and bit 7 makes the background bright.
+TermPage page_from_text(const uint8_t* textpage, bool blink_visible, bool ice = false);
 // A page of black blanks.
 TermPage blank_page();
+
+// How a text page's attributes turn into colours: bit 7 a bright background
+// (the VGA's blink toggle off) or blinking, and the sixteen colours the DAC
+// holds.
+struct PageColours {
+    bool ice = false;
+    TextColours colours = vga_text_colours;
+};
+PageColours page_colours(const Vga& vga);
 
 // What the terminal shows now, as far as the display knows.
 struct TermScreen {

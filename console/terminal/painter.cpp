@@ -40,13 +40,16 @@ const uint8_t* TermPainter::paint_text(const Machine& m, Clock::time_point now,
     const uint8_t* vram = m.textpage();
 
     const auto phase = (now - epoch_) / blink_time;
-    TermPage page = page_from_text(vram, phase % 2 == 0);
+    look_ = con::page_colours(m.vga());
+    const bool ice = look_.ice;
+    TermPage page = page_from_text(vram, phase % 2 == 0, ice);
     next_blink_ = epoch_ + (phase + 1) * blink_time;
     page.cursor_on = m.cursor_visible();
     page.cursor_col = m.cursor_col();
     page.cursor_row = m.cursor_row();
+    page.colours = look_.colours;
     blinking_ = false;
-    for (int i = 0; i < screen_cols * screen_rows && !blinking_; ++i)
+    for (int i = 0; i < screen_cols * screen_rows && !blinking_ && !ice; ++i)
         blinking_ = (vram[2 * i + 1] & 0x80) && !glyph_blank(vram[2 * i]);
 
     if (in_graphics_) {

@@ -34,6 +34,8 @@ public:
     // Whether the text page last painted has blinking cells, and when their
     // phase next changes.
     bool blinking() const { return blinking_; }
+    // How the text page last painted takes its colours.
+    const PageColours& page_colours() const { return look_; }
     Clock::time_point next_blink() const { return next_blink_; }
 
 private:
@@ -50,6 +52,7 @@ private:
     Clock::time_point epoch_;
     Clock::time_point next_blink_{};
     bool blinking_ = false;
+    PageColours look_;
 };
 
 }  // namespace con

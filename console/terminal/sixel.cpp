@@ -1,7 +1,6 @@
 #include "console/terminal/sixel.h"
 
 #include "console/os/module.h"
-#include "console/terminal/colours.h"
 #include "console/terminal/frame.h"
 #include "console/terminal/sixel_module.h"
 
@@ -42,16 +41,17 @@ bool sixel_available() {
     return sixel_available(why);
 }
 
-void encode_sixel(const std::vector<uint8_t>& pixels, const ScreenFit& fit, std::string& out) {
+void encode_sixel(const std::vector<uint8_t>& pixels, const ScreenFit& fit, std::string& out,
+                  const std::array<Rgb, 256>& dac) {
     const SixelModule& m = sixel_module();
     const int w = fit.width, h = fit.height;
     if (!m.encode || w <= 0 || h <= 0) return;
     std::vector<uint8_t> rgba(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
     for (std::size_t i = 0; i < pixels.size() && 4 * i < rgba.size(); ++i) {
-        const uint32_t c = vga_rgb[pixels[i] & 15];
-        rgba[4 * i] = static_cast<uint8_t>(c >> 16);
-        rgba[4 * i + 1] = static_cast<uint8_t>(c >> 8);
-        rgba[4 * i + 2] = static_cast<uint8_t>(c);
+        const Rgb c = dac[pixels[i]];
+        rgba[4 * i] = c.r;
+        rgba[4 * i + 1] = c.g;
+        rgba[4 * i + 2] = c.b;
         rgba[4 * i + 3] = 255;
     }
     m.encode(rgba.data(), w, h, out);

@@ -105,7 +105,6 @@ WindowDisplay::WindowDisplay() {
                         SDL_FINGERDOWN, SDL_FINGERUP, SDL_FINGERMOTION, SDL_KEYUP})
         SDL_EventState(type, SDL_IGNORE);
     SDL_StartTextInput();
-    for (int i = 0; i < 256; ++i) colours_[static_cast<std::size_t>(i)] = rgb24(vga_palette[i]);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     SDL_RenderPresent(renderer_);
@@ -148,6 +147,7 @@ void WindowDisplay::draw() {
         texture_w_ = shown_.width;
         texture_h_ = shown_.height;
     }
+    for (int i = 0; i < 256; ++i) colours_[static_cast<std::size_t>(i)] = rgb24(shown_.dac[i]);
     rgb_.resize(shown_.pixels.size());
     std::transform(shown_.pixels.begin(), shown_.pixels.end(), rgb_.begin(),
                    [this](uint8_t i) { return colours_[i]; });

@@ -45,4 +45,38 @@ TEST(Snapshot, GraphicsModesAreWrittenAsPgmOfColourIndices) {
     EXPECT_EQ(vtest::read_file(dir.path() / "0003.vram").size(), 4000u);
 }
 
+// The state says what a program changed of the VGA's look, and only then.
+TEST(Snapshot, TheJsonHasTheBlinkToggleAndTheTextColoursOnceChanged) {
+    vtest::TempDir dir;
+    con::Machine m;
+    auto json = [&](const char* name) {
+        EXPECT_TRUE(con::write_snapshot(dir.path().string(), name, m));
+        return vtest::read_file(dir.path() / (std::string(name) + ".json"));
+    };
+    auto set = [&](int entry, int r, int g, int b) {
+        m.vga().out(0x3C8, static_cast<uint8_t>(entry));
+        for (int v : {r, g, b}) m.vga().out(0x3C9, static_cast<uint8_t>(v));
+    };
+    const std::string plain = json("0001");
+    EXPECT_EQ(plain.find("blink"), std::string::npos) << plain;
+    EXPECT_EQ(plain.find("dac"), std::string::npos) << plain;
+
+    set(16, 1, 2, 3);  // not a text colour
+    EXPECT_EQ(json("0002").find("dac"), std::string::npos);
+
+    m.vga().setblink(false);
+    set(3, 63, 32, 1);
+    const std::string changed = json("0003");
+    EXPECT_NE(changed.find(", \"blink\": false"), std::string::npos) << changed;
+    vtest::Snapshot s;
+    s.json = changed;
+    EXPECT_FALSE(s.flag("blink"));
+    const std::vector<long> dac = s.list("dac");
+    ASSERT_EQ(dac.size(), 48u) << changed;
+    EXPECT_EQ(std::vector<long>(dac.begin(), dac.begin() + 15),
+              (std::vector<long>{0, 0, 0, 0, 0, 42, 0, 42, 0, 63, 32, 1, 42, 0, 0}));
+    EXPECT_EQ(std::vector<long>(dac.end() - 3, dac.end()), (std::vector<long>{63, 63, 63}));
+    EXPECT_EQ(changed.substr(changed.size() - 3), "]}\n");
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 // colours (sixel's colour registers are in whole percent: as near as that goes).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -254,6 +255,60 @@ TEST(TerminalImage, SixelImageIsThePictureInTheVgaColours) {
         }
         EXPECT_EQ(wrong, 0);
     }
+}
+
+// Mode 13h in the DAC's colours: the sixteen, and a value past them whose
+// entry a program set; both images carry each pixel's entry.
+TEST(TerminalImage, ImagesAreInTheDacsColours) {
+    con::Vga vga;
+    vtest::paint(vga, con::mode_vga320,
+                 [](int x, int y) { return y < 60 && x < 160 ? 200 : (x / 8 + y) % 16; });
+    vga.out(0x3C8, 200);
+    for (int v : {63, 31, 0}) vga.out(0x3C9, static_cast<uint8_t>(v));
+    const con::Rgb set{255, 125, 0};
+    ASSERT_EQ(vga.dac().colour(200), set);
+    const auto& dac = vga.dac().colours();
+    auto rgb = [&](int value) { return con::rgb24(dac[static_cast<std::size_t>(value)]); };
+
+    const TermSize kitty_term{80, 30, 8, 16};
+    const ScreenFit kitty_fit = con::fit_image(kitty_term, 1);
+    ASSERT_EQ(kitty_fit.width, kitty_fit.cols * 8) << "no margin in the image";
+    std::vector<uint8_t> samples;
+    con::scale_screen(vga, kitty_fit.width, kitty_fit.height, samples);
+    ASSERT_NE(std::count(samples.begin(), samples.end(), 200), 0);
+    std::string out;
+    con::encode_kitty(samples, kitty_fit, kitty_term, out, dac);
+    const KittyImage k = decode_kitty(out);
+    ASSERT_EQ(k.pixels.size(), samples.size() * 3);
+    int wrong = 0;
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const auto* px = reinterpret_cast<const uint8_t*>(&k.pixels[i * 3]);
+        wrong += (uint32_t(px[0]) << 16 | uint32_t(px[1]) << 8 | px[2]) != rgb(samples[i]);
+    }
+    EXPECT_EQ(wrong, 0);
+
+    if (!con::sixel_available()) return;
+    const TermSize sixel_term{100, 29, 10, 20};
+    const ScreenFit sixel_fit = con::fit_image(sixel_term, 6);
+    con::scale_screen(vga, sixel_fit.width, sixel_fit.height, samples);
+    out.clear();
+    con::encode_sixel(samples, sixel_fit, out, dac);
+    const SixelImage img = decode_sixel(out);
+    ASSERT_EQ(img.error, "");
+    ASSERT_EQ(img.width * img.height, static_cast<int>(samples.size()));
+    wrong = 0;
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const auto reg = img.registers.find(img.pixels[i]);
+        if (reg == img.registers.end()) {
+            ++wrong;
+            continue;
+        }
+        for (int c = 0; c < 3; ++c) {
+            const int exact = static_cast<int>(rgb(samples[i]) >> (16 - 8 * c) & 0xFF);
+            wrong += std::abs(reg->second[c] * 255 / 100 - exact) > 3;
+        }
+    }
+    EXPECT_EQ(wrong, 0);
 }
 
 }  // namespace

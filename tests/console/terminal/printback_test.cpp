@@ -78,4 +78,32 @@ TEST(TerminalFrame, PrintbackStaysWithinTheReservedBuffer) {
     EXPECT_EQ(small.capacity(), small_cap) << "a short buffer gets fewer rows, never a new one";
 }
 
+// A page left with the blink switched off and colours of its own is printed
+// as it stood: bit 7 a bright background, nothing blinking, the DAC's
+// colours where the terminal has them; a row of nothing but a bright
+// background still counts.
+TEST(TerminalFrame, PrintbackKeepsTheBlinkToggleAndTheDac) {
+    Vram v = page_of(' ', 0x00);
+    put(v, 0, 0, 'A', 0xC7);
+    put(v, 0, 1, ' ', 0x80);
+    con::PageColours look;
+    look.ice = true;
+    look.colours[7] = 0xFF8000;
+    for (TermColours depth : depths) {
+        SCOPED_TRACE(int(depth));
+        Emulator e;
+        std::string out;
+        out.reserve(con::printback_max_bytes);
+        con::encode_printback(v.data(), TermCaps{depth, true, false}, out, look);
+        e.feed(out);
+        EXPECT_EQ(e.at(0, 0).glyph, U'A');
+        EXPECT_FALSE(e.at(0, 0).blink);
+        EXPECT_EQ(e.at(0, 0).bg, expected_rgb(e, depth, 12));
+        EXPECT_EQ(e.at(1, 0).bg, expected_rgb(e, depth, 8));
+        EXPECT_EQ(e.cursor_row(), 2) << "the bright blank's row is printed";
+        if (depth == TermColours::truecolour) EXPECT_EQ(e.at(0, 0).fg, 0xFF8000u);
+        if (depth == TermColours::ansi16) EXPECT_EQ(e.at(0, 0).fg, expected_rgb(e, depth, 7));
+    }
+}
+
 }  // namespace
