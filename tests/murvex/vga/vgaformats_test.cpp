@@ -171,6 +171,40 @@ TEST(VgaFormats, IceColoursGiveBrightBackgroundsAndNothingElseDoes) {
         }
 }
 
+// A file's own palette is in the DAC while the view shows it (the pixels
+// still colour indices, the monitor in the file's colours); the way out's
+// mode set puts the VGA's back.
+TEST(VgaFormats, AFilesPaletteIsTheDacsWhileItIsShown) {
+    vtest::XBinFile x;
+    x.width = 4;
+    x.height = 1;
+    x.flags = 1;
+    x.palette = vtest::ramp_palette();  // colour i is (i, 2i, 63 - i)
+    x.data = vtest::cells({{0xDB, 5}, {0xDB, 5}, {0xDB, 5}, {0xDB, 5}});
+    std::vector<long> ramp;
+    for (long i = 0; i < 16; ++i) ramp.insert(ramp.end(), {i, 2 * i, 63 - i});
+    for (const Layout* l : {&l320, &l640}) {
+        SCOPED_TRACE(l->viewer.name);
+        TempDir dir;
+        dir.write("RAMP.XB", x.bytes());
+        const auto r = view(dir, l->viewer, "Esc Esc");
+        ASSERT_EQ(r.exit_code, 0) << r.err;
+        const auto s = vtest::snapshot(r, l->viewer.at(1));
+        EXPECT_EQ(s.list("dac"), ramp);
+        const int x = l->left(4), y = l->viewer.newrowline;
+        EXPECT_EQ(s.pixel(x, y), 5);
+        // The monitor shows colour 5 as the file has it: (5, 10, 58) of 63.
+        const vtest::PngImage png =
+            vtest::read_png(vtest::read_file(r.snapshots / (l->viewer.at(1) + ".png")));
+        ASSERT_EQ(png.frame.at(x, y) < png.palette.size(), true);
+        EXPECT_EQ(png.palette[png.frame.at(x, y)], (con::Rgb{20, 40, 235}));
+        // Back in the menu, the VGA's colours: nothing changed to tell.
+        const auto menu = vtest::snapshot(r, l->viewer.at(2));
+        EXPECT_EQ(menu.number("mode"), 3);
+        EXPECT_EQ(menu.json.find("\"dac\""), std::string::npos) << menu.json;
+    }
+}
+
 struct NoticeCase {
     const char* name;
     std::string bytes;
