@@ -6,6 +6,7 @@
 
 #include "console/console.h"
 #include "murvex/textview/modemdraw.h"
+#include "murvex/textview/picturelook.h"
 #include "murvex/textview/textgrid.h"
 #include "murvex/textview/textwindow.h"
 #include "murvex/viewer/globals.h"
@@ -93,7 +94,8 @@ struct Drawn {
 
 // An ANSI picture read into the grid: the pre-scan, the blanking, then the
 // interpreter, at a modem's pace where the PC has one (and browse is off).
-Drawn drawansi(const char* name, uint32_t size, uint8_t* cellbuf, const TextGridShape& shape) {
+Drawn drawansi(const char* name, uint32_t size, uint8_t* cellbuf, const TextGridShape& shape,
+               const PictureLook& look) {
     bool hasesc = false;
     uint32_t lines = 0;
     con::File* f = openpicture(name);
@@ -113,6 +115,7 @@ Drawn drawansi(const char* name, uint32_t size, uint8_t* cellbuf, const TextGrid
     f = openpicture(name);
     if (baud != 0) {
         con::clearwindow();
+        setlook(look);
         d.drawing = modemdraw(f, size, cellbuf, bufsize, shape, hasesc, baud);
         d.paced = true;
     } else {
@@ -158,11 +161,12 @@ int viewtext() {
     }
 
     TextWindow window{cellbuf, gridfor(v), 0};
+    const PictureLook look = lookof(v);
     Drawn drawn;
     if (v.shown == Shown::cells)
         drawn.drawing.lastrow = putcells(v.picture, cellbuf, window.shape);
     else
-        drawn = drawansi(name, size, cellbuf, window.shape);
+        drawn = drawansi(name, size, cellbuf, window.shape, look);
     const uint32_t lastrow = drawn.drawing.lastrow;
 
     const int16_t maxtop = lastrow > 24 ? static_cast<int16_t>(lastrow - 24) : 0;
@@ -173,6 +177,7 @@ int viewtext() {
                      : std::min(drawn.drawing.toprow, static_cast<uint32_t>(maxtop));
     } else {
         con::clearwindow();
+        setlook(look);
         if (browse == 0) toprow = scrollin(window, maxtop);
     }
 
@@ -183,7 +188,11 @@ int viewtext() {
             const int c = pending >= 0 ? pending : con::getch();
             pending = -1;
             if (c == 27 || c == 13) {
-                exitprotocol(cellbuf);
+                // The look goes as DOS puts a card back: by a mode set.
+                if (look.any())
+                    exitgraphics(cellbuf);
+                else
+                    exitprotocol(cellbuf);
                 return 0;
             }
             if (c != 0) continue;

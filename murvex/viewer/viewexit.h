@@ -8,8 +8,9 @@ namespace murvex {
 // puts the menu screen back and sets attribute 15.
 void exitprotocol(void* buffer);
 
-// The same for a graphics viewer: the display goes back to text mode 03h
-// through the BIOS right after the buffer is freed.
+// The same for a graphics viewer, or one that changed the VGA's colours,
+// blink or font: the display goes back to text mode 03h through the BIOS
+// right after the buffer is freed, which puts all of that back.
 void exitgraphics(void* buffer);
 
 // A viewer turning a picture down before it has a buffer: the message under
