@@ -276,6 +276,20 @@ TEST(VgaFormats, ExportDrawsTheRasterTheViewShows) {
                                                       static_cast<uint32_t>(x / cw)))
                         << "pixel (" << x << ", " << y << ")";
         }
+    // ANSI whose record says iCE colours: the bright background there too.
+    for (const Layout* l : {&l320, &l640}) {
+        SCOPED_TRACE(l->viewer.name);
+        TempDir dir;
+        dir.write("PIC.ANS", ice_ansi(1));
+        const std::string out = (dir.path() / "OUT.PNG").string();
+        ASSERT_EQ(murvex::exportcommand({out, "--mode", l == &l320 ? "320" : "640",
+                                         (dir.path() / "PIC.ANS").string()}),
+                  0);
+        const con::Frame f = vtest::read_png(vtest::read_file(out)).frame;
+        ASSERT_EQ(f.height, l->viewer.rowlines);
+        EXPECT_EQ(f.at(0, 0), 14);
+        EXPECT_EQ(f.at(0, l->viewer.rowlines - 1), 12);
+    }
 }
 
 }  // namespace
