@@ -16,7 +16,7 @@ void Dac::select(uint8_t entry) {
 }
 
 void Dac::data(uint8_t value) {
-    values_[got_++] = value & 63;
+    values_[got_++] = value;
     if (got_ < 3) return;
     colours_[entry_] = Rgb{dac_level(values_[0]), dac_level(values_[1]), dac_level(values_[2])};
     ++entry_;  // 255 wraps to 0, as the card's 8-bit index does

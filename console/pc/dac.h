@@ -38,8 +38,9 @@ private:
     uint8_t values_[3] = {};
 };
 
-// A 6-bit DAC value as the monitor shows it, 63 full brightness.
-constexpr uint8_t dac_level(int six_bits) { return palette_detail::dac(six_bits & 63); }
+// A DAC value as the monitor shows it, 63 full brightness: only its low 6
+// bits reach the DAC, as on the card.
+constexpr uint8_t dac_level(int value) { return palette_detail::dac(value & 63); }
 // And back: the DAC value an 8-bit level came from.
 constexpr int dac_value(uint8_t level) { return level >> 2; }
 

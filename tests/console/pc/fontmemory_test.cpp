@@ -58,6 +58,8 @@ TEST_F(FontMemory, ACallOutOfRangeWritesNothing) {
         {"past code 255", g.data(), 200, 57, 16, 0}, {"no glyphs", nullptr, 0, 1, 16, 0},
     };
     for (const Case& c : cases) {
+        con::FontMemory alone;
+        EXPECT_FALSE(alone.load(c.glyphs, c.first, c.count, c.height, c.block)) << c.what;
         con::loadfont(c.glyphs, c.first, c.count, c.height, c.block);
         for (int b = 0; b < con::font_blocks; ++b)
             for (int ch = 0; ch < 256; ++ch)

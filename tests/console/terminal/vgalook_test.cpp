@@ -11,6 +11,7 @@
 
 #include "console/pc/machine.h"
 #include "console/terminal/painter.h"
+#include "console/terminal/sixel.h"
 #include "support/emulator.h"
 #include "support/run.h"
 #include "support/tmux.h"
@@ -74,11 +75,12 @@ struct Terminal {
     // One frame at `half` halves of the blink from the start, fed in; its bytes.
     std::string frame(const Machine& m, int half) {
         std::string out;
-        painter.paint(m, epoch + half * blink_half, con::TermSize{100, 30}, caps, out);
+        painter.paint(m, epoch + half * blink_half, size, caps, out);
         e.feed(out);
         return out;
     }
     TermCaps caps;
+    con::TermSize size{100, 30};
     TermPainter::Clock::time_point epoch = TermPainter::Clock::now();
     TermPainter painter{epoch};
     Emulator e;
@@ -172,6 +174,29 @@ TEST(TerminalVgaLook, BlocksShowTheDacsColoursOfAll256Values) {
         EXPECT_EQ(t.frame(m, 0).empty(), depth == TermColours::ansi16);
         check();
         EXPECT_EQ(t.frame(m, 0), "") << "nothing changed since";
+    }
+}
+
+// An image shows the DAC's colours too: a change sends it again, nothing
+// changed sends nothing.
+TEST(TerminalVgaLook, ImagesAreSentAgainWhenTheDacChanges) {
+    for (con::TermGraphics kind : {con::TermGraphics::kitty, con::TermGraphics::sixel}) {
+        if (kind == con::TermGraphics::sixel && !con::sixel_available()) continue;
+        SCOPED_TRACE(kind == con::TermGraphics::kitty ? "kitty" : "sixel");
+        Machine m;
+        m.setmode(con::mode_vga640);
+        vtest::paint(m.vga(), con::mode_vga640, [](int x, int) { return x < 320 ? 9 : 0; });
+        Terminal t(TermColours::truecolour);
+        t.caps.graphics = kind;
+        t.size = con::TermSize{100, 30, 8, 16};
+        EXPECT_NE(t.frame(m, 0), "");
+        EXPECT_EQ(t.frame(m, 0), "");
+        set_dac(m, 9, 63, 31, 0);
+        const std::string again = t.frame(m, 0);
+        EXPECT_NE(again, "");
+        if (kind == con::TermGraphics::sixel)
+            EXPECT_NE(again.find(";2;100;49;0"), std::string::npos) << "the new colour's register";
+        EXPECT_EQ(t.frame(m, 0), "");
     }
 }
 
