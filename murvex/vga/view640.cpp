@@ -109,20 +109,21 @@ void scrollup640() {
 
 // Raster row row on screen text row k (lines 5k to 5k + 4), one pixel per
 // write in write mode 2: the bit mask picks the pixel, the latches keep the
-// others. The byte columns are those the shown pixels touch; at the edges
-// of a raster that starts or ends within a byte, only its own pixels.
+// others. Pixel b of byte column x is shown where 8x + b falls within the
+// raster's place; at the edges of a raster that starts or ends within a
+// byte, the byte's other pixels stay as they were.
 void drawrow640(const Placement& s, uint32_t row, uint32_t k) {
     const uint8_t* src = s.pix + row * s.rowbytes;
-    const uint32_t first = s.left / 8, last = (s.left + s.across - 1) / 8;
+    const uint32_t end = s.left + s.across;
     for (uint32_t b = 0; b < 8; ++b) {
+        const uint32_t from = s.left > b ? (s.left - b + 7) / 8 : 0;
+        const uint32_t to = end > b ? (end - b + 7) / 8 : 0;
         setgc(gcbitmask, static_cast<uint8_t>(0x80 >> b));
         for (uint32_t j = 0; j < rowlines; ++j) {
             const uint32_t line = (rowlines * k + j) * screenline;
-            for (uint32_t x = first; x <= last; ++x) {
-                const uint32_t pixel = 8 * x + b;
-                if (pixel < s.left || pixel - s.left >= s.across) continue;
+            for (uint32_t x = from; x < to; ++x) {
                 con::peekvga(line + x);
-                con::pokevga(line + x, src[j * s.linebytes + pixel - s.left]);
+                con::pokevga(line + x, src[j * s.linebytes + 8 * x + b - s.left]);
             }
         }
     }

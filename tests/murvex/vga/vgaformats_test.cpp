@@ -92,6 +92,7 @@ TEST(VgaFormats, PicturesOfAnyWidthShowTheColumnsTheScreenHasRoomForCentred) {
         {"WIDE.BIN", blockcells(160, 12), 160, 12, 11},  // BIN without a record: 160 columns
         {"HUGE.XB", xbin(255, 12), 255, 12, 11},         // cut in both views
         {"NARROW.XB", xbin(37, 12), 37, 12, 11},         // an odd width: half a pixel to the left
+        {"THIRTY.XB", xbin(30, 12), 30, 12, 11},         // in 640x480 it starts within a byte
         {"WIDE.ANS", ansiblocks(160, 12), 160, 12, 12},  // ANSI at its record's width
     };
     for (const Layout* l : {&l320, &l640})
