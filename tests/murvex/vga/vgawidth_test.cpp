@@ -90,8 +90,9 @@ struct WidthCase {
 const WidthCase widths[] = {
     // 80 columns and fewer: the 80-column rows of today.
     {v320, 80, 376, 374, 375}, {v320, 1, 376, 374, 375}, {v320, 40, 376, 374, 375},
-    // 160 columns of 960 bytes a row still hold 376 rows and a screen below.
-    {v320, 160, 376, 374, 375},
+    // 160 columns of 960 bytes a row still hold 376 rows and a screen below;
+    // from 170 the screen's 200 lines below the last row take one.
+    {v320, 160, 376, 374, 375}, {v320, 169, 376, 374, 375}, {v320, 170, 375, 373, 374},
     // 255: rows of 1,530 bytes with 200 lines of 510 bytes below the last.
     {v320, 255, 228, 226, 227},
     {v640, 80, 375, 374, 342}, {v640, 1, 375, 374, 342},
