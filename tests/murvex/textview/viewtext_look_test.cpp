@@ -148,4 +148,26 @@ TEST(TextViewerLook, A512CharacterFontsSecondHalfForBrightForegrounds) {
     }
 }
 
+// The mode set on the way out leaves nothing behind: the menu after a
+// picture with a look of its own is the very menu a plain one leaves.
+TEST(TextViewerLook, TheMenuComesBackAsAfterAPlainPicture) {
+    vtest::XBinFile plain;
+    plain.data = xbcells('#', 0x9f, 8);
+    vtest::XBinFile look = plain;
+    look.flags = 1 | 2 | 8;
+    look.palette = vtest::ramp_palette();
+    look.font = vtest::numbered_font(256, 16);
+    TempDir a, b;
+    a.write("PIC.XB", plain.bytes());
+    b.write("PIC.XB", look.bytes());
+    const auto ra = view(a), rb = view(b);
+    ASSERT_EQ(rb.exit_code, 0) << rb.err;
+    ASSERT_TRUE(has(vtest::snapshot(rb, "0003"), "dac"));  // the look was on
+    const auto ma = vtest::snapshot(ra, "0004"), mb = vtest::snapshot(rb, "0004");
+    EXPECT_EQ(ma.json, mb.json);
+    EXPECT_EQ(ma.vram, mb.vram);
+    EXPECT_EQ(vtest::read_file(ra.snapshots / "0004.png"),
+              vtest::read_file(rb.snapshots / "0004.png"));
+}
+
 }  // namespace
