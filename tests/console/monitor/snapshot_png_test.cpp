@@ -2,6 +2,7 @@
 
 #include "console/monitor/font.h"
 #include "console/monitor/render.h"
+#include "console/run/snapshot.h"
 #include "support/png_read.h"
 #include "support/run.h"
 
@@ -72,6 +73,24 @@ TEST(SnapshotPng, VorkFontDrawsTheScreenInThePs2RomDesign) {
     m.font_face = con::FontFace::ps2_rom;
     EXPECT_EQ(png.frame, con::render(m));
     EXPECT_NE(png.frame, plain);
+}
+
+// The PNG written with a snapshot is in the DAC's colours and shows the
+// blink toggle's bright backgrounds, as the window does.
+TEST(SnapshotPng, ThePngHasTheDacsColoursAndTheBrightBackgrounds) {
+    vtest::TempDir dir;
+    con::Machine m;
+    m.setcursortype(0);
+    const uint8_t cell[2] = {' ', 0xC0};
+    m.vramcopy(0, cell, 2);
+    m.vga().setblink(false);
+    m.vga().out(0x3C8, 12);
+    for (int v : {10, 20, 30}) m.vga().out(0x3C9, static_cast<uint8_t>(v));
+    ASSERT_TRUE(con::write_snapshot(dir.path().string(), "0001", m));
+    const vtest::PngImage png = vtest::read_png(vtest::read_file(dir.path() / "0001.png"));
+    ASSERT_EQ(png.frame.at(0, 0), 12) << "bit 7 a bright background";
+    EXPECT_EQ(png.palette.at(12), (con::Rgb{40, 81, 121}));
+    EXPECT_EQ(png.palette.at(0), con::vga_palette[0]);
 }
 
 }  // namespace
