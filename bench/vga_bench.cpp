@@ -1,8 +1,10 @@
 // The VGA viewers' drawing in the emulated machine: one full redraw and one
 // scroll step (block move and the new bottom row) of each mode, done through
-// video memory and the graphics controller as the viewers do it.
+// video memory and the graphics controller as the viewers do it; and a
+// redraw of a raster as wide as each screen shows.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -23,12 +25,17 @@ std::vector<uint8_t> raster() {
 // The raster in the view's mode, drawn from raster row 100; in the 640x480
 // mode after a scroll step, which leaves write mode 2 as the viewer has it
 // before any redraw.
-void BM_Redraw(benchmark::State& state, const murvex::VgaView& v) {
+// A raster `columns` wide fills as much of the screen as it has room for.
+void BM_Redraw(benchmark::State& state, const murvex::VgaView& v, uint32_t columns = 80) {
     auto r = raster();
     *v.pix = r.data();
     con::setvideomode(v.screen.videomode);
     v.screen.scrollup();
-    for (auto _ : state) v.screen.redraw(100);
+    const murvex::VgaRaster wide = murvex::rasterwidth(v.raster, columns);
+    const murvex::Placement shown = murvex::placement(v.screen, wide, r.data());
+    // Row 100, or the lowest a screenful of a wide raster's fewer rows starts on.
+    const uint32_t toprow = std::min<uint32_t>(100, wide.rows - v.screen.rows);
+    for (auto _ : state) v.screen.redraw(shown, toprow);
     *v.pix = nullptr;
 }
 
@@ -37,10 +44,11 @@ void BM_ScrollStep(benchmark::State& state, const murvex::VgaView& v) {
     auto r = raster();
     *v.pix = r.data();
     con::setvideomode(v.screen.videomode);
+    const murvex::Placement shown = murvex::placement(v.screen, v.raster, r.data());
     uint32_t n = 0;
     for (auto _ : state) {
         v.screen.scrollup();
-        v.screen.drawrow(n++ % v.raster.rows, v.screen.newrowat);
+        v.screen.drawrow(shown, n++ % v.raster.rows, v.screen.newrowat);
     }
     *v.pix = nullptr;
 }
@@ -50,11 +58,15 @@ void BM_Redraw320(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * 64000);
 }
 void BM_Redraw640(benchmark::State& state) { BM_Redraw(state, murvex::vga640); }
+void BM_Redraw320Wide(benchmark::State& state) { BM_Redraw(state, murvex::vga320, 160); }
+void BM_Redraw640Wide(benchmark::State& state) { BM_Redraw(state, murvex::vga640, 213); }
 void BM_ScrollStep320(benchmark::State& state) { BM_ScrollStep(state, murvex::vga320); }
 void BM_ScrollStep640(benchmark::State& state) { BM_ScrollStep(state, murvex::vga640); }
 BENCHMARK(BM_Redraw320)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ScrollStep320)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Redraw640)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ScrollStep640)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Redraw320Wide)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Redraw640Wide)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -2,17 +2,21 @@
 // run it: the first byte says what a record would (a width, iCE colours),
 // the rest is the file. Whatever the bytes, the picture holds exactly its
 // width times its height in cells, never more than a picture may, its
-// font, palette and colours are whole, and a small one draws into a PNG.
+// font, palette and colours are whole, it draws into both VGA views'
+// rasters of its width within their blocks, in colours 0-15 only, and a
+// small one draws into a PNG.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/console.h"
 #include "console/host.h"
 #include "fuzz/picturefile.h"
 #include "murvex/formats/readfile.h"
+#include "murvex/vga/views.h"
 
 inline int fuzzformat(murvex::Format format, const uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
@@ -31,6 +35,13 @@ inline int fuzzformat(murvex::Format format, const uint8_t* data, std::size_t si
     require(p.font.empty() || (p.fontheight >= 1 && p.fontheight <= 32 &&
                                (p.font.size() == 256u * static_cast<unsigned>(p.fontheight) ||
                                 p.font.size() == 512u * static_cast<unsigned>(p.fontheight))));
+    for (const murvex::VgaView* v : {&murvex::vga320, &murvex::vga640}) {
+        const murvex::VgaRaster r = murvex::rasterwidth(v->raster, p.width);
+        // An exact-size block, so that AddressSanitizer sees any write past it.
+        std::vector<uint8_t> pix(r.bytes, 0xEE);
+        require(murvex::drawpicture(r, p, pix.data()) < r.rows);
+        require(allcolours(pix.data(), pix.size()));
+    }
     if (p.height == 0 || std::size_t{p.width} * p.height > 4000) return 0;
     con::TextLook look;
     look.columns = p.width;

@@ -1,7 +1,10 @@
 // Both VGA views' loads over any bytes, each into an exact-size heap raster
 // holding a value no pattern draws: every pixel a view can show must be a
 // colour 0-15. The 320x200 view shows down to a screen below the last row,
-// the 640x480 view the last row and nothing below.
+// the 640x480 view the last row and nothing below. Each loads the bytes at
+// 80 columns as ever, then at the width the first byte gives (1 to 255) in
+// iCE colours, as a record would have it.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -35,6 +38,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
         require(lastrow <= v.lastrow);
         require(allcolours(v.pix, lastrow * v.rowbytes + v.showbelow));
+
+        const murvex::VgaRaster wide =
+            murvex::rasterwidth(v.view.raster, size ? data[0] + 1u : 80u);
+        std::memset(v.pix, 0xEE, bytes);
+        const uint32_t widelast = murvex::rasterize(wide, path, v.pix, true);
+        require(widelast < wide.rows);
+        require(allcolours(v.pix, std::min<uint64_t>(bytes, uint64_t{widelast} * wide.rowbytes() +
+                                                                wide.showbytes())));
     }
     return 0;
 }

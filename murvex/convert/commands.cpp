@@ -24,8 +24,14 @@ namespace {
 // Beyond it the work and the file grow past what a picture needs.
 constexpr uint64_t pixelbudget = 32'000'000;
 
-bool load(const std::string& path, const ConvertOptions& o, LoadedPicture& pic, int& code) {
-    if (loadpicture(path.c_str(), o.viewer, pic, o.look.columns)) return true;
+// A VGA viewer's raster of the picture as read for it.
+bool load(const std::string& path, const ConvertOptions& o, const Converted& c, LoadedPicture& pic,
+          int& code) {
+    if (c.format != Format::ansi) {
+        drawraster(c.picture, o.viewer, pic);
+        return true;
+    }
+    if (loadraster(path.c_str(), o.viewer, pic, c.look.columns, c.look.ice)) return true;
     // The console says why, as the viewers do on standard error: a pipe, a
     // device or a directory is "Not an ordinary file".
     code = failed(path, con::filefault());
@@ -86,7 +92,7 @@ int exportcommand(const std::vector<std::string>& args) {
     LoadedPicture pic;
     int code = 0;
     const bool text = o.viewer == Viewer::text;
-    if (!text && !load(picture, o, pic, code)) return code;
+    if (!text && !load(picture, o, c, pic, code)) return code;
     const con::PngSize size =
         text ? con::textpngsize(c.rows, o.scale, c.look)
              : con::PngSize{uint64_t{pic.width} * static_cast<unsigned>(o.scale),

@@ -83,10 +83,12 @@ int loadconverted(const std::string& path, const ConvertOptions& o, Converted& o
         return 1;
     }
     if (o.viewer != Viewer::text) {
-        if (out.format == Format::ansi) return 0;
-        why = std::string("a picture in ") + formatname(out.format) +
-              "; --mode 320 and 640 draw ANSI pictures alone";
-        return 2;
+        // As the VGA views show it: the record's look, whatever the options.
+        const RecordHints hints = recordhints(file.record);
+        out.look.columns = hints.columns.value_or(80);
+        out.look.ice = hints.ice.value_or(false);
+        if (out.format != Format::ansi) out.picture = std::move(file.picture);
+        return 0;
     }
     out.look = o.look;
     uint32_t drawn = 0;

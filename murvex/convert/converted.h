@@ -28,13 +28,18 @@ struct Converted {
     std::vector<uint32_t> written;
     // What the file is when it is no text picture ("a PNG image"), else empty.
     std::string other;
+    // For the VGA modes, which read no cells of an ANSI file here: the
+    // picture of another format as read, cells and all.
+    Picture picture;
 };
 
 // Reads the picture at `path` with the options' look (what they set wins
 // over the file's). 0 when done; else the exit code, with the reason in
 // `why`: 1 for a file that cannot be read or a picture its format refuses,
 // 2 for a file that is no text picture. For the VGA modes, which
-// draw ANSI alone, only what the file is is checked: no cells are read.
+// draw ANSI themselves, an ANSI file's cells are not read: `look` gives the
+// width and iCE colours its sound record says (80 columns, none, without);
+// another format's picture is read into `picture`.
 int loadconverted(const std::string& path, const ConvertOptions& o, Converted& out,
                   std::string& why, bool paced = false);
 

@@ -78,7 +78,22 @@ bool loadtext(const char* path, uint32_t columns, LoadedPicture& pic,
     return true;
 }
 
-bool loadraster(const char* path, const VgaRaster& raster, LoadedPicture& pic) {
+const VgaRaster& viewraster(Viewer viewer) {
+    return viewer == Viewer::vga640 ? vga640.raster : vga320.raster;
+}
+
+// The raster's rows 0 to lastrow, its whole width.
+void rastersize(const VgaRaster& raster, uint32_t lastrow, LoadedPicture& pic) {
+    pic.rows = lastrow + 1;
+    pic.columns = raster.columns;
+    pic.width = raster.linebytes();
+    pic.lines = pic.rows * static_cast<uint32_t>(raster.cells.height);
+}
+
+}  // namespace
+
+bool loadraster(const char* path, Viewer viewer, LoadedPicture& pic, uint32_t columns, bool ice) {
+    const VgaRaster raster = rasterwidth(viewraster(viewer), columns);
     bool hasesc = false;
     uint32_t lines = 0;
     if (!pass(path, [&](con::File* f) { prescan(f, Prescan::whole, hasesc, lines); })) return false;
@@ -88,16 +103,18 @@ bool loadraster(const char* path, const VgaRaster& raster, LoadedPicture& pic) {
     pic.block.assign(raster.bytes, 0);
     uint32_t deepest = 0;
     if (!pass(path, [&](con::File* f) {
-            renderansi(f, vgagrid(raster, pic.block.data(), cleared), hasesc, deepest);
+            renderansi(f, vgagrid(raster, pic.block.data(), cleared, ice), hasesc, deepest);
         }))
         return false;
-    pic.rows = deepest + 1;
-    pic.width = raster.linebytes();
-    pic.lines = pic.rows * static_cast<uint32_t>(raster.cells.height);
+    rastersize(raster, deepest, pic);
     return true;
 }
 
-}  // namespace
+void drawraster(const Picture& p, Viewer viewer, LoadedPicture& pic) {
+    const VgaRaster raster = rasterwidth(viewraster(viewer), p.width);
+    pic.block.assign(raster.bytes, 0);
+    rastersize(raster, drawpicture(raster, p, pic.block.data()), pic);
+}
 
 bool loadpicture(const char* path, Viewer viewer, LoadedPicture& pic, uint32_t columns,
                  std::vector<uint32_t>* written, bool lfnewline) {
@@ -105,9 +122,8 @@ bool loadpicture(const char* path, Viewer viewer, LoadedPicture& pic, uint32_t c
     case Viewer::text:
         return loadtext(path, columns, pic, written, lfnewline);
     case Viewer::vga320:
-        return loadraster(path, vga320.raster, pic);
     case Viewer::vga640:
-        return loadraster(path, vga640.raster, pic);
+        return loadraster(path, viewer, pic, rastercolumns, false);
     }
     return false;
 }

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "murvex/formats/picture.h"
+
 namespace murvex {
 
 enum class Viewer { text, vga320, vga640 };
@@ -20,15 +22,26 @@ struct LoadedPicture {
 
 // Reads the file at `path` as the viewer does: the text viewer's grid of 2500
 // rows, without its limit on the file's size, or a VGA viewer's raster of 375
-// rows. The rows run from 0 to the lowest the cursor reached, at least a
-// screen (25) in text mode. False when the file cannot be opened or read to
-// its end, con::filefault() telling why. A text picture made for a wider or
-// narrower screen is read on a grid `columns` wide (1 to 255; textgridshape
-// says how many rows it has), by the text viewer's rules otherwise.
-// With `written` (text only): for each cell of the rows, how many of the
-// file's bytes had been read when it was last written, 0 for never. With
-// `lfnewline` (text only) an LF also starts its line at the first column.
+// rows (loadraster at 80 columns, without iCE colours). The rows run from 0
+// to the lowest the cursor reached, at least a screen (25) in text mode.
+// False when the file cannot be opened or read to its end, con::filefault()
+// telling why. A text picture made for a wider or narrower screen is read on
+// a grid `columns` wide (1 to 255; textgridshape says how many rows it has),
+// by the text viewer's rules otherwise. With `written` (text only): for each
+// cell of the rows, how many of the file's bytes had been read when it was
+// last written, 0 for never. With `lfnewline` (text only) an LF also starts
+// its line at the first column.
 bool loadpicture(const char* path, Viewer viewer, LoadedPicture& pic, uint32_t columns = 80,
                  std::vector<uint32_t>* written = nullptr, bool lfnewline = false);
+
+// An ANSI picture read as a VGA viewer reads it (not Viewer::text): on its
+// raster `columns` wide (rasterwidth says how many rows that has), with or
+// without iCE colours. The whole raster's width: the view shows what its
+// screen has room for. False as loadpicture.
+bool loadraster(const char* path, Viewer viewer, LoadedPicture& pic, uint32_t columns, bool ice);
+
+// A picture of another format drawn as a VGA viewer draws it (not
+// Viewer::text), on its raster as wide as the picture.
+void drawraster(const Picture& p, Viewer viewer, LoadedPicture& pic);
 
 }  // namespace murvex

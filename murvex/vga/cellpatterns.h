@@ -1,19 +1,22 @@
 // Cell patterns of the picture rasters: each raster's table gives every
 // group of codes (codegroups.h) a pattern, turned at compile time into one
 // entry per character code; and the drawing of a cell after them that both
-// rasters share.
+// rasters share, one drawing for each width a raster may have.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 
 #include "murvex/vga/codegroups.h"
 
 namespace murvex {
 
-// Cells across a raster, as on the text screen.
+// Cells across a raster: as on the text screen unless the picture was made
+// for another width, and at most what a SAUCE record or a format can give.
 inline constexpr uint32_t rastercolumns = 80;
+inline constexpr uint32_t rastercolumnsmax = 255;
 
 // A pattern, written as its pixel lines from top to bottom separated by
 // spaces, each pixel F (foreground) or B (background), and the groups of
@@ -34,7 +37,9 @@ struct CellPatterns {
     int width, height;  // pixels across and lines down
     std::array<CellPattern, 256> codes;
 
-    constexpr uint32_t linebytes() const { return rastercolumns * static_cast<uint32_t>(width); }
+    constexpr uint32_t linebytes(uint32_t columns) const {
+        return columns * static_cast<uint32_t>(width);
+    }
 };
 
 namespace patternbuild {
@@ -94,20 +99,36 @@ consteval CellPatterns buildpatterns(int width, int height, const GroupPattern (
     return table;
 }
 
-// The interpreter's putcell for a raster of these cells: the cell's pixels
-// in the attribute's foreground and background (no blink) after its
+// The interpreter's putcell for a raster of these cells `columns` wide: the
+// cell's pixels in the attribute's foreground and background after its
 // character's pattern; a code without a pattern leaves the cell as it was.
+// Nothing blinks here: bit 7 is the background's bright bit, which only a
+// picture in iCE colours sets (without them the interpreter never does and
+// a picture's cells are given without it).
 // A template, so each raster's loop runs over its own constant sizes.
-template <const CellPatterns& cells>
+template <const CellPatterns& cells, uint32_t columns>
 void putpattern(uint8_t* at, uint8_t ch, uint8_t attr) {
     const CellPattern& p = cells.codes[ch];
     if (!p.draws) return;
-    const uint8_t f = attr & 15, b = (attr >> 4) & 7;
-    constexpr uint32_t linebytes = cells.linebytes();
+    const uint8_t f = attr & 15, b = attr >> 4;
+    constexpr uint32_t linebytes = cells.linebytes(columns);
     int k = 0;
     for (int j = 0; j < cells.height; ++j)
         for (int i = 0; i < cells.width; ++i, ++k)
             at[j * linebytes + i] = (p.fore >> k) & 1 ? f : b;
 }
+
+using PutCell = void (*)(uint8_t* at, uint8_t ch, uint8_t attr);
+
+// A raster's putcell for each width, 1 to rastercolumnsmax (entry 0 unused).
+using PutCells = std::array<PutCell, rastercolumnsmax + 1>;
+
+template <const CellPatterns& cells, std::size_t... width>
+consteval PutCells putpatterns(std::index_sequence<width...>) {
+    return {nullptr, putpattern<cells, static_cast<uint32_t>(width) + 1>...};
+}
+template <const CellPatterns& cells>
+inline constexpr PutCells putpatternsof =
+    putpatterns<cells>(std::make_index_sequence<rastercolumnsmax>{});
 
 }  // namespace murvex

@@ -1,6 +1,7 @@
 // The VGA 320x200 view: each text cell drawn as 2x3 pixels, the raster
-// centred in pixel columns 80 to 239 of mode 13h, moved and drawn through
-// video memory at 0xA000 a byte a pixel; Up and Down move 2 text rows.
+// centred in mode 13h (an 80-column one in pixel columns 80 to 239, up to
+// 160 columns across the screen), moved and drawn through video memory at
+// 0xA000 a byte a pixel; Up and Down move 2 text rows.
 #include "console/console.h"
 #include "murvex/vga/views.h"
 
@@ -35,25 +36,31 @@ constexpr GroupPattern shapes[] = {
 
 constexpr CellPatterns cells = buildpatterns(2, 3, shapes);
 
+// Mode 13h.
+constexpr uint32_t screenline = 320;
+constexpr uint32_t screenlines = 200;
+
 // 200 screen lines of 320 bytes: what a load clears below the line ends' rows
 // and blanks below the last row, so that the view can scroll the last row up
-// to the top of its screen.
-constexpr uint32_t screenbytes = 64000;
+// to the top of its screen. A raster wider than 160 columns needs more: a
+// screen's lines of it.
+constexpr uint32_t screenbytes = screenline * screenlines;
 
 constexpr VgaRaster raster = {
     .cells = cells,
-    .putcell = putpattern<cells>,
+    .putcells = putpatternsof<cells>,
     .bytes = 450000,
+    .columns = rastercolumns,
     .rows = 376,  // 375 is reached only by a wrap
     .lfstop = 374,
     .showbelow = screenbytes,
+    .showlines = screenlines,
     // A text row per line end and one more, plus a screen; the whole raster
     // once the line ends reach its last row.
     .clear = {.wholefrom = 375, .rowsmore = 1, .bytesmore = screenbytes},
 };
-static_assert(fits(raster));
+static_assert(fitsanywidth(raster));
 
-constexpr uint32_t linebytes = raster.linebytes(), rowbytes = raster.rowbytes();
 constexpr uint32_t rowlines = cells.height;
 
 constexpr uint32_t step = 2;  // text rows of Up and Down
@@ -82,11 +89,6 @@ constexpr VgaScroll scroll = {
     .down = down320,
 };
 
-// Mode 13h.
-constexpr uint32_t screenline = 320;
-constexpr uint32_t left = 80;  // first pixel column of the centred raster
-constexpr uint32_t screenlines = 200;
-
 // The whole screen up one text row with one ascending byte move to the end of
 // the window: the bottom lines receive the zero bytes that follow the picture.
 void scrollup320() {
@@ -94,23 +96,25 @@ void scrollup320() {
     for (uint32_t i = 0; i + from < 0x10000; ++i) con::pokevga(i, con::peekvga(i + from));
 }
 
-// Raster row s on screen lines line to line + 2.
-void drawrow320(uint32_t s, uint32_t line) {
-    const uint8_t* src = pix + s * rowbytes;
+// Raster row row on screen lines line to line + 2.
+void drawrow320(const Placement& s, uint32_t row, uint32_t line) {
+    const uint8_t* src = s.pix + row * s.rowbytes;
     for (uint32_t j = 0; j < rowlines; ++j)
-        for (uint32_t m = 0; m < linebytes; ++m)
-            con::pokevga((line + j) * screenline + left + m, src[j * linebytes + m]);
+        for (uint32_t m = 0; m < s.across; ++m)
+            con::pokevga((line + j) * screenline + s.left + m, src[j * s.linebytes + m]);
 }
 
-// Every line from the top down: 200 pixel lines of the raster from toprow's first on.
-void redraw320(uint32_t toprow) {
-    const uint8_t* src = pix + toprow * rowbytes;
-    for (uint32_t k = 0; k < screenlines; ++k, src += linebytes)
-        for (uint32_t m = 0; m < linebytes; ++m) con::pokevga(k * screenline + left + m, src[m]);
+// Every line from the top down: 200 pixel lines of the raster from toprow's
+// first on, which its showlines keep inside it.
+void redraw320(const Placement& s, uint32_t toprow) {
+    const uint8_t* src = s.pix + toprow * s.rowbytes;
+    for (uint32_t k = 0; k < screenlines; ++k, src += s.linebytes)
+        for (uint32_t m = 0; m < s.across; ++m) con::pokevga(k * screenline + s.left + m, src[m]);
 }
 
 constexpr VgaScreen screen = {
     .videomode = 0x13,
+    .pixels = screenline,
     // Whole text rows: 66 of three pixel lines, and two lines of a 67th.
     .rows = 66,
     .scrollup = scrollup320,

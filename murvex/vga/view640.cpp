@@ -1,7 +1,8 @@
 // The VGA 640x480 view: each text cell drawn as 3x5 pixels, the raster
-// centred in pixel columns 200 to 439 (byte columns 25 to 54) of mode 12h,
-// moved and drawn through the graphics controller and its latches; Up and
-// Down move 5 text rows.
+// centred in mode 12h (an 80-column one in pixel columns 200 to 439, byte
+// columns 25 to 54; up to 213 columns across the screen), moved and drawn
+// through the graphics controller and its latches; Up and Down move 5 text
+// rows.
 #include "console/console.h"
 #include "murvex/vga/views.h"
 
@@ -36,20 +37,22 @@ constexpr GroupPattern shapes[] = {
 
 constexpr CellPatterns cells = buildpatterns(3, 5, shapes);
 
+constexpr uint32_t rowlines = cells.height;
+
 constexpr VgaRaster raster = {
     .cells = cells,
-    .putcell = putpattern<cells>,
+    .putcells = putpatternsof<cells>,
     .bytes = 450000,
+    .columns = rastercolumns,
     .rows = 375,
     .lfstop = 374,
-    .showbelow = 1200,  // a text row: the view never shows a row below the last one
+    // A text row: the view never shows a row below the last one.
+    .showbelow = 1200,
+    .showlines = rowlines,
     // The text rows of the line ends and 33 more, up to the whole raster.
     .clear = {.wholefrom = 342, .rowsmore = 33, .bytesmore = 0},
 };
-static_assert(fits(raster));
-
-constexpr uint32_t linebytes = raster.linebytes(), rowbytes = raster.rowbytes();
-constexpr uint32_t rowlines = cells.height;
+static_assert(fitsanywidth(raster));
 
 // Text rows on the screen: 96 of five pixel lines.
 constexpr uint32_t screenrows = 96;
@@ -85,8 +88,6 @@ constexpr VgaScroll scroll = {
 constexpr unsigned gcindex = 0x3CE, gcdata = 0x3CF;
 constexpr uint8_t gcmode = 5, gcbitmask = 8;
 constexpr uint32_t screenline = 80;
-constexpr uint32_t leftbyte = 25;     // first byte column of the centred raster
-constexpr uint32_t acrossbytes = 30;  // byte columns the raster covers
 
 void setgc(uint8_t index, uint8_t value) {
     con::outportb(gcindex, index);
@@ -106,29 +107,36 @@ void scrollup640() {
     setgc(gcmode, 2);
 }
 
-// Raster row s on screen text row k (lines 5k to 5k + 4), one pixel per write
-// in write mode 2: the bit mask picks the pixel, the latches keep the others.
-void drawrow640(uint32_t s, uint32_t k) {
-    const uint8_t* src = pix + s * rowbytes;
+// Raster row row on screen text row k (lines 5k to 5k + 4), one pixel per
+// write in write mode 2: the bit mask picks the pixel, the latches keep the
+// others. Pixel b of byte column x is shown where 8x + b falls within the
+// raster's place; at the edges of a raster that starts or ends within a
+// byte, the byte's other pixels stay as they were.
+void drawrow640(const Placement& s, uint32_t row, uint32_t k) {
+    const uint8_t* src = s.pix + row * s.rowbytes;
+    const uint32_t end = s.left + s.across;
     for (uint32_t b = 0; b < 8; ++b) {
+        const uint32_t from = s.left > b ? (s.left - b + 7) / 8 : 0;
+        const uint32_t to = end > b ? (end - b + 7) / 8 : 0;
         setgc(gcbitmask, static_cast<uint8_t>(0x80 >> b));
         for (uint32_t j = 0; j < rowlines; ++j) {
-            const uint32_t line = (rowlines * k + j) * screenline + leftbyte;
-            for (uint32_t x = 0; x < acrossbytes; ++x) {
+            const uint32_t line = (rowlines * k + j) * screenline;
+            for (uint32_t x = from; x < to; ++x) {
                 con::peekvga(line + x);
-                con::pokevga(line + x, src[j * linebytes + 8 * x + b]);
+                con::pokevga(line + x, src[j * s.linebytes + 8 * x + b - s.left]);
             }
         }
     }
 }
 
 // The 96 rows drawn from the top down.
-void redraw640(uint32_t toprow) {
-    for (uint32_t k = 0; k < screenrows; ++k) drawrow640(toprow + k, k);
+void redraw640(const Placement& s, uint32_t toprow) {
+    for (uint32_t k = 0; k < screenrows; ++k) drawrow640(s, toprow + k, k);
 }
 
 constexpr VgaScreen screen = {
     .videomode = 0x12,
+    .pixels = 640,
     .rows = screenrows,
     .scrollup = scrollup640,
     .drawrow = drawrow640,

@@ -16,14 +16,25 @@ struct VgaBanner {
     const char* word;  // what the banner says
 };
 
+// A loaded raster as the screen shows it: the pixels of each line that it
+// has room for, centred.
+struct Placement {
+    const uint8_t* pix;
+    uint32_t linebytes, rowbytes;  // the raster's
+    uint32_t across;               // pixels of each line shown, from the line's first
+    uint32_t left;                 // the screen's pixel column of the first
+};
+
 // The view's screen, in its video mode.
 struct VgaScreen {
-    int videomode;                               // BIOS mode set before the scroll-in
-    uint32_t rows;                               // whole text rows; only a taller picture scrolls
-    void (*scrollup)();                          // the screen one text row up
-    void (*drawrow)(uint32_t row, uint32_t at);  // a raster row on the screen at `at`
-    uint32_t newrowat;                           // `at` of each row the scroll-in brings
-    void (*redraw)(uint32_t toprow);             // the whole screen from raster row toprow
+    int videomode;       // BIOS mode set before the scroll-in
+    uint32_t pixels;     // across the screen: room for pixels / cell width columns
+    uint32_t rows;       // whole text rows; only a taller picture scrolls
+    void (*scrollup)();  // the screen one text row up
+    // A raster row on the screen at `at`.
+    void (*drawrow)(const Placement& s, uint32_t row, uint32_t at);
+    uint32_t newrowat;                                    // `at` of each row the scroll-in brings
+    void (*redraw)(const Placement& s, uint32_t toprow);  // the whole screen from raster row toprow
 };
 
 // Where a taller picture starts and how the keys move it.
@@ -47,6 +58,10 @@ struct VgaView {
 // then the scroll keys until Esc or Enter, and back to the menu screen in text
 // mode. Returns 0. A file that cannot be opened ends the program.
 int viewvga(const VgaView& v);
+
+// Where the view's screen shows the raster `r` loaded at `pix`: the columns
+// it has room for, the rest cut, centred.
+Placement placement(const VgaScreen& screen, const VgaRaster& r, const uint8_t* pix);
 
 // Applies the extended key with this scan code to toprow for a picture whose
 // last row is lastrow (above 0). Returns true when the screen is to be redrawn.

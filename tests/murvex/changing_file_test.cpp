@@ -168,6 +168,13 @@ TEST_F(ChangingFile, EachViewerReadsThePictureAsItIsThenOrSaysItIsGone) {
         {"shrunk between the passes", 2, lines(3000), rewrite(lines(3)), Outcome::picture,
          lines(3)},
         {"gone between the passes", 2, lines(60), remove, Outcome::not_found},
+        // Each viewer first looks at what the file is, so its pre-scan is
+        // the second open and its drawing the third.
+        {"grown, with escapes now, between the pre-scan and the drawing", 3, lines(3),
+         rewrite(lines(3000, esc.c_str())), Outcome::picture, lines(3000, esc.c_str())},
+        {"shrunk between the pre-scan and the drawing", 3, lines(3000), rewrite(lines(3)),
+         Outcome::picture, lines(3)},
+        {"gone between the pre-scan and the drawing", 3, lines(60), remove, Outcome::not_found},
     };
     for (const Viewer& v : viewers)
         for (const Case& c : cases) {

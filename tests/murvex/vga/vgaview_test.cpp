@@ -362,19 +362,23 @@ TEST_P(VgaViewerInProcess, AnEmptyListTouchesNothing) {
 TEST_P(VgaViewerInProcess, AFileThatCannotBeOpenedEndsTheProgramBeforeAnyModeSet) {
     dir_.write("LOCKED.VRK", "\xDB\r\n");
     murvex::scanfiles();
-    con::Session::get().settings.snapshots = (dir_.path() / "snap").string();
-    std::filesystem::create_directory(con::Session::get().settings.snapshots);
-    con::test_hooks().opens_before_failure = 0;
-    EXPECT_EXIT(view(), ::testing::ExitedWithCode(1), "");
-    vtest::RunResult r;
-    r.snapshots = con::Session::get().settings.snapshots;
-    auto s = vtest::snapshot(r, "final");
-    ASSERT_TRUE(s.exists) << banner();
-    EXPECT_EQ(s.number("mode"), 3);
-    EXPECT_EQ(s.text(2, 3, 2 + static_cast<int>(std::strlen(banner()))), banner());
-    EXPECT_EQ(s.text(3, 1, 14), "File not found");
-    EXPECT_EQ(s.attr(1, 3), 2);
-    std::filesystem::remove_all(r.snapshots);
+    // The look at what the file is, the pre-scan, the drawing.
+    for (int opens : {0, 1, 2}) {
+        SCOPED_TRACE(opens);
+        con::Session::get().settings.snapshots = (dir_.path() / "snap").string();
+        std::filesystem::create_directory(con::Session::get().settings.snapshots);
+        con::test_hooks().opens_before_failure = opens;
+        EXPECT_EXIT(view(), ::testing::ExitedWithCode(1), "");
+        vtest::RunResult r;
+        r.snapshots = con::Session::get().settings.snapshots;
+        auto s = vtest::snapshot(r, "final");
+        ASSERT_TRUE(s.exists) << banner();
+        EXPECT_EQ(s.number("mode"), 3);
+        EXPECT_EQ(s.text(2, 3, 2 + static_cast<int>(std::strlen(banner()))), banner());
+        EXPECT_EQ(s.text(3, 1, 14), "File not found");
+        EXPECT_EQ(s.attr(1, 3), 2);
+        std::filesystem::remove_all(r.snapshots);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Both, VgaViewerInProcess, ::testing::Values(&viewer320, &viewer640), name);
