@@ -43,9 +43,10 @@ struct PngSize {
 };
 PngSize textpngsize(uint32_t rows, int scale, const TextLook& look = {});
 // `lines` lines of `width` colour indices 0-15 as a PNG file in the VGA's
-// colours, every pixel `scale` times larger.
+// colours, or in `palette`'s sixteen (0xRRGGBB) when it has them, every
+// pixel `scale` times larger.
 std::string writerasterpng(const char* path, const uint8_t* pix, uint32_t width, uint32_t lines,
-                           int scale);
+                           int scale, const std::vector<uint32_t>& palette = {});
 // The text cells printed on standard output for a terminal to show later: in
 // the terminal display's colours and glyphs, each row ending with a colour
 // reset and a newline, blinking cells blinking, no control byte from a cell.

@@ -21,8 +21,8 @@ PngSize textpngsize(uint32_t rows, int scale, const TextLook& look) {
 }
 
 std::string writerasterpng(const char* path, const uint8_t* pix, uint32_t width, uint32_t lines,
-                           int scale) {
-    return write_raster_png(path, pix, width, lines, scale);
+                           int scale, const std::vector<uint32_t>& palette) {
+    return write_raster_png(path, pix, width, lines, scale, palette);
 }
 
 std::string printtext(const uint8_t* cells, uint32_t rows, const TextLook& look,

@@ -193,7 +193,7 @@ std::string text_thumbnail_png(std::string& png, const uint8_t* cells, uint32_t 
 }
 
 std::string write_raster_png(const std::string& path, const uint8_t* pix, uint32_t width,
-                             uint32_t lines, int scale) {
+                             uint32_t lines, int scale, const std::vector<uint32_t>& palette) {
 #ifdef VORK_HAVE_FONT
     return making([&] {
         Frame f;
@@ -202,10 +202,15 @@ std::string write_raster_png(const std::string& path, const uint8_t* pix, uint32
         f.pixels.resize(std::size_t{width} * lines);
         // The VGA's four planes: the low four bits are the colour.
         for (std::size_t i = 0; i < f.pixels.size(); ++i) f.pixels[i] = pix[i] & 15;
+        if (palette.size() == 16)
+            for (std::size_t i = 0; i < 16; ++i)
+                f.dac[i] =
+                    Rgb{static_cast<uint8_t>(palette[i] >> 16),
+                        static_cast<uint8_t>(palette[i] >> 8), static_cast<uint8_t>(palette[i])};
         return write_png(path, encode_picture(f, scale));
     });
 #else
-    (void)path, (void)pix, (void)width, (void)lines, (void)scale;
+    (void)path, (void)pix, (void)width, (void)lines, (void)scale, (void)palette;
     return no_png_files;
 #endif
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "console/pc/textlook.h"
 
@@ -35,9 +36,10 @@ std::string text_thumbnail_png(std::string& png, const uint8_t* cells, uint32_t 
 // that writes no PNG files or has no such font).
 std::pair<uint64_t, uint64_t> text_png_size(uint32_t rows, int scale, const TextLook& look = {});
 
-// `lines` lines of `width` colour indices 0-15, each pixel `scale` times larger.
+// `lines` lines of `width` colour indices 0-15, each pixel `scale` times
+// larger, in `palette`'s sixteen colours (0xRRGGBB) when it has them.
 std::string write_raster_png(const std::string& path, const uint8_t* pix, uint32_t width,
-                             uint32_t lines, int scale);
+                             uint32_t lines, int scale, const std::vector<uint32_t>& palette = {});
 
 // The cells as lines for a terminal (console/terminal/lines.h) on standard
 // output, in the colours the terminal display would use here (VORK_COLORS,

@@ -104,7 +104,8 @@ int exportcommand(const std::vector<std::string>& args) {
                      // At scale 1 only the stretch makes it too large.
                      (o.scale > 1 ? "a smaller --scale fits" : "unstretched, it fits"));
     why = text ? con::writetextpng(out.c_str(), c.cells.data(), c.rows, o.scale, c.look)
-               : con::writerasterpng(out.c_str(), pic.block.data(), pic.width, pic.lines, o.scale);
+               : con::writerasterpng(out.c_str(), pic.block.data(), pic.width, pic.lines, o.scale,
+                                     c.picture.palette);
     return why.empty() ? 0 : failed(out, why);
 }
 

@@ -1,12 +1,11 @@
 #include "murvex/textview/picturelook.h"
 
 #include "console/console.h"
+#include "murvex/viewer/palette.h"
 
 namespace murvex {
 
 namespace {
-
-constexpr unsigned dacindex = 0x3C8, dacdata = 0x3C9;
 
 bool soundfont(const std::vector<uint8_t>& font, int height) {
     if (height < 1 || height > 32) return false;
@@ -35,13 +34,7 @@ PictureLook lookof(const ViewedFile& v) {
 
 void setlook(const PictureLook& look) {
     if (look.ice) con::setblink(0);
-    if (!look.palette.empty()) {
-        // The DAC takes 6 bits a level; the picture's colours are them stretched to 8.
-        con::outportb(dacindex, 0);
-        for (uint32_t rgb : look.palette)
-            for (int shift : {16, 8, 0})
-                con::outportb(dacdata, static_cast<uint8_t>((rgb >> shift & 0xFF) >> 2));
-    }
+    setpalette(look.palette);
     if (!look.font.empty()) {
         const std::size_t glyphbytes = 256 * static_cast<std::size_t>(look.fontheight);
         con::loadfont(look.font.data(), 0, 256, look.fontheight, 0);

@@ -148,12 +148,8 @@ int viewtext() {
         return 0;
     }
     const ViewedFile v = readviewed(name, filemax);
-    if (v.shown == Shown::notext || v.shown == Shown::unreadable) {
-        // One line under the banner, never the file read as ANSI.
-        std::string line = viewednotice(v).substr(0, screencolumns - 1);
-        refuse((line + "\r\n").c_str());
-        return 0;
-    }
+    // One line under the banner, never the file read as ANSI.
+    if (refuseundrawn(v)) return 0;
     auto* cellbuf = static_cast<uint8_t*>(con::farmalloc(cellbufsize));
     if (!cellbuf) {
         refuse("Memory allocation request failed, dude. About 450k required\r\n");

@@ -13,9 +13,6 @@ namespace murvex {
 
 namespace {
 
-// A notice fits on the banner screen's line, the cursor after it.
-constexpr std::size_t noticemax = 79;
-
 // Each row comes in at the bottom and pushes the others up, as fast as the
 // card goes. A key only stops it: it is read and thrown away.
 void scrollin(const VgaScreen& s, const Placement& p, uint32_t lastrow) {
@@ -44,12 +41,8 @@ int viewvga(const VgaView& v) {
     if (!startview(v.banner.attr, v.banner.word, name, found)) return 0;
     // A picture of another format is read whole up to the raster's bytes.
     const ViewedFile file = readviewed(name, v.raster.bytes);
-    if (file.shown == Shown::notext || file.shown == Shown::unreadable) {
-        // One line under the banner; the file is never read as ANSI.
-        const std::string line = viewednotice(file).substr(0, noticemax);
-        refuse((line + "\r\n").c_str());
-        return 0;
-    }
+    // One line under the banner; the file is never read as ANSI.
+    if (refuseundrawn(file)) return 0;
     uint8_t*& pix = *v.pix;
     pix = static_cast<uint8_t*>(con::farmalloc(v.raster.bytes));
     if (!pix) {

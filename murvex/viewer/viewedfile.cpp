@@ -8,6 +8,7 @@
 #include "murvex/formats/readfile.h"
 #include "murvex/sauce/sauce.h"
 #include "murvex/viewer/openpicture.h"
+#include "murvex/viewer/viewexit.h"
 
 namespace murvex {
 
@@ -87,6 +88,13 @@ std::string viewednotice(const ViewedFile& v) {
     default:
         return {};
     }
+}
+
+bool refuseundrawn(const ViewedFile& v) {
+    if (v.shown != Shown::notext && v.shown != Shown::unreadable) return false;
+    constexpr std::size_t linemax = 79;
+    refuse((viewednotice(v).substr(0, linemax) + "\r\n").c_str());
+    return true;
 }
 
 }  // namespace murvex

@@ -42,4 +42,9 @@ ViewedFile readviewed(const char* name, uint32_t maxbytes);
 // a text picture", or why the format's reader refused it.
 std::string viewednotice(const ViewedFile& v);
 
+// For a file a viewer does not draw: its line under the banner, cut to the
+// 79 columns a line of the text screen holds, a key, and back to the menu.
+// True when it was turned down so; false for a picture to draw.
+bool refuseundrawn(const ViewedFile& v);
+
 }  // namespace murvex

@@ -203,6 +203,14 @@ TEST(VgaFormats, AFilesPaletteIsTheDacsWhileItIsShown) {
         const auto menu = vtest::snapshot(r, l->viewer.at(2));
         EXPECT_EQ(menu.number("mode"), 3);
         EXPECT_EQ(menu.json.find("\"dac\""), std::string::npos) << menu.json;
+        // --export draws the view's raster in the same colours.
+        const std::string out = (dir.path() / "OUT.PNG").string();
+        ASSERT_EQ(murvex::exportcommand({out, "--mode", l == &l320 ? "320" : "640",
+                                         (dir.path() / "RAMP.XB").string()}),
+                  0);
+        const vtest::PngImage exported = vtest::read_png(vtest::read_file(out));
+        ASSERT_EQ(exported.frame.at(0, 0) < exported.palette.size(), true);
+        EXPECT_EQ(exported.palette[exported.frame.at(0, 0)], (con::Rgb{20, 40, 235}));
     }
 }
 
