@@ -271,7 +271,9 @@ TEST(GalleryTrust, AGalleryMadeByAnotherVersionIsMadeAgainWhole) {
         ASSERT_EQ(r.exit_code, 0) << r.err;
         EXPECT_EQ(vtest::read_file(m / "out/pack/full/b_vrk.png"), otherversion ? full : forged)
             << otherversion;
-        if (otherversion) EXPECT_EQ(vtest::tree(m / "out"), vtest::tree(m / "made"));
+        if (otherversion) {
+            EXPECT_EQ(vtest::tree(m / "out"), vtest::tree(m / "made"));
+        }
     }
 }
 
