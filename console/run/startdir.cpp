@@ -53,7 +53,8 @@ bool archive_name(const std::string& path) {
     static constexpr std::string_view extensions[] = {
         "7z",  "ar",  "arc",  "arj",  "bz2", "cab", "cpio", "gz",  "iso",  "lha",
         "lz",  "lz4", "lzh",  "lzma", "rar", "tar", "taz",  "tbz", "tbz2", "tgz",
-        "tlz", "txz", "tzst", "warc", "xar", "xz",  "z",    "zip", "zoo",  "zst"};
+        "tlz", "txz", "tzst", "warc", "xar", "xz",  "z",    "zip", "zoo",  "zst",
+        "ace", "uc2", "sqz",  "hyp",  "lim", "sit", "zpaq", "ha"};
     const std::string name = base_name(path);
     const std::size_t dot = name.rfind('.');
     if (dot == std::string::npos) return false;

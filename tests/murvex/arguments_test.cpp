@@ -149,6 +149,37 @@ TEST(MurvexArguments, WhatCannotStartIsRefusedBeforeTheScreen) {
         all.push_back({{"whole.zip", "OLD.ANS"},
                        "murvex: whole.zip: OLD.ANS left out: Unsupported ZIP compression",
                        false});
+        // Packers of the scene's years murvex does not read: named by their
+        // signatures, whatever the file is called; a picture that starts
+        // nearly so is a picture.
+        const struct {
+            const char* file;
+            std::string bytes;
+            const char* format;  // empty: a picture
+        } foreign[] = {
+            {"a.ans", std::string("\x31\x42\x1f\x00\x00\x00\x90**ACE**", 14) + "rest", "an ACE"},
+            {"b.ans", "UC2\x1a rest of it", "a UC2"},
+            {"c.ans", "HLSQZ1 rest of it", "an SQZ"},
+            {"d.ans", "\x1aHP% rest of it", "a HYP"},
+            {"e.ans", "\x1aST% rest of it", "a HYP"},
+            {"f.ans", "LM\x1a rest of it", "a LIMIT"},
+            {"g.ans", std::string("SIT!\x00\x02\x00\x00\x10\x00rLau rest", 19), "a StuffIt"},
+            {"h.ans", "StuffIt (c)1997-2002 Aladdin", "a StuffIt"},
+            {"i.ans", "7kSt rest of it", "a ZPAQ"},
+            {"j.ans", "Gone **ACE** art by x\r\n", ""},
+            {"k.ans", "SIT! down and look\r\n", ""},
+            {"l.ans", "LM: line art\r\n", ""},
+        };
+        for (const auto& f : foreign) {
+            dir.write(f.file, f.bytes);
+            all.push_back(
+                {{f.file, "X"},
+                 "murvex: " + std::string(f.file) + ": " +
+                     (*f.format ? std::string(f.format) + " archive: a format murvex does not read"
+                                : std::string("a picture, not a directory or archive"))});
+        }
+        dir.write("pack.ace", "not what its name says\r\n");
+        all.push_back({{"pack.ace"}, "murvex: pack.ace: " + unrecognised});
     }
     for (const auto& c : all) {
         SCOPED_TRACE(c.args.front());

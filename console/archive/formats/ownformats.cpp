@@ -7,6 +7,7 @@
 
 #include "console/archive/formats/arc.h"
 #include "console/archive/formats/arj.h"
+#include "console/archive/formats/foreign.h"
 #include "console/archive/formats/lha.h"
 #include "console/archive/formats/zoo.h"
 #if VORK_UNARR
@@ -40,6 +41,8 @@ std::unique_ptr<OwnFormat> format_of(OwnFile& file, const ArchiveLimits& limits)
 #endif
     }
     if (zoo_signature(head)) return read_zoo(file);
+    if (const std::optional<std::string> refusal = foreign_archive(head))
+        throw ArchiveError(*refusal);
     return nullptr;
 }
 
