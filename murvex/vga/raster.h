@@ -61,12 +61,13 @@ constexpr VgaRaster rasterwidth(const VgaRaster& r, uint32_t columns) {
 }
 
 // Every rule stays inside the raster: its rows, what a view shows below the
-// last row, and the most a load clears short of the whole; and its putcell
-// is the one for its width.
+// last row, and the most a load clears short of the whole. (Whether putcell
+// is there cannot be asked here: with the sanitizers a function's address is
+// no constant.)
 constexpr bool fits(const VgaRaster& r) {
     const uint64_t rowbytes = r.rowbytes();
     return r.columns >= 1 && r.columns <= rastercolumnsmax && r.rows >= 1 && r.lfstop < r.rows &&
-           r.clear.wholefrom >= 1 && r.putcell() != nullptr && r.rows * rowbytes <= r.bytes &&
+           r.clear.wholefrom >= 1 && r.rows * rowbytes <= r.bytes &&
            (r.rows - 1) * rowbytes + std::max<uint64_t>(r.showbytes(), rowbytes) <= r.bytes &&
            (r.clear.wholefrom - 1 + r.clear.rowsmore) * rowbytes + r.clear.bytesmore <= r.bytes;
 }
