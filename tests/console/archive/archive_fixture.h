@@ -60,14 +60,14 @@ inline std::string listing(const con::Archive& a) {
 }
 
 // Text as art packs hold it: words, line ends, colour escapes, block shades,
-// picked by a generator from `seed`, so each format's tests have text of
-// their own; `last` is the tenth word, `between` follows every word.
-inline std::string art_words(std::size_t n, uint32_t seed, const char* last = "ansi",
+// in an order drawn from the number `start`, so each format's tests have text
+// of their own; `last` is the tenth word, `between` follows every word.
+inline std::string art_words(std::size_t n, uint32_t start, const char* last = "ansi",
                              const char* between = "") {
     const char* words[] = {"the",  "scene", "\x1b[1;34m", "\xdb\xdb\xb2\xb1", "greets",
                            "\r\n", "   ",   "vork",       "\x1b[0m",          last};
     std::string s;
-    uint32_t x = seed;
+    uint32_t x = start;
     while (s.size() < n) {
         x = x * 1103515245 + 12345;
         s += words[(x >> 16) % std::size(words)];
