@@ -8,6 +8,7 @@ set -euo pipefail
 # Building the programs, the libraries they link or load, and their fonts.
 run_packages=(
   g++ cmake ninja-build pkg-config
+  ccache                        # the builds of one run share what they compile alike
   console-data                  # the text-mode fonts: the IBM code-page fonts, every code page
   fonts-pc libfreetype-dev      # the PS/2 ROM's own design (--font ps2-rom), drawn at build time
   fonts-pc-extra                # the 8x8 font where console-data is missing
