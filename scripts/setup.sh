@@ -29,6 +29,7 @@ test_packages=(
   libncurses-dev ncurses-term   # benchmark only: ncurses as the yardstick of bytes per frame
   unifont                       # the last 8x16 font, where no other is there
   python3 zip p7zip-full        # archives made by the tests (zipfile, encrypted ZIP, 7z)
+  unzip nomarch                 # PKZIP's old methods and ARC's read back by other unpackers
   arj lhasa unar                # ARJ packs made by the tests; -lh1- read back; bench: the tools beside ours
   tmux xvfb xdotool imagemagick # end-to-end runs in a terminal and in a window
   ansilove                      # bench only: the converter murvex --export is measured beside
