@@ -42,7 +42,8 @@ SANITIZE_BUILD_DIR="$sanitize_build" scripts/sanitize.sh
 no_skips_in_ci "$sanitize_build/ctest.log" "the tests under the sanitizers"
 # A short fuzz run of every target: the picture interpreter, the SAUCE
 # reader, the key decoder, the archive readings and decoders of our own,
-# and both whole programs.
-scripts/fuzz.sh 600
+# and both whole programs. Four minutes shared: enough to replay the corpus
+# and try the newest code; the long runs are scripts/fuzz.sh's own.
+scripts/fuzz.sh "${FUZZ_SECONDS:-240}"
 # Reaching here means every step passed; the suites' counts close the run.
 echo "tests: $(counts "$build/ctest.log"); under the sanitizers: $(counts "$sanitize_build/ctest.log")"
