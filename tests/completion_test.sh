@@ -106,6 +106,11 @@ suggests _murvex "murvex --info '[" "[x].ans"
 suggests _murvex "murvex t" $'two\nlines.ans'
 suggests _murvex "murvex --gallery " "*"
 suggests _murvex "murvex --gallery out " "*"
+# The same in a shell that has globbing off, and keeps it off.
+set -f
+suggests _murvex "murvex --info [" "[x].ans"
+[[ $- == *f* ]] || { echo "globbing left on"; failed=1; }
+set +f
 cd ..
 suggests _tolvane "tolvane -" --help --version
 suggests _tolvane "tolvane --help "
