@@ -96,6 +96,12 @@ suggests _murvex "murvex --info 'Long N" "Long Name.ANS"
 suggests _murvex 'murvex --gallery "sub d' "sub dir"
 # shellcheck disable=SC2088 # the tilde as typed
 HOME=$work suggests _murvex "murvex ~/WEL" "~/WELCOME.VRK"
+# Nothing typed is ever run.
+# shellcheck disable=SC2016 # the words as typed
+for line in 'murvex "$(touch evaluated)' 'murvex `touch evaluated`' 'murvex ~$(touch${IFS}evaluated)/'; do
+  suggests _murvex "$line"
+done
+[ ! -e evaluated ] || { echo "a typed word was run"; failed=1; }
 # No name and no typed word is ever a pattern, and a newline does not split
 # a name.
 mkdir odd && cd odd
