@@ -16,20 +16,42 @@ set +eu
 . "$src/completion/murvex"
 
 failed=0
-# suggests FUNCTION "WORD WORD ... CURRENT" EXPECTED...: the words are split
-# at spaces, the last is the one being typed ("" for a new word).
+# suggests FUNCTION "WORD WORD ... CURRENT" EXPECTED...: the line is split
+# into words as bash splits it for a completion (at blanks outside quotes,
+# the quotes and backslashes kept), the last word is the one being typed (""
+# after a blank). Names are compared as %q writes them, so a newline in one
+# shows.
 suggests() {
-  local fn=$1 line=$2
+  local fn=$1 line=$2 word='' quote='' c i
   shift 2
-  read -r -a COMP_WORDS <<<"$line"
-  [ "${line: -1}" = " " ] && COMP_WORDS+=("")
+  COMP_WORDS=()
+  for ((i = 0; i < ${#line}; i++)); do
+    c=${line:i:1}
+    if [ -z "$quote" ] && [ "$c" = " " ]; then
+      [ -n "$word" ] && COMP_WORDS+=("$word")
+      word=
+      continue
+    fi
+    if [ "$c" = "\\" ] && [ "$quote" != "'" ]; then
+      word+=${line:i:2}
+      i=$((i + 1))
+      continue
+    fi
+    if [ "$c" = "$quote" ]; then
+      quote=
+    elif [ -z "$quote" ] && { [ "$c" = "'" ] || [ "$c" = '"' ]; }; then
+      quote=$c
+    fi
+    word+=$c
+  done
+  COMP_WORDS+=("$word")
   COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
   COMP_LINE=$line COMP_POINT=${#line}
   COMPREPLY=()
   "$fn"
   local got want
-  got="$(printf '%s\n' "${COMPREPLY[@]}" | sort | paste -sd '|')"
-  want="$(printf '%s\n' "$@" | sort | paste -sd '|')"
+  got="$(printf '%q\n' "${COMPREPLY[@]}" | sort | paste -sd '|')"
+  want="$(printf '%q\n' "$@" | sort | paste -sd '|')"
   if [ "$got" != "$want" ]; then
     echo "'$line': got [$got], want [$want]"
     failed=1
@@ -55,11 +77,47 @@ suggests _murvex "murvex --export shot.png --spacing " 8 9
 suggests _murvex "murvex --export shot.png --scale 2 W" WELCOME.VRK
 suggests _murvex "murvex --cat -" --columns --ice --sauce --baud --lf
 suggests _murvex "murvex --cat --baud 24" 2400
-suggests _murvex "murvex --info " "sub dir" out WELCOME.VRK old.ans "Long Name.ANS" -odd.vrk
+suggests _murvex "murvex --info " "sub dir" out WELCOME.VRK old.ans "Long Name.ANS" pack.zip old.LZH \
+  -odd.vrk
 suggests _murvex "murvex --gallery " "sub dir" out
 suggests _murvex "murvex --gallery out -" --jobs --mask --no-sauce
 suggests _murvex "murvex --gallery out " "sub dir" out pack.zip old.LZH
 suggests _murvex "murvex --version "
+# A value that is a number or a mask: nothing from the folder.
+for line in "murvex --gallery out --jobs " "murvex --gallery --jobs = " "murvex --gallery out --mask " \
+  "murvex --export shot.png --columns "; do
+  suggests _murvex "$line"
+done
+# A name typed with its space escaped or quoted, and from ~/, as the shell
+# reads it.
+suggests _murvex 'murvex Long\ N' "Long Name.ANS"
+suggests _murvex 'murvex "Long N' "Long Name.ANS"
+suggests _murvex "murvex --info 'Long N" "Long Name.ANS"
+suggests _murvex 'murvex --gallery "sub d' "sub dir"
+# shellcheck disable=SC2088 # the tilde as typed
+HOME=$work suggests _murvex "murvex ~/WEL" "~/WELCOME.VRK"
+# Nothing typed is ever run.
+# shellcheck disable=SC2016 # the words as typed
+for line in 'murvex "$(touch evaluated)' 'murvex `touch evaluated`' 'murvex ~$(touch${IFS}evaluated)/'; do
+  suggests _murvex "$line"
+done
+[ ! -e evaluated ] || { echo "a typed word was run"; failed=1; }
+# No name and no typed word is ever a pattern, and a newline does not split
+# a name.
+mkdir odd && cd odd
+mkdir '*'
+touch '[x].ans' x.ans $'two\nlines.ans' notes.txt
+suggests _murvex "murvex --info [" "[x].ans"
+suggests _murvex "murvex --info '[" "[x].ans"
+suggests _murvex "murvex t" $'two\nlines.ans'
+suggests _murvex "murvex --gallery " "*"
+suggests _murvex "murvex --gallery out " "*"
+# The same in a shell that has globbing off, and keeps it off.
+set -f
+suggests _murvex "murvex --info [" "[x].ans"
+[[ $- == *f* ]] || { echo "globbing left on"; failed=1; }
+set +f
+cd ..
 suggests _tolvane "tolvane -" --help --version
 suggests _tolvane "tolvane --help "
 for program in murvex tolvane; do

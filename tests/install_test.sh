@@ -4,7 +4,9 @@
 # programs' Debian package (prefix /usr). From either, murvex and tolvane
 # answer --version, the manual pages, the completion and the art pack are in
 # place, and murvex shows a picture of the installed pack, headless, drawn
-# as its text view draws it.
+# as its text view draws it. install.sh takes a relative DESTDIR from where
+# it is called, finds its prefix on the PATH however either is spelled, and
+# asks for sudo exactly where the user cannot write.
 set -euo pipefail
 build="$(realpath "$1")"
 src="$(realpath "$2")"
@@ -45,8 +47,52 @@ echo 'Esc Esc' >"$work/keys"
   "$build/murvex/murvex" WELCOME.VRK >/dev/null)
 [ -s "$work/built/0001.txt" ] || { echo "the build's murvex showed nothing"; exit 1; }
 
-DESTDIR="$work/dest" BUILD_DIR="$build" "$src/scripts/install.sh" /usr/local >/dev/null
-checks "$work/dest" /usr/local
+# sudo, as a stand-in that records what it was asked to run and runs nothing.
+mkdir "$work/stand-in"
+printf '#!/bin/sh\necho "$*" >>%s/sudo.log\n' "$work" >"$work/stand-in/sudo"
+chmod 755 "$work/stand-in/sudo"
+touch "$work/sudo.log"
+chmod 666 "$work/sudo.log"
+PATH="$work/stand-in:$PATH"
+
+# DESTDIR given relative, from a folder outside the checkout, and a prefix
+# written with a trailing slash: below that folder, said as one path.
+mkdir "$work/caller"
+(cd "$work/caller" && DESTDIR=dest BUILD_DIR="$build" "$src/scripts/install.sh" /usr/local/ >"$work/out")
+[ ! -e "$src/dest" ] || { echo "a relative DESTDIR: installed into the checkout"; exit 1; }
+checks "$work/caller/dest" /usr/local
+grep -qx "murvex and tolvane installed below $work/caller/dest/usr/local" "$work/out" ||
+  { echo "a relative DESTDIR: $(cat "$work/out")"; exit 1; }
+# Without DESTDIR, the prefix's bin is found on the PATH however either is
+# written, and named where it is not there.
+for case in "$work/own/|$work/own/bin:$PATH|" "$work/own|$work/own/bin/:$PATH|" \
+  "$work/own/|$PATH|$work/own/bin is not on your PATH: add it to run murvex and tolvane by name"; do
+  IFS='|' read -r prefix path want <<<"$case"
+  PATH=$path BUILD_DIR="$build" "$src/scripts/install.sh" "$prefix" >"$work/out"
+  [ -x "$work/own/bin/murvex" ] || { echo "$prefix: nothing installed"; exit 1; }
+  [ "$(sed 1d "$work/out")" = "$want" ] || { echo "$prefix on $path: $(cat "$work/out")"; exit 1; }
+done
+[ ! -s "$work/sudo.log" ] || { echo "sudo asked for as $(id -un): $(cat "$work/sudo.log")"; exit 1; }
+
+# sudo is asked for exactly where the place is not the user's to write, by a
+# user who is not root (nobody, where the test runs as root). The script runs
+# from a copy they can read, with a build of nothing to install.
+chmod 755 "$work"
+mkdir -p "$work/kit/scripts" "$work/kit/build" "$work/mine" "$work/theirs"
+cp "$src/scripts/install.sh" "$work/kit/scripts/"
+touch "$work/kit/build/cmake_install.cmake"
+chmod -R a+rX "$work/kit"
+chmod 777 "$work/mine"
+chmod 555 "$work/theirs"
+as_user() {
+  if [ "$(id -u)" -eq 0 ]; then setpriv --reuid=65534 --regid=65534 --clear-groups -- "$@"; else "$@"; fi
+}
+for dest in mine theirs; do
+  as_user env DESTDIR="$work/$dest" BUILD_DIR="$work/kit/build" "$work/kit/scripts/install.sh" /usr/local \
+    >/dev/null || { echo "DESTDIR $dest: install.sh failed"; exit 1; }
+done
+[ "$(cat "$work/sudo.log")" = "env DESTDIR=$work/theirs cmake --install $work/kit/build --prefix /usr/local" ] ||
+  { echo "sudo asked for: [$(cat "$work/sudo.log")], want it for $work/theirs alone"; exit 1; }
 # A prefix that is no path from / is refused: relative to what, cmake would
 # guess.
 code=0

@@ -4,7 +4,9 @@
 # which is a package of its own going with that version of the programs; the
 # packaged murvex runs from where the package puts it and loads its window
 # module from there. The third argument, ON where the programs carry their
-# own C++ runtime, has the shared one refused among the needs too.
+# own C++ runtime, has the shared one refused among the needs too. The
+# libraries the programs open by name, which the scan of linked libraries
+# does not see, are among the needs all the same.
 set -euo pipefail
 build="$1"
 src="$2"
@@ -41,6 +43,33 @@ for module in window sixel; do
     "vorkadelic (= 4.0.0), "*) ;;
     *) echo "vorkadelic-$module does not go with its programs: $(dpkg-deb -f "$m" Depends)"; exit 1 ;;
   esac
+done
+# Every library a packaged program or module opens by name (a soname among
+# its strings that is not among the libraries it links) comes with its
+# package: the package that holds it on this machine is among the package's
+# Depends, or among theirs.
+names() { sed 's/[,|]/\n/g' | sed 's/(.*//; s/:.*//; s/[[:space:]]//g' | grep -v '^$' || true; }
+for d in "$work"/pkg/*.deb; do
+  package="$(dpkg-deb -f "$d" Package)"
+  mkdir -p "$work/each/$package"
+  dpkg-deb -x "$d" "$work/each/$package"
+  depends="$(dpkg-deb -f "$d" Depends | names)"
+  while IFS= read -r -d '' file; do
+    [ "$(head -c 4 "$file")" = $'\x7fELF' ] || continue
+    linked="$(readelf -d "$file" | sed -n 's/.*(NEEDED).*\[\(.*\)\]$/\1/p')"
+    for soname in $(strings -a "$file" | grep -E '^lib[A-Za-z0-9_+.-]*\.so\.[0-9]+$' | sort -u); do
+      grep -qxF "$soname" <<<"$linked" && continue
+      holder="$(dpkg-query -S "*/$soname" 2>/dev/null | sed -n '1s/[:,].*//p')"
+      [ -n "$holder" ] || { echo "${file#"$work"/each/}: no package here holds $soname"; exit 1; }
+      grep -qxF "$holder" <<<"$depends" && continue
+      found=""
+      for dep in $depends; do
+        if dpkg-query -W -f='${Depends}' "$dep" 2>/dev/null | names | grep -qxF "$holder"; then found=$dep; break; fi
+      done
+      [ -n "$found" ] ||
+        { echo "${file#"$work"/each/} opens $soname, which $package does not bring ($holder): $(dpkg-deb -f "$d" Depends)"; exit 1; }
+    done
+  done < <(find "$work/each/$package" -type f -print0)
 done
 for f in usr/bin/murvex usr/bin/tolvane usr/share/man/man1/murvex.1 usr/share/man/man1/tolvane.1; do
   [ -e "$work/root/$f" ] || { echo "missing from the package: $f"; exit 1; }
