@@ -22,7 +22,8 @@ std::string repeated(const std::string& unit) {
 // Rows of 80 cells, the colour changing every few, each row ended by CR LF.
 std::string honest_avatar() {
     std::string row;
-    for (int i = 0; i < 20; ++i) row += std::string("\x16\x01") + static_cast<char>(1 + i % 15) + "ABC";
+    for (int i = 0; i < 20; ++i)
+        row += std::string("\x16\x01") + static_cast<char>(1 + i % 15) + "ABC";
     return repeated(row + "\r\n");
 }
 

@@ -30,7 +30,7 @@ constexpr Signature signatures[] = {
     {0, "\x60\xEA"sv, "an ARJ archive"},
     {0, "\x1F\x8B"sv, "a gzip archive"},
     {0, "BZh"sv, "a bzip2 archive"},
-    {0, "\xFD" "7zXZ\x00"sv, "an xz archive"},
+    {0, "\xFD\x37zXZ\x00"sv, "an xz archive"},
     {0, "\x28\xB5\x2F\xFD"sv, "a zstd archive"},
     {0, "\x04\x22\x4D\x18"sv, "an LZ4 archive"},
     {0, "LZIP"sv, "an lzip archive"},

@@ -22,9 +22,10 @@ int findsource(const std::string& command, const std::string& operand, const Ope
             return 0;
         case con::Place::pack:
             // A name that begins with a dash comes after "--".
-            return failed(operand, what + "; to convert a picture inside it: murvex " + command +
-                                       (operand.starts_with('-') ? " -- " : " ") +
-                                       con::shellword(operand) + " NAME",
+            return failed(operand,
+                          what + "; to convert a picture inside it: murvex " + command +
+                              (operand.starts_with('-') ? " -- " : " ") + con::shellword(operand) +
+                              " NAME",
                           2);
         case con::Place::refused:
             return failed(operand, what, 2);

@@ -38,7 +38,9 @@ TEST(CatInterrupted, CtrlCResetsTheColoursAndEndsByTheSignal) {
                              .cwd = dir.path(),
                              .env = {{"VORK_COLORS", "16"}, {"LC_ALL", "C.UTF-8"}}});
     // Cells in colour have come: the picture is being drawn.
-    const auto cells = [](const std::string& out) { return std::count(out.begin(), out.end(), '#'); };
+    const auto cells = [](const std::string& out) {
+        return std::count(out.begin(), out.end(), '#');
+    };
     const auto until = std::chrono::steady_clock::now() + 60s;
     while (cells(term.received()) < 2 && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(10ms);

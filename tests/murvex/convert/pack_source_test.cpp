@@ -42,12 +42,13 @@ void make_packs(const TempDir& dir) {
     vtest::make_zip(dir.path() / "zipped.ans", {{"PIC.ANS", art}});
     vtest::make_lha(dir.path() / "pack.lzh", {{"PIC.ANS", art}});
     dir.write("pack.arc", vtest::arc_archive({{"PIC.ANS", art}}));
-    vtest::python(dir.path(), "import io, tarfile\n"
-                              "with tarfile.open('pack.tgz', 'w:gz') as t:\n"
-                              "    i = tarfile.TarInfo('PIC.ANS'); b = " +
-                                  vtest::py_bytes(art) +
-                                  "\n"
-                                  "    i.size = len(b); t.addfile(i, io.BytesIO(b))\n");
+    vtest::python(dir.path(),
+                  "import io, tarfile\n"
+                  "with tarfile.open('pack.tgz', 'w:gz') as t:\n"
+                  "    i = tarfile.TarInfo('PIC.ANS'); b = " +
+                      vtest::py_bytes(art) +
+                      "\n"
+                      "    i.size = len(b); t.addfile(i, io.BytesIO(b))\n");
     fs::create_directories(dir.path() / "folder" / "ART");
     dir.write("folder/ART/PIC.ANS", art);
     dir.write("PIC.ANS", art);
@@ -61,7 +62,7 @@ TEST(ConvertPacks, APackGivenAsAPictureIsRefusedByName) {
         const char* file;
         const char* kind;
     } packs[] = {
-        {"pack.zip", "a ZIP archive"}, {"zipped.ans", "a ZIP archive"},
+        {"pack.zip", "a ZIP archive"},  {"zipped.ans", "a ZIP archive"},
         {"pack.lzh", "an LHA archive"}, {"pack.arc", "an ARC archive"},
         {"pack.tgz", "a gzip archive"}, {"folder", "a directory"},
     };
@@ -124,8 +125,9 @@ TEST(ConvertPacks, APictureInsideAPackIsConvertedAsTheFileItself) {
     // read from where the command started, not from the pack.
     const auto info = murvex(dir, {"--info", "folder", "ART/PIC.ANS", "PIC.ANS"});
     EXPECT_EQ(info.exit_code, 0) << info.err;
-    EXPECT_EQ(info.out, "folder: ART/PIC.ANS\n  Format:    ANSI\n  no SAUCE record\n\n"
-                        "PIC.ANS\n  Format:    ANSI\n  no SAUCE record\n");
+    EXPECT_EQ(info.out,
+              "folder: ART/PIC.ANS\n  Format:    ANSI\n  no SAUCE record\n\n"
+              "PIC.ANS\n  Format:    ANSI\n  no SAUCE record\n");
 #ifdef VORK_HAVE_FONT
     // The PNG goes where the command was given, even from a folder pack.
     ASSERT_EQ(murvex(dir, {"--export", "alone.png", "PIC.ANS"}).exit_code, 0);
@@ -149,11 +151,15 @@ TEST(ConvertPacks, ANameNotInThePackOrAPictureAsThePackIsRefused) {
         std::string err;
     } cases[] = {
         {{"--cat", "pack.zip", "NOPE.ANS"}, 1, "murvex: pack.zip: no file NOPE.ANS in it\n"},
-        {{"--cat", "pack.zip", "ART"}, 1, "murvex: pack.zip: ART: a folder; name a picture in it\n"},
+        {{"--cat", "pack.zip", "ART"},
+         1,
+         "murvex: pack.zip: ART: a folder; name a picture in it\n"},
         {{"--cat", "pack.zip", "../PIC.ANS"},
          1,
          "murvex: pack.zip: ../PIC.ANS: leads out of it (..); name a file or folder inside it\n"},
-        {{"--cat", "PIC.ANS", "PIC.ANS"}, 2, "murvex: PIC.ANS: a picture, not a directory or archive\n"},
+        {{"--cat", "PIC.ANS", "PIC.ANS"},
+         2,
+         "murvex: PIC.ANS: a picture, not a directory or archive\n"},
         {{"--export", "out.png", "pack.zip", "ART/PIC.ANS", "PIC.ANS"},
          2,
          "murvex: --export takes one picture, or a directory or archive and a picture's name in "

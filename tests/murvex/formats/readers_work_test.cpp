@@ -36,8 +36,7 @@ TEST(ReaderWork, CodesThatRedrawTheCanvasAreReadWithinItsBudget) {
          repeated("\x16\x08\xFF\x01X\x0C", 20000) + "\x16\x08\x05\x01Z", 4},
         // The same with a run of 255 cells after each jump.
         {"Avatar jump, repeat, clear", Format::avatar,
-         repeated(std::string("\x16\x08\xFF\x01\x19X\xFF\x0C", 8), 20000) + "\x16\x08\x03\x01Z",
-         2},
+         repeated(std::string("\x16\x08\xFF\x01\x19X\xFF\x0C", 8), 20000) + "\x16\x08\x03\x01Z", 2},
         // Clears to the line's end on a row far down, after a clear.
         {"Avatar clear to the end", Format::avatar,
          "\x16\x08\xFF\x01X" + repeated("\x16\x07\x0C\x16\x08\xFF\x01X", 20000) +
