@@ -37,6 +37,38 @@ std::string enterplace(const char* path) {
     return why;
 }
 
+Place enterpack(const char* path, std::string& what) {
+    Session& s = Session::get();
+    if (std::string why = from_origin(s); !why.empty()) {
+        what = why;
+        return Place::unreadable;
+    }
+    switch (enter_pack(s, path, {test_hooks().read_deadline, test_hooks().before_read}, what)) {
+    case PlaceKind::picture:
+        return Place::picture;
+    case PlaceKind::pack:
+        return Place::pack;
+    case PlaceKind::refused:
+        return Place::refused;
+    case PlaceKind::unreadable:
+        break;
+    }
+    return Place::unreadable;
+}
+
+std::optional<std::string> findinpack(const std::string& name, std::string& why) {
+    return find_in_pack(Session::get(), name, why);
+}
+
+void leavepack() {
+    Session& s = Session::get();
+    if (!from_origin(s).empty()) return;
+    s.dos.use_archive(nullptr);
+    s.dos.name_place("");
+}
+
+std::string shellword(const std::string& word) { return shell_word(word); }
+
 std::vector<std::string> leftout() {
     std::vector<std::string> out;
     for (const LeftOut& l : Session::get().dos.left_out())

@@ -58,6 +58,29 @@ std::string writerasterpng(const char* path, const uint8_t* pix, uint32_t width,
 std::string printtext(const uint8_t* cells, uint32_t rows, const TextLook& look = {},
                       const uint32_t* arrived = nullptr, unsigned baud = 0);
 
+// --- a picture in a pack ---------------------------------------------------
+// For a command given a picture, or a pack and a picture's name in it: each
+// told apart and found as a start of the viewer tells and finds them.
+//
+// What a start in `path` takes it for: a picture, left for the program to
+// read; a pack (a directory, or an archive a format takes), now the PC's
+// current directory, `what` naming it ("a directory", "a ZIP archive"); an
+// archive a start refuses, `what` saying why; or a path that cannot be
+// looked at or opened, `what` the system's reason. A relative path is taken
+// from where the program started.
+enum class Place { picture, pack, refused, unreadable };
+Place enterpack(const char* path, std::string& what);
+// The picture `name` in the pack entered last: its name there or its DOS
+// name, or a path of folders and then the file ("ART/A.ANS"), case ignored,
+// never ".." nor a path from the root. Its DOS name in the folder now
+// shown, to open it by; nothing, `why` saying why, where there is no such
+// file or it is a folder.
+std::optional<std::string> findinpack(const std::string& name, std::string& why);
+// Back where the program started, no pack entered.
+void leavepack();
+// A name as one word of a shell's command line, quoted where it must be.
+std::string shellword(const std::string& word);
+
 // --- many pictures in one run --------------------------------------------
 // For a command that converts whole packs: each pack entered in turn, the
 // work spread over the machine's cores, and a folder of files written out.

@@ -74,6 +74,8 @@ const con::ProgramInfo murvex::program = {
     "  -- NAME     a name that begins with a dash\n"
     "\n"
     "As a converter, with no terminal or display needed:\n"
+    "  (PICTURE may be PACK NAME: the picture NAME in a directory or archive, as\n"
+    "  the viewer finds it; a pack alone is refused, named, exit code 2)\n"
     "  --export OUT.png PICTURE   the picture as a PNG image, as a viewer shows it\n"
     "      --mode text   (default) the text view: 720 pixels wide, 16 a row, down\n"
     "                    to the last row drawn on; blinking as an animated PNG\n"

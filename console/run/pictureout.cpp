@@ -16,6 +16,7 @@
 
 #include "console/os/io.h"
 #include "console/os/newfile.h"
+#include "console/os/signalreset.h"
 #include "console/run/session.h"
 #include "console/terminal/caps.h"
 #include "console/terminal/lines.h"
@@ -228,6 +229,9 @@ std::string print_text(const uint8_t* cells, uint32_t rows, const TextLook& look
         return reason(ENOMEM);
     }
     std::fflush(stdout);
+    // Cut off by Ctrl-C or a hang-up, the rows so far leave the terminal in
+    // their colours: the signal resets them on its way out.
+    const ResetOnSignal reset(STDOUT_FILENO, "\x1b[0m");
     using Clock = std::chrono::steady_clock;
     const Clock::time_point start = Clock::now();
     std::size_t sent = 0;

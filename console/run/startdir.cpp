@@ -21,6 +21,7 @@
 #include "console/os/exitcodes.h"
 #include "console/os/paths.h"
 #include "console/pc/printable.h"
+#include "console/run/packkind.h"
 #include "console/run/session.h"
 #include "console/run/testhooks.h"
 
@@ -258,6 +259,67 @@ std::string enter_place(Session& s, const std::string& path, const ArchiveReads&
         return e.what();
     }
     return {};
+}
+
+PlaceKind enter_pack(Session& s, const std::string& path, const ArchiveReads& reads,
+                     std::string& what) {
+    // What cannot be looked at or opened is for the program's own reading
+    // to report, as it would a picture's.
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) {
+        what = std::strerror(errno);
+        return PlaceKind::unreadable;
+    }
+    const bool dir = S_ISDIR(st.st_mode);
+    if (!dir) {
+        const int fd = S_ISREG(st.st_mode)
+                           ? ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)
+                           : -1;
+        // Its first byte read too: a file whose reads fail is no archive
+        // refused, but a picture that cannot be read.
+        char first;
+        if (fd >= 0 && ::read(fd, &first, 1) < 0) {
+            const int e = errno;
+            ::close(fd);
+            what = std::strerror(e);
+            return PlaceKind::unreadable;
+        }
+        if (fd < 0) {
+            what = S_ISREG(st.st_mode) ? std::strerror(errno) : "neither a directory nor a file";
+            return PlaceKind::unreadable;
+        }
+        ::close(fd);
+    }
+    bool picture = false;
+    what = enter_place(s, path, reads, &picture);
+    if (!what.empty()) return PlaceKind::refused;
+    if (picture) return PlaceKind::picture;
+    what = dir ? "a directory" : archive_kind_of(path);
+    // A file with no signature of an archive in which the reading found
+    // nothing at all (a run of NULs reads as an empty tar) holds no picture
+    // to name: it is the picture's reading's to say what it is.
+    const Archive* a = s.dos.archive();
+    if (a && what == "an archive" && a->files.empty() && a->left_out.empty()) {
+        s.dos.use_archive(nullptr);
+        s.dos.name_place("");
+        return PlaceKind::picture;
+    }
+    return PlaceKind::pack;
+}
+
+std::optional<std::string> find_in_pack(Session& s, const std::string& name, std::string& why) {
+    struct Refused {
+        std::string why;
+    };
+    try {
+        const std::optional<std::string> dosname =
+            enter_named(s, name, [](const std::string& w) { throw Refused{w}; });
+        if (!dosname) why = quoted(name) + ": a folder; name a picture in it";
+        return dosname;
+    } catch (const Refused& r) {
+        why = r.why;
+        return std::nullopt;
+    }
 }
 
 void enter_start_dir(Session& s, const std::string& path,

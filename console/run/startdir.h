@@ -27,6 +27,23 @@ class Session;
 std::string enter_place(Session& s, const std::string& path, const ArchiveReads& reads,
                         bool* picture = nullptr);
 
+// What a start in `path` takes it for, for a command given a picture or a
+// pack (PACK NAME): a picture, the place left as it was; a pack, a
+// directory or an archive a format takes, now entered as enter_place
+// enters it, `what` naming it ("a directory", "a ZIP archive"); an archive
+// a start refuses, `what` its reason (damaged, an old packer's, a name that
+// says archive on a file no format takes); or a path that cannot be looked
+// at or opened, `what` the system's reason.
+enum class PlaceKind { picture, pack, refused, unreadable };
+PlaceKind enter_pack(Session& s, const std::string& path, const ArchiveReads& reads,
+                     std::string& what);
+
+// The file `name` in the place entered last, found as a start with a place
+// and a name finds it (enter_start_dir): its DOS name, the folder it is in
+// now entered. Nothing where there is no such file or it is a folder, `why`
+// saying so.
+std::optional<std::string> find_in_pack(Session& s, const std::string& name, std::string& why);
+
 // Enters `path` for the session: a directory, an archive, or an ordinary
 // file that is neither (a picture): no archive format takes it and its name
 // does not say archive (PACK.ZIP, ART.LZH...: such a name that cannot be read

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "console/console.h"
@@ -13,6 +14,7 @@
 #include "murvex/convert/messages.h"
 #include "murvex/convert/options.h"
 #include "murvex/convert/picture.h"
+#include "murvex/convert/source.h"
 
 namespace murvex {
 
@@ -25,8 +27,8 @@ namespace {
 constexpr uint64_t pixelbudget = 32'000'000;
 
 // A VGA viewer's raster of the picture as read for it.
-bool load(const std::string& path, const ConvertOptions& o, const Converted& c, LoadedPicture& pic,
-          int& code) {
+bool load(const std::string& path, const std::string& name, const ConvertOptions& o,
+          const Converted& c, LoadedPicture& pic, int& code) {
     if (c.format != Format::ansi) {
         drawraster(c.picture, o.viewer, pic);
         return true;
@@ -34,7 +36,7 @@ bool load(const std::string& path, const ConvertOptions& o, const Converted& c, 
     if (loadraster(path.c_str(), o.viewer, pic, c.look.columns, c.look.ice)) return true;
     // The console says why, as the viewers do on standard error: a pipe, a
     // device or a directory is "Not an ordinary file".
-    code = failed(path, con::filefault());
+    code = failed(name, con::filefault());
     return false;
 }
 
@@ -65,6 +67,12 @@ const char* othertype(const std::string& name) {
     return nullptr;
 }
 
+// The picture's name inside the pack the first operand names, when given.
+std::optional<std::string> name(const ConvertOptions& o) {
+    if (o.pictures.size() < 2) return std::nullopt;
+    return o.pictures[1];
+}
+
 }  // namespace
 
 int exportcommand(const std::vector<std::string>& args) {
@@ -73,26 +81,33 @@ int exportcommand(const std::vector<std::string>& args) {
     ConvertOptions o;
     if (const std::string why = readoptions(args, 1, ConvertCommand::exportpng, o); !why.empty())
         return usage(why);
-    const std::string& picture = o.pictures[0];
+    const std::string& operand = o.pictures[0];
     if (const char* type = othertype(out))
         return failed(
             out, std::string("a ") + type + " name; --export writes PNG images alone (OUT.png)", 2);
 
     // The picture and the output swapped round would put a PNG file in the
     // picture's place: only a PNG file is replaced.
-    if (const std::string why = con::pngrefusal(out.c_str(), picture.c_str()); !why.empty())
+    if (const std::string why = con::pngrefusal(out.c_str(), operand.c_str()); !why.empty())
         return failed(out, why + " (--export takes the PNG file to write first)", 2);
 
+    PictureSource source;
+    if (const int code = findsource("--export OUT", operand, lookat(operand), name(o), source))
+        return code;
+    const std::string& picture = source.path;
     std::string note, why;
     Converted c;
     const int read = readconverted(picture, o, c, why, note);
     // A note, not a failure: the picture is still drawn.
-    if (!note.empty()) failed(picture, note);
-    if (read) return failed(picture, why, read);
+    if (!note.empty()) failed(source.name, note);
+    if (read) return failed(source.name, why, read);
     LoadedPicture pic;
     int code = 0;
     const bool text = o.viewer == Viewer::text;
-    if (!text && !load(picture, o, c, pic, code)) return code;
+    if (!text && !load(picture, source.name, o, c, pic, code)) return code;
+    // OUT is where the command line was given: a directory pack entered
+    // meanwhile is no place for it.
+    con::leavepack();
     const con::PngSize size =
         text ? con::textpngsize(c.rows, o.scale, c.look)
              : con::PngSize{uint64_t{pic.width} * static_cast<unsigned>(o.scale),
@@ -117,8 +132,11 @@ int catcommand(const std::vector<std::string>& args) {
     std::string unused;
     Converted c;
     std::string fault;
-    if (const int code = readconverted(o.pictures[0], o, c, fault, unused, o.baud != 0))
-        return failed(o.pictures[0], fault, code);
+    PictureSource source;
+    if (const int code = findsource("--cat", o.pictures[0], lookat(o.pictures[0]), name(o), source))
+        return code;
+    if (const int code = readconverted(source.path, o, c, fault, unused, o.baud != 0))
+        return failed(source.name, fault, code);
     // Only the interpreter knows when each cell was written: other formats
     // come whole.
     const bool paced = o.baud && c.written.size() == std::size_t{c.rows} * c.look.columns;

@@ -12,6 +12,9 @@
 
 namespace murvex {
 
+// Where PICTURE stands, PACK NAME takes a picture inside a directory or
+// archive (convert/source.h); a pack given as PICTURE is refused by name.
+//
 // --export OUT.png [--mode text|320|640] [--scale N] [--columns N] [--ice]
 //          [--font F] [--spacing 8|9] [--aspect] [--sauce] PICTURE
 int exportcommand(const std::vector<std::string>& args);
@@ -20,7 +23,9 @@ int exportcommand(const std::vector<std::string>& args);
 int catcommand(const std::vector<std::string>& args);
 
 // --info PICTURE...: each picture's SAUCE record, "no SAUCE record" where it
-// has none; 1 when any picture could not be read, the others still told.
+// has none; a pack takes the operand after it as a picture's name in it.
+// 1 (2 for a pack given alone) when any picture could not be read, the
+// others still told.
 int infocommand(const std::vector<std::string>& args);
 
 }  // namespace murvex

@@ -5,6 +5,8 @@
 // "Fault:". Blocks are parted by an empty line; a comment's lines are one
 // "Comment:" line each, so that no block holds an empty line. A font named
 // is followed by the one --export --sauce draws in.
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "murvex/convert/fromsauce.h"
 #include "murvex/convert/messages.h"
 #include "murvex/convert/saucefields.h"
+#include "murvex/convert/source.h"
 #include "murvex/formats/readfile.h"
 #include "murvex/sauce/sauce.h"
 
@@ -48,15 +51,31 @@ int infocommand(const std::vector<std::string>& args) {
 
     int code = 0;
     std::string out;
-    for (const std::string& p : pictures) {
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        // A pack takes the operand after it as the name of a picture in it.
+        const std::string& p = pictures[i];
+        PictureSource source;
+        const Operand looked = lookat(p);
+        const std::optional<std::string> name =
+            looked.place == con::Place::pack && i + 1 < pictures.size()
+                ? std::optional<std::string>(pictures[++i])
+                : std::nullopt;
+        const int found = findsource("--info", p, looked, name, source);
+        if (found) {
+            code = std::max(code, found);
+            con::leavepack();
+            continue;
+        }
         PictureFile file;
         std::string why;
-        if (!readpicturefile(p.c_str(), file, why)) {
-            code = failed(p, con::filefault());
+        const bool read = readpicturefile(source.path.c_str(), file, why);
+        con::leavepack();
+        if (!read) {
+            code = std::max(code, failed(source.name, con::filefault()));
             continue;
         }
         if (!out.empty()) out += "\n";
-        out += con::printablename(p) + "\n";
+        out += con::printablename(source.name) + "\n";
         std::string format =
             file.what.other.empty() ? formatname(file.what.format) : file.what.other;
         if (!why.empty()) format += ", which murvex cannot read: " + why;

@@ -183,7 +183,8 @@ std::string readoptions(const std::vector<std::string>& args, std::size_t first,
     if (gallery) return galleryoperands(out);
     if (out.pictures.empty())
         return png ? "--export needs the picture to read" : "--cat takes one picture";
-    if (out.pictures.size() > 1) return name + " takes one picture";
+    if (out.pictures.size() > 2)
+        return name + " takes one picture, or a directory or archive and a picture's name in it";
     return {};
 }
 

@@ -28,7 +28,9 @@ struct ConvertOptions {
     std::string mask;   // --gallery's file mask, "" for the default
     // Which parts of the look the command line set: they win over the record.
     bool columnsset = false, iceset = false, fontset = false, spacingset = false, aspectset = false;
-    std::vector<std::string> pictures;  // the operands, in order
+    // The operands, in order: --export's and --cat's picture, or a pack and
+    // a picture's name in it.
+    std::vector<std::string> pictures;
 };
 
 enum class ConvertCommand { exportpng, cat, gallery };

@@ -15,7 +15,7 @@ constexpr uint8_t cyan = 3;
 }  // namespace
 
 std::string readavatar(std::string_view data, const RecordHints& h, Picture& p) {
-    Canvas canvas = textcanvas(p, Format::avatar, h);
+    Canvas canvas = textcanvas(p, Format::avatar, h, data.size());
     uint8_t attr = 7;
     auto at8 = [&](std::size_t i) { return static_cast<uint8_t>(data[i]); };
     bool cut = false;
@@ -81,8 +81,7 @@ std::string readavatar(std::string_view data, const RecordHints& h, Picture& p) 
             canvas.text(c, attr);
         }
     }
-    canvas.finish();
-    return {};
+    return canvas.finish();
 }
 
 }  // namespace murvex

@@ -4,10 +4,11 @@
 
 namespace murvex {
 
-Canvas::Canvas(Picture& p, uint32_t width, uint8_t blank, bool colours)
+Canvas::Canvas(Picture& p, uint32_t width, uint8_t blank, bool colours, uint64_t work)
     : p_(p),
       width_(std::clamp<uint32_t>(width, 1, 255)),
       maxrows_(picturecellmax / width_),
+      budget_(work),
       blank_(blank),
       colours_(colours) {
     p_.width = width_;
@@ -15,22 +16,34 @@ Canvas::Canvas(Picture& p, uint32_t width, uint8_t blank, bool colours)
     p_.colours.clear();
 }
 
-void Canvas::reach(uint32_t row) {
+void Canvas::grow(uint32_t row) {
     if (row < rows_) return;
+    work_ += uint64_t{row + 1 - rows_} * width_;
     rows_ = row + 1;
     const std::size_t cells = std::size_t{rows_} * width_;
-    std::size_t at = p_.cells.size();
     p_.cells.resize(cells * 2);
-    for (; at < p_.cells.size(); at += 2) {
+    if (colours_) p_.colours.resize(cells * 2);
+    since_.resize(rows_, 0);
+}
+
+void Canvas::fresh(uint32_t row) {
+    grow(row);
+    reached_ = std::max(reached_, row + 1);
+    if (since_[row] == clears_) return;
+    since_[row] = clears_;
+    work_ += width_;
+    const std::size_t from = std::size_t{row} * width_ * 2, to = from + std::size_t{width_} * 2;
+    for (std::size_t at = from; at < to; at += 2) {
         p_.cells[at] = ' ';
         p_.cells[at + 1] = blank_;
     }
-    if (colours_) p_.colours.resize(cells * 2, 0);
+    if (colours_) std::fill(p_.colours.begin() + from, p_.colours.begin() + to, 0);
 }
 
 void Canvas::put(uint8_t ch, uint8_t attr, uint32_t fg, uint32_t bg) {
     if (!room()) return;
-    reach(row_);
+    fresh(row_);
+    ++work_;
     const std::size_t at = std::size_t{row_} * width_ + col_;
     p_.cells[2 * at] = ch;
     p_.cells[2 * at + 1] = attr;
@@ -57,7 +70,10 @@ void Canvas::text(uint8_t ch, uint8_t attr) {
 }
 
 void Canvas::clearline(uint8_t attr) {
-    if (!room() || row_ >= rows_) return;
+    // A row below every one drawn since the clear reads as blank already.
+    if (!room() || row_ >= reached_) return;
+    fresh(row_);
+    work_ += width_ - col_;
     for (uint32_t c = col_; c < width_; ++c) {
         const std::size_t at = std::size_t{row_} * width_ + c;
         p_.cells[2 * at] = ' ';
@@ -67,21 +83,26 @@ void Canvas::clearline(uint8_t attr) {
 }
 
 void Canvas::clear() {
-    p_.cells.clear();
-    p_.colours.clear();
-    rows_ = drawn_ = row_ = col_ = 0;
+    // Every row is now from before this clear: none is touched here.
+    ++clears_;
+    ++work_;
+    reached_ = drawn_ = row_ = col_ = 0;
 }
 
-void Canvas::finish() {
+std::string Canvas::finish() {
+    // Rows between those drawn on that were never written since the clear.
+    for (uint32_t r = 0; r < drawn_; ++r) fresh(r);
     p_.height = drawn_;
     p_.cells.resize(std::size_t{drawn_} * width_ * 2);
     if (colours_) p_.colours.resize(std::size_t{drawn_} * width_ * 2);
+    if (!spent()) return {};
+    return "its codes ask for more drawing than murvex does for a file of its size";
 }
 
-Canvas textcanvas(Picture& p, Format format, const RecordHints& h) {
+Canvas textcanvas(Picture& p, Format format, const RecordHints& h, std::size_t bytes) {
     p.format = format;
     p.ice = h.ice.value_or(false);
-    return Canvas(p, h.columns.value_or(80), 7);
+    return Canvas(p, h.columns.value_or(80), 7, false, canvaswork(bytes));
 }
 
 }  // namespace murvex

@@ -22,7 +22,7 @@ bool startswith(std::string_view s, std::size_t at, std::string_view what) {
 }  // namespace
 
 std::string readpcboard(std::string_view data, const RecordHints& h, Picture& p) {
-    Canvas canvas = textcanvas(p, Format::pcboard, h);
+    Canvas canvas = textcanvas(p, Format::pcboard, h, data.size());
     uint8_t attr = 7;
     for (std::size_t at = 0; at < data.size() && canvas.room();) {
         const char c = data[at];
@@ -56,8 +56,7 @@ std::string readpcboard(std::string_view data, const RecordHints& h, Picture& p)
         ++at;
         canvas.text(static_cast<uint8_t>(c), attr);
     }
-    canvas.finish();
-    return {};
+    return canvas.finish();
 }
 
 }  // namespace murvex

@@ -25,9 +25,9 @@ std::string readtundra(std::string_view data, const RecordHints& h, Picture& p) 
     if (data.substr(0, signature.size()) != signature) return "no TundraDraw header";
     p.format = Format::tundra;
     p.ice = true;  // every cell has a background of its own: nothing blinks
-    Canvas canvas(p, h.columns.value_or(80), 0, true);
+    Canvas canvas(p, h.columns.value_or(80), 0, true, canvaswork(data.size()));
     uint32_t fg = lightgrey, bg = 0;
-    for (std::size_t at = signature.size(); at < data.size();) {
+    for (std::size_t at = signature.size(); at < data.size() && !canvas.spent();) {
         const uint8_t code = static_cast<uint8_t>(data[at]);
         const std::size_t left = data.size() - at;
         uint8_t ch = code;
@@ -54,8 +54,7 @@ std::string readtundra(std::string_view data, const RecordHints& h, Picture& p) 
         const uint8_t attr = static_cast<uint8_t>(nearestcolour(bg) << 4 | nearestcolour(fg));
         canvas.put(ch, attr, fg, bg);
     }
-    canvas.finish();
-    return {};
+    return canvas.finish();
 }
 
 }  // namespace murvex

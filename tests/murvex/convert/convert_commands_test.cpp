@@ -127,7 +127,9 @@ TEST(MurvexCommands, CatTakesColumnsAndIce) {
          "murvex: no such option for --cat: --scale; see murvex --help\n"},
         {{"--cat", "--aspect", "PIC.VRK"},
          "murvex: no such option for --cat: --aspect; see murvex --help\n"},
-        {{"--cat", "PIC.VRK", "PIC.VRK"}, "murvex: --cat takes one picture; see murvex --help\n"},
+        {{"--cat", "PIC.VRK", "PIC.VRK", "PIC.VRK"},
+         "murvex: --cat takes one picture, or a directory or archive and a picture's name in it; "
+         "see murvex --help\n"},
         {{"--cat", "--ice"}, "murvex: --cat takes one picture; see murvex --help\n"},
         {{"--cat", "--baud", "299", "PIC.VRK"},
          "murvex: --baud takes bits a second from 300 to 115200; see murvex --help\n"},

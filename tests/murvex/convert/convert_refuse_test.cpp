@@ -78,8 +78,10 @@ TEST(MurvexExport, RefusesWhatItCannotReadOrMakeSenseOf) {
         {{out, missing}, 1, "murvex: " + missing + ": No such file or directory\n"},
         {{out, c1_name}, 1, "murvex: " + c1_shown + ": No such file or directory\n"},
         {{out, dir.path().string()},
-         1,
-         "murvex: " + dir.path().string() + ": Not an ordinary file\n"},
+         2,
+         "murvex: " + dir.path().string() +
+             ": a directory; to convert a picture inside it: murvex --export OUT " +
+             dir.path().string() + " NAME\n"},
         {{out, "/dev/null"}, 1, "murvex: /dev/null: Not an ordinary file\n"},
         {{out, "/proc/self/mem"}, 1, "murvex: /proc/self/mem: Input/output error\n"},
         {{dir.path().string(), pic}, 1, "murvex: " + dir.path().string() + ": Is a directory\n"},
@@ -103,7 +105,9 @@ TEST(MurvexExport, RefusesWhatItCannotReadOrMakeSenseOf) {
         {{out, "--scale", "0", pic}, 2, scale},
         {{out, "--scale", "9", pic}, 2, scale},
         {{out, "--scale", pic}, 2, scale},
-        {{out, pic, pic}, 2, usage("--export takes one picture")},
+        {{out, pic, pic, pic},
+         2,
+         usage("--export takes one picture, or a directory or archive and a picture's name in it")},
         {{out}, 2, usage("--export needs the picture to read")},
         {{out, "-x", pic}, 2, usage("no such option for --export: -x")},
         {{out, "--columns", "0", pic}, 2, columns},

@@ -166,17 +166,20 @@ TEST(MurvexCommands, InfoTellsEachPicturesRecord) {
 }
 
 // A file that cannot be read is named on standard error with exit code 1,
-// and the others are still told; arguments that make no sense give 2.
+// and the others are still told; arguments that make no sense give 2 (a
+// pack given alone, last, with no picture's name after it).
 TEST(MurvexCommands, InfoGoesOnPastAFileItCannotRead) {
     TempDir dir;
     dir.write("A.ANS", "no record\r\n");
     dir.write("-B.ANS", vtest::SauceRecord{}.bytes());
     std::filesystem::create_directory(dir.path() / "DIR");
-    const auto run = run_murvex(dir, {"--info", "--", "NONE.ANS", "A.ANS", "DIR", "-B.ANS"});
-    EXPECT_EQ(run.exit_code, 1);
+    const auto run =
+        run_murvex(dir, {"--info", "--", "NONE.ANS", "A.ANS", "/dev/null", "-B.ANS", "DIR"});
+    EXPECT_EQ(run.exit_code, 2);
     EXPECT_EQ(run.err,
               "murvex: NONE.ANS: No such file or directory\n"
-              "murvex: DIR: Not an ordinary file\n");
+              "murvex: /dev/null: Not an ordinary file\n"
+              "murvex: DIR: a directory; to convert a picture inside it: murvex --info DIR NAME\n");
     EXPECT_EQ(run.out.rfind("A.ANS\n  Format:    ANSI\n  no SAUCE record\n\n-B.ANS\n  Format:    "
                             "ANSI\n  Title:     Lantern Hill\n",
                             0),
