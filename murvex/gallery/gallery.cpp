@@ -57,24 +57,12 @@ void packcredits(const std::vector<GalleryPicture>& shown, RecordPack& r) {
     }
 }
 
-// Whether a pack's own name for a file in its first folder is FILE_ID.DIZ,
-// in any case: a long name's DOS alias may be another.
-bool dizname(const std::string& name) {
-    constexpr std::string_view diz = "file_id.diz";
-    if (name.size() != diz.size()) return false;
-    for (std::size_t i = 0; i < diz.size(); ++i)
-        if ((name[i] >= 'A' && name[i] <= 'Z' ? name[i] - 'A' + 'a' : name[i]) != diz[i])
-            return false;
-    return true;
-}
-
 // The image standing for a pack: its FILE_ID.DIZ drawn, else its first
 // piece shown; inside its folder.
 std::string cover(const std::string& dir, const std::vector<GalleryPicture>& shown) {
     const GalleryPicture* c = nullptr;
     for (const GalleryPicture& p : shown)
-        if (p.kind == PieceKind::drawn && !c && (p.dosname == "FILE_ID.DIZ" || dizname(p.name)))
-            c = &p;
+        if (p.kind == PieceKind::drawn && p.dosname == "FILE_ID.DIZ") c = &p;
     for (const GalleryPicture& p : shown)
         if (!c && p.kind != PieceKind::other) c = &p;
     return c ? dir + "/" + shownpath(*c) : std::string();

@@ -118,10 +118,12 @@ TEST(GalleryClaims, TheGallerysOwnFolderIsNeverReadAsAPack) {
 
 TEST(GalleryClaims, APackGivenTwiceIsOnePack) {
     TempDir dir;
-    pack(dir, "art", "A.VRK");
+    pack(dir, "art", "A.ANS");
+    dir.write("art/CUT.ADF", "\x01");  // no picture: named once, as one pack's
     fs::create_directory_symlink("art", dir.path() / "same");
     const auto r = murvex(dir.path(), {"--gallery", "out", "art", "./art/", "same", "art"});
-    ASSERT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(count(r.err, "CUT.ADF"), 1u) << r.err;
     std::vector<std::string> folders;
     for (const auto& e : fs::directory_iterator(dir.path() / "out"))
         if (e.is_directory()) folders.push_back(e.path().filename());
@@ -146,6 +148,12 @@ TEST(GalleryClaims, APackFolderDeletedByHandLeavesTheFrontPage) {
     r = murvex(dir.path(), {"--gallery", "out", "other/b"});
     ASSERT_EQ(r.exit_code, 0) << r.err;
     EXPECT_EQ(folderof(dir.path() / "out", "C.VRK"), "b");
+    // A pack's page deleted, its folder left: no link to a page not there.
+    fs::remove(dir.path() / "out/a/index.html");
+    r = murvex(dir.path(), {"--gallery", "out", "other/b"});
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(vtest::read_file(dir.path() / "out/index.html").find("a/index.html"),
+              std::string::npos);
 }
 
 TEST(GalleryClaims, ARecordTooLargeToReadIsRefusedUnread) {
