@@ -15,7 +15,8 @@ void FoldingNames(benchmark::State& state) {
     const auto count = static_cast<int>(state.range(0));
     for (auto _ : state) {
         murvex::NameSet set;
-        for (int i = 0; i < count; ++i) benchmark::DoNotOptimize(set.take(i % 2 ? "A.ANS" : "a&ans"));
+        for (int i = 0; i < count; ++i)
+            benchmark::DoNotOptimize(set.take(i % 2 ? "A.ANS" : "a&ans"));
     }
     state.SetItemsProcessed(state.iterations() * count);
 }

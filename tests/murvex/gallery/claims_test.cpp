@@ -107,8 +107,9 @@ TEST(GalleryClaims, TheGallerysOwnFolderIsNeverReadAsAPack) {
     for (const std::string p : {"site", "site/art", "./site/", "link", "site/art/files"}) {
         const auto r = murvex(dir.path(), {"--gallery", "site", p});
         EXPECT_EQ(r.exit_code, 1) << p;
-        EXPECT_EQ(r.err, "murvex: " + p +
-                             ": the gallery's own folder site, or inside it; never read as a pack\n")
+        EXPECT_EQ(r.err,
+                  "murvex: " + p +
+                      ": the gallery's own folder site, or inside it; never read as a pack\n")
             << p;
         auto after = vtest::tree(dir.path() / "site");
         // The front page is written again, as it was.
@@ -163,13 +164,47 @@ TEST(GalleryClaims, ARecordTooLargeToReadIsRefusedUnread) {
     // A sound record's start, then more than a record may hold: a sparse
     // tail, so the test writes little.
     fs::resize_file(dir.path() / "out" / record, (48u << 20) + 1);
-    const auto before = vtest::tree(dir.path() / "out");
+    const std::string front = vtest::read_file(dir.path() / "out/index.html");
     const auto r = murvex(dir.path(), {"--gallery", "out", "a"});
     EXPECT_EQ(r.exit_code, 2);
     EXPECT_EQ(r.err,
               "murvex: out: its .murvex-gallery is no record the gallery wrote (no ordinary "
               "file, or more than the 48 MiB it writes); not read\n");
-    EXPECT_EQ(vtest::tree(dir.path() / "out"), before);
+    EXPECT_EQ(fs::file_size(dir.path() / "out" / record), (48u << 20) + 1);
+    EXPECT_EQ(vtest::read_file(dir.path() / "out/index.html"), front);
+}
+
+// Nor is one written: a run whose record would pass the most stops before
+// the pack, and says why.
+TEST(GalleryClaims, ARecordIsNeverWrittenLargerThanItIsRead) {
+    TempDir dir;
+    pack(dir, "a", "A.VRK");
+    pack(dir, "b", "B.VRK");
+    ASSERT_EQ(murvex(dir.path(), {"--gallery", "out", "a"}).exit_code, 0);
+    // Lines of a folder the record holds, up to 100 bytes short of the most.
+    std::string text = vtest::read_file(dir.path() / "out" / record) + "folder big\n";
+    const std::string digest(64, 'a');
+    const std::size_t full = (48u << 20) - 100;
+    for (std::size_t i = 0; full - text.size() >= 300; ++i)
+        text += "file big/f" + std::to_string(i) + ".png " + digest + "\n";
+    // The last line's name as long as makes the record that size: the
+    // line's other bytes are 80.
+    text += "file big/g" + std::string(full - text.size() - 80, 'x') + ".png " + digest + "\n";
+    ASSERT_EQ(text.size(), full);
+    dir.write("out/" + record, text);
+    auto before = vtest::tree(dir.path() / "out");
+    before.erase(record);
+    const auto r = murvex(dir.path(), {"--gallery", "out", "b"});
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.err,
+              "murvex: out/.murvex-gallery: it would hold more than 48 MiB; no more packs go into "
+              "this folder (make another gallery for them)\n");
+    // The record as it was, its lines perhaps put in order; nothing else
+    // written.
+    EXPECT_EQ(fs::file_size(dir.path() / "out" / record), full);
+    auto after = vtest::tree(dir.path() / "out");
+    after.erase(record);
+    EXPECT_EQ(after, before);
 }
 
 }  // namespace

@@ -50,8 +50,9 @@ TEST(GalleryLimits, APictureExportRefusesIsLeftOutAndNamed) {
         << e.err;
     const auto r = murvex(dir.path(), {"--gallery", "out", "pack"});
     EXPECT_EQ(r.exit_code, 1);
-    EXPECT_EQ(r.err, "murvex: pack: TALL.XB: its PNG image would be 720x44448 pixels, more than "
-                     "the 32 million --export draws (left out)\n");
+    EXPECT_EQ(r.err,
+              "murvex: pack: TALL.XB: its PNG image would be 720x44448 pixels, more than "
+              "the 32 million --export draws (left out)\n");
     const std::string page = vtest::read_file(dir.path() / "out/pack/index.html");
     EXPECT_NE(page.find(">SMALL.ANS<"), std::string::npos);
     EXPECT_EQ(page.find("TALL"), std::string::npos);
@@ -114,8 +115,7 @@ with zipfile.ZipFile('big.zip', 'w') as z:
     const std::string page = vtest::read_file(dir.path() / "out/big_zip/index.html");
     EXPECT_NE(page.find(">A.ANS<"), std::string::npos) << r.err;
     EXPECT_NE(page.find("<p>No download: the archive has "), std::string::npos) << page;
-    EXPECT_NE(page.find(" bytes, more than the 80 MiB the gallery copies.</p>"),
-              std::string::npos)
+    EXPECT_NE(page.find(" bytes, more than the 80 MiB the gallery copies.</p>"), std::string::npos)
         << page;
     EXPECT_EQ(page.find("download>big.zip"), std::string::npos);
     EXPECT_NE(r.err.find("murvex: big.zip: no download: the archive has "), std::string::npos)
