@@ -2,6 +2,9 @@
 // entered one after another, the output folder, and work spread over the
 // cores, each the run's own (run/session.h) and named as the programs call
 // it.
+#include <fcntl.h>
+#include <limits.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -24,6 +27,20 @@ namespace {
 // was entered since.
 std::string from_origin(Session& s) {
     return s.origin() >= 0 && ::fchdir(s.origin()) == 0 ? std::string() : std::strerror(errno);
+}
+
+// The place open at `fd` (O_PATH), closed here.
+std::optional<PlaceId> place_at(int fd) {
+    if (fd < 0) return std::nullopt;
+    struct stat st;
+    std::optional<PlaceId> id;
+    char real[PATH_MAX + 1];
+    const std::string link = "/proc/self/fd/" + std::to_string(fd);
+    const ssize_t n = ::readlink(link.c_str(), real, PATH_MAX);
+    if (::fstat(fd, &st) == 0 && n > 0 && real[0] == '/')
+        id = PlaceId{st.st_dev, st.st_ino, std::string(real, static_cast<std::size_t>(n))};
+    ::close(fd);
+    return id;
 }
 
 }  // namespace
@@ -89,6 +106,25 @@ std::string longname(const std::string& dosname) { return Session::get().dos.res
 
 bool packbytes(std::string& bytes, std::size_t most) {
     return pack_bytes(Session::get(), bytes, most);
+}
+
+uint64_t packsize() {
+    Session& s = Session::get();
+    const Archive* a = s.dos.archive();
+    struct stat st;
+    if (!a || s.origin() < 0 || ::fstatat(s.origin(), a->path.c_str(), &st, 0) != 0) return 0;
+    return static_cast<uint64_t>(st.st_size);
+}
+
+std::optional<PlaceId> placeid(const std::string& path) {
+    Session& s = Session::get();
+    if (s.origin() < 0 || path.empty()) return std::nullopt;
+    return place_at(::openat(s.origin(), path.c_str(), O_PATH | O_CLOEXEC));
+}
+
+std::optional<PlaceId> shownfolderid() {
+    if (Session::get().dos.archive()) return std::nullopt;
+    return place_at(::open(".", O_PATH | O_CLOEXEC | O_DIRECTORY));
 }
 
 std::string textpng(std::string& png, const uint8_t* cells, uint32_t rows, int scale,

@@ -110,6 +110,27 @@ std::string longname(const std::string& dosname);
 // The bytes of the archive entered last, when it holds at most `most`;
 // false for a directory, a larger archive or one that cannot be read again.
 bool packbytes(std::string& bytes, std::size_t most);
+// The size in bytes of the archive entered last; 0 for a directory or one
+// that cannot be looked at again.
+uint64_t packsize();
+// A place on the machine as itself, whatever path names it: its device and
+// inode, and its real path (no link, no "." or ".." in it).
+struct PlaceId {
+    uint64_t device = 0, inode = 0;
+    std::string real;
+    bool same(const PlaceId& o) const { return device == o.device && inode == o.inode; }
+    // Whether this place is `o` or stands anywhere below it.
+    bool within(const PlaceId& o) const {
+        return same(o) || real == o.real ||
+               (real.size() > o.real.size() && real.starts_with(o.real) &&
+                (o.real == "/" || real[o.real.size()] == '/'));
+    }
+};
+// The place at `path` (a relative one from where the program started, a link
+// followed: the command line named it); nothing where it cannot be looked at.
+std::optional<PlaceId> placeid(const std::string& path);
+// The folder a directory pack shows now (enterfolder); nothing for an archive.
+std::optional<PlaceId> shownfolderid();
 // The PNG file writetextpng makes (the same bytes), into `png`; and a still
 // thumbnail of the picture's first screen (25 rows, or all when fewer), half
 // as large each way with only the VGA's colours. Why not, or nothing.

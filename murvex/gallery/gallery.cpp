@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <iterator>
 #include <map>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "murvex/gallery/options.h"
 #include "murvex/gallery/packwalk.h"
 #include "murvex/gallery/page.h"
+#include "murvex/gallery/pagehtml.h"
 #include "murvex/gallery/picturework.h"
 #include "murvex/gallery/record.h"
 
@@ -89,6 +91,10 @@ public:
     explicit GalleryFolder(const GalleryArgs& args) : args_(args) {}
     // Opens the folder and takes it as the gallery's, or the exit code.
     int open();
+    // The folder for the pack from `source` (the digest of its real path):
+    // the one the record gives it, else a new one named for `wanted` that
+    // no other pack of the record claims.
+    std::string packdir(const std::string& wanted, const std::string& source);
     // One entered pack's files into the folder named for it; `stop` when
     // nothing more may be written.
     PackEnd pack(GalleryPack& pack, const std::string& path, const std::vector<FoundFile>& files,
@@ -98,6 +104,7 @@ public:
 
 private:
     std::string takefolder();
+    void forgetgone();
     void removeparts();
     std::string save();
     bool stranger(const std::string& rel, bool folder) const;
@@ -105,6 +112,8 @@ private:
 
     const GalleryArgs& args_;
     Record record_;
+    std::map<std::string, std::string> claims_;  // each pack's folder by its source
+    NameSet dirs_;
 };
 
 // The folder's record, or why the folder is not the gallery's to write.
@@ -114,7 +123,11 @@ std::string GalleryFolder::takefolder() {
     if (std::find(names->begin(), names->end(), recordname) != names->end()) {
         std::string text;
         std::optional<Record> r;
-        if (con::readoutfile(recordname, text, recordmost)) r = readrecord(text);
+        if (!con::readoutfile(recordname, text, recordmost))
+            return std::string("its ") + recordname +
+                   " is no record the gallery wrote (no ordinary file, or more than the " +
+                   std::to_string(recordmost >> 20) + " MiB it writes); not read";
+        r = readrecord(text);
         if (!r)
             return std::string("its ") + recordname +
                    " is no record the gallery wrote; not written";
@@ -124,11 +137,46 @@ std::string GalleryFolder::takefolder() {
                "folder, "
                "or one it made";
     }
+    forgetgone();
+    for (const auto& [dir, p] : record_.packs)
+        if (!p.source.empty()) claims_[p.source] = dir;
     // Made by another version, or drawn otherwise: nothing is kept.
     if (record_.madeby != madeby(args_.options))
         for (auto& [path, digest] : record_.files) digest.clear();
     record_.madeby = madeby(args_.options);
     return {};
+}
+
+// A pack whose folder was deleted by hand leaves the record: the front page
+// lists it no more, and its name is free again.
+void GalleryFolder::forgetgone() {
+    for (auto it = record_.packs.begin(); it != record_.packs.end();) {
+        const std::string dir = it->first;
+        if (con::outfileexists(dir)) {
+            ++it;
+            continue;
+        }
+        it = record_.packs.erase(it);
+        const std::string below = dir + "/";
+        std::erase_if(record_.files, [&](const auto& f) { return f.first.starts_with(below); });
+        std::erase_if(record_.folders,
+                      [&](const std::string& f) { return f == dir || f.starts_with(below); });
+    }
+}
+
+std::string GalleryFolder::packdir(const std::string& wanted, const std::string& source) {
+    if (const auto it = claims_.find(source); it != claims_.end()) {
+        dirs_.hold(it->second);
+        return it->second;
+    }
+    // A folder an older version's record names without a source goes to the
+    // first pack of its name, as that version gave it.
+    const std::string dir = dirs_.take(wanted, [this](const std::string& d) {
+        const auto it = record_.packs.find(d);
+        return it != record_.packs.end() && !it->second.source.empty();
+    });
+    claims_[source] = dir;
+    return dir;
 }
 
 // The part files a run cut short left beside the names it recorded, in the
@@ -148,7 +196,14 @@ void GalleryFolder::removeparts() {
     }
 }
 
-std::string GalleryFolder::save() { return con::putoutfile(recordname, writerecord(record_)); }
+std::string GalleryFolder::save() {
+    const std::string text = writerecord(record_);
+    // One the gallery would not read again is not written.
+    if (text.size() > recordmost)
+        return "it would hold more than " + std::to_string(recordmost >> 20) +
+               " MiB; no more packs go into this folder (make another gallery for them)";
+    return con::putoutfile(recordname, text);
+}
 
 int GalleryFolder::unsaved(const std::string& why) const {
     return failed(args_.outdir + "/" + recordname, why);
@@ -171,7 +226,7 @@ PackEnd GalleryFolder::pack(GalleryPack& pack, const std::string& path,
     std::vector<std::string> names{page};
     NameSet taken;
     std::vector<PictureJob> work;
-    std::vector<std::string> ownnames;
+    std::vector<std::string> ownnames, rawnames;
     for (const FoundFile& f : files) {
         // A folder's file is named with its folder: its own name may be
         // another folder's file's too.
@@ -185,13 +240,21 @@ PackEnd GalleryFolder::pack(GalleryPack& pack, const std::string& path,
             names.push_back(dir + "/" + filepath(j.file, ext));
         work.push_back(j);
         ownnames.push_back(nametext(own));
+        rawnames.push_back(own);
     }
     // The archive itself, for download; a directory pack has none.
     std::string archived;
     if (con::packbytes(archived, archivemost)) {
         pack.archive = dir + "." + archiveext(std::string_view(archived).substr(0, headlength));
         names.push_back(dir + "/" + pack.archive);
+    } else if (const uint64_t size = con::packsize(); size > archivemost) {
+        pack.nodownload = "the archive has " + bytes(size) + ", more than the " +
+                          std::to_string(archivemost >> 20) + " MiB the gallery copies";
+    } else if (size > 0) {
+        pack.nodownload = "the archive could not be read again to copy it";
     }
+    // A note, not a failure: every picture is still shown.
+    if (!pack.nodownload.empty()) failed(path, "no download: " + pack.nodownload);
     bool strangers = false;
     for (const auto& [list, folder] : {std::pair{&folders, true}, std::pair{&names, false}})
         for (const std::string& rel : *list)
@@ -202,6 +265,10 @@ PackEnd GalleryFolder::pack(GalleryPack& pack, const std::string& path,
     if (strangers) return PackEnd::leftout;
     record_.folders.insert(folders.begin(), folders.end());
     for (const std::string& rel : names) record_.files.emplace(rel, "");
+    // Claimed before anything is written in it, whatever it was before.
+    RecordPack& claimed = record_.packs[dir];
+    if (claimed.name.empty()) claimed.name = pack.name;
+    claimed.source = pack.source;
     if (std::string why = save(); !why.empty()) {
         code = unsaved(why);
         return PackEnd::stop;
@@ -215,14 +282,13 @@ PackEnd GalleryFolder::pack(GalleryPack& pack, const std::string& path,
     std::vector<GalleryPicture> shown;
     std::map<std::string, std::string> made;
     for (std::size_t i = 0; i < work.size(); ++i) {
-        const std::string where =
-            path + ": " + (work[i].folder.empty() ? "" : con::printablename(work[i].folder) + "/") +
-            work[i].dosname;
+        // Named as the pack names it, not by its DOS alias.
+        const std::string where = path + ": " + rawnames[i];
         PictureDone d;
         if (!results[i]) {
-            code = failed(where, "the conversion ended without an answer");
+            code = failed(where, "the conversion ended without an answer (left out)");
         } else if (std::string why = readanswer(*results[i], work[i], d); !why.empty()) {
-            code = failed(where, why);
+            code = failed(where, why + " (left out)");
         } else {
             GalleryPicture& p = d.picture;
             p.size = files[i].file.ff_fsize;
@@ -280,7 +346,8 @@ PackEnd GalleryFolder::pack(GalleryPack& pack, const std::string& path,
                       "",
                       cover(dir, shown),
                       pack.archive.empty() ? "" : dir + "/" + pack.archive,
-                      ""};
+                      "",
+                      pack.source};
     packcredits(shown, listed);
     record_.packs[dir] = listed;
     if (std::string why = save(); !why.empty()) {
@@ -310,7 +377,8 @@ int GalleryFolder::index(int code) {
     };
     std::vector<GalleryPack> packs;
     for (const auto& [dir, r] : record_.packs) {
-        if (!written(dir + "/index.html")) continue;
+        // Only a pack whose page still stands: one deleted by hand is gone.
+        if (!written(dir + "/index.html") || !con::outfileexists(dir + "/index.html")) continue;
         packs.push_back(
             {r.name, dir, "", written(r.cover) ? r.cover : "", r.group, r.day, r.pictures});
     }
@@ -335,19 +403,37 @@ int gallerycommand(const std::vector<std::string>& args) {
     const std::string& usermask = a.options.mask;
     GalleryFolder folder(a);
     if (int refused = folder.open(); refused != 0) return refused;
+    // The folder written is never read as a pack, nor as a pack's folder:
+    // a gallery would publish itself, and grow with each run.
+    const std::optional<con::PlaceId> outdir = con::placeid(a.outdir);
+    if (!outdir) return failed(a.outdir, "cannot be looked at again", 2);
 
     int code = 0;
-    NameSet packdirs;
+    std::set<std::pair<uint64_t, uint64_t>> done;  // each pack's device and inode
     for (const std::string& path : a.packs) {
+        const std::optional<con::PlaceId> place = con::placeid(path);
+        if (place && place->within(*outdir)) {
+            code = failed(path, "the gallery's own folder " + con::printablename(a.outdir) +
+                                    ", or inside it; never read as a pack");
+            continue;
+        }
+        // A pack given twice, under any name, is one pack.
+        if (place && done.count({place->device, place->inode})) continue;
         if (std::string why = con::enterplace(path.c_str()); !why.empty()) {
             code = failed(path, why);
             continue;
         }
-        const PackFiles found = packfiles(usermask);
+        if (!place) {
+            code = failed(path, "cannot be looked at again");
+            continue;
+        }
+        done.insert({place->device, place->inode});
+        const PackFiles found = packfiles(usermask, *outdir);
         for (const std::string& l : found.leftout) code = failed(path, l + " (left out)");
         GalleryPack pack;
         pack.name = con::printablename(packname(path));
-        pack.dir = packdirs.take(packname(path));
+        pack.source = con::sha256(place->real);
+        pack.dir = folder.packdir(packname(path), pack.source);
         if (folder.pack(pack, path, found.files, code) == PackEnd::stop) return code;
     }
     return folder.index(code);

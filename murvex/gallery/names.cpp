@@ -60,6 +60,18 @@ std::string htmltext(std::string_view s) {
     for (std::size_t i = 0; i < s.size();) {
         const unsigned char c = static_cast<unsigned char>(s[i]);
         const std::size_t n = utf8length(s, i);
+        if (n > 1) {
+            // A character messages write out (a bidirectional format one,
+            // which would show the text around it turned round) is written
+            // out here too, byte by byte: one rule, con::printablename's.
+            const std::string character(s.substr(i, n));
+            if (con::printablename(character) == character)
+                out += character;
+            else
+                for (const char b : character) out += hex(static_cast<unsigned char>(b));
+            i += n;
+            continue;
+        }
         if (n == 0) {
             // A C1 control as UTF-8 is written out whole, byte by byte.
             const bool c1 = c == 0xC2 && i + 1 < s.size() &&
@@ -70,9 +82,7 @@ std::string htmltext(std::string_view s) {
             i += skip;
             continue;
         }
-        if (n > 1) {
-            out.append(s.substr(i, n));
-        } else if (c < 0x20 || c == 0x7F) {
+        if (c < 0x20 || c == 0x7F) {
             out += hex(c);
         } else if (c == '<') {
             out += "&lt;";
@@ -87,7 +97,7 @@ std::string htmltext(std::string_view s) {
         } else {
             out += static_cast<char>(c);
         }
-        i += n;
+        ++i;
     }
     return out;
 }
@@ -103,12 +113,19 @@ std::string safename(std::string_view name) {
     return out.empty() ? "_" : out;
 }
 
-std::string NameSet::take(std::string_view wanted) {
+std::string NameSet::take(std::string_view wanted,
+                          const std::function<bool(const std::string&)>& busy) {
     const std::string name = safename(wanted);
+    const auto free = [&](const std::string& n) { return !taken_.count(n) && !(busy && busy(n)); };
     std::string candidate = name;
-    for (unsigned n = 2; taken_.count(candidate); ++n) {
-        const std::string number = "-" + std::to_string(n);
-        candidate = name.substr(0, longest - number.size()) + number;
+    if (!free(candidate)) {
+        unsigned& n = next_.try_emplace(name, 2).first->second;
+        for (;; ++n) {
+            const std::string number = "-" + std::to_string(n);
+            candidate = name.substr(0, longest - number.size()) + number;
+            if (free(candidate)) break;
+        }
+        ++n;
     }
     taken_.insert(candidate);
     return candidate;

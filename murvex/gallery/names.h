@@ -6,6 +6,8 @@
 // every extension of a name ("a.php.png" runs as PHP on many) finds one.
 #pragma once
 
+#include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -13,8 +15,9 @@
 namespace murvex {
 
 // The text for an HTML page: <, >, &, " and ' as character references,
-// every control character (C0, DEL, C1) and every byte that is no part of
-// well-formed UTF-8 written out as \xHH.
+// every control character (C0, DEL, C1), every bidirectional format
+// character and every byte that is no part of well-formed UTF-8 written out
+// as \xHH, byte by byte, as messages write them (con::printablename).
 std::string htmltext(std::string_view utf8);
 
 // A name a pack gives a file, as text: its bytes as they are where they are
@@ -28,14 +31,20 @@ std::string nametext(std::string_view name);
 std::string safename(std::string_view name);
 
 // The names given out in one folder: each new one safe and unlike any given
-// before, made so by "-2", "-3"... at its end, the name shortened to leave it
-// within safename's length.
+// before, and unlike any `busy` says is another's, made so by "-2", "-3"...
+// at its end, the name shortened to leave it within safename's length. Each
+// family of names that fold together goes on from the number it reached:
+// thousands of them cost no more than thousands of names.
 class NameSet {
 public:
-    std::string take(std::string_view wanted);
+    std::string take(std::string_view wanted,
+                     const std::function<bool(const std::string&)>& busy = nullptr);
+    // A name given out already (one a folder keeps from before).
+    void hold(const std::string& name) { taken_.insert(name); }
 
 private:
     std::set<std::string> taken_;
+    std::map<std::string, unsigned> next_;
 };
 
 }  // namespace murvex

@@ -29,7 +29,8 @@ std::size_t depthof(const std::string& folder) {
 
 class Walk {
 public:
-    explicit Walk(const std::string& usermask) : usermask_(usermask) {}
+    Walk(const std::string& usermask, const con::PlaceId& outdir)
+        : usermask_(usermask), outdir_(outdir) {}
 
     // The folder (shown now) and those below it, depth first.
     void folder(const std::string& at) {
@@ -54,6 +55,7 @@ public:
                 note(con::printablename(sub) + "/: " + why);
                 continue;
             }
+            if (const auto shown = con::shownfolderid(); shown && shown->same(outdir_)) continue;
             folder(sub);
             if (stopped_) return;
         }
@@ -75,6 +77,7 @@ private:
     }
 
     const std::string& usermask_;
+    const con::PlaceId& outdir_;
     PackFiles out_;
     std::set<std::string> noted_;
     std::size_t taken_ = 0;
@@ -83,8 +86,8 @@ private:
 
 }  // namespace
 
-PackFiles packfiles(const std::string& usermask) {
-    Walk w(usermask);
+PackFiles packfiles(const std::string& usermask, const con::PlaceId& outdir) {
+    Walk w(usermask, outdir);
     w.folder("");
     return w.done();
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/host.h"
 
 namespace murvex {
 
@@ -33,8 +34,10 @@ struct PackFiles {
 
 // The pack entered last, from the folder it shows first: each folder's files
 // the mask lists (`usermask`, else *.VrK, else *.* where that lists none),
-// and its folders, by name, to deepestfolder. The pack is left showing its
-// last folder.
-PackFiles packfiles(const std::string& usermask);
+// and its folders, by name, to deepestfolder. The folder `outdir` (the
+// gallery's own, in a directory pack) is passed over unsaid, with all below
+// it: what the gallery wrote is never read back as the pack's. The pack is
+// left showing its last folder.
+PackFiles packfiles(const std::string& usermask, const con::PlaceId& outdir);
 
 }  // namespace murvex

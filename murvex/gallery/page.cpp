@@ -63,7 +63,9 @@ std::string packpage(const GalleryPack& pack, const std::vector<GalleryPicture>&
     if (!pack.archive.empty())
         out +=
             " &middot; <a href=\"" + pack.archive + "\" download>" + htmltext(pack.name) + "</a>";
-    out += "</nav>\n<ul class=\"grid\">\n";
+    out += "</nav>\n";
+    if (!pack.nodownload.empty()) out += "<p>No download: " + htmltext(pack.nodownload) + ".</p>\n";
+    out += "<ul class=\"grid\">\n";
     for (const GalleryPicture& p : pictures) {
         if (p.kind == PieceKind::other) continue;
         const std::string name = htmltext(p.name);

@@ -42,6 +42,8 @@ struct GalleryPack {
     std::string cover;       // the image standing for it, inside its folder, "" for none
     std::string group, day;  // the pieces' group most named, their latest date
     std::size_t pictures = 0;
+    std::string source;      // the digest of its real path, which claims its folder
+    std::string nodownload;  // why an archive has no copy to download, or ""
 };
 
 // Where a piece's files go inside its pack's folder.

@@ -72,8 +72,9 @@ bool packfile(std::string_view f, const std::string& dir, std::string& out) {
     return true;
 }
 
-// "pack DIR PICTURES DAY COVER ARCHIVE NAME GROUP", each "-" where empty.
-bool readpack(std::string_view l, Record& r) {
+// "pack DIR PICTURES DAY COVER ARCHIVE NAME GROUP SOURCE", each "-" where
+// empty; an older version's line has no SOURCE.
+bool readpack(std::string_view l, Record& r, std::set<std::string>& sources) {
     std::vector<std::string_view> w;
     for (std::size_t from = 0;;) {
         const std::size_t space = l.find(' ', from);
@@ -81,7 +82,7 @@ bool readpack(std::string_view l, Record& r) {
         if (space == std::string_view::npos) break;
         from = space + 1;
     }
-    if (w.size() != 8 || w[0] != "pack" || !plainname(w[1]) ||
+    if ((w.size() != 8 && w.size() != 9) || w[0] != "pack" || !plainname(w[1]) ||
         w[1].find('.') != std::string_view::npos || !r.folders.count(std::string(w[1])))
         return false;
     const std::string dir(w[1]);
@@ -97,6 +98,10 @@ bool readpack(std::string_view l, Record& r) {
     if (!packfile(w[4], dir, p.cover) || !packfile(w[5], dir, p.archive) || !unhex(w[6], p.name) ||
         !unhex(w[7], p.group) || p.name.empty() || r.packs.count(dir))
         return false;
+    if (w.size() == 9 && w[8] != "-") {
+        if (!hexdigest(w[8]) || !sources.insert(std::string(w[8])).second) return false;
+        p.source = w[8];
+    }
     r.packs[dir] = std::move(p);
     return true;
 }
@@ -114,6 +119,7 @@ std::optional<Record> readrecord(std::string_view text) {
     }
     if (lines.empty() || !lines[0].starts_with("made by ")) return std::nullopt;
     Record r;
+    std::set<std::string> sources;
     r.madeby = lines[0].substr(8);
     for (std::size_t i = 1; i < lines.size(); ++i) {
         const std::string_view l = lines[i];
@@ -122,7 +128,7 @@ std::optional<Record> readrecord(std::string_view text) {
             continue;
         }
         if (l.starts_with("pack ")) {
-            if (!readpack(l, r)) return std::nullopt;
+            if (!readpack(l, r, sources)) return std::nullopt;
             continue;
         }
         const std::size_t space = l.rfind(' ');
@@ -145,7 +151,7 @@ std::string writerecord(const Record& r) {
         out += "pack " + dir + " " + std::to_string(p.pictures) + " " +
                (p.day.empty() ? "-" : p.day) + " " + (p.cover.empty() ? "-" : p.cover) + " " +
                (p.archive.empty() ? "-" : p.archive) + " " + hex(p.name) + " " + hex(p.group) +
-               "\n";
+               " " + (p.source.empty() ? "-" : p.source) + "\n";
     return out;
 }
 

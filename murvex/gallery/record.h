@@ -18,8 +18,10 @@
 namespace murvex {
 
 inline constexpr const char* recordname = ".murvex-gallery";
-// A record larger than this is none the gallery wrote.
-inline constexpr std::size_t recordmost = 256u << 20;
+// The most a record may hold: read whole and parsed into maps, it bounds the
+// time and memory a run spends before the first file (a record this large
+// lists some 500,000 files). The gallery writes none larger, and reads none.
+inline constexpr std::size_t recordmost = 48u << 20;
 
 // A pack as the front page lists it, by its folder.
 struct RecordPack {
@@ -29,6 +31,11 @@ struct RecordPack {
     std::string cover;    // a recorded file inside its folder, or empty
     std::string archive;  // its archive's copy, or empty
     std::string group;
+    // Which pack the folder is: the SHA-256 of the pack's real path. A
+    // folder is never another pack's whose name folds to the same; "" in a
+    // record of an older version, the folder then taken by the first pack
+    // of its name.
+    std::string source;
 };
 
 struct Record {
@@ -45,7 +52,8 @@ struct Record {
 // The record in `text`, or nothing when it is no record of this form: every
 // path made of names as the gallery gives them (letters, digits, '-', '_',
 // at most one '.', none first), every digest 64 hex digits, every pack's
-// folder one it records, its cover and archive files inside that folder.
+// folder one it records, its cover and archive files inside that folder, no
+// two packs of one source.
 std::optional<Record> readrecord(std::string_view text);
 std::string writerecord(const Record& r);
 

@@ -31,6 +31,14 @@ TEST(Printable, ControlBytesAreEscapedAndTextIsKept) {
         {"\xf8\x88\x80\x80\x80", "\\xf8\\x88\\x80\\x80\\x80"},  // no UTF-8 at all
         {"\xc3", "\\xc3"},                                      // cut short
         {"\xc3(", "\\xc3("},
+        // Bidirectional format characters: a name shown turned round.
+        {"a\xe2\x80\xaegpj.exe", "a\\xe2\\x80\\xaegpj.exe"},
+        {"\xe2\x80\xaa\xe2\x80\xad\xe2\x81\xa6\xe2\x81\xa9",
+         "\\xe2\\x80\\xaa\\xe2\\x80\\xad\\xe2\\x81\\xa6\\xe2\\x81\\xa9"},
+        {"\xe2\x80\x8e\xe2\x80\x8f\xd8\x9c", "\\xe2\\x80\\x8e\\xe2\\x80\\x8f\\xd8\\x9c"},
+        // U+FFFD as itself, and a malformed sequence it would decode to.
+        {"\xef\xbf\xbd", "\xef\xbf\xbd"},
+        {"\xf0\x9f\x98(", "\\xf0\\x9f\\x98("},
     };
     for (const Case& c : cases) EXPECT_EQ(con::printable(c.in), c.out) << c.out;
 }

@@ -49,6 +49,16 @@ TEST(Names, HtmlTextEscapesMarkupControlsAndWhatIsNotUtf8) {
         // afresh.
         {"\xc2<", "\\xC2&lt;"},
         {"\xe2\x82\n\xe2\x82\xac", "\\xE2\\x82\\x0A\xe2\x82\xac"},
+        // Bidirectional format characters, which would show a name turned
+        // round ("gpj.exe" read as "exe.jpg"), written out as messages do.
+        {"a\xe2\x80\xaegpj.exe", "a\\xE2\\x80\\xAEgpj.exe"},
+        {"\xe2\x80\xaa\xe2\x80\xab\xe2\x80\xac\xe2\x80\xad",
+         "\\xE2\\x80\\xAA\\xE2\\x80\\xAB\\xE2\\x80\\xAC\\xE2\\x80\\xAD"},
+        {"\xe2\x81\xa6\xe2\x81\xa9", "\\xE2\\x81\\xA6\\xE2\\x81\\xA9"},
+        {"\xe2\x80\x8e\xe2\x80\x8f\xd8\x9c", "\\xE2\\x80\\x8E\\xE2\\x80\\x8F\\xD8\\x9C"},
+        // Their neighbours are text.
+        {"\xe2\x80\x90\xe2\x80\xaf\xe2\x81\xaa\xef\xbf\xbd",
+         "\xe2\x80\x90\xe2\x80\xaf\xe2\x81\xaa\xef\xbf\xbd"},
     };
     for (const auto& c : cases) EXPECT_EQ(htmltext(c.in), c.out) << c.in;
 }
@@ -133,6 +143,7 @@ bool safe(const std::string& n) {
 TEST(Names, NameSetKeepsNamesApart) {
     const struct {
         std::vector<std::string> wanted, given;
+        std::set<std::string> busy = {};  // another's, never given
     } cases[] = {
         // Case ignored: the same name three ways.
         {{"A.VRK", "a.vrk", "A.vrk"}, {"a_vrk", "a_vrk-2", "a_vrk-3"}},
@@ -144,11 +155,16 @@ TEST(Names, NameSetKeepsNamesApart) {
         // Room for the number is made at the end.
         {{std::string(100, 'a'), std::string(100, 'a')},
          {std::string(64, 'a'), std::string(62, 'a') + "-2"}},
+        // Names another holds are passed over, the family going on from
+        // where it stopped.
+        {{"a", "a", "a"}, {"a-2", "a-4", "a-5"}, {"a", "a-3"}},
+        {{"a", "b", "a", "a_b"}, {"a", "b-2", "a-2", "a_b"}, {"b"}},
     };
     for (const auto& c : cases) {
         NameSet set;
         std::vector<std::string> given;
-        for (const std::string& w : c.wanted) given.push_back(set.take(w));
+        const auto busy = [&](const std::string& n) { return c.busy.count(n) > 0; };
+        for (const std::string& w : c.wanted) given.push_back(set.take(w, busy));
         EXPECT_EQ(given, c.given) << c.wanted.front();
     }
 }

@@ -243,6 +243,52 @@ TEST(GalleryPages, TheFrontPageListsEveryPackWhicheverRunMadeIt) {
     EXPECT_EQ(pages.size(), 7u);
 }
 
+// Dated packs first, oldest first, then the undated by name: an undated
+// pack never stands among the dated, whatever its name.
+TEST(GalleryPages, TheFrontPageListsDatedPacksByDateThenTheUndated) {
+    TempDir dir;
+    const struct {
+        const char* pack;
+        const char* date;  // "" for a picture with no SAUCE record
+    } packs[] = {{"aaa", ""}, {"zzz", "19960101"}, {"mmm", ""}, {"bbb", "20180704"}};
+    std::vector<std::string> args = {"--gallery", "out"};
+    for (const auto& p : packs) {
+        fs::create_directory(dir.path() / p.pack);
+        vtest::SauceRecord r;
+        r.date = p.date;
+        dir.write(std::string(p.pack) + "/P.ANS", *p.date ? r.bytes() : "plain\r\n");
+        args.push_back(p.pack);
+    }
+    ASSERT_EQ(murvex(dir.path(), args).exit_code, 0);
+    const std::string index = vtest::read_file(dir.path() / "out/index.html");
+    std::vector<std::size_t> at;
+    for (const char* p : {"zzz", "bbb", "aaa", "mmm"}) {
+        at.push_back(index.find("href=\"" + std::string(p) + "/index.html\">" + p + "</a>"));
+        ASSERT_NE(at.back(), std::string::npos) << p;
+    }
+    EXPECT_TRUE(std::is_sorted(at.begin(), at.end())) << index;
+}
+
+// A pack's FILE_ID.DIZ is its cover however its name is written, even where
+// another picture comes before it.
+TEST(GalleryPages, APacksFileIdDizIsItsCoverInAnyCase) {
+    TempDir dir;
+    std::vector<std::string> args = {"--gallery", "out"};
+    for (const std::string diz : {"FILE_ID.DIZ", "File_Id.Diz", "file_id.diz"}) {
+        const std::string pack = "p" + std::to_string(args.size());
+        fs::create_directory(dir.path() / pack);
+        dir.write(pack + "/A.ANS", "first\r\n");
+        dir.write(pack + "/" + diz, "cover\r\n");
+        args.push_back(pack);
+    }
+    ASSERT_EQ(murvex(dir.path(), args).exit_code, 0);
+    const std::string index = vtest::read_file(dir.path() / "out/index.html");
+    for (const char* pack : {"p2", "p3", "p4"})
+        EXPECT_TRUE(has(index, "<img src=\"" + std::string(pack) + "/thumbs/file_id_diz.png\""))
+            << pack << "\n"
+            << index;
+}
+
 // Tags and attributes the gallery writes; anything else on a page is text
 // that came through unescaped.
 const std::set<std::string> tags = {"html", "head", "meta", "title", "style", "body", "h1",

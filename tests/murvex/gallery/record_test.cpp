@@ -40,16 +40,16 @@ TEST(GalleryRecord, PacksReadBackAsWritten) {
     Record r;
     r.madeby = "murvex";
     r.folders = {"a_zip", "b"};
-    r.packs["a_zip"] = {"a \"<b>\n\x01.zip", 3,         "20180704", "a_zip/thumbs/x.png",
-                        "a_zip/a_zip.zip",   "Grp \xff"};
-    r.packs["b"] = {"b", 0, "", "", "", ""};
+    r.packs["a_zip"] = {"a \"<b>\n\x01.zip", 3,          "20180704", "a_zip/thumbs/x.png",
+                        "a_zip/a_zip.zip",   "Grp \xff", digest};
+    r.packs["b"] = {"b", 0, "", "", "", "", ""};
     const auto back = readrecord(writerecord(r));
     ASSERT_TRUE(back);
     ASSERT_EQ(back->packs.size(), 2u);
     for (const auto& [dir, p] : r.packs) {
         const murvex::RecordPack& q = back->packs.at(dir);
-        EXPECT_EQ(std::tie(q.name, q.pictures, q.day, q.cover, q.archive, q.group),
-                  std::tie(p.name, p.pictures, p.day, p.cover, p.archive, p.group))
+        EXPECT_EQ(std::tie(q.name, q.pictures, q.day, q.cover, q.archive, q.group, q.source),
+                  std::tie(p.name, p.pictures, p.day, p.cover, p.archive, p.group, p.source))
             << dir;
     }
 }
@@ -90,12 +90,20 @@ TEST(GalleryRecord, AnyLineNotTheGallerysRefusesTheWhole) {
         folder + "pack p 1 - - - 6 -\n",                        // odd hex
         folder + "pack p 1 - - - 6G -\n",                       // not hex
         folder + "pack p 1 - - - - -\n",                        // no name
-        folder + "pack p 1 - - - 61 - x\n",                     // a field more
+        folder + "pack p 1 - - - 61 - x\n",                     // a source no digest
+        folder + "pack p 1 - - - 61 - - x\n",                   // a field more
         folder + "pack p 1 - - - 61 -\npack p 1 - - - 61 -\n",  // twice
     };
     for (const std::string& text : refused) EXPECT_FALSE(readrecord(text)) << text;
     for (const std::string& text : pack) EXPECT_FALSE(readrecord(text)) << text;
-    EXPECT_TRUE(readrecord(folder + "pack p 1 20180704 p/t.png p/p.zip 61 62\n"));
+    // Two folders claimed by one pack: which is its own?
+    EXPECT_FALSE(readrecord(head + "folder p\nfolder q\npack p 1 - - - 61 - " + digest +
+                            "\npack q 1 - - - 61 - " + digest + "\n"));
+    EXPECT_TRUE(readrecord(folder + "pack p 1 20180704 p/t.png p/p.zip 61 62 " + digest + "\n"));
+    // An older version's line, which claims its folder for no pack.
+    const auto older = readrecord(folder + "pack p 1 20180704 p/t.png p/p.zip 61 62\n");
+    ASSERT_TRUE(older);
+    EXPECT_EQ(older->packs.at("p").source, "");
     EXPECT_TRUE(readrecord(head + "folder a-b_c\nfile a-b_c/x_1.png -\n"));
 }
 
