@@ -55,8 +55,7 @@ la_int64_t seek_source(archive*, void* data, la_int64_t offset, int whence);
 // stream the format reads (the file's bytes, or what its compression, gzip,
 // xz..., unpacks: headers, names and tar's data alike) and the data the
 // format hands out for each entry (what a ZIP's or 7z's own compression
-// unpacks). Over an entry's data, and the header after it where the library
-// consumes what it read of the data, the larger of the two growths counts, so
+// unpacks). Over an entry's data the larger of the two growths counts, so
 // that data read straight from the stream is not counted twice. A ZIP read
 // through its directory is the exception: its stream is packed data, sought
 // about, so its directory and headers are charged as they are found instead.
@@ -96,9 +95,7 @@ public:
         mark_ = stream();
         stream_counts_ = true;
     }
-    // A new stretch of the reading: an entry's data and the header after
-    // it (the library consumes what it read of the data lazily, at the next
-    // call), or a header alone after an entry whose data was not read.
+    // A new stretch of the reading: the next header, or an entry's data.
     void begin() {
         committed_ = used();
         mark_ = stream();

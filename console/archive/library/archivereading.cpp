@@ -63,14 +63,10 @@ Reading::Reading(int fd, uint64_t size, const ArchiveLimits& limits, const Archi
 }
 
 int Reading::next(archive_entry*& header) {
-    // After an entry's data, its stretch goes on over the next header: the
-    // packed bytes the library read for the data are consumed only now, and
-    // count once, against the larger of the two.
     // The blocks read to know the file's format, here and by the library
     // as it opened the file, are no part of the stream.
     if (!started_ && !zip_counted_) budget_->from_here();
-    if (!after_data_) budget_->begin();
-    after_data_ = false;
+    budget_->begin();
     const int r = la().archive_read_next_header(a_.get(), &header);
     unless_late();
     // The format is known from its first header: when another took the
@@ -111,7 +107,6 @@ bool Reading::keep(const ArchiveEntry& e) {
 
 bool Reading::read_data(ArchiveEntry& e, const ZipRecord* old, bool keep) {
     budget_->begin();
-    after_data_ = true;
     if (old) return read_old_method(e, *old, keep);
     bool over_total = false;
     e.size = 0;

@@ -125,7 +125,6 @@ private:
     bool zip_counted_ = false;    // a ZIP's directory was counted here
     bool started_ = false;        // the first header was read
     bool seeks_entries_ = false;  // a ZIP read through that directory
-    bool after_data_ = false;     // the stretch open is an entry's data
     std::optional<Source> src_;   // before the archive, which reads from it to its end
     std::unique_ptr<archive, ArchiveFree> a_;
     std::optional<Budget> budget_;
