@@ -76,10 +76,13 @@ Archive read_archive(const std::string& path, const ArchiveLimits& limits,
     Reading r(fd, size, limits, reads);
     std::vector<ArchiveEntry> entries;
     std::vector<LeftOut> stops;
-    auto stop_after = [&](const std::string& why) {
+    auto stop_after = [&](const std::string& why, bool damaged = false) {
         stops.push_back({entries.empty() ? "every entry"
                                          : "the rest of the archive after " + entries.back().path,
-                         why, true});
+                         why,
+                         true,
+                         {},
+                         damaged});
     };
     bool left_in_archive = false;
     for (;;) {
@@ -93,7 +96,7 @@ Archive read_archive(const std::string& path, const ArchiveLimits& limits,
             const std::string reason = r.spent() ? r.too_much() : r.why("the archive is damaged");
             if (entries.empty())
                 throw ArchiveError(r.spent() ? reason : "cannot be read (" + reason + ")");
-            stop_after(reason);
+            stop_after(reason, !r.spent());
             break;
         }
         // Counted before anything is kept for the entry.
@@ -108,14 +111,17 @@ Archive read_archive(const std::string& path, const ArchiveLimits& limits,
             stop_after(r.too_much());
             break;
         }
-        // Every entry is read through, whatever becomes of it: skipping it
-        // unpacks it just the same in a compressed tar or a solid 7z or RAR,
-        // but out of sight of the limit. A file of an archive whose entries
-        // can be sought out is checked and left there until it is opened.
+        // An entry left out already (too big, a link, a device) is passed
+        // over unread where that unpacks nothing out of the budget's sight;
+        // elsewhere (a solid 7z or RAR) every entry is read through, whatever
+        // becomes of it: skipping it would unpack it just the same, unseen.
+        // A file of an archive whose entries can be sought out is checked
+        // and left there until it is opened.
         const bool keep = !r.can_seek_entries();
         const ZipRecord* old = r.old_method(header);
+        const bool unread = !e.problem.empty() && r.skips_unread();
         const bool over_total =
-            readable(e, header) &&
+            !unread && readable(e, header) &&
             r.read_data(e, e.kind == ArchiveEntry::Kind::file ? old : nullptr, keep);
         left_in_archive = left_in_archive || (!keep && e.problem.empty() && e.size > 0);
         entries.push_back(std::move(e));

@@ -88,6 +88,8 @@ struct Archive {
     std::vector<LeftOut> left_out;             // in the archive's order
     std::shared_ptr<const PackSource> source;  // null when every file was kept
     std::shared_ptr<const PackTree> tree;      // every entry, for the other folders
+    // Something in it, in any folder, was lost to damage (LeftOut::damaged).
+    bool damaged = false;
 
     const PackedFile* find(std::string_view name) const;
     // A descriptor that reads the file from its first byte, as a file on

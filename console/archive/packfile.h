@@ -35,6 +35,9 @@ struct LeftOut {
     // the place shows first, as the command line names it ("ART",
     // "ART/SUB"). Empty for anything else.
     std::string folder = {};
+    // It was lost to damage: its data, or the archive's headers from it on,
+    // could not be read as they were packed.
+    bool damaged = false;
 };
 
 }  // namespace con

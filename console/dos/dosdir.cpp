@@ -84,7 +84,10 @@ std::vector<DosEntry> DosDirectory::list() {
     const std::string below = folder_.empty() ? "" : folder_ + "/";
     while (dirent* e = readdir(d.get())) {
         const bool folder = e->d_type == DT_DIR && e->d_name[0] != '.';
-        if (never_listed(*e) && !folder) continue;
+        // A FIFO, socket or device is named, as an archive's is: a pack that
+        // holds one lacks whatever file it stands for.
+        const bool special = e->d_name[0] != '.' && e->d_type != DT_DIR && never_listed(*e);
+        if (never_listed(*e) && !folder && !special) continue;
         struct stat st;  // the entry itself: a link would lead out of the pack
         if (fstatat(dirfd(d.get()), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
         const uint64_t size = static_cast<uint64_t>(st.st_size);
@@ -97,8 +100,10 @@ std::vector<DosEntry> DosDirectory::list() {
             passed.push_back({e->d_name, "it is a symbolic link"});
         else if (S_ISREG(st.st_mode) && size > file_most_)
             passed.push_back({e->d_name, "it is larger than " + amount(file_most_)});
-        else if (!S_ISREG(st.st_mode))
+        else if (S_ISDIR(st.st_mode))
             continue;
+        else if (!S_ISREG(st.st_mode))
+            passed.push_back({e->d_name, "it is not an ordinary file"});
         found.push_back({"", e->d_name, dos_size(size)});
     }
     const auto by_name = [](const LeftOut& a, const LeftOut& b) { return a.what < b.what; };

@@ -8,10 +8,10 @@ namespace con {
 
 // The programs' own codes.
 inline constexpr int exit_ok = 0;
-// A picture that cannot be opened or read, an application file that cannot be
-// written, a display that cannot be opened (no terminal, a terminal that
-// cannot place the cursor, no display server), a failed write of the
-// program's standard output.
+// A picture that cannot be opened or read, a pack that lost entries to
+// damage, an application file that cannot be written, a display that cannot be opened (no terminal,
+// a terminal that cannot place the cursor, no display server), a failed write of the program's
+// standard output.
 inline constexpr int exit_failure = 1;
 // A setting, key script or argument that makes no sense: the run never started.
 inline constexpr int exit_bad_setting = 2;

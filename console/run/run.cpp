@@ -21,7 +21,9 @@ int run(int argc, char** argv, int (*main)(), const ProgramInfo& program) {
         // after it. A command names what it leaves out itself.
         if (program.takes_directory && !asked.command) name_left_out_at_end();
         s.begin(asked);
-        return asked.command ? asked.command->run(asked.args) : main();
+        if (asked.command) return asked.command->run(asked.args);
+        const int code = main();
+        return code == exit_ok && lost_to_damage(s) ? exit_failure : code;
     });
 }
 

@@ -31,6 +31,9 @@ namespace {
 
 const char* program_name() { return program_invocation_short_name; }
 
+// Set for a full-screen run, which names what its place left out at its end.
+bool named_at_end = false;
+
 // Registered before the session's own end, so it runs after it: the
 // terminal is the shell's again when these lines come.
 void report_at_end() {
@@ -331,7 +334,17 @@ void start_in(Session& s, const std::string& path, const std::optional<std::stri
     // The session is still being made: its hooks are a real PC's, the file
     // reads' own.
     enter(s, path, picture, ArchiveReads{});
+    if (!named_at_end) return;
+    // What damage took is said before the screen is taken too: a menu that
+    // lacks pictures would say nothing of why until it ends.
+    std::vector<LeftOut> lost;
+    for (const LeftOut& l : s.dos.left_out())
+        if (l.damaged) lost.push_back(l);
+    if (!lost.empty())
+        std::fputs(left_out_report(program_name(), s.dos.place(), lost).c_str(), stderr);
 }
+
+bool lost_to_damage(Session& s) { return s.dos.archive() && s.dos.archive()->damaged; }
 
 std::string enter_folder(Session& s, const std::string& folder) {
     std::vector<std::string> steps;
@@ -360,7 +373,10 @@ std::string enter_folder(Session& s, const std::string& folder) {
     return {};
 }
 
-void name_left_out_at_end() { std::atexit(report_at_end); }
+void name_left_out_at_end() {
+    named_at_end = true;
+    std::atexit(report_at_end);
+}
 
 std::string left_out_line(const LeftOut& l, std::string_view between) {
     return printable(l.what) + std::string(between) + printable(l.why);

@@ -65,8 +65,14 @@ void enter_start_dir(Session& s, const std::string& path,
 std::string enter_folder(Session& s, const std::string& folder);
 
 // At the start of a program: enters `path` as above (throwing RunEnd, exit
-// code 2, when it cannot) with the real PC's file reads.
+// code 2, when it cannot) with the real PC's file reads. For a full-screen
+// run (name_left_out_at_end), what damage took from the place is named on
+// standard error at once, before the screen is taken, as well as at the end.
 void start_in(Session& s, const std::string& path, const std::optional<std::string>& picture);
+
+// Whether the archive entered lost entries to damage, in any of its folders:
+// the run then ends with exit code 1, however it went.
+bool lost_to_damage(Session& s);
 
 // For the full-screen run of a program that takes a directory, before the
 // run begins: what the place it runs in left out (an archive's entries; the

@@ -90,13 +90,16 @@ TEST(DirSearch, OnlyOrdinaryFilesAreListed) {
     EXPECT_EQ(blk.ff_fsize, 5u);
     EXPECT_NE(con::dirnext(&blk), 0);
     EXPECT_NE(con::dirnext(&blk), 0);  // and it stays ended
-    // A link is named as left out, as an archive's are; the rest is no file.
+    // A link, a FIFO and a socket are named as left out, as an archive's
+    // are; a hidden file and a folder are no file of the listing's.
     std::string left_out;
     for (const con::LeftOut& l : con::Session::get().dos.left_out())
         left_out += l.what + ": " + l.why + "\n";
     EXPECT_EQ(left_out,
               "DANGLE.VRK: it is a symbolic link\n"
+              "FIFO.VRK: it is not an ordinary file\n"
               "LINK.VRK: it is a symbolic link\n"
+              "SOCK.VRK: it is not an ordinary file\n"
               "TODIR.VRK: it is a symbolic link\n");
     // Asked for by name, what is not listed is not found or opened either;
     // the FIFO would block a plain open.

@@ -275,6 +275,32 @@ TEST(MurvexStart, APictureOpensAsEnterOnItWouldThenTheMenuListsIt) {
     }
 }
 
+// A pack cut short in its data: what came before the cut is shown, and
+// what damage took is named in words on standard error before the menu
+// starts and again at the end, exit code 1. Whole, it says nothing.
+TEST(MurvexStart, ADamagedPackSaysWhyBeforeTheMenuAndEndsWithOne) {
+    NEED_ARCHIVES();
+    vtest::TempDir dir;
+    std::string noise;
+    for (uint32_t i = 0, x = 1; i < 20000; ++i)
+        noise += static_cast<char>((x = x * 69069 + 1) >> 24);
+    vtest::make_zip(dir.path() / "pack.zip",
+                    {{"A.ANS", picture("FIRST")}, {"B.ANS", noise}, {"C.ANS", picture("LAST")}});
+    const std::string whole = vtest::read_file(dir.path() / "pack.zip");
+    dir.write("cut.zip", whole.substr(0, whole.find("B.ANS") + 5000));
+    const auto r = with_args(dir.path(), {"cut.zip"});
+    EXPECT_EQ(r.exit_code, 1) << r.err;
+    const std::string lost =
+        "murvex: cut.zip: B.ANS left out: its data is damaged (ZIP decompression failed)\n"
+        "murvex: cut.zip: the rest of the archive after B.ANS left out: Truncated input file "
+        "(needed 15015 bytes, only 0 available)\n";
+    EXPECT_EQ(r.err, lost + lost);
+    EXPECT_EQ(firstlisted(vtest::snapshot(r, "0001")), "A.ANS");
+    const auto sound = with_args(dir.path(), {"pack.zip"});
+    EXPECT_EQ(sound.exit_code, 0) << sound.err;
+    EXPECT_EQ(sound.err, "");
+}
+
 // A picture named after its directory or archive, by its name there or its
 // DOS name; and a path that is a picture because nothing takes it for an
 // archive. A name is looked up, never matched: "*.ans" is a file's name.

@@ -147,12 +147,15 @@ TEST(HostileDirectory, WhatIsNoPictureIsNeverListed) {
     EXPECT_EQ(panel(vtest::snapshot(r, names[7])), std::vector<std::string>{"REAL.VRK"})
         << "mask *.*";
     EXPECT_EQ(vtest::snapshot(r, names[8]).text(1, 1, 16), "the only picture");
-    // The links are named once the terminal is handed back, as an archive's are.
+    // The links, the FIFO and the socket are named once the terminal is
+    // handed back, as an archive's are.
     EXPECT_EQ(r.err,
+              "murvex: FIFO.VRK left out: it is not an ordinary file\n"
               "murvex: LOOP.VRK left out: it is a symbolic link\n"
               "murvex: PING.VRK left out: it is a symbolic link\n"
               "murvex: PONG.VRK left out: it is a symbolic link\n"
-              "murvex: SELF.VRK left out: it is a symbolic link\n");
+              "murvex: SELF.VRK left out: it is a symbolic link\n"
+              "murvex: SOCKET.VRK left out: it is not an ordinary file\n");
 }
 
 // The kernel refuses the read: the file is listed, and Enter ends the program

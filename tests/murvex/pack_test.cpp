@@ -165,16 +165,14 @@ TEST(Pack, AHostilePackOpensWithWhatCanBeReadAndNamesTheRest) {
         EXPECT_EQ(r.err, c.err);
     }
 
-    // A bomb: one entry of 2 GiB of zeros that declares 1,000 bytes.
+    // A bomb: one entry of 2 GiB of zeros that declares 1,000 bytes. It is
+    // unpacked to a file's most, then passed over.
     TempDir dir;
     vtest::make_zip_bomb(dir.path() / "bomb.zip", "BOMB.VRK", 2048, 1000);
     const vtest::RunResult r = murvex(dir.path(), "Esc", {"bomb.zip"});
     ASSERT_EQ(r.exit_code, 0) << r.err;
     EXPECT_TRUE(vtest::panel(vtest::snapshot(r, "0001")).empty());
-    EXPECT_EQ(r.err,
-              "murvex: bomb.zip: BOMB.VRK left out: it unpacks to more than 1 MiB\n"
-              "murvex: bomb.zip: the rest of the archive after BOMB.VRK left out: the archive "
-              "unpacks to more than 32 MiB\n");
+    EXPECT_EQ(r.err, "murvex: bomb.zip: BOMB.VRK left out: it unpacks to more than 1 MiB\n");
 }
 
 TEST(Pack, TenThousandEntriesListTheFirstTwoHundred) {

@@ -161,10 +161,16 @@ private:
 
 }  // namespace
 
-bool arj_signature(std::string_view head) {
-    return head.size() >= 4 && static_cast<uint8_t>(head[0]) == 0x60 &&
-           static_cast<uint8_t>(head[1]) == 0xEA && le(head, 2, 2) > 0 &&
-           le(head, 2, 2) <= most_header;
+bool arj_signature(OwnFile& file) {
+    const std::string head = file.at(0, 4);
+    if (head.size() < 4 || static_cast<uint8_t>(head[0]) != 0x60 ||
+        static_cast<uint8_t>(head[1]) != 0xEA)
+        return false;
+    const std::size_t size = le(head, 2, 2);
+    if (size < fixed_part + 2 || size > most_header) return false;
+    const std::string basic = file.at(4, size + 4);
+    return basic.size() == size + 4 &&
+           crc_of(std::string_view(basic).substr(0, size)) == le(basic, size, 4);
 }
 
 std::unique_ptr<OwnFormat> read_arj(OwnFile& file) {

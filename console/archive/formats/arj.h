@@ -7,14 +7,15 @@
 #pragma once
 
 #include <memory>
-#include <string_view>
 
 #include "console/archive/formats/ownformats.h"
 
 namespace con::archives {
 
-// Whether the file starts as an ARJ does.
-bool arj_signature(std::string_view head);
+// Whether the file starts as an ARJ does: its mark, then a main header of
+// a size ARJ allows whose CRC-32 agrees. The mark and a size alone are two
+// bytes and a number; a text picture may begin with them.
+bool arj_signature(OwnFile& file);
 
 // The reading of the ARJ archive `file`, its main header read and checked.
 // Throws ArchiveError when that header is damaged or the archive is one

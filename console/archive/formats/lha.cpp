@@ -32,6 +32,14 @@ std::string path_of(std::string name) {
     return name;
 }
 
+// A name field as far as its first zero byte: what the library and the
+// unpackers, which read it as a C string, make of it. Kept whole, a name
+// holding a zero would be another file's here than there, and its parts
+// after the zero would pass unchecked by the limits on a name.
+std::string up_to_nul(std::string_view field) {
+    return std::string(field.substr(0, field.find('\0')));
+}
+
 // The extended headers from `at` on, the first `size` bytes long: the names
 // they give taken into `h`. False with `why` when one is cut short or
 // malformed; `end` is where they end, `crc_at` (0 for none) the place of the
@@ -51,9 +59,9 @@ bool read_extended(OwnFile& file, uint64_t at, std::size_t size, Header& h, uint
         if (ext[0] == 0x00 && data.size() >= 2) {
             crc_at = at + 1;
         } else if (ext[0] == 0x01) {
-            h.name = std::string(data);
+            h.name = up_to_nul(data);
         } else if (ext[0] == 0x02) {
-            folder = std::string(data);
+            folder = up_to_nul(data);
         }
         at += size;
         size = le(ext, size - 2, 2);
@@ -99,7 +107,7 @@ Got read_header(OwnFile& file, uint64_t at, Header& h, std::string& why) {
             why = "a malformed header";
             return Got::damaged;
         }
-        h.name = b.substr(22, name_length);
+        h.name = up_to_nul(std::string_view(b).substr(22, name_length));
         h.crc = static_cast<uint16_t>(le(b, 22 + name_length, 2));
         uint64_t end = at + size;
         if (level == 1) {

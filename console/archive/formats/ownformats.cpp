@@ -27,7 +27,7 @@ uint32_t crc_of(const std::string& bytes) {
 // The format's reader of the file, when its first bytes name one.
 std::unique_ptr<OwnFormat> format_of(OwnFile& file, const ArchiveLimits& limits) {
     const std::string head = file.at(0, 32);
-    if (arj_signature(head)) return read_arj(file);
+    if (arj_signature(file)) return read_arj(file);
     if (lha_signature(head)) return read_lha(file, limits);
     if (arc_signature(head)) return read_arc(file);
     // A solid RAR before 5: libarchive would leave out every entry.
@@ -50,9 +50,10 @@ Archive read_entries(OwnFile& file, OwnFormat& format, const ArchiveLimits& limi
     const std::string too_much = "the archive unpacks to more than " + amount(limits.total_bytes);
     std::vector<ArchiveEntry> entries;
     std::vector<LeftOut> stops;
-    auto stop_after = [&](const std::string& why) {
+    auto stop_after = [&](const std::string& why, bool damaged = false) {
         if (entries.empty()) throw ArchiveError(why);
-        stops.push_back({"the rest of the archive after " + entries.back().path, why, true});
+        stops.push_back(
+            {"the rest of the archive after " + entries.back().path, why, true, {}, damaged});
     };
     uint64_t used = 0;  // bytes unpacked: headers, names and data
     for (;;) {
@@ -66,7 +67,7 @@ Archive read_entries(OwnFile& file, OwnFormat& format, const ArchiveLimits& limi
         if (step == OwnFormat::Step::end) break;
         if (step == OwnFormat::Step::damaged) {
             if (entries.empty()) throw ArchiveError("cannot be read (" + why + ")");
-            stop_after(why);
+            stop_after(why, true);
             break;
         }
         if (entries.size() == limits.entries) {
@@ -87,9 +88,10 @@ Archive read_entries(OwnFile& file, OwnFormat& format, const ArchiveLimits& limi
             a.problem = too_much;
         // The packers pack no worse than a little over the file's own size;
         // a packed size far beyond it is a lie, and is not read.
-        else if (file_to_read && e.packed > 2 * a.size + 1024)
+        else if (file_to_read && e.packed > 2 * a.size + 1024) {
             a.problem = "its data is damaged (its sizes do not agree)";
-        else if (file_to_read) {
+            a.damaged = true;
+        } else if (file_to_read) {
             const std::string packed = file.at(e.packed_at, static_cast<std::size_t>(e.packed));
             if (file.read_too_much()) {
                 stop_after(file.too_much());
@@ -100,6 +102,7 @@ Archive read_entries(OwnFile& file, OwnFormat& format, const ArchiveLimits& limi
             else
                 a.problem = e.unpack(packed, a.bytes);
             used += a.bytes.size();
+            a.damaged = !a.problem.empty();
             if (a.problem.empty())
                 a.crc = crc_of(a.bytes);
             else

@@ -57,6 +57,7 @@ la_ssize_t read_source(archive*, void* data, const void** buf) {
         return ARCHIVE_FATAL;
     }
     s.handed += r.got;
+    s.end += r.got;
     *buf = s.reader.data();
     return static_cast<la_ssize_t>(r.got);
 }
@@ -69,6 +70,7 @@ la_int64_t seek_source(archive*, void* data, la_int64_t offset, int whence) {
         s.error = r.error;
         return ARCHIVE_FATAL;
     }
+    s.end = static_cast<uint64_t>(r.at);
     return r.at;
 }
 

@@ -23,6 +23,7 @@ struct Source {
         : reader(fd, reads.deadline, reads.before_read), fd_(fd), reads_(reads) {}
     FileReader reader;
     uint64_t handed = 0;         // bytes read from the file and handed to the library
+    uint64_t end = 0;            // where the library's reads reach in the file
     bool late = false;           // a read got no answer: the file is given up
     int error = 0;               // errno of a failed read or seek
     std::function<bool()> over;  // whether the reading has used up its budget
@@ -81,6 +82,12 @@ public:
         mark_ = paused_at_ = stream();
         stream_counts_ = false;
     }
+    // The stream counts from here on: the blocks read so far, to know the
+    // file's format, are no part of it; what was charged stands.
+    void from_here() {
+        committed_ = charged_;
+        mark_ = stream();
+    }
     // It counts again, all it read meanwhile with it: the file turned out
     // to be of another format.
     void resume_counting_stream() {
@@ -102,21 +109,30 @@ public:
     bool over() const { return used() > limit_ || read_too_much(); }
 
 private:
-    // Seeking moves the library's own count back; what was handed over only
-    // grows, and with a compression filter no seeking is done.
+    // With a compression filter, what it has unpacked (no seeking is done
+    // then). Without, the bytes handed over less those the library holds
+    // ahead, not yet consumed: a block read ahead counts where its bytes are
+    // used, not where it was read. Never less than before: a seek back moves
+    // the library's place back.
     uint64_t stream() const {
         uint64_t n = src_.handed;
-        if (la().archive_filter_count(a_) > 1)
+        if (la().archive_filter_count(a_) > 1) {
             n = std::max<uint64_t>(n, std::max<la_int64_t>(0, la().archive_filter_bytes(a_, 0)));
-        return n;
+        } else if (const la_int64_t at = la().archive_filter_bytes(a_, 0); at >= 0) {
+            const uint64_t ahead =
+                src_.end > static_cast<uint64_t>(at) ? src_.end - static_cast<uint64_t>(at) : 0;
+            n -= std::min(n, ahead);
+        }
+        return seen_ = std::max(seen_, n);
     }
 
     archive* a_;
     const Source& src_;
     uint64_t limit_, read_limit_;
     uint64_t committed_ = 0, mark_ = 0, data_ = 0;
-    uint64_t charged_ = 0;    // of committed_, what was charged
-    uint64_t paused_at_ = 0;  // the stream when it stopped counting
+    uint64_t charged_ = 0;       // of committed_, what was charged
+    uint64_t paused_at_ = 0;     // the stream when it stopped counting
+    mutable uint64_t seen_ = 0;  // the most the stream has been
     bool stream_counts_ = true;
 };
 

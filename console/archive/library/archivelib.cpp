@@ -1,5 +1,7 @@
 #include "console/archive/library/archivelib.h"
 
+#include <cctype>
+
 namespace con::archives {
 
 const LibArchive& la() {
@@ -43,7 +45,19 @@ void support_formats(archive* a, bool zip_in_order) {
 
 std::string error_of(archive* a, const char* otherwise) {
     const char* e = la().archive_error_string(a);
-    return e && *e ? e : otherwise;
+    std::string words = e && *e ? e : otherwise;
+    while (!words.empty() && std::isspace(static_cast<unsigned char>(words.back())))
+        words.pop_back();
+    // A code in parentheses at the end, zlib's or the library's own
+    // ("ZIP decompression failed (-5)"), says nothing to a person.
+    std::size_t open = words.rfind(" (");
+    if (open != std::string::npos && words.ends_with(')')) {
+        std::size_t digit = open + 2 + (words[open + 2] == '-');
+        const bool code = digit < words.size() - 1 &&
+                          words.find_first_not_of("0123456789", digit) == words.size() - 1;
+        if (code) words.resize(open);
+    }
+    return words;
 }
 
 }  // namespace con::archives

@@ -94,7 +94,8 @@ private:
 // The formats and filters the reading allows, on `a`.
 void support_formats(archive* a, bool zip_in_order);
 
-// The library's error on `a`, or `otherwise` when it gives none.
+// The library's error on `a` in its words, a number code at its end left
+// off; `otherwise` when it gives none.
 std::string error_of(archive* a, const char* otherwise);
 
 }  // namespace con::archives

@@ -44,6 +44,7 @@ Reading::Reading(int fd, uint64_t size, const ArchiveLimits& limits, const Archi
     if (src_->error) throw ArchiveError(why(""));
     if (budget_->over()) throw ArchiveError(too_much());
     src_->reader.seek(0, SEEK_SET);
+    src_->end = 0;
     support_formats(a_.get(), in_order_);
     // An LHA header gives no character set; read its names as bytes.
     la().archive_read_set_format_option(a_.get(), "lha", "hdrcharset", "ISO-8859-1");
@@ -62,6 +63,9 @@ Reading::Reading(int fd, uint64_t size, const ArchiveLimits& limits, const Archi
 }
 
 int Reading::next(archive_entry*& header) {
+    // The blocks read to know the file's format, here and by the library
+    // as it opened the file, are no part of the stream.
+    if (!started_ && !zip_counted_) budget_->from_here();
     budget_->begin();
     const int r = la().archive_read_next_header(a_.get(), &header);
     unless_late();
@@ -76,6 +80,22 @@ int Reading::next(archive_entry*& header) {
         }
     }
     return r;
+}
+
+bool Reading::skips_unread() const {
+    if (seeks_entries_) return true;
+    switch (la().archive_format(a_.get()) & ARCHIVE_FORMAT_BASE_MASK) {
+    case ARCHIVE_FORMAT_LHA:
+    case ARCHIVE_FORMAT_TAR:
+    case ARCHIVE_FORMAT_CPIO:
+    case ARCHIVE_FORMAT_AR:
+    case ARCHIVE_FORMAT_ISO9660:
+    case ARCHIVE_FORMAT_WARC:
+    case ARCHIVE_FORMAT_XAR:
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool Reading::keep(const ArchiveEntry& e) {
@@ -105,12 +125,23 @@ bool Reading::read_data(ArchiveEntry& e, const ZipRecord* old, bool keep) {
             // After a fault in one entry's data some formats still find
             // the next header; the next header read says whether this
             // one does.
-            if (e.problem.empty()) e.problem = why("its data is damaged");
+            // ARCHIVE_FAILED: this entry cannot be unpacked (a method the
+            // library lacks), and the next can; anything else is damage.
+            if (e.problem.empty()) {
+                e.damaged = n != ARCHIVE_FAILED;
+                const std::string words = why("");
+                if (!e.damaged)
+                    e.problem = words.empty() ? "it cannot be unpacked" : words;
+                else
+                    e.problem = words.empty() ? "its data is damaged"
+                                              : "its data is damaged (" + words + ")";
+            }
             break;
         }
         if (!e.problem.empty() || e.kind != ArchiveEntry::Kind::file) continue;
         if (e.size + static_cast<std::size_t>(n) > limits_.file_bytes) {
             e.problem = "it unpacks to more than " + amount(limits_.file_bytes);
+            if (skips_unread()) break;
             continue;
         }
         e.size += static_cast<std::size_t>(n);
@@ -134,7 +165,10 @@ bool Reading::read_old_method(ArchiveEntry& e, const ZipRecord& old, bool keep) 
         if (e.problem.empty()) e.problem = too_much();
         return true;
     }
-    if (e.problem.empty()) e.problem = std::move(why_not);
+    if (e.problem.empty()) {
+        e.damaged = why_not.starts_with("its data is");
+        e.problem = std::move(why_not);
+    }
     e.size = bytes.size();
     e.crc = old.crc;
     if (keep && e.problem.empty()) e.bytes = std::move(bytes);

@@ -79,6 +79,16 @@ public:
     // on the way.
     bool can_seek_entries() const { return is(ARCHIVE_FORMAT_ZIP) && !in_order_; }
 
+    // Whether an entry left unread is passed over by its packed length,
+    // nothing of it unpacked out of sight of the budget: a ZIP read through
+    // its directory seeks to the next entry; an LHA, and the formats that
+    // store data as it is (tar, cpio, ar, ISO, WARC) or pack each entry
+    // alone (XAR), read past its packed bytes, through the stream's filter
+    // where there is one, which counts them. A 7z, CAB or RAR may unpack a
+    // solid block through to reach the next entry, and a ZIP read in order
+    // an entry whose length comes after its data.
+    bool skips_unread() const;
+
     // What the reading keeps of the entry `e` besides its data, its name,
     // charged to the budget; and for a ZIP read through its directory, whose
     // stream does not count, its local header too. True when that spends it.
@@ -98,8 +108,9 @@ public:
 
     // The entry's data read through, counted, its length and CRC-32 taken,
     // and kept in `e.bytes` when `keep`, up to the limit of a file; a fault
-    // in it becomes the entry's problem. True when the reading reached its
-    // budget, and so ends.
+    // in it becomes the entry's problem. Where skips_unread(), the reading
+    // stops at the limit of a file: the rest is passed over unread. True
+    // when the reading reached its budget, and so ends.
     bool read_data(ArchiveEntry& e, const ZipRecord* old, bool keep);
 
 private:

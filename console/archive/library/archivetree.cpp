@@ -66,7 +66,8 @@ struct PackTree {
     std::vector<std::size_t> by_path;  // the entries of one step or more: by path, then place
     std::vector<std::pair<std::size_t, LeftOut>> astray;  // names that climb
     std::vector<LeftOut> stops;
-    std::string first;  // the folder shown first: the one top folder, or the top
+    std::string first;     // the folder shown first: the one top folder, or the top
+    bool damaged = false;  // an entry or the reading's stop was
 };
 
 namespace {
@@ -85,6 +86,7 @@ Archive shown(const std::shared_ptr<const PackTree>& tree, const std::string& fo
     const PackTree& t = *tree;
     Archive out;
     out.tree = tree;
+    out.damaged = t.damaged;
     const std::size_t depth = steps_of(folder);
     const std::string prefix = folder.empty() ? "" : folder + "/";
     // The folder's path from the one shown first, for the command line.
@@ -118,7 +120,7 @@ Archive shown(const std::shared_ptr<const PackTree>& tree, const std::string& fo
         if (e.kind == ArchiveEntry::Kind::file && e.problem.empty())
             out.files.push_back({std::string(name), e.size, e.bytes, e.index, e.crc});
         else
-            left_out.push_back({i, {t.placed[i].path, e.problem}});
+            left_out.push_back({i, {t.placed[i].path, e.problem, false, {}, e.damaged}});
     }
     // A hidden folder, as a hidden file, is never shown.
     for (const auto& [name, i] : below)
@@ -141,17 +143,27 @@ Archive arrange(std::vector<ArchiveEntry> entries, std::vector<LeftOut> stops) {
     PackTree& t = *tree;
     t.placed.resize(entries.size());
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (std::optional<Placed> p = placed_of(entries[i].path))
-            t.placed[i] = std::move(*p);
-        else if (entries[i].kind == ArchiveEntry::Kind::file)
-            t.astray.push_back({i, {entries[i].path, "its name leads out of the archive (..)"}});
-        if (t.placed[i].steps > 0) t.by_path.push_back(i);
+        const bool file = entries[i].kind == ArchiveEntry::Kind::file;
+        std::optional<Placed> p = placed_of(entries[i].path);
+        if (!p) {
+            if (file)
+                t.astray.push_back(
+                    {i, {entries[i].path, "its name leads out of the archive (..)"}});
+            continue;
+        }
+        t.placed[i] = std::move(*p);
+        if (t.placed[i].steps > 0)
+            t.by_path.push_back(i);
+        else if (file)  // ".", "./", "/" (a DOS packer's "\"): the folder it stands in
+            t.astray.push_back({i, {entries[i].path, "its name names no file"}});
     }
     std::stable_sort(t.by_path.begin(), t.by_path.end(), [&](std::size_t a, std::size_t b) {
         return t.placed[a].path < t.placed[b].path;
     });
 
-    // One top folder and nothing beside it: that folder is shown first.
+    // One top folder and nothing beside it: that folder is shown first,
+    // unless it is hidden, as a hidden file is: never shown, nor entered
+    // unasked.
     std::set<std::string_view> tops;
     bool top_file = false;
     for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -161,7 +173,12 @@ Archive arrange(std::vector<ArchiveEntry> entries, std::vector<LeftOut> stops) {
         tops.insert(p.step(0));
         if (p.steps == 1 && entries[i].kind != ArchiveEntry::Kind::folder) top_file = true;
     }
-    t.first = tops.size() == 1 && !top_file ? std::string(*tops.begin()) : "";
+    t.first = tops.size() == 1 && !top_file && !tops.begin()->starts_with('.')
+                  ? std::string(*tops.begin())
+                  : "";
+    t.damaged =
+        std::any_of(entries.begin(), entries.end(), [](const auto& e) { return e.damaged; }) ||
+        std::any_of(stops.begin(), stops.end(), [](const LeftOut& l) { return l.damaged; });
     t.entries = std::move(entries);
     t.stops = std::move(stops);
     return shown(tree, t.first);

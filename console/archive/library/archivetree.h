@@ -26,6 +26,7 @@ struct ArchiveEntry {
     // Why a file cannot be read, or what else the entry is (a link, a
     // device); empty for a file that can be read and for a folder.
     std::string problem;
+    bool damaged = false;  // the problem is damage to its data
 };
 
 // The directory the entries make, the one top folder or the top. `stops`

@@ -154,6 +154,9 @@ TEST_F(Arc, WhatCannotBeReadIsLeftOutAndNamed) {
         {"its data flipped", flipped, "ART.ANS: its data is damaged"},
         {"cut", bytes.substr(0, bytes.find("SQ.ANS") - 200), "ART.ANS: its data is cut short\n"},
         {"no end mark", bytes.substr(0, bytes.size() - 2), methods},
+        // The folder it stands in: no file to list, but named.
+        {"a dot for a name", vtest::arc_archive({{".", "dot", 2}, {"A.TXT", "a", 2}}),
+         ".: its name names no file\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

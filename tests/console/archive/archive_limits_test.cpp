@@ -22,6 +22,8 @@
 #include "console/dos/dosdir.h"
 #include "console/run/session.h"
 #include "support/current_dir.h"
+#include "support/lh5_encode.h"
+#include "support/lha_encode.h"
 #include "support/packs.h"
 #include "support/pkzip_encode.h"
 #include "support/run.h"
@@ -32,15 +34,13 @@ using namespace archive_tests;
 
 TEST_F(Archive, LimitsStopAHostileArchive) {
     // A bomb: a small entry that declares 1,000 bytes and unpacks to 2 GiB.
-    // It is read up to the total limit, then the reading stops.
+    // It is unpacked up to a file's most, then passed over unread.
     const fs::path bomb = dir.path() / "bomb.zip";
     vtest::make_zip_bomb(bomb, "BOMB.ANS", 2048, 1000);
     EXPECT_LT(fs::file_size(bomb), 3u << 20);
     con::Archive a = con::read_archive(bomb);
     EXPECT_EQ(listing(a), "");
-    EXPECT_EQ(left_out(a),
-              "BOMB.ANS: it unpacks to more than 1 MiB\n"
-              "the rest of the archive after BOMB.ANS: the archive unpacks to more than 32 MiB\n");
+    EXPECT_EQ(left_out(a), "BOMB.ANS: it unpacks to more than 1 MiB\n");
 
     // Each limit at its edge, made small.
     struct Case {
@@ -159,6 +159,134 @@ with zipfile.ZipFile('pack.dat', 'w') as z:
             con::read_archive(dir.path() / "pack.dat", {100000, 1u << 20, 64u << 20});
         for (const con::LeftOut& l : whole.left_out)  // the long names' folders only
             EXPECT_EQ(l.why, "a folder inside the pack, not listed") << l.what;
+    }
+}
+
+// An entry left out for its size is passed over, not unpacked: files too
+// big to keep, which together pass the budget, hide nothing after them, in
+// each reader. A compressed tar is the exception the budget must see: its
+// stream is unpacked through them to reach the next header, and counts.
+TEST_F(Archive, AnEntryLeftOutIsPassedOverUnread) {
+    const con::ArchiveLimits limits{100, 50000, 250000};
+    const std::string big = noise(300000);  // twice over the budget
+    std::vector<std::string> pictures;
+    for (uint32_t i = 0; i < 3; ++i) pictures.push_back(art_words(10000, 40 + i));
+    const char* names[] = {"BIG1.BIN", "BIG2.BIN", "P1.ANS", "P2.ANS", "P3.ANS"};
+    auto bytes_of = [&](std::size_t i) { return i < 2 ? big : pictures[i - 2]; };
+    const std::string both_big =
+        "BIG1.BIN: it unpacks to more than 50000 bytes\n"
+        "BIG2.BIN: it unpacks to more than 50000 bytes\n";
+
+    std::vector<PackFile> zip_files;
+    std::vector<vtest::LhaFile> lh1, lh5;
+    for (std::size_t i = 0; i < 5; ++i) {
+        zip_files.push_back({names[i], bytes_of(i), i < 2 ? 0 : 8});
+        lh1.push_back({names[i], bytes_of(i), i >= 2});
+        // Stored beside -lh5- only: the library's reading, not ours.
+        if (i < 2)
+            lh5.push_back({names[i], bytes_of(i), false});
+        else
+            lh5.push_back({names[i], bytes_of(i), true, "-lh5-", vtest::lh5(bytes_of(i))});
+    }
+    vtest::make_zip(dir.path() / "pack.zip", zip_files);
+    vtest::make_lha_lh1(dir.path() / "lh1.lzh", lh1);
+    vtest::make_lha_lh1(dir.path() / "lh5.lzh", lh5);
+    for (std::size_t i = 0; i < 3; ++i)
+        std::ofstream(dir.path() / ("p" + std::to_string(i)), std::ios::binary) << pictures[i];
+    std::ofstream(dir.path() / "big.bin", std::ios::binary) << big;
+    vtest::python(dir.path(), R"(
+import io, tarfile
+big = open('big.bin', 'rb').read()
+for tar, mode in [('pack.tar', 'w'), ('pack.tgz', 'w:gz')]:
+    with tarfile.open(tar, mode) as t:
+        for name, data in [('BIG1.BIN', big), ('BIG2.BIN', big)] + [
+                ('P%d.ANS' % (i + 1), open('p%d' % i, 'rb').read()) for i in range(3)]:
+            info = tarfile.TarInfo(name); info.size = len(data); t.addfile(info, io.BytesIO(data))
+)");
+    struct Case {
+        const char* file;
+        std::size_t listed;
+        std::string left;
+    } cases[] = {
+        {"pack.zip", 3, both_big},
+        {"lh1.lzh", 3, both_big},  // our own reader
+        {"lh5.lzh", 3, both_big},
+        {"pack.tar", 3, both_big},
+        {"pack.tgz", 0,
+         "BIG1.BIN: it unpacks to more than 50000 bytes\n"
+         "the rest of the archive after BIG1.BIN: the archive unpacks to more than 250000 "
+         "bytes\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const con::Archive a = con::read_archive(dir.path() / c.file, limits);
+        EXPECT_EQ(left_out(a), c.left);
+        ASSERT_EQ(a.files.size(), c.listed);
+        for (std::size_t i = 0; i < c.listed; ++i)
+            EXPECT_EQ(contents(a, names[i + 2]), pictures[i]) << names[i + 2];
+    }
+}
+
+// A file that unpacks past a file's most where its header gives no size
+// is left out at one byte over, and one of exactly that many bytes is kept:
+// a ZIP written as a stream, each size in a descriptor after the data, its
+// directory's end lost, so read in order (where a directory says less than
+// the data, the library finds the lie itself, but only at the entry's end).
+TEST_F(Archive, AFileOneByteOverItsMostIsLeftOutWhileItUnpacks) {
+    vtest::python(dir.path(), R"(
+import struct, zlib
+out = b''
+for name, size in [(b'EDGE.ANS', 5000), (b'OVER.ANS', 5001)]:
+    plain = bytes(i % 251 for i in range(size))
+    c = zlib.compressobj(9, zlib.DEFLATED, -15)
+    data = c.compress(plain) + c.flush()
+    crc = zlib.crc32(plain)
+    out += struct.pack('<IHHHHHIIIHH', 0x04034b50, 20, 8, 8, 0, 0, 0, 0, 0, len(name), 0) + name
+    out += data + struct.pack('<IIII', 0x08074b50, crc, len(data), size)
+# A directory begins where the entries end; its end record is lost.
+open('stream.zip', 'wb').write(out + struct.pack('<I', 0x02014b50) + bytes(42))
+)");
+    const con::Archive a = con::read_archive(dir.path() / "stream.zip", {100, 5000, 1u << 20});
+    EXPECT_EQ(left_out(a), "OVER.ANS: it unpacks to more than 5000 bytes\n");
+    ASSERT_EQ(a.files.size(), 1u);
+    EXPECT_EQ(contents(a, "EDGE.ANS").size(), 5000u);
+}
+
+// Small pictures in formats the library reads from the file as it stands
+// (an LHA of -lh5-, a tar): the bytes it reads count once, however far
+// ahead it reads them and whenever it consumes them, so a pack of pictures
+// just under the budget opens whole and one just over it does not.
+TEST_F(Archive, WhatTheLibraryReadsCountsOnce) {
+    std::vector<vtest::LhaFile> lha;
+    for (int i = 0; i < 200; ++i) {
+        const std::string bytes = art_words(3000 + i, 60 + i);
+        lha.push_back(
+            {"P" + std::to_string(100 + i) + ".ANS", bytes, true, "-lh5-", vtest::lh5(bytes)});
+        std::ofstream(dir.path() / lha.back().name, std::ios::binary) << bytes;
+    }
+    vtest::make_lha_lh1(dir.path() / "pack.lzh", lha);
+    vtest::python(dir.path(), R"(
+import tarfile
+with tarfile.open('pack.tar', 'w', format=tarfile.GNU_FORMAT) as t:
+    for i in range(200):
+        t.add('P%d.ANS' % (100 + i))
+)");
+    constexpr std::size_t data = 200 * 3000 + 199 * 200 / 2;
+    // A tar's headers are 512 bytes, and its data padded to 512.
+    const struct {
+        const char* file;
+        std::size_t whole;
+    } cases[] = {{"pack.lzh", data + 200 * 64}, {"pack.tar", data + 200 * 1100}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const con::Archive whole =
+            con::read_archive(dir.path() / c.file, {1000, 1u << 20, c.whole});
+        EXPECT_EQ(left_out(whole), "");
+        EXPECT_EQ(whole.files.size(), 200u);
+        const con::Archive cut = con::read_archive(dir.path() / c.file, {1000, 1u << 20, data});
+        ASSERT_FALSE(cut.left_out.empty());
+        EXPECT_EQ(cut.left_out.back().why,
+                  "the archive unpacks to more than " + std::to_string(data) + " bytes");
     }
 }
 

@@ -141,8 +141,17 @@ TEST_F(Archive, EntriesThatCannotBeReadAreLeftOutAndNamed) {
         EXPECT_EQ(listing(a), "A.ANS=first C.ANS=last");
         ASSERT_EQ(a.left_out.size(), 1u) << left_out(a);
         EXPECT_EQ(a.left_out[0].what, "BAD.ANS");
-        EXPECT_FALSE(a.left_out[0].why.empty());
+        // Said in words, no code of the library's, and known for damage.
+        EXPECT_TRUE(a.left_out[0].why.starts_with("its data is damaged")) << a.left_out[0].why;
+        EXPECT_EQ(a.left_out[0].why.find("(-"), std::string::npos) << a.left_out[0].why;
+        EXPECT_TRUE(a.left_out[0].damaged);
+        EXPECT_TRUE(a.damaged);
     }
+    // A method the library lacks is no damage.
+    const con::Archive lacks = zip_of(dir, {{"A.ANS", "first"}, {"OLD.ANS", picture, 10}});
+    ASSERT_EQ(lacks.left_out.size(), 1u) << left_out(lacks);
+    EXPECT_FALSE(lacks.left_out[0].damaged) << left_out(lacks);
+    EXPECT_FALSE(lacks.damaged);
 }
 
 // A ZIP's directory may point many records at one local header: the library

@@ -143,7 +143,6 @@ TEST_F(Arj, DamagedOrCutHeadersAreCaught) {
     const std::size_t last = bytes.rfind("\x60\xea", bytes.size() - 5);
     last_flipped[last + 10] ^= 1;
     const Case cases[] = {
-        {"main header", main_flipped, "cannot be read (a header's CRC does not agree)", nullptr},
         {"first local header", local_flipped, "cannot be read (a header's CRC does not agree)",
          nullptr},
         {"last local header", last_flipped, nullptr, "a header's CRC does not agree"},
@@ -153,6 +152,10 @@ TEST_F(Arj, DamagedOrCutHeadersAreCaught) {
         {"cut in the last local header", bytes.substr(0, last + 10), nullptr,
          "the archive is cut short"},
     };
+    // A main header whose CRC does not agree is no ARJ's: a text picture may
+    // begin with the mark and a size.
+    write(arj, main_flipped);
+    EXPECT_THROW(con::read_archive(arj), con::NotAnArchive);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         write(arj, c.bytes);
@@ -184,6 +187,23 @@ TEST_F(Arj, AStoredEntryShorterThanItsSizeIsLeftOut) {
                    arj_header("SHORT.TXT", 0, 0, data.size(), 20, crc) + data + "\x60\xea\0\0"s);
     EXPECT_EQ(left_out(con::read_archive(arj)),
               "SHORT.TXT: its data is damaged (its sizes do not agree)\n");
+}
+
+// Names that are the folder they stand in (".", "./", DOS's "\") hold no
+// file to list, and are named as left out, not passed over in silence.
+TEST_F(Arj, ANameOfNoFileIsLeftOutAndNamed) {
+    const std::string data = "x";
+    const auto crc = static_cast<uint32_t>(
+        crc32(0, reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size())));
+    std::string bytes = arj_header("S.ARJ", 2, 0, 0, 0, 0);
+    for (const char* name : {".", "./", "\\", "OK.TXT"})
+        bytes += arj_header(name, 0, 0, 1, 1, crc) + data;
+    const fs::path arj = dir.path() / "names.arj";
+    write(arj, bytes + "\x60\xea\0\0"s);
+    const con::Archive a = con::read_archive(arj);
+    EXPECT_EQ(left_out(a),
+              ".: its name names no file\n./: its name names no file\n/: its name names no file\n");
+    EXPECT_EQ(listing(a), "OK.TXT=x");
 }
 
 TEST_F(Arj, AnArchiveOfSeveralVolumesIsRefusedAndItsLastVolumeSaysWhy) {

@@ -113,6 +113,24 @@ TEST_F(Lha, StoredAndPackedEntriesAndFoldersReadTogether) {
     }
 }
 
+// A name holding a zero byte ends there, in our reader as in the library's
+// (an LHA of -lh1- and one of stored entries alone): the two read the same
+// files, and the part after the zero is no part of a name to pass a limit.
+TEST_F(Lha, ANameEndsAtAZeroByteInEveryReader) {
+    using namespace std::string_literals;
+    for (bool own : {true, false}) {
+        SCOPED_TRACE(own ? "ours" : "the library's");
+        std::vector<vtest::LhaFile> files = {{"SAME.ANS\0001"s, "first", own},
+                                             {"SAME.ANS\0002"s, "second", false},
+                                             {"A.ANS\0"s + std::string(300, 'x'), "a", false}};
+        const fs::path lzh = dir.path() / (own ? "own.lzh" : "library.lzh");
+        vtest::make_lha_lh1(lzh, files, 2);  // a header of level 2 holds a long name
+        const con::Archive a = con::read_archive(lzh);
+        EXPECT_EQ(listing(a), "A.ANS=a SAME.ANS=second");
+        EXPECT_EQ(left_out(a), "");
+    }
+}
+
 // ARJ's methods 1 to 3 pack as -lh6- and -lh7- do, their distances of up
 // to 15 bits: a stream of arj's, stored under those methods beside an
 // -lh1- entry, reads as LHA's.
@@ -203,6 +221,10 @@ TEST_F(Lha, OldFormatsKnownByTheirFirstBytes) {
         {"ZOO", "ZOO 2.10 Archive.\x1a\0\0\xdc\xa7\xc4\xfd\x22\0\0\0"s + std::string(20, '\0'),
          "cannot be read (a malformed header)"},
         {"text after the DOS end byte", "\x1a\x08 not a name at all"s, nullptr},
+        // ARJ's mark and a header size a line end makes: a text picture.
+        {"text after ARJ's mark", "\x60\xea\r\n\x1b[1;34mthe scene greets\r\n"s, nullptr},
+        {"ARJ's mark and a header of its size whose CRC does not agree",
+         "\x60\xea\x28\x00"s + std::string(40, '\x1e') + "\0\0\0\0"s, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

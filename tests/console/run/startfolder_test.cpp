@@ -164,6 +164,34 @@ TEST(StartFolder, ANameOutsideThePackOrInNoneOfItIsRefused) {
     EXPECT_EQ(con::Session::get().dos.folder(), "DUP");
 }
 
+// A hidden folder is never entered, asked for by name or as the one folder
+// a pack holds, which is shown first where it is not hidden.
+TEST(StartFolder, AHiddenFolderIsNeverEntered) {
+    NEED_ARCHIVES();
+    vtest::TempDir dir;
+    Restart restart;
+    std::vector<vtest::PackFile> files = pack_files;
+    files.push_back({".hidden/H.VRK", "h"});
+    vtest::make_zip(dir.path() / "pack.zip", files);
+    vtest::make_zip(dir.path() / "only.zip", {{".hidden/H.VRK", "h"}});
+    vtest::make_zip(dir.path() / "shown.zip", {{"ART/A.VRK", "a"}});
+    vtest::CurrentDir here(dir.path());
+    EXPECT_EQ(start(dir.path(), "pack.zip", ".hidden"), "pack.zip: no file .hidden in it");
+    EXPECT_EQ(start(dir.path(), "pack.zip", ".hidden/H.VRK"),
+              "pack.zip: no file .hidden/H.VRK in it");
+    struct Case {
+        const char* place;
+        std::string files;
+    } cases[] = {{"only.zip", ""}, {"shown.zip", "A.VRK "}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.place);
+        con::Session& s = con::Session::get();
+        s.restart(con::KeyScript{});
+        con::enter_start_dir(s, c.place);
+        EXPECT_EQ(seen(s).files, c.files);
+    }
+}
+
 // A link where a folder should be is never followed, whether the listing
 // shows it (a start names it) or a folder is entered by its path (the
 // gallery's workers), and wherever it points.
