@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang into build-fuzz/ and runs them for
+# Builds the libFuzzer targets in the sanitized build the tests share
+# (build-sanitize/, scripts/sanitized-build.sh) and runs them for
 # SECONDS in all (default 600), shared out evenly, from the corpus in
 # fuzz/corpus/: the picture
 # interpreter's renderings (the text grid; both VGA rasters in one target),
@@ -8,13 +9,13 @@
 # it, the old PKZIP methods' decoders, ARJ's, -lh1-'s, -lh5-'s, ARC's and ZOO's, the
 # archives read without libarchive, then the whole programs. Fails on any
 # crash, sanitizer report or failed check; the input that did it is kept
-# under build-fuzz/run/TARGET/artifacts/. TARGETS (space-separated) picks
+# under build-sanitize/run/TARGET/artifacts/. TARGETS (space-separated) picks
 # some of them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$PWD"
 total="${1:-600}"
-build="${FUZZ_BUILD_DIR:-build-fuzz}"
+build="${SANITIZE_BUILD_DIR:-build-sanitize}"
 all=(text pix sauce bin xbin adf idf tundra pcboard avatar keys archivelists unshrink unreduce explode
   unarj lzhuf lh5 unarc lzd oldarchives murvex)
 [ -e tolvane/CMakeLists.txt ] && all+=(tolvane)
@@ -24,9 +25,8 @@ read -r -a targets <<<"${TARGETS:-${all[*]}}"
 seconds=$((total / ${#targets[@]}))
 ((seconds > 0)) || seconds=1
 
-cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DVORK_FUZZ=ON -DBUILD_TESTING=OFF -DVORK_BENCH=OFF >/dev/null
-cmake --build "$build" -j2 --target "${targets[@]/#/fuzz_}"
+targets_of_build="${targets[*]/#/fuzz_}"
+SANITIZE_BUILD_DIR="$build" BUILD_TARGETS="$targets_of_build" scripts/sanitized-build.sh
 
 for target in "${targets[@]}"; do
   # Each target runs in a directory of its own: new inputs go to its corpus

@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer into
-# build-sanitize/ (or $SANITIZE_BUILD_DIR) and runs the whole test suite
-# there. Fails on a failed test and on any sanitizer report, even one from a
+# build-sanitize/ (or $SANITIZE_BUILD_DIR; scripts/sanitized-build.sh, which
+# the fuzzers share) and runs the whole test suite there. Fails on a failed test and on any sanitizer report, even one from a
 # program a test ran and whose end the test did not look at: every report is
 # written to the build directory's sanitizer-reports/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${SANITIZE_BUILD_DIR:-build-sanitize}"
-BUILD_DIR="$build" scripts/build.sh -DVORK_SANITIZE=ON -DVORK_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
+SANITIZE_BUILD_DIR="$build" scripts/sanitized-build.sh
 
 reports="$PWD/$build/sanitizer-reports"
 rm -rf "$reports"

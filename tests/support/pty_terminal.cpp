@@ -62,7 +62,8 @@ PtyTerminal::PtyTerminal(const PtyOptions& o)
         if (inherited(*e)) env.emplace_back(*e);
     env.emplace_back("TERM=xterm-256color");
     for (const auto& [k, v] : o.env) {
-        std::erase_if(env, [&](const std::string& e) { return e.starts_with(k + "="); });
+        std::erase_if(env,
+                      [prefix = k + "="](const std::string& e) { return e.starts_with(prefix); });
         env.push_back(k + "=" + v);
     }
     std::vector<char*> envp, argv{const_cast<char*>(o.program.c_str())};

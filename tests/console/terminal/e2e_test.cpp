@@ -47,6 +47,8 @@ struct InTmux {
 // terminal is handed back: in a sanitizer build that one reports and exits 1.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool sanitized = true;
+#elif defined(__has_feature)
+constexpr bool sanitized = __has_feature(address_sanitizer);
 #else
 constexpr bool sanitized = false;
 #endif
@@ -149,7 +151,7 @@ TEST(TerminalEndToEnd, CtrlZSuspendsAndFgRedraws) {
     sh.expect_modes_restored();
 
     sh.run("fg");
-    ASSERT_TRUE(t.wait([&] { return t.property("#{alternate_on}") == "1"; }));
+    ASSERT_TRUE(t.wait([&tmux = t] { return tmux.property("#{alternate_on}") == "1"; }));
     ASSERT_TRUE(t.wait_for_text(status_line)) << "the whole page drawn again\n" << t.screen();
     EXPECT_NE(t.screen().find("ONE.VRK"), std::string::npos);
     t.keys("+");
