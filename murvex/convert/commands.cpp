@@ -20,12 +20,6 @@ namespace murvex {
 
 namespace {
 
-// The most pixels an exported image may have, each frame: a whole text grid
-// of any width fits at scale 1 (at most 200,000 cells of 9x16 dots, 28.8
-// million; the viewer's is 720x40000), and every VGA picture at any scale.
-// Beyond it the work and the file grow past what a picture needs.
-constexpr uint64_t pixelbudget = 32'000'000;
-
 // A VGA viewer's raster of the picture as read for it.
 bool load(const std::string& path, const std::string& name, const ConvertOptions& o,
           const Converted& c, LoadedPicture& pic, int& code) {
@@ -112,10 +106,11 @@ int exportcommand(const std::vector<std::string>& args) {
         text ? con::textpngsize(c.rows, o.scale, c.look)
              : con::PngSize{uint64_t{pic.width} * static_cast<unsigned>(o.scale),
                             uint64_t{pic.lines} * static_cast<unsigned>(o.scale)};
-    if (size.width * size.height > pixelbudget)
+    if (size.width * size.height > image_pixel_most)
         return usage("the PNG image would be " + std::to_string(size.width) + "x" +
                      std::to_string(size.height) + " pixels, more than the " +
-                     std::to_string(pixelbudget / 1'000'000) + " million an export may have; " +
+                     std::to_string(image_pixel_most / 1'000'000) +
+                     " million an export may have; " +
                      // At scale 1 only the stretch makes it too large.
                      (o.scale > 1 ? "a smaller --scale fits" : "unstretched, it fits"));
     why = text ? con::writetextpng(out.c_str(), c.cells.data(), c.rows, o.scale, c.look)

@@ -12,6 +12,14 @@ namespace murvex {
 
 enum class Viewer { text, vga320, vga640 };
 
+// The most pixels an image written of a picture may have, each frame, by
+// --export and the gallery alike: a whole text grid of any width fits at
+// scale 1 (at most 200,000 cells of 9x16 dots, 28.8 million; the viewer's is
+// 720x40000), and every VGA picture at any scale. Beyond it the work and the
+// file grow past what a picture needs: a small XBin may say 13,000 rows of a
+// 32-line font, a gigabyte and seconds for each gallery worker.
+constexpr uint64_t image_pixel_most = 32'000'000;
+
 struct LoadedPicture {
     std::vector<uint8_t> block;  // the viewer's cell grid or raster, whole
     uint32_t rows = 0;           // text rows from row 0 that the picture holds

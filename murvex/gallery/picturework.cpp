@@ -6,6 +6,7 @@
 #include "console/host.h"
 #include "murvex/convert/converted.h"
 #include "murvex/convert/fromsauce.h"
+#include "murvex/convert/picture.h"
 #include "murvex/convert/saucefields.h"
 #include "murvex/formats/readfile.h"
 #include "murvex/gallery/filetype.h"
@@ -15,12 +16,6 @@
 namespace murvex {
 
 namespace {
-
-// The most pixels a picture's PNG may have: --export's most, so that the
-// gallery draws nothing --export refuses. A picture taller is left out: its
-// drawing would cost each worker a gigabyte and seconds (a small XBin may
-// say 13,000 rows of a 32-line font).
-constexpr uint64_t pixelmost = 32'000'000;
 
 // An answer's fields, each as its length, a colon and its bytes; a failure
 // is "!" and why.
@@ -117,10 +112,10 @@ std::string makepicture(const PictureJob& j) {
             namecard(pic.other, pic);
         }
         const con::PngSize size = con::textpngsize(pic.rows, 1, pic.look);
-        if (size.width * size.height > pixelmost)
+        if (size.width * size.height > image_pixel_most)
             return fail("its PNG image would be " + std::to_string(size.width) + "x" +
                         std::to_string(size.height) + " pixels, more than the " +
-                        std::to_string(pixelmost / 1'000'000) + " million --export draws");
+                        std::to_string(image_pixel_most / 1'000'000) + " million --export draws");
         p.rows = pic.rows;
         p.columns = pic.look.columns;
         // A font the record names and murvex lacks is said beside the one drawn.
