@@ -12,17 +12,9 @@
 # fails too, since setup.sh ran before the tests.
 set -euo pipefail
 src="$(realpath "$1")"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
 
 # The packages setup.sh asks apt for, as if nothing were installed.
-mkdir "$work/bin"
-printf '#!/bin/sh\nexit 1\n' >"$work/bin/dpkg-query"
-printf '#!/bin/sh\necho 0\n' >"$work/bin/id"
-printf '#!/bin/sh\necho "$*" >>"%s/apt"\n' "$work" >"$work/bin/apt-get"
-chmod +x "$work"/bin/*
-PATH="$work/bin:$PATH" "$src/scripts/setup.sh" >/dev/null
-asked="$(sed -n 's/.* install -y -qq --no-install-recommends //p' "$work/apt" | tr ' ' '\n' | sort -u)"
+asked="$(bash "$src/tests/setup_asked.sh" "$src")"
 [ -n "$asked" ] || { echo "setup.sh asked apt for nothing"; exit 1; }
 
 # What those packages bring with them: their dependencies, all the way down.

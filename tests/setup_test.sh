@@ -6,24 +6,8 @@
 # no argument it asks for that and the tests' part too.
 set -euo pipefail
 src="$(realpath "$1")"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-mkdir "$work/bin"
-printf '#!/bin/sh\nexit 1\n' >"$work/bin/dpkg-query"
-printf '#!/bin/sh\necho 0\n' >"$work/bin/id"
-cat >"$work/bin/apt-get" <<STANDIN
-#!/bin/sh
-echo "\$*" >>"$work/apt"
-STANDIN
-chmod +x "$work"/bin/*
-
 # asked PART: the packages apt-get was asked to install, one a line, sorted.
-asked() {
-  rm -f "$work/apt"
-  PATH="$work/bin:$PATH" "$src/scripts/setup.sh" "$@" >/dev/null
-  grep -q ' update' "$work/apt" || { echo "no apt-get update before the install"; exit 1; }
-  sed -n 's/.* install -y -qq --no-install-recommends //p' "$work/apt" | tr ' ' '\n' | sort
-}
+asked() { bash "$src/tests/setup_asked.sh" "$src" "$@" || exit 1; }
 run="$(asked run)"
 all="$(asked)"
 [ "$(asked tests)" = "$all" ] || { echo "setup.sh tests differs from setup.sh"; exit 1; }
@@ -44,7 +28,7 @@ done
 # The tests' part holds the run's.
 [ -z "$(comm -23 <(echo "$run") <(echo "$all"))" ] || { echo "setup.sh leaves out part of run"; failed=1; }
 code=0
-PATH="$work/bin:$PATH" "$src/scripts/setup.sh" bogus >/dev/null 2>&1 || code=$?
+bash "$src/tests/setup_asked.sh" "$src" bogus >/dev/null 2>&1 || code=$?
 [ "$code" -eq 2 ] || { echo "setup.sh bogus: exit $code, not 2"; failed=1; }
 echo "run: $(wc -l <<<"$run") packages; with the tests: $(wc -l <<<"$all")"
 exit "$failed"
