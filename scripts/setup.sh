@@ -35,6 +35,7 @@ test_packages=(
   ansilove                      # bench only: the converter murvex --export is measured beside
   chromium                      # murvex --gallery's pages loaded by a real browser
   media-types                   # /etc/mime.types: what servers make of the gallery's file names
+  dpkg-dev file groff-base      # the .deb built by cpack (dpkg-shlibdeps, file); manual pages checked
 )
 
 case "${1:-tests}" in

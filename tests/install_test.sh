@@ -10,6 +10,10 @@
 set -euo pipefail
 build="$(realpath "$1")"
 src="$(realpath "$2")"
+# cpack's DEB generator runs file and dpkg-shlibdeps itself.
+for tool in cpack dpkg-deb dpkg-shlibdeps file setpriv; do
+  command -v "$tool" >/dev/null || { echo "$tool is missing (scripts/setup.sh installs it)"; exit 1; }
+done
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 

@@ -11,6 +11,10 @@ set -euo pipefail
 build="$1"
 src="$2"
 own_runtime="${3:-ON}"
+# cpack's DEB generator runs file and dpkg-shlibdeps itself.
+for tool in groff cpack dpkg-deb dpkg-shlibdeps file readelf strings; do
+  command -v "$tool" >/dev/null || { echo "$tool is missing (scripts/setup.sh installs it)"; exit 1; }
+done
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
