@@ -43,29 +43,37 @@ std::string madeby(const ConvertOptions& o) {
 // reading reads of it.
 constexpr std::size_t archivemost = 80u << 20;
 
-// The group most of a pack's pieces name (the first of those named as often)
-// and their latest date.
-void packcredits(const std::vector<GalleryPicture>& shown, RecordPack& r) {
-    std::map<std::string, std::size_t> named;
-    std::size_t most = 0;
-    for (const GalleryPicture& p : shown) {
-        if (!p.group.empty() && ++named[p.group] > most) {
-            most = named[p.group];
-            r.group = p.group;
-        }
-        r.day = std::max(r.day, p.day);
-    }
-}
-
-// The image standing for a pack: its FILE_ID.DIZ drawn, else its first
-// piece shown; inside its folder.
-std::string cover(const std::string& dir, const std::vector<GalleryPicture>& shown) {
+// The piece standing for a pack: its FILE_ID.DIZ drawn, else its first
+// piece shown, or none.
+const GalleryPicture* coverpiece(const std::vector<GalleryPicture>& shown) {
     const GalleryPicture* c = nullptr;
     for (const GalleryPicture& p : shown)
         if (p.kind == PieceKind::drawn && p.dosname == "FILE_ID.DIZ") c = &p;
     for (const GalleryPicture& p : shown)
         if (!c && p.kind != PieceKind::other) c = &p;
+    return c;
+}
+
+// The cover's image, inside its folder.
+std::string cover(const std::string& dir, const std::vector<GalleryPicture>& shown) {
+    const GalleryPicture* c = coverpiece(shown);
     return c ? dir + "/" + shownpath(*c) : std::string();
+}
+
+// The pack's group and date, both from one record: the cover's, else the
+// latest dated (the first of those dated alike, the first record where none
+// is). Taken from two pieces they would credit a group with a release that
+// is not its own.
+void packcredits(const std::vector<GalleryPicture>& shown, RecordPack& r) {
+    const GalleryPicture* from = coverpiece(shown);
+    if (from && from->sauce.empty()) {
+        from = nullptr;
+        for (const GalleryPicture& p : shown)
+            if (!p.sauce.empty() && (!from || p.day > from->day)) from = &p;
+    }
+    if (!from) return;
+    r.group = from->group;
+    r.day = from->day;
 }
 
 constexpr const char* notmade = "not made by the gallery, not replaced";

@@ -40,7 +40,7 @@ struct GalleryPack {
     std::string dir;         // its safe folder name
     std::string archive;     // its archive's copy in its folder, "" for none
     std::string cover;       // the image standing for it, inside its folder, "" for none
-    std::string group, day;  // the pieces' group most named, their latest date
+    std::string group, day;  // from one record: the cover's, else the latest
     std::size_t pictures = 0;
     std::string source;      // the digest of its real path, which claims its folder
     std::string nodownload;  // why an archive has no copy to download, or ""

@@ -9,7 +9,9 @@ namespace {
 // Black as the art's screen, the VGA's light grey for text, its bright cyan
 // for links; the grids' columns as wide as a half-size thumbnail at most, as
 // many as fit, one on a phone held upright. A piece's picture keeps its
-// pixels and scrolls in its box where it is wider than the screen.
+// pixels and scrolls in its box where it is wider than the screen. A label
+// and its value share a row of the list's grid: a floated label would let
+// the values below an empty one climb beside the labels above them.
 constexpr const char* style =
     "body{background:#000;color:#aaa;font-family:monospace;margin:1em}"
     "a{color:#5ff}h1{color:#fff;font-size:1.4em;word-break:break-all}"
@@ -21,8 +23,9 @@ constexpr const char* style =
     "background:#000;border:1px solid #555}"
     ".full{overflow:auto;max-width:100%;border:1px solid #555;margin:.5em 0}"
     ".full img{display:block;max-width:none;image-rendering:pixelated}"
-    ".name{color:#fff;font-weight:bold}dl{margin:.3em 0}dt{float:left;clear:left;width:7em}"
-    "dd{margin-left:7em;overflow-wrap:anywhere}p{margin:.3em 0}"
+    ".name{color:#fff;font-weight:bold}"
+    "dl{display:grid;grid-template-columns:7em minmax(0,1fr);margin:.3em 0}dt{grid-column:1}"
+    "dd{grid-column:2;margin:0;overflow-wrap:anywhere}p{margin:.3em 0}"
     "table{border-collapse:collapse}td{padding:0 1em 0 0;overflow-wrap:anywhere}";
 
 }  // namespace

@@ -1,6 +1,6 @@
 // A piece's own page: the picture whole at its size, what it is, every field
-// of its SAUCE record, and the ways on: its file, its pack, the pieces
-// before and after it.
+// of its SAUCE record that holds something, and the ways on: its file, its
+// pack, the pieces before and after it.
 #include "murvex/gallery/names.h"
 #include "murvex/gallery/page.h"
 #include "murvex/gallery/pagehtml.h"
@@ -9,7 +9,10 @@ namespace murvex {
 
 namespace {
 
+// An empty field is left out: it says nothing, and an empty value would
+// have only its label to show.
 void row(std::string& out, const std::string& label, const std::string& value) {
+    if (value.empty()) return;
     out += "<dt>" + htmltext(label) + "</dt><dd>" + htmltext(value) + "</dd>\n";
 }
 
