@@ -26,6 +26,7 @@ constexpr con::StartOptions start = {
         return typable;
     }(),
     modes,
+    true,  // --sauce
 };
 
 }  // namespace
@@ -33,7 +34,7 @@ constexpr con::StartOptions start = {
 const con::ProgramInfo murvex::program = {
     "murvex",
     VORK_VERSION,
-    "Usage: murvex [--mask MASK] [--mode text|320|640]\n"
+    "Usage: murvex [--mask MASK] [--mode text|320|640] [--sauce]\n"
     "              [DIRECTORY | ARCHIVE | PICTURE | DIRECTORY NAME | ARCHIVE NAME\n"
     "               | DIRECTORY FOLDER | ARCHIVE FOLDER]\n"
     "       murvex --export OUT.png [--mode text|320|640] [--scale N] PICTURE\n"
@@ -71,6 +72,8 @@ const con::ProgramInfo murvex::program = {
     "              are named at the end with the command that shows each\n"
     "  --mask MASK   the mask to start with, such as *.ANS: as M takes it\n"
     "  --mode text|320|640   the viewer to start with, as V sets it (text)\n"
+    "  --sauce     show each picture as its SAUCE record asks (its width, iCE\n"
+    "              colours); without it a record changes nothing, as in DOS\n"
     "  -- NAME     a name that begins with a dash\n"
     "\n"
     "As a converter, with no terminal or display needed:\n"
@@ -85,7 +88,8 @@ const con::ProgramInfo murvex::program = {
     "    OUT.png - writes to standard output when that is no terminal. A file\n"
     "    already there is replaced only when it is a PNG file, never the picture;\n"
     "    an image of more than 32 million pixels is refused (exit code 2).\n"
-    "    For art made for other screens, in text mode only (refused with 320, 640):\n"
+    "    For art made for other screens, in text mode only (refused with 320, 640),\n"
+    "    but --sauce:\n"
     "      --columns N   read it on a grid N columns wide, 1 to 255 (80): wrapping,\n"
     "                    cursor moves and the right edge at N; 2500 rows up to 80\n"
     "                    columns, fewer when wider (1250 at 160, 784 at 255)\n"
@@ -101,11 +105,14 @@ const con::ProgramInfo murvex::program = {
     "                    made 27 by repeating rows (400 become 540)\n"
     "      --sauce       each of these the picture's SAUCE record gives, where no\n"
     "                    option says otherwise, the aspect flag too (an unknown\n"
-    "                    font: vga, and a line on standard error)\n"
-    "    A picture is read in its own format (BIN, XBin, ADF, IDF, TundraDraw,\n"
-    "    PCBoard, Avatar, else ANSI), known by its SAUCE record, signature or name,\n"
-    "    and is as tall as a sound record says; an image, program, RIPscrip file\n"
-    "    or tracker module is refused (exit code 2).\n"
+    "                    font: vga, and a line on standard error); with 320 and\n"
+    "                    640, its width and iCE colours\n"
+    "    Without --sauce a SAUCE record changes nothing, as in DOS: 80 columns,\n"
+    "    blinking. A picture is read in its own format (BIN, XBin, ADF, IDF,\n"
+    "    TundraDraw, PCBoard, Avatar, else ANSI), known by its SAUCE record,\n"
+    "    signature or name, down to the last row drawn on (a record's larger line\n"
+    "    count adds rows under --sauce, never cuts one); an image, program,\n"
+    "    RIPscrip file or tracker module is refused (exit code 2).\n"
     "      --lf newline|feed   an LF as a new line or a line feed alone (the\n"
     "                    default: a new line in a file with no CR)\n"
     "  --cat PICTURE   the picture on standard output for a terminal to show, in\n"

@@ -24,6 +24,7 @@ bool takestartrequest() {
     const con::StartRequest& r = con::startrequest();
     if (!r.mask.empty()) setmask(r.mask.c_str());
     if (r.mode >= 0 && r.mode <= 2) vgamode = static_cast<int16_t>(r.mode);
+    bysauce = r.sauce;
     scanfiles();
     if (r.named_place && r.mask.empty() && filetab[0][0] == 0) {
         setmask("*.*");

@@ -84,6 +84,10 @@ Invocation run_arguments(const ProgramInfo& p, const std::vector<std::string>& a
                 run.start.mode = mode_index(*p.start, *mode);
                 continue;
             }
+            if (p.start->sauce && a == "--sauce") {
+                run.start.sauce = true;
+                continue;
+            }
         }
         if (a == "--help" || a == "-h" || a == "--version" || a == "-V") refuse(a + " goes alone");
         for (const ProgramCommand* c = p.commands; c && c->option; ++c)

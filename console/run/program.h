@@ -38,6 +38,9 @@ struct StartOptions {
     // --mode NAME: the viewer to start with, by its index in this list; ended
     // by a null.
     const char* const* modes = nullptr;
+    // --sauce: whether the run takes it, to read pictures as their SAUCE
+    // records ask instead of as the DOS program read them.
+    bool sauce = false;
 };
 
 // What the command line asked the program's run to start with: the program
@@ -47,6 +50,7 @@ struct StartRequest {
     int mode = -1;             // the viewer, by its index in StartOptions::modes; -1: none asked
     bool open = false;         // open the one file `mask` names at once
     bool named_place = false;  // the run was given where to run (a directory, archive or picture)
+    bool sauce = false;        // --sauce was given
 };
 
 struct ProgramInfo {

@@ -54,13 +54,18 @@ void takeformat(const ConvertOptions& o, Picture& p, Converted& out) {
 
 }  // namespace
 
-uint32_t convertedrows(const std::optional<Sauce>& record, uint32_t columns, uint32_t drawn) {
-    if (record && soundtype(*record) && saucemeaning(record->datatype, record->filetype).lines) {
+uint32_t convertedrows(const std::optional<Sauce>& record, uint32_t columns, uint32_t drawn,
+                       Reading reading) {
+    drawn = std::max<uint32_t>(drawn, 1);
+    if (reading == Reading::scene && record && soundtype(*record) &&
+        saucemeaning(record->datatype, record->filetype).lines) {
         const uint32_t lines = record->tinfo[1];
-        // A height past the most cells a picture may have is not believed.
-        if (lines > 0 && uint64_t{lines} * columns <= picturecellmax) return lines;
+        // Real records' line counts are often short of the picture: they may
+        // pad it, never cut a drawn row. A height past the most cells a
+        // picture may have is not believed.
+        if (lines > drawn && uint64_t{lines} * columns <= picturecellmax) return lines;
     }
-    return std::max<uint32_t>(drawn, 1);
+    return drawn;
 }
 
 int loadconverted(const std::string& path, const ConvertOptions& o, Converted& out,
@@ -83,8 +88,9 @@ int loadconverted(const std::string& path, const ConvertOptions& o, Converted& o
         return 1;
     }
     if (o.viewer != Viewer::text) {
-        // As the VGA views show it: the record's look, whatever the options.
-        const RecordHints hints = recordhints(file.record);
+        // As the VGA views show it: in the scene's reading the record's look,
+        // else 80 columns without iCE colours.
+        const RecordHints hints = recordhints(o.sauce ? file.record : std::nullopt);
         out.look.columns = hints.columns.value_or(80);
         out.look.ice = hints.ice.value_or(false);
         if (out.format != Format::ansi) out.picture = std::move(file.picture);
@@ -102,7 +108,7 @@ int loadconverted(const std::string& path, const ConvertOptions& o, Converted& o
         takeformat(o, file.picture, out);
     }
     const uint32_t columns = out.look.columns;
-    out.rows = convertedrows(file.record, columns, drawn);
+    out.rows = convertedrows(file.record, columns, drawn, o.sauce ? Reading::scene : Reading::dos);
     const std::size_t cells = std::size_t{out.rows} * columns;
     // Rows the record adds below what was drawn are black.
     out.cells.resize(cells * 2, 0);
@@ -113,7 +119,9 @@ int loadconverted(const std::string& path, const ConvertOptions& o, Converted& o
 
 int readconverted(const std::string& path, ConvertOptions& o, Converted& out, std::string& why,
                   std::string& note, bool paced) {
-    if (o.sauce && !takesauce(path, o, note)) {
+    // The VGA views' look from a record is only its width and iCE colours,
+    // which loadconverted takes itself.
+    if (o.sauce && o.viewer == Viewer::text && !takesauce(path, o, note)) {
         why = con::filefault();
         return 1;
     }

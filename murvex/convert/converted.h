@@ -1,8 +1,8 @@
 // A picture as the converter commands draw it (--export's text mode, --cat
 // and the gallery): read in its own format, or by the ANSI interpreter, into
 // cells with the look they are drawn in (the file's width, iCE colours,
-// palette, font and 24-bit colours), as tall as a sound SAUCE record says,
-// else down to the last row anything was drawn on. Files that are no text
+// palette, font and 24-bit colours), down to the last row anything was
+// drawn on (under --sauce, taller where a sound SAUCE record says so). Files that are no text
 // picture are refused, never read as ANSI.
 #pragma once
 
@@ -14,6 +14,7 @@
 #include "console/console.h"
 #include "murvex/convert/options.h"
 #include "murvex/formats/picture.h"
+#include "murvex/formats/readfile.h"
 #include "murvex/sauce/sauce.h"
 
 namespace murvex {
@@ -37,8 +38,8 @@ struct Converted {
 // over the file's). 0 when done; else the exit code, with the reason in
 // `why`: 1 for a file that cannot be read or a picture its format refuses,
 // 2 for a file that is no text picture. For the VGA modes, which
-// draw ANSI themselves, an ANSI file's cells are not read: `look` gives the
-// width and iCE colours its sound record says (80 columns, none, without);
+// draw ANSI themselves, an ANSI file's cells are not read: `look` gives 80
+// columns without iCE colours, or under o.sauce what a sound record says;
 // another format's picture is read into `picture`.
 int loadconverted(const std::string& path, const ConvertOptions& o, Converted& out,
                   std::string& why, bool paced = false);
@@ -49,8 +50,10 @@ int loadconverted(const std::string& path, const ConvertOptions& o, Converted& o
 int readconverted(const std::string& path, ConvertOptions& o, Converted& out, std::string& why,
                   std::string& note, bool paced = false);
 
-// The rows a picture of `drawn` rows, `columns` wide, is given: what a sound record of the
-// file says, else `drawn`, and at least one.
-uint32_t convertedrows(const std::optional<Sauce>& record, uint32_t columns, uint32_t drawn);
+// The rows a picture of `drawn` rows, `columns` wide, is given: `drawn`, at
+// least one; in the scene's reading a sound record's line count where it is
+// more (rows added below, never a drawn row cut).
+uint32_t convertedrows(const std::optional<Sauce>& record, uint32_t columns, uint32_t drawn,
+                       Reading reading);
 
 }  // namespace murvex

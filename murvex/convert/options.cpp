@@ -176,10 +176,11 @@ std::string readoptions(const std::vector<std::string>& args, std::size_t first,
             return "no such option for " + name + ": " + con::printablename(a);
         }
     }
-    // The VGA views draw their own cells, 80 to a row: none of these apply.
-    if (out.viewer != Viewer::text && (out.columnsset || out.iceset || out.fontset ||
-                                       out.spacingset || out.aspectset || out.sauce))
-        return "--columns, --ice, --font, --spacing, --aspect and --sauce are for --mode text";
+    // The VGA views draw their own cells, 80 to a row unless --sauce reads a
+    // record's width: none of these apply.
+    if (out.viewer != Viewer::text &&
+        (out.columnsset || out.iceset || out.fontset || out.spacingset || out.aspectset))
+        return "--columns, --ice, --font, --spacing and --aspect are for --mode text";
     if (gallery) return galleryoperands(out);
     if (out.pictures.empty())
         return png ? "--export needs the picture to read" : "--cat takes one picture";

@@ -4,6 +4,7 @@
 // reads the file itself.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,6 +14,15 @@
 #include "murvex/sauce/sauce.h"
 
 namespace murvex {
+
+// The two ways murvex reads a picture. The DOS reading is the DOS program's:
+// a SAUCE record changes nothing in an ANSI picture (it is only kept out of
+// it), which is 80 columns, blinking, as tall as it is drawn. The scene's
+// reading (--sauce) draws it as its record asks: its width, iCE colours,
+// font, letter spacing and aspect, and its line count where that is more.
+// Other formats are read as their own, the record's width and iCE flag with
+// them, in both: no DOS program read them, and a BIN's record is its layout.
+enum class Reading : uint8_t { dos, scene };
 
 // The whole file at `path`, through the PC's files (a hole read as zeros).
 // False when it cannot be read (con::filefault() says why).

@@ -147,7 +147,7 @@ int viewtext() {
         refuse("File is too big, man.\r\n");
         return 0;
     }
-    const ViewedFile v = readviewed(name, filemax);
+    const ViewedFile v = readviewed(name, filemax, viewreading());
     // One line under the banner, never the file read as ANSI.
     if (refuseundrawn(v)) return 0;
     auto* cellbuf = static_cast<uint8_t*>(con::farmalloc(cellbufsize));

@@ -40,7 +40,7 @@ int viewvga(const VgaView& v) {
     con::ffblk found;
     if (!startview(v.banner.attr, v.banner.word, name, found)) return 0;
     // A picture of another format is read whole up to the raster's bytes.
-    const ViewedFile file = readviewed(name, v.raster.bytes);
+    const ViewedFile file = readviewed(name, v.raster.bytes, viewreading());
     // One line under the banner; the file is never read as ANSI.
     if (refuseundrawn(file)) return 0;
     uint8_t*& pix = *v.pix;

@@ -12,6 +12,7 @@ int16_t cur = 0;
 int16_t speed = 10;
 int16_t browse = 0;
 int16_t vgamode = 0;
+bool bysauce = false;
 
 void resetsettings() {
     std::memset(mask, 0, sizeof mask);
@@ -21,6 +22,7 @@ void resetsettings() {
     speed = 10;
     browse = 0;
     vgamode = 0;
+    bysauce = false;
 }
 
 }  // namespace murvex

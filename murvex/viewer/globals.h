@@ -16,6 +16,7 @@ extern int16_t cur;                 // selected entry
 extern int16_t speed;               // text viewer scroll-in speed, 0..20
 extern int16_t browse;              // 1: the text viewer starts at the top
 extern int16_t vgamode;             // 0 text, 1 VGA 320x200, 2 VGA 640x480
+extern bool bysauce;                // the viewers' reading is the scene's (--sauce)
 
 // Puts every setting back to its start value (used by tests).
 void resetsettings();

@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "murvex/formats/readfile.h"
 #include "murvex/sauce/sauce.h"
+#include "murvex/viewer/globals.h"
 #include "murvex/viewer/openpicture.h"
 #include "murvex/viewer/viewexit.h"
 
@@ -45,7 +45,7 @@ void take(Pass& p, const char* data, std::size_t n, uint32_t maxbytes) {
 
 }  // namespace
 
-ViewedFile readviewed(const char* name, uint32_t maxbytes) {
+ViewedFile readviewed(const char* name, uint32_t maxbytes, Reading reading) {
     Pass p;
     con::File* f = openpicture(name);
     for (con::Block b = con::readblock(f); b.size > 0; b = con::readblock(f))
@@ -64,6 +64,7 @@ ViewedFile readviewed(const char* name, uint32_t maxbytes) {
     v.format = d.format;
     const RecordHints hints = recordhints(record);
     if (d.format == Format::ansi) {
+        if (reading == Reading::dos) return v;
         v.columns = hints.columns.value_or(80);
         v.ice = hints.ice.value_or(false);
         return v;
@@ -78,6 +79,8 @@ ViewedFile readviewed(const char* name, uint32_t maxbytes) {
     if (v.shown == Shown::unreadable) v.picture = Picture{};
     return v;
 }
+
+Reading viewreading() { return bysauce ? Reading::scene : Reading::dos; }
 
 std::string viewednotice(const ViewedFile& v) {
     switch (v.shown) {

@@ -1,7 +1,8 @@
 // What a viewer is to show of the selected file, found in one pass over it
 // through the PC's files: no text picture (an image, a RIPscrip file, a
 // program, a module: never read as ANSI), ANSI as the viewers have always
-// read it (with what a sound SAUCE record says of its width and iCE colours),
+// read it (in the scene's reading, with what a sound SAUCE record says of
+// its width and iCE colours),
 // or the cells of a picture in another format, read whole by that format's
 // reader. The whole file is kept only up to the viewer's own limit; ANSI
 // needs just its first bytes and its record.
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "murvex/formats/picture.h"
+#include "murvex/formats/readfile.h"
 
 namespace murvex {
 
@@ -25,8 +27,9 @@ struct ViewedFile {
     Shown shown = Shown::ansi;
     Format format = Format::ansi;  // the format the file is in, where it is a picture
     std::string what;
-    // ANSI: the width a sound record gives (1 to 255), else 80, and its iCE
-    // flag. A viewer reads the picture wider only where it can show more.
+    // ANSI: 80 columns and no iCE colours, or in the scene's reading the
+    // width a sound record gives (1 to 255) and its iCE flag. A viewer reads
+    // the picture wider only where it can show more.
     uint32_t columns = 80;
     bool ice = false;
     Picture picture;  // Shown::cells
@@ -36,7 +39,11 @@ struct ViewedFile {
 // of another format longer than `maxbytes` is not read into cells: it is
 // unreadable, too big for the viewer. A file that cannot be opened or read
 // ends the program as every viewer's pass does (openpicture.h).
-ViewedFile readviewed(const char* name, uint32_t maxbytes);
+ViewedFile readviewed(const char* name, uint32_t maxbytes, Reading reading);
+
+// The viewers' reading: the DOS program's, or the scene's when the run was
+// started with --sauce.
+Reading viewreading();
 
 // The one line a viewer shows for a file it does not draw: "a PNG image, not
 // a text picture", or why the format's reader refused it.

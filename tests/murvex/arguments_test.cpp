@@ -31,7 +31,8 @@ TEST(MurvexArguments, HelpAndVersionAnswerWithoutStartingThePc) {
         SCOPED_TRACE(option);
         auto help = with_args(dir, {option});
         EXPECT_EQ(help.exit_code, 0);
-        EXPECT_EQ(help.out.rfind("Usage: murvex [--mask MASK] [--mode text|320|640]\n", 0), 0u)
+        EXPECT_EQ(
+            help.out.rfind("Usage: murvex [--mask MASK] [--mode text|320|640] [--sauce]\n", 0), 0u)
             << help.out;
         for (const char* said :
              {"murvex --export OUT.png [--mode text|320|640] [--scale N] PICTURE\n",
@@ -456,7 +457,7 @@ TEST(MurvexArguments, TakenFromTheCommandLineWithoutProc) {
         std::string out_starts;
         std::string err;
     } cases[] = {
-        {{"--help"}, 0, "Usage: murvex [--mask MASK] [--mode text|320|640]\n", ""},
+        {{"--help"}, 0, "Usage: murvex [--mask MASK] [--mode text|320|640] [--sauce]\n", ""},
         {{"--cat", "PIC.VRK"}, 0, "\x1b[0m", ""},
         {{"--cat", "NONE.VRK"}, 1, "", "murvex: NONE.VRK: No such file or directory\n"},
         {{"--bogus"}, 2, "", "murvex: unknown option --bogus; see --help\n"},

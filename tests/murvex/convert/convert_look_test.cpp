@@ -84,10 +84,12 @@ TEST(MurvexExport, ColumnsAndIceReadAPictureAsItsOwnScreenShowedIt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.options.empty() ? "plain" : c.options[0] + " " + c.options.back());
+        const bool sauce = !c.options.empty() && c.options[0] == "--sauce";
         const vtest::Apng png = exported(dir, c.options);
         EXPECT_EQ(png.animated, c.animated);
         ASSERT_EQ(png.image.frame.width, static_cast<int>(c.look.columns) * 9);
-        ASSERT_EQ(png.image.frame.height, 25 * 16) << "a screen at least";
+        // The six rows drawn; the record's 25 lines pad them under --sauce.
+        ASSERT_EQ(png.image.frame.height, (sauce ? 25 : 6) * 16);
         expect_cells(png.image.frame, c.look, c.cells);
     }
 }

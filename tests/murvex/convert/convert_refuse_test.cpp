@@ -55,8 +55,7 @@ TEST(MurvexExport, RefusesWhatItCannotReadOrMakeSenseOf) {
                           "--font takes vga, vga50 or ega, with a code page (vga-850), ps2-rom, "
                           "or a SAUCE font name (\"IBM VGA 850\")"),
                       textonly = usage(
-                          "--columns, --ice, --font, --spacing, --aspect and --sauce are for "
-                          "--mode text");
+                          "--columns, --ice, --font, --spacing and --aspect are for --mode text");
     auto toolarge = [&](const std::string& size) {
         return usage(
             "the PNG image would be " + size +

@@ -130,9 +130,10 @@ TEST(FormatConvert, WhatIsNoTextPictureIsRefused) {
 }
 
 murvex::Converted converted(const TempDir& dir, const std::string& name,
-                            murvex::LfRule lf = murvex::LfRule::byfile) {
+                            murvex::LfRule lf = murvex::LfRule::byfile, bool sauce = false) {
     murvex::ConvertOptions o;
     o.lf = lf;
+    o.sauce = sauce;
     murvex::Converted c;
     std::string why;
     EXPECT_EQ(murvex::loadconverted((dir.path() / name).string(), o, c, why), 0) << why;
@@ -159,25 +160,32 @@ TEST(FormatConvert, LineEndsOfAFileWithoutCR) {
     EXPECT_EQ(bad.exit_code, 2);
 }
 
-// As tall as a sound record says, else down to the last row drawn on: a
-// final line end starts no row, and nothing is padded.
-TEST(FormatConvert, HeightFromTheRecordElseTheRowsDrawn) {
+// Down to the last row drawn on: a final line end starts no row, and
+// nothing is padded. Under --sauce a sound record's larger line count pads;
+// a smaller one never cuts a drawn row, and without --sauce it is no matter.
+TEST(FormatConvert, HeightTheRowsDrawnPaddedByARecordUnderSauce) {
     TempDir dir;
     dir.write("THREE.ANS", "one\r\ntwo\r\nthree\r\n");
     EXPECT_EQ(converted(dir, "THREE.ANS").rows, 3u);
     vtest::SauceRecord r;
     r.picture = "one\r\ntwo\r\nthree\r\n";
-    for (const uint16_t lines : {2, 25}) {
-        r.tinfo[1] = lines;
+    struct Case {
+        uint16_t lines;
+        bool sauce;
+        uint32_t rows;
+    } cases[] = {{2, false, 3}, {2, true, 3}, {25, false, 3}, {25, true, 25}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.lines) + (c.sauce ? " --sauce" : ""));
+        r.tinfo[1] = c.lines;
         dir.write("SAUCE.ANS", r.bytes());
-        const murvex::Converted c = converted(dir, "SAUCE.ANS");
-        EXPECT_EQ(c.rows, lines);
-        EXPECT_EQ(c.cells.size(), std::size_t{lines} * 80 * 2);
+        const murvex::Converted got = converted(dir, "SAUCE.ANS", murvex::LfRule::byfile, c.sauce);
+        EXPECT_EQ(got.rows, c.rows);
+        EXPECT_EQ(got.cells.size(), std::size_t{c.rows} * 80 * 2);
     }
     // A record of another version is not believed.
     r.version = "01";
     dir.write("SAUCE.ANS", r.bytes());
-    EXPECT_EQ(converted(dir, "SAUCE.ANS").rows, 3u);
+    EXPECT_EQ(converted(dir, "SAUCE.ANS", murvex::LfRule::byfile, true).rows, 3u);
     // 25 rows of 16 lines: 400 pixels, not 416.
     dir.write("FULL.ANS", [] {
         std::string s;

@@ -30,9 +30,11 @@ protected:
         murvex::resetsettings();
     }
     // The look the file at `name` brings, set on the machine.
-    murvex::PictureLook set(const std::string& name, const std::string& bytes) {
+    murvex::PictureLook set(const std::string& name, const std::string& bytes,
+                            murvex::Reading reading) {
         dir_.write(name, bytes);
-        const murvex::PictureLook look = murvex::lookof(murvex::readviewed(name.c_str(), 198000));
+        const murvex::PictureLook look =
+            murvex::lookof(murvex::readviewed(name.c_str(), 198000, reading));
         murvex::setlook(look);
         return look;
     }
@@ -64,18 +66,21 @@ TEST_F(PictureLookTest, TheFilesLookGoesOntoTheVga) {
         bool palette;  // the ramp in the DAC's first sixteen
         int fontheight;
         int bright;  // the block attribute bit 3 draws from
+        murvex::Reading reading = murvex::Reading::dos;
     } cases[] = {
         {"FONT512.XB", xb512.bytes(), false, true, 16, 1},
         {"FONT8.XB", xb8.bytes(), true, false, 8, 0},
-        {"ICE.ANS", iceansi.bytes(), false, false, 0, 0},
+        // An ANSI picture's record gives its iCE colours in the scene's reading alone.
+        {"ICE.ANS", iceansi.bytes(), false, false, 0, 0, murvex::Reading::scene},
+        {"ICE.ANS", iceansi.bytes(), true, false, 0, 0},
         {"PLAIN.VRK", "\x1b[5;41mblink", true, false, 0, 0},
         // No picture: nothing set.
         {"LOGO.PNG", std::string("\x89PNG\r\n\x1a\n", 8) + std::string(20, 'x'), true, false, 0, 0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(std::string(c.name) + (c.reading == murvex::Reading::scene ? " --sauce" : ""));
         reset("");
-        const murvex::PictureLook look = set(c.name, c.bytes);
+        const murvex::PictureLook look = set(c.name, c.bytes, c.reading);
         EXPECT_EQ(look.any(), !c.blink || c.palette || c.fontheight > 0);
         EXPECT_EQ(vga().blink(), c.blink);
         for (int i = 0; i < 16; ++i)

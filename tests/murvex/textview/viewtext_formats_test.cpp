@@ -15,9 +15,10 @@ namespace {
 using vtest::TempDir;
 
 vtest::RunResult view(const TempDir& dir, const std::string& keys,
-                      std::map<std::string, std::string> env = {}) {
+                      std::map<std::string, std::string> env = {}, bool sauce = false) {
     vtest::RunOptions o{keys, std::move(env)};
     o.args = {"--mask", "*.*"};  // the pictures here are no .VRK files
+    if (sauce) o.args.push_back("--sauce");
     return vtest::run(MURVEX_BIN, dir.path(), o);
 }
 
@@ -105,8 +106,9 @@ TEST(TextViewerFormats, APictureOfTheScreensWidthOrLessStandsStillSideways) {
     }
 }
 
-// ANSI whose record gives more than 80 columns wraps where the record says,
-// and the screen shows 80 of them; the last stop shows the right edge.
+// ANSI whose record gives more than 80 columns wraps, under --sauce, where
+// the record says, and the screen shows 80 of them; the last stop shows the
+// right edge.
 TEST(TextViewerFormats, WideAnsiWrapsAtItsRecordsWidthAndPans) {
     TempDir dir;
     vtest::SauceRecord rec;
@@ -116,7 +118,8 @@ TEST(TextViewerFormats, WideAnsiWrapsAtItsRecordsWidthAndPans) {
         for (int col = 0; col < 132; ++col)
             rec.picture += static_cast<char>('A' + (row * 132 + col) % 26);
     dir.write("WIDE.ANS", rec.bytes());
-    auto r = view(dir, "b Enter Right Right Right Right Right Right Right Right Left Esc Esc");
+    auto r =
+        view(dir, "b Enter Right Right Right Right Right Right Right Right Left Esc Esc", {}, true);
     ASSERT_EQ(r.exit_code, 0) << r.err;
     const int lefts[] = {0, 8, 16, 24, 32, 40, 48, 52, 52, 48};
     const auto names = vtest::snapshot_names(r);
@@ -130,8 +133,8 @@ TEST(TextViewerFormats, WideAnsiWrapsAtItsRecordsWidthAndPans) {
     }
 }
 
-// A paced drawing of wide ANSI shows the first 80 columns; the cursor, past
-// them, waits at the screen's right edge.
+// A paced drawing of wide ANSI (under --sauce) shows the first 80 columns;
+// the cursor, past them, waits at the screen's right edge.
 TEST(TextViewerFormats, WideAnsiAtAModemsPaceShowsTheFirstColumns) {
     TempDir dir;
     vtest::SauceRecord rec;
@@ -139,7 +142,7 @@ TEST(TextViewerFormats, WideAnsiAtAModemsPaceShowsTheFirstColumns) {
     rec.picture = "\x1b[1;33m" + std::string(100, 'y');
     dir.write("WIDE.ANS", rec.bytes());
     const std::string pic = rec.picture;
-    auto r = view(dir, "Enter after:95 x Esc Esc", {{"VORK_BAUD", "2400"}});
+    auto r = view(dir, "Enter after:95 x Esc Esc", {{"VORK_BAUD", "2400"}}, true);
     ASSERT_EQ(r.exit_code, 0) << r.err;
     const auto half = vtest::snapshot(r, "0002");
     const long bytes = half.number("clock_ms") * 2400 / 10000;

@@ -15,9 +15,10 @@ namespace {
 
 using vtest::TempDir;
 
-vtest::RunResult view(const TempDir& dir) {
+vtest::RunResult view(const TempDir& dir, bool sauce = false) {
     vtest::RunOptions o{"b Enter Esc Esc"};
     o.args = {"--mask", "*.*"};
+    if (sauce) o.args.push_back("--sauce");
     return vtest::run(MURVEX_BIN, dir.path(), o);
 }
 
@@ -68,7 +69,7 @@ TEST(TextViewerLook, ICeColoursShowBrightBackgroundsWhileThePictureIsOn) {
         SCOPED_TRACE(c.name);
         TempDir dir;
         dir.write(c.name, c.bytes);
-        const auto r = view(dir);
+        const auto r = view(dir, true);  // an ANSI record's iCE flag is read under --sauce
         ASSERT_EQ(r.exit_code, 0) << r.err;
         const auto s = vtest::snapshot(r, "0003");
         EXPECT_EQ(has(s, "blink"), c.ice);
@@ -89,7 +90,7 @@ TEST(TextViewerLook, AtAModemsPaceTheLookComesFirst) {
     TempDir dir;
     dir.write("ICE.ANS", iceansi.bytes());
     vtest::RunOptions o{"Enter after:20 x Esc Esc", {{"VORK_BAUD", "2400"}}};
-    o.args = {"--mask", "*.*"};
+    o.args = {"--sauce", "--mask", "*.*"};
     const auto r = vtest::run(MURVEX_BIN, dir.path(), o);
     ASSERT_EQ(r.exit_code, 0) << r.err;
     const auto half = vtest::snapshot(r, "0002");  // the key that stops the drawing

@@ -25,9 +25,11 @@ using vtest::TempDir;
 const vtest::VgaViewer& v320 = vtest::viewer320;
 const vtest::VgaViewer& v640 = vtest::viewer640;
 
-vtest::RunResult view(const TempDir& dir, const vtest::VgaViewer& viewer, const std::string& keys) {
+vtest::RunResult view(const TempDir& dir, const vtest::VgaViewer& viewer, const std::string& keys,
+                      bool sauce = false) {
     vtest::RunOptions o{std::string(viewer.choose) + "Enter " + keys};
     o.args = {"--mask", "*.*"};  // the pictures here are no .VRK files
+    if (sauce) o.args.push_back("--sauce");
     return vtest::run(MURVEX_BIN, dir.path(), o);
 }
 
@@ -93,14 +95,14 @@ TEST(VgaFormats, PicturesOfAnyWidthShowTheColumnsTheScreenHasRoomForCentred) {
         {"HUGE.XB", xbin(255, 12), 255, 12, 11},         // cut in both views
         {"NARROW.XB", xbin(37, 12), 37, 12, 11},         // an odd width: half a pixel to the left
         {"THIRTY.XB", xbin(30, 12), 30, 12, 11},         // in 640x480 it starts within a byte
-        {"WIDE.ANS", ansiblocks(160, 12), 160, 12, 12},  // ANSI at its record's width
+        {"WIDE.ANS", ansiblocks(160, 12), 160, 12, 12},  // ANSI at its record's width: --sauce
     };
     for (const Layout* l : {&l320, &l640})
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(l->viewer.name) + " " + c.name);
             TempDir dir;
             dir.write(c.name, c.bytes);
-            const auto r = view(dir, l->viewer, "Esc Esc");
+            const auto r = view(dir, l->viewer, "Esc Esc", true);
             ASSERT_EQ(r.exit_code, 0) << r.err;
             const auto s = vtest::snapshot(r, l->viewer.at(1));
             ASSERT_EQ(s.number("mode"), l->viewer.mode);
@@ -121,7 +123,8 @@ TEST(VgaFormats, PicturesOfAnyWidthShowTheColumnsTheScreenHasRoomForCentred) {
 }
 
 // An upper half block in bright yellow on red with the blink bit: in iCE
-// colours the background is bright red, else red as it always was.
+// colours the background is bright red, else red as it always was. Under
+// --sauce, which reads an ANSI record's flag (other formats' own in any case).
 struct IceCase {
     const char* what;
     const char* name;
@@ -161,7 +164,7 @@ TEST(VgaFormats, IceColoursGiveBrightBackgroundsAndNothingElseDoes) {
             SCOPED_TRACE(std::string(l->viewer.name) + ", " + c.what);
             TempDir dir;
             dir.write(c.name, c.bytes);
-            const auto r = view(dir, l->viewer, "Esc Esc");
+            const auto r = view(dir, l->viewer, "Esc Esc", true);
             ASSERT_EQ(r.exit_code, 0) << r.err;
             const auto s = vtest::snapshot(r, l->viewer.at(1));
             // Row 0 on the lines each new row comes in on; its top line
@@ -285,13 +288,13 @@ TEST(VgaFormats, ExportDrawsTheRasterTheViewShows) {
                                                       static_cast<uint32_t>(x / cw)))
                         << "pixel (" << x << ", " << y << ")";
         }
-    // ANSI whose record says iCE colours: the bright background there too.
+    // ANSI whose record says iCE colours, under --sauce: the bright background there too.
     for (const Layout* l : {&l320, &l640}) {
         SCOPED_TRACE(l->viewer.name);
         TempDir dir;
         dir.write("PIC.ANS", ice_ansi(1));
         const std::string out = (dir.path() / "OUT.PNG").string();
-        ASSERT_EQ(murvex::exportcommand({out, "--mode", l == &l320 ? "320" : "640",
+        ASSERT_EQ(murvex::exportcommand({out, "--mode", l == &l320 ? "320" : "640", "--sauce",
                                          (dir.path() / "PIC.ANS").string()}),
                   0);
         const con::Frame f = vtest::read_png(vtest::read_file(out)).frame;

@@ -25,9 +25,10 @@ protected:
     }
     void TearDown() override { std::filesystem::current_path(old_); }
     murvex::ViewedFile read(const std::string& name, const std::string& bytes,
-                            uint32_t maxbytes = 198000) {
+                            uint32_t maxbytes = 198000,
+                            murvex::Reading reading = murvex::Reading::scene) {
         dir_.write(name, bytes);
-        return murvex::readviewed(name.c_str(), maxbytes);
+        return murvex::readviewed(name.c_str(), maxbytes, reading);
     }
     vtest::TempDir dir_;
     std::filesystem::path old_;
@@ -47,7 +48,8 @@ TEST_F(ViewedFileTest, TellsWhatEachFileIsToBeShownAs) {
     wide.flags = 1;  // iCE
     vtest::SauceRecord unsound = wide;
     unsound.version = "01";
-    // The group's own files are ANSI whatever the record says; its width still holds.
+    // The group's own files are ANSI whatever the record says; its width
+    // still holds in the scene's reading.
     vtest::SauceRecord binvrk;
     binvrk.type(5, 80, {0, 0, 0, 0});
     const std::string row160 = vtest::repeat(std::string("A\x1f", 2), 160);
@@ -56,7 +58,7 @@ TEST_F(ViewedFileTest, TellsWhatEachFileIsToBeShownAs) {
         std::string bytes;
         Shown shown;
         Format format;
-        uint32_t columns;
+        uint32_t columns;  // ANSI, in the scene's reading: in the DOS one 80, no iCE
         bool ice;
         std::string notice;
     } cases[] = {
@@ -72,23 +74,25 @@ TEST_F(ViewedFileTest, TellsWhatEachFileIsToBeShownAs) {
         {"SHORT.XB", "XBIN\x1a\x04", Shown::unreadable, Format::xbin, 80, false,
          "not readable as XBin: no XBin header"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const murvex::ViewedFile v = read(c.name, c.bytes);
-        EXPECT_EQ(v.shown, c.shown);
-        EXPECT_EQ(v.format, c.format);
-        EXPECT_EQ(murvex::viewednotice(v), c.notice);
-        if (v.shown == Shown::ansi) {
-            EXPECT_EQ(v.columns, c.columns);
-            EXPECT_EQ(v.ice, c.ice);
+    for (const Case& c : cases)
+        for (const murvex::Reading reading : {murvex::Reading::dos, murvex::Reading::scene}) {
+            const bool scene = reading == murvex::Reading::scene;
+            SCOPED_TRACE(std::string(c.name) + (scene ? " --sauce" : ""));
+            const murvex::ViewedFile v = read(c.name, c.bytes, 198000, reading);
+            EXPECT_EQ(v.shown, c.shown);
+            EXPECT_EQ(v.format, c.format);
+            EXPECT_EQ(murvex::viewednotice(v), c.notice);
+            if (v.shown == Shown::ansi) {
+                EXPECT_EQ(v.columns, scene ? c.columns : 80u);
+                EXPECT_EQ(v.ice, scene && c.ice);
+            }
+            if (v.shown == Shown::cells) {
+                EXPECT_EQ(v.picture.width, 160u);
+                EXPECT_EQ(v.picture.height, 2u);
+            } else {
+                EXPECT_TRUE(v.picture.cells.empty());
+            }
         }
-        if (v.shown == Shown::cells) {
-            EXPECT_EQ(v.picture.width, 160u);
-            EXPECT_EQ(v.picture.height, 2u);
-        } else {
-            EXPECT_TRUE(v.picture.cells.empty());
-        }
-    }
 }
 
 TEST_F(ViewedFileTest, CellsAreReadOnlyWithinTheViewersLimit) {
@@ -113,6 +117,7 @@ TEST_F(ViewedFileTest, CellsAreReadOnlyWithinTheViewersLimit) {
     const murvex::ViewedFile ansi = read("LONG.ANS", wide.bytes(), 1000);
     EXPECT_EQ(ansi.shown, Shown::ansi);
     EXPECT_EQ(ansi.columns, 160u);
+    EXPECT_EQ(read("LONG.ANS", wide.bytes(), 1000, murvex::Reading::dos).columns, 80u);
 }
 
 }  // namespace
