@@ -18,6 +18,7 @@
 #include "murvex/convert/convert_fixture.h"
 #include "murvex/convert/vgapicture.h"
 #include "murvex/sauce_record.h"
+#include "support/browser.h"
 #include "support/packs.h"
 #include "support/png_read.h"
 #include "support/run.h"
@@ -262,11 +263,7 @@ TEST(MurvexExport, ABrowserShowsBothPhasesOfTheBlink) {
                   "t+=' '+c.width+'x'+c.height+':'+h;}}catch(e){t='error '+e;}"
                   "document.getElementById('r').textContent=t;done=true;};x.send();"
                   "</script>");
-        const int code = vtest::shell(
-            dir.path(),
-            "timeout 120 chromium --headless --no-sandbox --disable-gpu --user-data-dir=profile "
-            "--allow-file-access-from-files --virtual-time-budget=600000 --dump-dom "
-            "file://$PWD/check.html > dom.html 2>/dev/null");
+        const int code = vtest::dump_dom(dir.path(), 600000, 120);
         ASSERT_EQ(code, 0);
         const std::string dom = vtest::read_file(dir.path() / "dom.html");
         EXPECT_NE(dom.find(want), std::string::npos) << want << "\n" << dom;

@@ -13,6 +13,7 @@
 
 #include "murvex/gallery/gallery_run.h"
 #include "murvex/sauce_record.h"
+#include "support/browser.h"
 #include "support/packs.h"
 #include "support/run.h"
 
@@ -42,8 +43,7 @@ const TextField textfields[] = {
     {"Title", "Lantern Hill",
      [](vtest::SauceRecord& r, bool f) { r.title = f ? "Lantern Hill" : ""; }},
     {"Author", "Quillon", [](vtest::SauceRecord& r, bool f) { r.author = f ? "Quillon" : ""; }},
-    {"Group", "Vorkadelic",
-     [](vtest::SauceRecord& r, bool f) { r.group = f ? "Vorkadelic" : ""; }},
+    {"Group", "Vorkadelic", [](vtest::SauceRecord& r, bool f) { r.group = f ? "Vorkadelic" : ""; }},
     {"Date", "1994-03-12", [](vtest::SauceRecord& r, bool f) { r.date = f ? "19940312" : ""; }},
     {"Font", "IBM VGA", [](vtest::SauceRecord& r, bool f) { r.font = f ? "IBM VGA" : ""; }},
     {"Comment", "drawn by lamplight",
@@ -145,26 +145,23 @@ TEST(GalleryCredits, ABrowserShowsEachSauceValueBesideItsOwnLabel) {
         list += (list.empty() ? "'" : ",'") + ("out/pack/piece/" + piece + ".html") + "'";
     // For each label of the SAUCE list, the value whose box spans the
     // label's top; "-" where none does.
-    p.dir.write("check.html",
-                "<!DOCTYPE html><iframe id=f style='width:800px;height:800px'></iframe>"
-                "<pre id=r>waiting</pre><script>"
-                "const pages=[" +
-                    list +
-                    "];let at=0,out='';const f=document.getElementById('f');"
-                    "f.onload=function(){const dl=f.contentDocument.querySelectorAll('dl')[1];"
-                    "const dds=[...dl.querySelectorAll('dd')];"
-                    "for(const dt of dl.querySelectorAll('dt')){const t=dt.getBoundingClientRect();"
-                    "const y=t.top+t.height/2;const v=dds.find(d=>{const r=d.getBoundingClientRect();"
-                    "return r.top<=y&&y<r.bottom&&r.left>=t.right-1;});"
-                    "out+=pages[at]+'\\t'+dt.textContent+'\\t'+(v?v.textContent:'-')+'\\n';}"
-                    "if(++at<pages.length)f.src=pages[at];"
-                    "else document.getElementById('r').textContent=out+'done';};"
-                    "f.src=pages[0];</script>");
-    const int code = vtest::shell(
-        p.dir.path(),
-        "timeout 180 chromium --headless --no-sandbox --disable-gpu --user-data-dir=profile "
-        "--allow-file-access-from-files --virtual-time-budget=60000 --dump-dom "
-        "file://$PWD/check.html > dom.html 2>/dev/null");
+    p.dir.write(
+        "check.html",
+        "<!DOCTYPE html><iframe id=f style='width:800px;height:800px'></iframe>"
+        "<pre id=r>waiting</pre><script>"
+        "const pages=[" +
+            list +
+            "];let at=0,out='';const f=document.getElementById('f');"
+            "f.onload=function(){const dl=f.contentDocument.querySelectorAll('dl')[1];"
+            "const dds=[...dl.querySelectorAll('dd')];"
+            "for(const dt of dl.querySelectorAll('dt')){const t=dt.getBoundingClientRect();"
+            "const y=t.top+t.height/2;const v=dds.find(d=>{const r=d.getBoundingClientRect();"
+            "return r.top<=y&&y<r.bottom&&r.left>=t.right-1;});"
+            "out+=pages[at]+'\\t'+dt.textContent+'\\t'+(v?v.textContent:'-')+'\\n';}"
+            "if(++at<pages.length)f.src=pages[at];"
+            "else document.getElementById('r').textContent=out+'done';};"
+            "f.src=pages[0];</script>");
+    const int code = vtest::dump_dom(p.dir.path(), 60000, 180);
     ASSERT_EQ(code, 0);
     const std::string dom = vtest::read_file(p.dir.path() / "dom.html");
     ASSERT_NE(dom.find("done"), std::string::npos) << dom;

@@ -14,6 +14,7 @@
 #include "console/archive/archive.h"
 #include "murvex/gallery/gallery_run.h"
 #include "murvex/sauce_record.h"
+#include "support/browser.h"
 #include "support/packs.h"
 #include "support/png_read.h"
 #include "support/run.h"
@@ -281,11 +282,7 @@ TEST(MurvexGallery, ABrowserLoadsEveryImage) {
                 "const bad=i.filter(x=>!(x.complete&&x.naturalWidth>0)).length;"
                 "document.getElementById('r').textContent='images '+i.length+' broken '+bad;};"
                 "</script>");
-        const int code = vtest::shell(
-            dir.path(),
-            "timeout 120 chromium --headless --no-sandbox --disable-gpu --user-data-dir=profile "
-            "--allow-file-access-from-files --virtual-time-budget=20000 --dump-dom "
-            "file://$PWD/check.html > dom.html 2>/dev/null");
+        const int code = vtest::dump_dom(dir.path(), 20000, 120);
         ASSERT_EQ(code, 0) << page;
         const std::string dom = vtest::read_file(dir.path() / "dom.html");
         const std::string want =

@@ -14,6 +14,7 @@
 
 #include "murvex/gallery/gallery_run.h"
 #include "murvex/sauce_record.h"
+#include "support/browser.h"
 #include "support/format_writers.h"
 #include "support/packs.h"
 #include "support/png_read.h"
@@ -410,11 +411,7 @@ TEST(GalleryPages, ABrowserLoadsEveryImageOfEveryPage) {
                     "if(++at<pages.length)f.src=pages[at];"
                     "else document.getElementById('r').textContent=out+'done';};"
                     "f.src=pages[0];</script>");
-    const int code = vtest::shell(
-        s.dir.path(),
-        "timeout 180 chromium --headless --no-sandbox --disable-gpu --user-data-dir=profile "
-        "--allow-file-access-from-files --virtual-time-budget=60000 --dump-dom "
-        "file://$PWD/check.html > dom.html 2>/dev/null");
+    const int code = vtest::dump_dom(s.dir.path(), 60000, 180);
     ASSERT_EQ(code, 0);
     const std::string dom = vtest::read_file(s / "dom.html");
     ASSERT_TRUE(has(dom, "done")) << dom;
