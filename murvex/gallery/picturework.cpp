@@ -1,6 +1,8 @@
 #include "murvex/gallery/picturework.h"
 
+#include <array>
 #include <optional>
+#include <utility>
 
 #include "console/console.h"
 #include "console/host.h"
@@ -73,6 +75,22 @@ std::string fontwords(const con::TextLook& look) {
 std::string kindname(PieceKind k) {
     return k == PieceKind::drawn ? "d" : k == PieceKind::image ? "i" : "o";
 }
+
+// The worker's answer as one table that the worker writes and the program
+// reads back in the same order: the piece's kind, what its page says, its
+// size in cells, the extension its copy is published under, the digests of
+// its copy, full picture and thumbnail, then how many of its record's
+// fields follow as label and value.
+struct Answer {
+    std::string kind, rows, columns, count;
+    PictureDone done;
+
+    std::array<std::string*, 15> table() {
+        GalleryPicture& p = done.picture;
+        return {&kind, &p.title, &p.author, &p.group,   &p.date,    &p.day,      &p.format, &p.font,
+                &rows, &columns, &p.ext,    &done.copy, &done.full, &done.thumb, &count};
+    }
+};
 
 // A whole number of at most `digits` digits.
 bool number(const std::string& s, std::size_t digits, uint32_t& n) {
@@ -163,32 +181,32 @@ std::string makepicture(const PictureJob& j) {
         }
     }
     if (!drawn) digests[1].clear(), digests[2].clear();
+    Answer a;
+    a.kind = kindname(p.kind);
+    a.rows = std::to_string(p.rows);
+    a.columns = std::to_string(p.columns);
+    a.count = std::to_string(p.sauce.size());
+    p.ext = ext;
+    a.done = {std::move(p), digests[1], digests[2], digests[0]};
     std::string out;
-    field(out, kindname(p.kind));
-    for (const std::string* s :
-         {&p.title, &p.author, &p.group, &p.date, &p.day, &p.format, &p.font})
-        field(out, *s);
-    field(out, std::to_string(p.rows));
-    field(out, std::to_string(p.columns));
-    field(out, ext);
-    for (const std::string& d : digests) field(out, d);
-    field(out, std::to_string(p.sauce.size()));
-    for (const auto& [label, value] : p.sauce) field(out, label), field(out, value);
+    for (const std::string* s : a.table()) field(out, *s);
+    for (const auto& [label, value] : a.done.picture.sauce) field(out, label), field(out, value);
     return out;
 }
 
 std::string readanswer(const std::string& answer, const PictureJob& j, PictureDone& done) {
     if (!answer.empty() && answer[0] == '!') return answer.substr(1);
     constexpr const char* nonsense = "the conversion answered nonsense";
-    GalleryPicture& p = done.picture;
+    Answer a;
     std::size_t at = 0;
-    std::string kind, rows, columns, fields;
-    for (std::string* s :
-         {&kind, &p.title, &p.author, &p.group, &p.date, &p.day, &p.format, &p.font, &rows,
-          &columns, &p.ext, &done.copy, &done.full, &done.thumb, &fields})
+    for (std::string* s : a.table())
         if (!unfield(answer, at, *s)) return nonsense;
+    done = std::move(a.done);
+    GalleryPicture& p = done.picture;
+    const std::string& kind = a.kind;
     uint32_t nfields = 0;
-    if (!number(rows, 5, p.rows) || !number(columns, 3, p.columns) || !number(fields, 3, nfields))
+    if (!number(a.rows, 5, p.rows) || !number(a.columns, 3, p.columns) ||
+        !number(a.count, 3, nfields))
         return nonsense;
     for (uint32_t i = 0; i < nfields; ++i) {
         std::string label, value;
