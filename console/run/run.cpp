@@ -5,6 +5,7 @@
 
 #include "console/os/exitcodes.h"
 #include "console/os/report.h"
+#include "console/run/process.h"
 #include "console/run/program.h"
 #include "console/run/session.h"
 #include "console/run/startdir.h"

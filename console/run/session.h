@@ -28,11 +28,6 @@ namespace con {
 // Opens the display the settings name; throws RunEnd when it cannot.
 std::unique_ptr<Display> open_display(const Settings& s);
 
-// Readies the process for a run, before a byte is written: standard
-// descriptors it was started without opened on /dev/null, write failures
-// told as errors instead of signals.
-void prepare_process();
-
 class Session {
 public:
     // The session, begun (from the environment's settings alone when no run
