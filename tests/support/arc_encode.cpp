@@ -5,6 +5,8 @@
 #include <map>
 #include <utility>
 
+#include "support/oldarchive_fields.h"
+
 namespace vtest {
 
 using namespace std::string_literals;
@@ -49,23 +51,6 @@ private:
     std::string out_, group_;
     std::size_t offset_ = 0;
 };
-
-uint16_t crc16(std::string_view s) {
-    uint16_t crc = 0;
-    for (const char c : s) {
-        crc ^= static_cast<uint8_t>(c);
-        for (int i = 0; i < 8; ++i)
-            crc = static_cast<uint16_t>(crc & 1 ? (crc >> 1) ^ 0xA001 : crc >> 1);
-    }
-    return crc;
-}
-
-std::string le(uint32_t v, int n) {
-    std::string s;
-    // Bytes past the fourth are zero: a 32-bit value shifted by 32 is no number.
-    for (int i = 0; i < n; ++i) s += static_cast<char>(i < 4 ? v >> (8 * i) : 0);
-    return s;
-}
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "support/lz77.h"
 #include "support/msbwriter.h"
 
 namespace vtest {
@@ -31,39 +32,16 @@ constexpr std::size_t longest = 256;
 
 std::string arj_fast(std::string_view data) {
     MsbWriter w;
-    std::vector<int64_t> last(1 << 16, -1);
-    auto hash = [&](std::size_t i) {
-        return (static_cast<uint8_t>(data[i]) << 8 ^ static_cast<uint8_t>(data[i + 1]) << 4 ^
-                static_cast<uint8_t>(data[i + 2])) &
-               0xFFFF;
-    };
-    for (std::size_t i = 0; i < data.size();) {
-        std::size_t length = 0, distance = 0;
-        if (i + 3 <= data.size()) {
-            const int64_t j = last[hash(i)];
-            if (j >= 0 && i - static_cast<std::size_t>(j) <= farthest) {
-                std::size_t n = 0;
-                while (n < longest && i + n < data.size() &&
-                       data[static_cast<std::size_t>(j) + n] == data[i + n])
-                    ++n;
-                if (n >= 3) {
-                    length = n;
-                    distance = i - static_cast<std::size_t>(j);
-                }
-            }
-            last[hash(i)] = static_cast<int64_t>(i);
-        }
-        if (length) {
-            put_number(w, static_cast<uint32_t>(length - 2), 0, 7);
-            put_number(w, static_cast<uint32_t>(distance - 1), 9, 13);
-            for (std::size_t k = 1; k < length; ++k)
-                if (i + k + 3 <= data.size()) last[hash(i + k)] = static_cast<int64_t>(i + k);
-            i += length;
+    std::size_t i = 0;
+    for (const Repeat& r : greedy_repeats(data, farthest, longest)) {
+        if (r.length) {
+            put_number(w, static_cast<uint32_t>(r.length - 2), 0, 7);
+            put_number(w, static_cast<uint32_t>(r.distance - 1), 9, 13);
         } else {
             put_number(w, 0, 0, 7);
             w.put(static_cast<uint8_t>(data[i]), 8);
-            ++i;
         }
+        i += r.step();
     }
     return w.finish();
 }

@@ -67,6 +67,21 @@ struct XBinFile {
     }
 };
 
+// Two cells of 'A', grey then bright white, in an XBin of its own palette
+// (ramp_palette) and a numbered 512-character font 4 lines high: bit 3 of
+// the white cell's attribute picks the font's second half.
+inline XBinFile two_font_xbin() {
+    XBinFile x;
+    x.width = 2;
+    x.height = 1;
+    x.fontheight = 4;
+    x.flags = 1 | 2 | 16;
+    x.palette = ramp_palette();
+    x.font = numbered_font(512, 4);
+    x.data = cells({{'A', 0x07}, {'A', 0x0F}});
+    return x;
+}
+
 // The XBin runs: how a run is packed (0 none, 1 one character, 2 one
 // attribute, 3 one cell) and how many cells it makes (1 to 64).
 inline std::string xbin_run(int kind, int count) {

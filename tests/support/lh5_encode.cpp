@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/lz77.h"
 #include "support/msbwriter.h"
 
 namespace vtest {
@@ -213,36 +214,14 @@ void put_block(MsbWriter& w, const std::vector<Symbol>& block, int p_codes = dis
 // bytes were seen.
 std::vector<Symbol> symbols_of(std::string_view data, std::size_t window) {
     std::vector<Symbol> out;
-    std::vector<int64_t> last(1 << 16, -1);
-    auto hash = [&](std::size_t i) {
-        return (static_cast<uint8_t>(data[i]) << 8 ^ static_cast<uint8_t>(data[i + 1]) << 4 ^
-                static_cast<uint8_t>(data[i + 2])) &
-               0xFFFF;
-    };
-    for (std::size_t i = 0; i < data.size();) {
-        std::size_t length = 0, distance = 0;
-        if (i + 3 <= data.size()) {
-            const int64_t j = last[hash(i)];
-            if (j >= 0 && i - static_cast<std::size_t>(j) <= window) {
-                std::size_t k = 0;
-                while (k < longest_repeat && i + k < data.size() &&
-                       data[static_cast<std::size_t>(j) + k] == data[i + k])
-                    ++k;
-                if (k >= 3) {
-                    length = k;
-                    distance = i - static_cast<std::size_t>(j);
-                }
-            }
-        }
-        const std::size_t step = length ? length : 1;
-        for (std::size_t k = 0; k < step; ++k)
-            if (i + k + 3 <= data.size()) last[hash(i + k)] = static_cast<int64_t>(i + k);
-        if (length)
+    std::size_t i = 0;
+    for (const Repeat& r : greedy_repeats(data, window, longest_repeat)) {
+        if (r.length)
             out.push_back(
-                {static_cast<int>(256 + length - 3), static_cast<uint32_t>(distance - 1)});
+                {static_cast<int>(256 + r.length - 3), static_cast<uint32_t>(r.distance - 1)});
         else
             out.push_back({static_cast<uint8_t>(data[i])});
-        i += step;
+        i += r.step();
     }
     return out;
 }

@@ -6,7 +6,9 @@
 #include <fstream>
 #include <vector>
 
+#include "support/lz77.h"
 #include "support/msbwriter.h"
+#include "support/oldarchive_fields.h"
 
 namespace vtest {
 
@@ -116,60 +118,22 @@ void put_upper(MsbWriter& w, unsigned upper) {
     }
 }
 
-std::string le(uint32_t v, int n) {
-    std::string s;
-    // Bytes past the fourth are zero: a 32-bit value shifted by 32 is no number.
-    for (int i = 0; i < n; ++i) s += static_cast<char>(i < 4 ? v >> (8 * i) : 0);
-    return s;
-}
-
-uint16_t crc16(std::string_view s) {
-    uint16_t crc = 0;
-    for (const char c : s) {
-        crc ^= static_cast<uint8_t>(c);
-        for (int i = 0; i < 8; ++i)
-            crc = static_cast<uint16_t>(crc & 1 ? (crc >> 1) ^ 0xA001 : crc >> 1);
-    }
-    return crc;
-}
-
 }  // namespace
 
 std::string lzhuf(std::string_view data) {
     MsbWriter w;
     Tree tree;
-    std::vector<int64_t> last(1 << 16, -1);
-    auto hash = [&](std::size_t i) {
-        return (static_cast<uint8_t>(data[i]) << 8 ^ static_cast<uint8_t>(data[i + 1]) << 4 ^
-                static_cast<uint8_t>(data[i + 2])) &
-               0xFFFF;
-    };
-    for (std::size_t i = 0; i < data.size();) {
-        std::size_t length = 0, distance = 0;
-        if (i + 3 <= data.size()) {
-            const int64_t j = last[hash(i)];
-            if (j >= 0 && i - static_cast<std::size_t>(j) <= 4096) {
-                std::size_t n = 0;
-                while (n < 60 && i + n < data.size() &&
-                       data[static_cast<std::size_t>(j) + n] == data[i + n])
-                    ++n;
-                if (n >= 3) {
-                    length = n;
-                    distance = i - static_cast<std::size_t>(j);
-                }
-            }
-        }
-        const std::size_t step = length ? length : 1;
-        for (std::size_t k = 0; k < step; ++k)
-            if (i + k + 3 <= data.size()) last[hash(i + k)] = static_cast<int64_t>(i + k);
-        if (length) {
-            tree.write(w, static_cast<int>(256 + length - 3));
-            put_upper(w, static_cast<unsigned>((distance - 1) >> 6));
-            w.put(static_cast<uint32_t>((distance - 1) & 63), 6);
+    std::size_t i = 0;
+    // -lh1-: a window of 4 KiB, repeats of up to 60 bytes.
+    for (const Repeat& r : greedy_repeats(data, 4096, 60)) {
+        if (r.length) {
+            tree.write(w, static_cast<int>(256 + r.length - 3));
+            put_upper(w, static_cast<unsigned>((r.distance - 1) >> 6));
+            w.put(static_cast<uint32_t>((r.distance - 1) & 63), 6);
         } else {
             tree.write(w, static_cast<uint8_t>(data[i]));
         }
-        i += step;
+        i += r.step();
     }
     return w.finish();
 }

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "support/lh5_encode.h"
+#include "support/oldarchive_fields.h"
 
 namespace vtest {
 
@@ -27,23 +28,6 @@ private:
     uint64_t acc_ = 0;
     int have_ = 0;
 };
-
-std::string le(uint32_t v, int n) {
-    std::string s;
-    // Bytes past the fourth are zero: a 32-bit value shifted by 32 is no number.
-    for (int i = 0; i < n; ++i) s += static_cast<char>(i < 4 ? v >> (8 * i) : 0);
-    return s;
-}
-
-uint16_t crc16(std::string_view s) {
-    uint16_t crc = 0;
-    for (const char c : s) {
-        crc ^= static_cast<uint8_t>(c);
-        for (int i = 0; i < 8; ++i)
-            crc = static_cast<uint16_t>(crc & 1 ? (crc >> 1) ^ 0xA001 : crc >> 1);
-    }
-    return crc;
-}
 
 const std::string tag("\xdc\xa7\xc4\xfd", 4);
 

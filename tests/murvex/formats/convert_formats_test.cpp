@@ -37,14 +37,7 @@ uint32_t dac(uint32_t r, uint32_t g, uint32_t b) {
 // picks the font's second half, whose glyphs' first line is all dots.
 TEST(FormatConvert, XBinDrawsInItsPaletteAndFont) {
     TempDir dir;
-    vtest::XBinFile x;
-    x.width = 2;
-    x.height = 1;
-    x.fontheight = 4;
-    x.flags = 1 | 2 | 16;
-    x.palette = vtest::ramp_palette();
-    x.font = vtest::numbered_font(512, 4);
-    x.data = vtest::cells({{'A', 0x07}, {'A', 0x0F}});
+    const vtest::XBinFile x = vtest::two_font_xbin();
     dir.write("PIC.XB", x.bytes());
     const auto r = run_murvex(dir, {"--export", "out.png", "PIC.XB"});
     ASSERT_EQ(r.exit_code, 0) << r.err;

@@ -188,14 +188,7 @@ TEST(GalleryPages, APackShownAsItsRecordsSayUnderItsOwnNames) {
 TEST(GalleryPages, AnXBinIsDrawnInItsOwnPaletteAndFont) {
     TempDir dir;
     fs::create_directory(dir.path() / "pack");
-    vtest::XBinFile x;
-    x.width = 2;
-    x.height = 1;
-    x.fontheight = 4;
-    x.flags = 1 | 2 | 16;
-    x.palette = vtest::ramp_palette();
-    x.font = vtest::numbered_font(512, 4);
-    x.data = vtest::cells({{'A', 0x07}, {'A', 0x0F}});
+    const vtest::XBinFile x = vtest::two_font_xbin();
     dir.write("pack/FONT.XB", x.bytes());
     const auto r = murvex(dir.path(), {"--gallery", "--mask", "*.XB", "out", "pack"});
     ASSERT_EQ(r.exit_code, 0) << r.err;
