@@ -11,24 +11,15 @@
 #include "murvex/sauce_record.h"
 #include "murvex/textview/viewtext.h"
 #include "murvex/viewer/globals.h"
+#include "murvex/viewer_fixture.h"
 #include "support/console_fixture.h"
 #include "support/format_writers.h"
 #include "support/run.h"
 
 namespace {
 
-class PictureLookTest : public vtest::ConsoleTest {
+class PictureLookTest : public vtest::ViewerTest {
 protected:
-    void SetUp() override {
-        ConsoleTest::SetUp();
-        old_ = std::filesystem::current_path();
-        std::filesystem::current_path(dir_.path());
-        murvex::resetsettings();
-    }
-    void TearDown() override {
-        std::filesystem::current_path(old_);
-        murvex::resetsettings();
-    }
     // The look the file at `name` brings, set on the machine.
     murvex::PictureLook set(const std::string& name, const std::string& bytes,
                             murvex::Reading reading) {
@@ -39,8 +30,6 @@ protected:
         return look;
     }
     static const con::Vga& vga() { return machine().vga(); }
-    vtest::TempDir dir_;
-    std::filesystem::path old_;
 };
 
 // DAC entry i as the ramp palette sets it: (i, 2i, 63 - i).

@@ -11,6 +11,7 @@
 #include "murvex/picture_fixture.h"
 #include "murvex/viewer/globals.h"
 #include "murvex/viewer/menuscreen.h"
+#include "murvex/viewer_fixture.h"
 #include "support/ansi_picture.h"
 #include "support/console_fixture.h"
 #include "support/run.h"
@@ -292,23 +293,7 @@ TEST(TextViewer, StatusScreenBeforeTheMessages) {
     EXPECT_EQ(s.attr(40, 10), 2);  // cleared in green on black
 }
 
-class TextViewerInProcess : public vtest::ConsoleTest {
-protected:
-    void SetUp() override {
-        ConsoleTest::SetUp();
-        old_ = std::filesystem::current_path();
-        std::filesystem::current_path(dir_.path());
-        murvex::resetsettings();
-    }
-    void TearDown() override {
-        std::filesystem::current_path(old_);
-        con::test_hooks().opens_before_failure = -1;
-        con::Session::get().settings.snapshots.clear();
-        murvex::resetsettings();
-    }
-    TempDir dir_;
-    std::filesystem::path old_;
-};
+using TextViewerInProcess = vtest::ViewerTest;
 
 TEST_F(TextViewerInProcess, AFileGoneSinceTheScanJustReturns) {
     dir_.write("GONE.VRK", numbered_lines(3));

@@ -16,6 +16,7 @@
 #include "murvex/vga/views.h"
 #include "murvex/viewer/globals.h"
 #include "murvex/viewer/menuscreen.h"
+#include "murvex/viewer_fixture.h"
 #include "support/console_fixture.h"
 #include "support/run.h"
 
@@ -318,26 +319,11 @@ TEST(View320, UpStopsAtRowOneAndDownGoesOnToTheLastRows) {
 
 // --- the roads back before any graphics, in process ---------------------------
 
-class VgaViewerInProcess : public vtest::ConsoleTest,
+class VgaViewerInProcess : public vtest::ViewerTest,
                            public ::testing::WithParamInterface<const Viewer*> {
 protected:
-    void SetUp() override {
-        ConsoleTest::SetUp();
-        old_ = std::filesystem::current_path();
-        std::filesystem::current_path(dir_.path());
-        murvex::resetsettings();
-    }
-    void TearDown() override {
-        std::filesystem::current_path(old_);
-        con::test_hooks().opens_before_failure = -1;
-        con::Session::get().settings.snapshots.clear();
-        murvex::resetsettings();
-    }
     const char* banner() const { return GetParam()->outside.banner; }
     int view() const { return murvex::viewvga(GetParam()->table); }
-
-    vtest::TempDir dir_;
-    std::filesystem::path old_;
 };
 
 TEST_P(VgaViewerInProcess, AFileGoneSinceTheScanReturnsToTheMenuInTextMode) {
