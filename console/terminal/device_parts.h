@@ -16,7 +16,7 @@ namespace con::tty {
 
 // Signals that may come at any moment; held off while bytes go out.
 inline constexpr int async_signals[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGTERM, SIGUSR1,
-                                 SIGUSR2, SIGALRM, SIGTSTP, SIGCONT, SIGWINCH};
+                                        SIGUSR2, SIGALRM, SIGTSTP, SIGCONT, SIGWINCH};
 
 // The async signals as one set. Built when asked for: the display may start
 // during static initialisation, before a namespace-scope set would be.

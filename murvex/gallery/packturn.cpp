@@ -23,11 +23,11 @@ struct PackTurn {
     GalleryPack& pack;
     const std::string& path;  // as the command line named it
     const std::vector<FoundFile>& files;
-    std::vector<PictureJob> work{};       // a job for each file, in the files' order
-    std::vector<std::string> ownnames{};  // each file's name with its folder, for the pages
-    std::vector<std::string> rawnames{};  // the same as the pack names it, for messages
-    std::string archived{};               // the archive's bytes, for download
-    std::vector<GalleryPicture> shown{};  // the pieces the workers made
+    std::vector<PictureJob> work{};             // a job for each file, in the files' order
+    std::vector<std::string> ownnames{};        // each file's name with its folder, for the pages
+    std::vector<std::string> rawnames{};        // the same as the pack names it, for messages
+    std::string archived{};                     // the archive's bytes, for download
+    std::vector<GalleryPicture> shown{};        // the pieces the workers made
     std::map<std::string, std::string> made{};  // each name written or left empty, its digest
 };
 
@@ -91,7 +91,7 @@ PackEnd GalleryFolder::pack(GalleryPack& pack, const std::string& path,
 PackEnd GalleryFolder::claim(PackTurn& t, int& code) {
     const std::string& dir = t.pack.dir;
     std::vector<std::string> folders{dir, dir + "/full", dir + "/thumbs", dir + "/files",
-                                           dir + "/piece"};
+                                     dir + "/piece"};
     std::vector<std::string> names{dir + "/index.html"};
     NameSet taken;
     for (const FoundFile& f : t.files) {

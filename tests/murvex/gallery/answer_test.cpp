@@ -27,10 +27,9 @@ std::string answer(const std::vector<std::string>& fields) {
 // columns, extension, the copy's, full picture's and thumbnail's digests,
 // and two record fields.
 std::vector<std::string> drawn() {
-    return {"d",        "Dusk",       "Ilse",        "VRK",        "1994-03-01", "19940301",
-            "ANSI",     "IBM VGA",    "25",          "80",         "ans",        digest('a'),
-            digest('b'), digest('c'), "2",           "Title",      "Dusk",       "Group",
-            "VRK"};
+    return {"d",       "Dusk",  "Ilse", "VRK",   "1994-03-01", "19940301",  "ANSI",
+            "IBM VGA", "25",    "80",   "ans",   digest('a'),  digest('b'), digest('c'),
+            "2",       "Title", "Dusk", "Group", "VRK"};
 }
 
 const PictureJob job{"pack", "DUSK.ANS", "dusk.ans", "ANS", nullptr, nullptr, ""};
