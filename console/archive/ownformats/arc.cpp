@@ -11,11 +11,21 @@ namespace con::archives {
 
 namespace {
 
+// Where an entry header's fields stand: the ^Z mark, the method, the name,
+// then the sizes and the CRC-16. Method 1's header ends before the
+// unpacked size: its files are stored, the size the packed one.
+namespace field {
+constexpr std::size_t mark = 0, method = 1, name = 2;
+constexpr std::size_t name_end = 15;  // the name's 13 bytes, its zero among them
+constexpr std::size_t packed = 15, crc = 23, original = 25;
+constexpr std::size_t length_old = 25, length = 29;
+}  // namespace field
+
 // The name field: up to 12 characters, closed by a zero byte within 13.
 bool name_ok(std::string_view head) {
-    const std::size_t end = head.find('\0', 2);
-    if (end == std::string_view::npos || end == 2 || end > 14) return false;
-    for (std::size_t i = 2; i < end; ++i)
+    const std::size_t end = head.find('\0', field::name);
+    if (end == std::string_view::npos || end == field::name || end >= field::name_end) return false;
+    for (std::size_t i = field::name; i < end; ++i)
         if (static_cast<uint8_t>(head[i]) <= 0x20 || head[i] == 0x7F || head[i] == '/' ||
             head[i] == '\\')
             return false;
@@ -38,16 +48,16 @@ public:
     explicit ArcReading(OwnFile& file) : file_(file) {}
 
     Step next(OwnEntry& e, std::string& why) override {
-        const std::string head = file_.at(at_, 29);
+        const std::string head = file_.at(at_, field::length);
         // An archive may end at the file's end without its end mark.
         if (head.empty()) return Step::end;
-        if (head[0] != 0x1A) {
+        if (head[field::mark] != 0x1A) {
             why = "a header is missing";
             return Step::damaged;
         }
-        if (head.size() >= 2 && head[1] == 0) return Step::end;
-        const int method = static_cast<uint8_t>(head[1]);
-        const std::size_t length = method == 1 ? 25 : 29;
+        if (head.size() > field::method && head[field::method] == 0) return Step::end;
+        const int method = static_cast<uint8_t>(head[field::method]);
+        const std::size_t length = method == 1 ? field::length_old : field::length;
         if (head.size() < length) {
             why = "the archive is cut short";
             return Step::damaged;
@@ -57,10 +67,10 @@ public:
             return Step::damaged;
         }
         ArchiveEntry& a = e.entry;
-        a.path = std::string(head.substr(2, head.find('\0', 2) - 2));
-        const uint32_t packed = le(head, 15, 4);
-        const uint16_t crc = static_cast<uint16_t>(le(head, 23, 2));
-        a.size = method == 1 ? packed : le(head, 25, 4);
+        a.path = std::string(head.substr(field::name, head.find('\0', field::name) - field::name));
+        const uint32_t packed = le(head, field::packed, 4);
+        const uint16_t crc = static_cast<uint16_t>(le(head, field::crc, 2));
+        a.size = method == 1 ? packed : le(head, field::original, 4);
         e.header_bytes = length;
         e.packed_at = at_ + length;
         e.packed = packed;
@@ -87,7 +97,8 @@ private:
 }  // namespace
 
 bool arc_signature(std::string_view head) {
-    return head.size() >= 15 && head[0] == 0x1A && head[1] >= 1 && head[1] <= 11 && name_ok(head);
+    return head.size() >= field::name_end && head[field::mark] == 0x1A &&
+           head[field::method] >= 1 && head[field::method] <= 11 && name_ok(head);
 }
 
 std::unique_ptr<OwnFormat> read_arc(OwnFile& file) { return std::make_unique<ArcReading>(file); }

@@ -17,6 +17,16 @@ namespace {
 constexpr std::size_t most_header = 2600;  // ARJ's own bound on a basic header
 constexpr std::size_t fixed_part = 30;     // a basic header's fields before its names
 
+// A header: its id and the basic part's length, the basic part, its CRC-32.
+constexpr std::size_t lead = 4, size_at = 2, crc_size = 4;
+
+// Where the basic part's fields stand; the names start at its first byte's
+// count.
+namespace field {
+constexpr std::size_t first_size = 0, flags = 4, method = 5, type = 6;
+constexpr std::size_t packed = 12, original = 16, crc = 20;
+}  // namespace field
+
 // Header flags.
 constexpr uint8_t garbled = 0x01;    // encrypted with a password
 constexpr uint8_t continues = 0x04;  // a file, or the archive, goes on in the next volume
@@ -48,7 +58,7 @@ public:
         std::string why;
         if (!read_header(0, h, why) || h.basic.empty())
             throw ArchiveError("cannot be read (" + (why.empty() ? "no main header" : why) + ")");
-        if (static_cast<uint8_t>(h.basic[4]) & continues)
+        if (static_cast<uint8_t>(h.basic[field::flags]) & continues)
             throw ArchiveError(
                 "an ARJ archive of several volumes: murvex reads only an archive in one file");
         at_ = h.next;
@@ -59,11 +69,12 @@ public:
         if (!read_header(at_, h, why)) return Step::damaged;
         if (h.basic.empty()) return Step::end;
         const std::string_view b = h.basic;
-        const uint8_t first_size = static_cast<uint8_t>(b[0]);
-        const uint8_t flags = static_cast<uint8_t>(b[4]);
-        const uint8_t method = static_cast<uint8_t>(b[5]);
-        const uint8_t type = static_cast<uint8_t>(b[6]);
-        const uint32_t packed = le(b, 12, 4), size = le(b, 16, 4), crc = le(b, 20, 4);
+        const uint8_t first_size = static_cast<uint8_t>(b[field::first_size]);
+        const uint8_t flags = static_cast<uint8_t>(b[field::flags]);
+        const uint8_t method = static_cast<uint8_t>(b[field::method]);
+        const uint8_t type = static_cast<uint8_t>(b[field::type]);
+        const uint32_t packed = le(b, field::packed, 4), size = le(b, field::original, 4),
+                       crc = le(b, field::crc, 4);
         std::string name(b.substr(first_size, b.find('\0', first_size) - first_size));
         // DOS paths: ARJ keeps the backslash of the packing system.
         std::replace(name.begin(), name.end(), '\\', '/');
@@ -105,16 +116,16 @@ private:
     // each extended header after it against its own. False with `why` when
     // any is damaged or cut short.
     bool read_header(uint64_t at, Header& h, std::string& why) {
-        const std::string head = file_.at(at, 4);
-        if (head.size() < 4 || static_cast<uint8_t>(head[0]) != 0x60 ||
+        const std::string head = file_.at(at, lead);
+        if (head.size() < lead || static_cast<uint8_t>(head[0]) != 0x60 ||
             static_cast<uint8_t>(head[1]) != 0xEA) {
-            why = head.size() < 4 ? "the archive is cut short" : "a header is missing";
+            why = head.size() < lead ? "the archive is cut short" : "a header is missing";
             return false;
         }
-        const std::size_t size = le(head, 2, 2);
+        const std::size_t size = le(head, size_at, 2);
         if (size == 0) {
             h.basic.clear();
-            h.next = at + 4;
+            h.next = at + lead;
             return true;
         }
         if (size > most_header || size < fixed_part + 2) {
@@ -122,12 +133,12 @@ private:
             return false;
         }
         std::string basic;
-        if (!file_.whole(at + 4, size + 4, basic, why)) return false;
-        if (crc_of(std::string_view(basic).substr(0, size)) != le(basic, size, 4)) {
+        if (!file_.whole(at + lead, size + crc_size, basic, why)) return false;
+        if (crc_of(std::string_view(basic).substr(0, size)) != le(basic, size, crc_size)) {
             why = "a header's CRC does not agree";
             return false;
         }
-        const std::size_t first_size = static_cast<uint8_t>(basic[0]);
+        const std::size_t first_size = static_cast<uint8_t>(basic[field::first_size]);
         // The names after the fields, each closed by a zero byte.
         const std::size_t name_end = basic.find('\0', first_size);
         if (first_size < fixed_part || first_size >= size || name_end >= size ||
@@ -136,7 +147,7 @@ private:
             return false;
         }
         h.basic = basic.substr(0, size);
-        uint64_t next = at + 4 + size + 4;
+        uint64_t next = at + lead + size + crc_size;
         for (;;) {
             std::string ext;
             if (!file_.whole(next, 2, ext, why)) return false;
@@ -144,12 +155,12 @@ private:
             next += 2;
             if (n == 0) break;
             std::string body;
-            if (!file_.whole(next, n + 4, body, why)) return false;
-            if (crc_of(std::string_view(body).substr(0, n)) != le(body, n, 4)) {
+            if (!file_.whole(next, n + crc_size, body, why)) return false;
+            if (crc_of(std::string_view(body).substr(0, n)) != le(body, n, crc_size)) {
                 why = "an extended header's CRC does not agree";
                 return false;
             }
-            next += n + 4;
+            next += n + crc_size;
         }
         h.next = next;
         return true;
@@ -162,15 +173,15 @@ private:
 }  // namespace
 
 bool arj_signature(OwnFile& file) {
-    const std::string head = file.at(0, 4);
-    if (head.size() < 4 || static_cast<uint8_t>(head[0]) != 0x60 ||
+    const std::string head = file.at(0, lead);
+    if (head.size() < lead || static_cast<uint8_t>(head[0]) != 0x60 ||
         static_cast<uint8_t>(head[1]) != 0xEA)
         return false;
-    const std::size_t size = le(head, 2, 2);
+    const std::size_t size = le(head, size_at, 2);
     if (size < fixed_part + 2 || size > most_header) return false;
-    const std::string basic = file.at(4, size + 4);
-    return basic.size() == size + 4 &&
-           crc_of(std::string_view(basic).substr(0, size)) == le(basic, size, 4);
+    const std::string basic = file.at(lead, size + crc_size);
+    return basic.size() == size + crc_size &&
+           crc_of(std::string_view(basic).substr(0, size)) == le(basic, size, crc_size);
 }
 
 std::unique_ptr<OwnFormat> read_arj(OwnFile& file) {

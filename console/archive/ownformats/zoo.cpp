@@ -21,6 +21,20 @@ constexpr std::size_t entry_fixed = 51;  // a directory entry's fields up to its
 constexpr std::size_t entry_more = 5;
 constexpr std::size_t crc_at = entry_fixed + 3;
 
+// Where a directory entry's fields stand.
+namespace field {
+constexpr std::size_t tag = 0, type = 4, method = 5, next = 6, data_at = 10, crc = 18;
+constexpr std::size_t original = 20, packed = 24, deleted = 30, dos_name = 38;
+constexpr std::size_t more_length =
+    0;  // in the part after the fixed one: the variable part's length
+}  // namespace field
+
+// The archive's own header: its text, the tag at 20, then where the first
+// entry is and that place's negation, to check it by.
+namespace archive_field {
+constexpr std::size_t tag = 20, first = 24, minus = 28, length = 32;
+}  // namespace archive_field
+
 class ZooReading : public OwnFormat {
 public:
     ZooReading(OwnFile& file, uint64_t first) : file_(file), at_(first) {}
@@ -35,32 +49,34 @@ public:
             }
             std::string d;
             if (!file_.whole(at_, entry_fixed, d, why)) return Step::damaged;
-            if (d.substr(0, 4) != tag) {
+            if (d.substr(field::tag, tag.size()) != tag) {
                 why = "an entry's tag is missing";
                 return Step::damaged;
             }
             std::string long_name;
             if (!read_more(d, long_name, why)) return Step::damaged;
-            const uint32_t next = le(d, 6, 4);
+            const uint32_t next = le(d, field::next, 4);
             if (next == 0) return Step::end;
             last_ = at_ + 1;
             at_ = next;
-            if (d[30] != 0) continue;  // deleted
-            const int method = static_cast<uint8_t>(d[5]);
-            const uint32_t data_at = le(d, 10, 4);
-            const uint16_t crc = static_cast<uint16_t>(le(d, 18, 2));
+            if (d[field::deleted] != 0) continue;
+            const int method = static_cast<uint8_t>(d[field::method]);
+            const uint32_t data_at = le(d, field::data_at, 4);
+            const uint16_t crc = static_cast<uint16_t>(le(d, field::crc, 2));
             ArchiveEntry& a = e.entry;
             const std::string name =
                 !long_name.empty()
                     ? long_name
-                    : d.substr(38, std::min<std::size_t>(d.find('\0', 38), entry_fixed) - 38);
+                    : d.substr(field::dos_name,
+                               std::min<std::size_t>(d.find('\0', field::dos_name), entry_fixed) -
+                                   field::dos_name);
             const char* fault = name.empty() ? "its name cannot be read" : bad_name(name.c_str());
             a.path = entry_path(fault != nullptr, name);
             if (fault) a.problem = fault;
-            a.size = le(d, 20, 4);
+            a.size = le(d, field::original, 4);
             e.header_bytes = d.size();
             e.packed_at = data_at;
-            e.packed = le(d, 24, 4);
+            e.packed = le(d, field::packed, 4);
             if (!fault && method > 2)
                 a.problem = "it is packed by a method murvex cannot unpack (" +
                             std::to_string(method) + ")";
@@ -83,7 +99,7 @@ private:
     // long name taken from it when it has one. False, with `why`, for an
     // entry cut short, of an unknown type, or damaged.
     bool read_more(std::string& d, std::string& long_name, std::string& why) {
-        const int type = static_cast<uint8_t>(d[4]);
+        const int type = static_cast<uint8_t>(d[field::type]);
         if (type == 1) return true;
         if (type != 2) {
             why = "an entry of an unknown type";
@@ -91,7 +107,7 @@ private:
         }
         std::string more, var;
         if (!file_.whole(at_ + entry_fixed, entry_more, more, why) ||
-            !file_.whole(at_ + entry_fixed + entry_more, le(more, 0, 2), var, why))
+            !file_.whole(at_ + entry_fixed + entry_more, le(more, field::more_length, 2), var, why))
             return false;
         d += more;
         d += var;
@@ -122,12 +138,17 @@ private:
 
 }  // namespace
 
-bool zoo_signature(std::string_view head) { return head.size() >= 24 && head.substr(20, 4) == tag; }
+bool zoo_signature(std::string_view head) {
+    return head.size() >= archive_field::tag + tag.size() &&
+           head.substr(archive_field::tag, tag.size()) == tag;
+}
 
 std::unique_ptr<OwnFormat> read_zoo(OwnFile& file) {
-    const std::string head = file.at(0, 32);
-    if (head.size() < 32) throw ArchiveError("cannot be read (the archive is cut short)");
-    const uint32_t start = le(head, 24, 4), minus = le(head, 28, 4);
+    const std::string head = file.at(0, archive_field::length);
+    if (head.size() < archive_field::length)
+        throw ArchiveError("cannot be read (the archive is cut short)");
+    const uint32_t start = le(head, archive_field::first, 4),
+                   minus = le(head, archive_field::minus, 4);
     if (static_cast<uint32_t>(start + minus) != 0)
         throw ArchiveError("cannot be read (a malformed header)");
     return std::make_unique<ZooReading>(file, start);
