@@ -13,7 +13,9 @@
 
 #include "console/host.h"
 #include "console/os/newfile.h"
+#include "console/os/packbytes.h"
 #include "console/os/sha256.h"
+#include "console/pc/shellword.h"
 #include "console/run/pictureout.h"
 #include "console/run/session.h"
 #include "console/run/startdir.h"
@@ -105,7 +107,9 @@ std::string enterfolder(const std::string& folder) { return enter_folder(Session
 std::string longname(const std::string& dosname) { return Session::get().dos.resolve(dosname); }
 
 bool packbytes(std::string& bytes, std::size_t most) {
-    return pack_bytes(Session::get(), bytes, most);
+    Session& s = Session::get();
+    const Archive* a = s.dos.archive();
+    return a && s.origin() >= 0 && pack_file_bytes(s.origin(), a->path, bytes, most);
 }
 
 uint64_t packsize() {

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "console/archive/headers/sevenzip.h"
-#include "console/archive/headers/zipdirectory.h"
+#include "console/archive/prechecks/sevenzip.h"
+#include "console/archive/prechecks/zipdirectory.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const std::string_view file(reinterpret_cast<const char*>(data), size);

@@ -60,7 +60,7 @@ int mode_index(const StartOptions& o, const std::string& given) {
 }
 
 // The full-screen run's arguments: the start options, then where to run and,
-// where the program opens pictures at once, a picture's name there.
+// where the program opens pictures at once, the name of a picture or folder there.
 Invocation run_arguments(const ProgramInfo& p, const std::vector<std::string>& args) {
     Invocation run;
     std::vector<std::string> places;
@@ -96,7 +96,7 @@ Invocation run_arguments(const ProgramInfo& p, const std::vector<std::string>& a
     }
     if (places.size() > (p.start ? 2u : 1u)) refuse("too many arguments");
     if (!places.empty()) run.start_dir = places[0];
-    if (places.size() == 2) run.picture = places[1];
+    if (places.size() == 2) run.inside = places[1];
     return run;
 }
 

@@ -76,9 +76,9 @@ struct Invocation {
     const ProgramCommand* command = nullptr;
     std::vector<std::string> args;         // those after the command's option
     std::optional<std::string> start_dir;  // the directory, archive or picture to run in
-    std::optional<std::string> picture;    // the name of a picture in start_dir to open
-    StartRequest start;                    // --mask and --mode; the rest is settled on entering
-    std::optional<std::string> answer;     // for standard output, and nothing else
+    std::optional<std::string> inside;  // in start_dir: a picture to open, or a folder to start in
+    StartRequest start;                 // --mask and --mode; the rest is settled on entering
+    std::optional<std::string> answer;  // for standard output, and nothing else
 };
 
 // Reads the command line (argc and argv as the process was started with

@@ -77,7 +77,7 @@ void Session::begin(const Invocation& asked) {
         script = KeyScript{};
     if (!settings.snapshots.empty()) check_snapshot_directory(settings.snapshots);
     start = asked.start;
-    if (asked.start_dir) start_in(*this, *asked.start_dir, asked.picture);
+    if (asked.start_dir) start_in(*this, *asked.start_dir, asked.inside);
     display = open_display(settings);
     on_exit(at_exit, nullptr);
 }

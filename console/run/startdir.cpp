@@ -4,24 +4,23 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
-#include <iterator>
 #include <memory>
 #include <string_view>
 #include <vector>
 
 #include "console/archive/archive.h"
+#include "console/archive/formats/archivekind.h"
 #include "console/os/exitcodes.h"
+#include "console/os/folderstep.h"
 #include "console/os/paths.h"
 #include "console/pc/printable.h"
-#include "console/run/packkind.h"
+#include "console/run/leftout.h"
 #include "console/run/session.h"
 #include "console/run/testhooks.h"
 
@@ -49,23 +48,6 @@ void report_at_end() {
 std::string quoted(const std::string& path) { return path.empty() ? "\"\"" : printable(path); }
 
 namespace {
-
-// Names that say archive: of the formats read, and of the old packers that
-// are not. Such a file that no format takes is a damaged or foreign archive,
-// refused as one instead of shown as a picture.
-bool archive_name(const std::string& path) {
-    static constexpr std::string_view extensions[] = {
-        "7z",  "ar",  "arc",  "arj",  "bz2", "cab", "cpio", "gz",  "iso",  "lha",
-        "lz",  "lz4", "lzh",  "lzma", "rar", "tar", "taz",  "tbz", "tbz2", "tgz",
-        "tlz", "txz", "tzst", "warc", "xar", "xz",  "z",    "zip", "zoo",  "zst",
-        "ace", "uc2", "sqz",  "hyp",  "lim", "sit", "zpaq", "ha"};
-    const std::string name = base_name(path);
-    const std::size_t dot = name.rfind('.');
-    if (dot == std::string::npos) return false;
-    std::string ext = name.substr(dot + 1);
-    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return std::find(std::begin(extensions), std::end(extensions), ext) != std::end(extensions);
-}
 
 // The DOS name the current directory's listing gives the file called `name`
 // there, or else, with `dos_name_too`, the file whose DOS name it is (case
@@ -137,22 +119,7 @@ std::string step_down(Session& s, const std::string& name, const std::string& be
         s.dos.name_place(place, below);
         return {};
     }
-    // The entry itself, looked at and entered through one descriptor: a
-    // link put there meanwhile is the link, never what it points to.
-    const int fd = ::openat(AT_FDCWD, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return quoted(below) + ": " + std::strerror(errno);
-    struct stat st;
-    std::string why;
-    if (::fstat(fd, &st) != 0)
-        why = std::strerror(errno);
-    else if (S_ISLNK(st.st_mode))
-        why = "a symbolic link, never followed; name the folder itself";
-    else if (!S_ISDIR(st.st_mode))
-        why = "not a folder";
-    else if (::fchdir(fd) != 0)
-        why = std::strerror(errno);
-    ::close(fd);
-    if (!why.empty()) return quoted(below) + ": " + why;
+    if (std::string why = step_into_folder(name); !why.empty()) return quoted(below) + ": " + why;
     s.dos.name_place(s.dos.place(), below);
     return {};
 }
@@ -198,7 +165,7 @@ std::optional<std::string> enter_named(Session& s, const std::string& name,
     return std::nullopt;
 }
 
-void enter(Session& s, const std::string& path, const std::optional<std::string>& picture,
+void enter(Session& s, const std::string& path, const std::optional<std::string>& inside,
            const ArchiveReads& reads) {
     auto fail = [&](const std::string& why) {
         s.dos = DosDirectory{};  // nothing entered, nothing left out to name
@@ -207,7 +174,7 @@ void enter(Session& s, const std::string& path, const std::optional<std::string>
     bool is_picture = false;
     if (std::string why = enter_place(s, path, reads, &is_picture); !why.empty()) fail(why);
     s.start.named_place = true;
-    if (!is_picture && !picture) return;
+    if (!is_picture && !inside) return;
 
     const auto no_mask = [&] {
         if (!s.start.mask.empty())
@@ -216,7 +183,7 @@ void enter(Session& s, const std::string& path, const std::optional<std::string>
     std::optional<std::string> dosname;
     if (is_picture) {
         no_mask();
-        if (picture) fail("a picture, not a directory or archive");
+        if (inside) fail("a picture, not a directory or archive");
         // The file itself, as in a directory pack: what a link points to is
         // no picture of the pack's.
         struct stat st;
@@ -230,7 +197,7 @@ void enter(Session& s, const std::string& path, const std::optional<std::string>
             fail("a hidden file (its name begins with a dot), never listed");
         if (!dosname) fail("its directory cannot be listed");
     } else {
-        dosname = enter_named(s, *picture, fail);
+        dosname = enter_named(s, *inside, fail);
         if (!dosname) return;  // a folder: the run starts in it
         no_mask();
     }
@@ -256,7 +223,7 @@ std::string enter_place(Session& s, const std::string& path, const ArchiveReads&
         s.dos.name_place(path);
     } catch (const NotAnArchive& e) {
         if (!picture) return "neither a directory nor an archive";
-        if (archive_name(path)) return e.what();
+        if (named_as_archive(base_name(path))) return e.what();
         *picture = true;
     } catch (const ArchiveError& e) {
         return e.what();
@@ -326,14 +293,14 @@ std::optional<std::string> find_in_pack(Session& s, const std::string& name, std
 }
 
 void enter_start_dir(Session& s, const std::string& path,
-                     const std::optional<std::string>& picture) {
-    enter(s, path, picture, {test_hooks().read_deadline, test_hooks().before_read});
+                     const std::optional<std::string>& inside) {
+    enter(s, path, inside, {test_hooks().read_deadline, test_hooks().before_read});
 }
 
-void start_in(Session& s, const std::string& path, const std::optional<std::string>& picture) {
+void start_in(Session& s, const std::string& path, const std::optional<std::string>& inside) {
     // The session is still being made: its hooks are a real PC's, the file
     // reads' own.
-    enter(s, path, picture, ArchiveReads{});
+    enter(s, path, inside, ArchiveReads{});
     if (!named_at_end) return;
     // What damage took is said before the screen is taken too: a menu that
     // lacks pictures would say nothing of why until it ends.
@@ -362,8 +329,7 @@ std::string enter_folder(Session& s, const std::string& folder) {
         return folder == s.dos.folder() ? std::string() : step_down(s, folder, folder);
     // A directory's is entered from the place itself, a step at a time.
     const std::string place = s.dos.place();
-    if (s.origin() < 0 || ::fchdir(s.origin()) != 0 || ::chdir(place.c_str()) != 0)
-        return std::strerror(errno);
+    if (std::string why = return_to_place(s.origin(), place); !why.empty()) return why;
     s.dos.name_place(place);
     std::string below;
     for (const std::string& step : steps) {
@@ -376,79 +342,6 @@ std::string enter_folder(Session& s, const std::string& folder) {
 void name_left_out_at_end() {
     named_at_end = true;
     std::atexit(report_at_end);
-}
-
-std::string left_out_line(const LeftOut& l, std::string_view between) {
-    return printable(l.what) + std::string(between) + printable(l.why);
-}
-
-std::string shell_word(std::string_view word) {
-    const bool plain = !word.empty() && std::all_of(word.begin(), word.end(), [](char c) {
-        return std::isalnum(static_cast<unsigned char>(c)) || std::strchr("_./+,:=@%-", c);
-    });
-    if (plain) return std::string(word);
-    // Quoted whole where every byte shows as itself; else in bash's $'...',
-    // whose escapes are the ones printable writes.
-    const std::string shown = printable(word);
-    const bool as_is = shown == word;
-    std::string out = as_is ? "'" : "$'";
-    for (const char c : as_is ? std::string(word) : shown)
-        out += c != '\'' ? std::string(1, c) : as_is ? "'\\''" : "\\'";
-    return out + "'";
-}
-
-std::string showing_command(const char* program, const std::string& place,
-                            const std::string& folder) {
-    // Options come before the place; a name that begins with a dash comes
-    // after "--".
-    const bool dashes = place.starts_with('-') || folder.starts_with('-');
-    return std::string(program) + (dashes ? " --" : "") +
-           (place.empty() ? "" : " " + shell_word(place)) + " " + shell_word(folder);
-}
-
-std::string left_out_report(const char* program, const std::string& place,
-                            const std::vector<LeftOut>& left_out) {
-    const std::string from =
-        std::string(program) + ": " + (place.empty() ? "" : printable(place) + ": ");
-    // A folder is named with the command that shows it.
-    auto line = [&](const LeftOut& l) {
-        return from + left_out_line(l, " left out: ") +
-               (l.folder.empty() ? ""
-                                 : "; to show it: " + showing_command(program, place, l.folder)) +
-               "\n";
-    };
-    std::string out, rest;
-    std::size_t named = 0, more = 0;
-    for (const LeftOut& l : left_out) {
-        if (l.rest) {
-            rest += line(l);
-        } else if (named < left_out_named) {
-            out += line(l);
-            ++named;
-        } else {
-            ++more;
-        }
-    }
-    if (more) out += from + std::to_string(more) + " more left out\n";
-    return out + rest;
-}
-
-bool pack_bytes(Session& s, std::string& bytes, std::size_t most) {
-    const Archive* a = s.dos.archive();
-    if (!a || s.origin() < 0) return false;
-    const int fd = ::openat(s.origin(), a->path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return false;
-    struct stat st;
-    bool ok =
-        ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_size) <= most;
-    bytes.clear();
-    char buf[65536];
-    for (ssize_t n; ok && (n = ::read(fd, buf, sizeof buf)) != 0;) {
-        ok = n > 0 && bytes.size() + static_cast<std::size_t>(n) <= most;
-        if (ok) bytes.append(buf, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    return ok;
 }
 
 }  // namespace con

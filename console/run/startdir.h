@@ -14,6 +14,7 @@
 #include "console/archive/archive.h"
 #include "console/archive/packfile.h"
 #include "console/os/runend.h"
+#include "console/run/leftout.h"
 
 namespace con {
 
@@ -47,15 +48,15 @@ std::optional<std::string> find_in_pack(Session& s, const std::string& name, std
 // Enters `path` for the session: a directory, an archive, or an ordinary
 // file that is neither (a picture): no archive format takes it and its name
 // does not say archive (PACK.ZIP, ART.LZH...: such a name that cannot be read
-// is a damaged archive, refused as one). For a picture, or a file `picture`
+// is a damaged archive, refused as one). For a picture, or a file `inside`
 // names in the directory or archive (its name there, or its DOS name), the
 // session's start request becomes that file's DOS name as the mask, to be
-// opened at once. `picture` may name a folder there instead, or a path of
+// opened at once. `inside` may name a folder there instead, or a path of
 // folders and then a file or folder ("ART/SUB", "ART/A.ANS"), each step
 // its name, case ignored: the run starts in that folder. ".." and a path
 // from the root are refused. Throws RunEnd.
 void enter_start_dir(Session& s, const std::string& path,
-                     const std::optional<std::string>& picture = std::nullopt);
+                     const std::optional<std::string>& inside = std::nullopt);
 
 // Shows the folder at `folder` below the place entered last: a path of
 // folders from the one the place showed first, each step its name there
@@ -68,7 +69,7 @@ std::string enter_folder(Session& s, const std::string& folder);
 // code 2, when it cannot) with the real PC's file reads. For a full-screen
 // run (name_left_out_at_end), what damage took from the place is named on
 // standard error at once, before the screen is taken, as well as at the end.
-void start_in(Session& s, const std::string& path, const std::optional<std::string>& picture);
+void start_in(Session& s, const std::string& path, const std::optional<std::string>& inside);
 
 // Whether the archive entered lost entries to damage, in any of its folders:
 // the run then ends with exit code 1, however it went.
@@ -79,31 +80,5 @@ bool lost_to_damage(Session& s);
 // links a directory's listing passed over) is named on standard error when
 // the program ends, after the terminal is handed back.
 void name_left_out_at_end();
-
-// A file a place left out, and why, made printable (pc/printable.h), with
-// `between` the two: a start's report and refusals say " left out: ", a
-// command's list of a pack's files ": ".
-std::string left_out_line(const LeftOut& l, std::string_view between);
-
-// One line for each file a place left out: "PROGRAM: PLACE: WHAT left out:
-// WHY" ("PROGRAM: WHAT..." where the program started), every byte that could
-// act on a terminal escaped (pc/printable.h); a folder's ends with the
-// command that shows it, "; to show it: PROGRAM PLACE FOLDER", each name
-// quoted for the shell. After the first
-// `left_out_named`, one line says how many more: a hostile pack leaves out
-// thousands, and a person reads the first few. The line saying where an
-// archive's reading stopped comes last, always: it is not one of them.
-constexpr std::size_t left_out_named = 20;
-
-// A name as one word of a shell's command line: as it is where no byte of
-// it means anything to a shell, else quoted ('...', or bash's $'...' where
-// some byte would not show as itself).
-std::string shell_word(std::string_view word);
-std::string left_out_report(const char* program, const std::string& place,
-                            const std::vector<LeftOut>& left_out);
-
-// The bytes of the archive `s` entered last, when it holds at most `most`:
-// false for a directory, a larger archive or one that cannot be read again.
-bool pack_bytes(Session& s, std::string& bytes, std::size_t most);
 
 }  // namespace con

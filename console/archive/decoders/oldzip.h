@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <string>
 
-#include "console/archive/headers/zipdirectory.h"
+#include "console/archive/prechecks/zipdirectory.h"
 
 namespace con {
 

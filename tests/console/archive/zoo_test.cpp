@@ -13,7 +13,7 @@
 
 #include "archive_fixture.h"
 #include "console/archive/decoders/lzd.h"
-#include "console/archive/formats/fields.h"
+#include "console/archive/ownformats/fields.h"
 #include "support/zoo_encode.h"
 
 namespace archive_tests {
