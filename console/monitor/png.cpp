@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "console/monitor/pngchunks.h"
 #include "console/monitor/pngframes.h"
 #include "console/monitor/pnglines.h"
 #include "console/pc/palette.h"
@@ -16,51 +17,6 @@ namespace con {
 namespace {
 
 using namespace pngdata;
-
-// PNG's sizes are 31-bit, and a chunk's data too.
-constexpr uint64_t png_max = 0x7FFFFFFF;
-
-void put32(std::string& out, uint32_t v) {
-    out += static_cast<char>(v >> 24);
-    out += static_cast<char>(v >> 16);
-    out += static_cast<char>(v >> 8);
-    out += static_cast<char>(v);
-}
-
-void chunk(std::string& out, const char (&type)[5], std::string_view data) {
-    put32(out, static_cast<uint32_t>(data.size()));
-    const std::size_t start = out.size();
-    out.append(type, 4);
-    out.append(data);
-    const auto* p = reinterpret_cast<const Bytef*>(out.data() + start);
-    put32(out, static_cast<uint32_t>(crc32(0, p, static_cast<uInt>(out.size() - start))));
-}
-
-// The fewest bits a pixel that still tell apart every index the pixels'
-// bits `used` allow: the 16 colours of text mode take half the bytes of 8
-// bits, and pack faster.
-int bit_depth(uint8_t used) { return used < 2 ? 1 : used < 4 ? 2 : used < 16 ? 4 : 8; }
-
-std::string ihdr(uint32_t width, uint32_t height, int depth) {
-    std::string header;
-    put32(header, width);
-    put32(header, height);
-    // Indexed colour at `depth`, or 8 bits a sample of red, green and blue.
-    header += depth == rgb_depth ? "\x08\x02" : std::string{static_cast<char>(depth), '\x03'};
-    header.append(3, '\0');  // deflate, standard filters, not interlaced
-    return header;
-}
-
-// The frame's DAC colours up to index `top`.
-std::string plte(const std::array<Rgb, 256>& dac, int top) {
-    std::string out;
-    for (int i = 0; i <= top; ++i) {
-        out += static_cast<char>(dac[i].r);
-        out += static_cast<char>(dac[i].g);
-        out += static_cast<char>(dac[i].b);
-    }
-    return out;
-}
 
 // Every bit any pixel has: a fast bound on the indices used, 8 pixels at
 // a time.
@@ -83,25 +39,6 @@ uint8_t used_bits(const Frame& f) {
 uint8_t top_index(const Frame& f) {
     return f.pixels.empty() || !f.rgb.empty() ? 0
                                               : *std::max_element(f.pixels.begin(), f.pixels.end());
-}
-
-// An animation frame's control: where it goes, how long it stays, left
-// standing afterwards; drawn in place of what was there (blend "source"), or
-// over it (blend "over"), its transparent pixels letting what was there show.
-std::string fctl(uint32_t seq, Rect at, int delay_num, int delay_den, bool over = false) {
-    std::string d;
-    put32(d, seq);
-    put32(d, static_cast<uint32_t>(at.width));
-    put32(d, static_cast<uint32_t>(at.height));
-    put32(d, static_cast<uint32_t>(at.x));
-    put32(d, static_cast<uint32_t>(at.y));
-    d += static_cast<char>(delay_num >> 8);
-    d += static_cast<char>(delay_num);
-    d += static_cast<char>(delay_den >> 8);
-    d += static_cast<char>(delay_den);
-    d += '\0';  // dispose: none
-    d += over ? '\1' : '\0';
-    return d;
 }
 
 Rect scaled(Rect r, uint32_t s) {

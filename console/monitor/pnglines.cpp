@@ -81,37 +81,6 @@ bool each_line(const Frame& f, Rect r, int scale, int depth, Put&& put) {
     return true;
 }
 
-// Appends to `out` the lines of each_line deflated with zlib, a line at a
-// time, so no more than a line is held unpacked. False when zlib fails.
-bool zlib_lines(const Frame& f, Rect r, int scale, int depth, Effort effort, std::string& out) {
-    z_stream z{};
-    const int level = effort == Effort::quick ? Z_BEST_SPEED : Z_BEST_COMPRESSION;
-    if (deflateInit2(&z, level, Z_DEFLATED, 15, 9, Z_DEFAULT_STRATEGY) != Z_OK) return false;
-    // The best level's matching with its longest searches cut short: within
-    // 2-3% of its size on the art pack, at the default level's speed.
-    if (effort == Effort::hard) deflateTune(&z, 8, 16, 128, 256);
-    uint8_t buf[64 * 1024];
-    auto feed = [&](const uint8_t* p, std::size_t n, int flush) {
-        z.next_in = const_cast<Bytef*>(p);
-        z.avail_in = static_cast<uInt>(n);
-        int got;
-        do {
-            z.next_out = buf;
-            z.avail_out = sizeof buf;
-            got = deflate(&z, flush);
-            if (got == Z_STREAM_ERROR) return false;
-            out.append(reinterpret_cast<const char*>(buf), sizeof buf - z.avail_out);
-        } while (z.avail_out == 0 || (flush == Z_FINISH && got != Z_STREAM_END));
-        return true;
-    };
-    const bool ok =
-        each_line(f, r, scale, depth,
-                  [&](const uint8_t* p, std::size_t n) { return feed(p, n, Z_NO_FLUSH); }) &&
-        feed(nullptr, 0, Z_FINISH);
-    deflateEnd(&z);
-    return ok;
-}
-
 #ifdef VORK_HAVE_LIBDEFLATE
 // libdeflate packs a whole buffer at once, several times faster than zlib
 // and a little smaller; a picture whose lines would take more than this
@@ -127,39 +96,114 @@ constexpr int libdeflate_level(Effort effort) { return effort == Effort::quick ?
 struct CompressorFree {
     void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
 };
-
-bool libdeflate_lines(const Frame& f, Rect r, int scale, int depth, Effort effort,
-                      std::size_t raw_size, std::string& out) {
-    std::string raw;
-    raw.reserve(raw_size);
-    each_line(f, r, scale, depth, [&](const uint8_t* p, std::size_t n) {
-        raw.append(reinterpret_cast<const char*>(p), n);
-        return true;
-    });
-    const std::unique_ptr<libdeflate_compressor, CompressorFree> c(
-        libdeflate_alloc_compressor(libdeflate_level(effort)));
-    if (!c) throw std::bad_alloc();
-    // Left uncleared: only the part libdeflate writes is ever touched.
-    const std::size_t bound = libdeflate_zlib_compress_bound(c.get(), raw.size());
-    const std::unique_ptr<char[]> packed(new char[bound]);
-    const std::size_t n =
-        libdeflate_zlib_compress(c.get(), raw.data(), raw.size(), packed.get(), bound);
-    out.append(packed.get(), n);
-    return n != 0;
-}
 #endif
 
 }  // namespace
 
-bool image_data(const Frame& f, Rect r, int scale, int depth, Effort effort, std::string& out) {
+struct LineDeflater::State {
+    Effort effort;
+    Out out;
+    bool whole = false;  // held for libdeflate
+    bool ok = true;
+    std::string raw;
+    z_stream z{};
+    bool zopen = false;
+    std::unique_ptr<uint8_t[]> buf;
+
+    // Feeds zlib, handing on each buffer it fills.
+    bool feed(const uint8_t* p, std::size_t n, int flush) {
+        constexpr std::size_t size = 64 * 1024;
+        z.next_in = const_cast<Bytef*>(p);
+        z.avail_in = static_cast<uInt>(n);
+        int got;
+        do {
+            z.next_out = buf.get();
+            z.avail_out = size;
+            got = deflate(&z, flush);
+            if (got == Z_STREAM_ERROR) return false;
+            const std::size_t made = size - z.avail_out;
+            if (made && !out(std::string_view(reinterpret_cast<const char*>(buf.get()), made)))
+                return false;
+        } while (z.avail_out == 0 || (flush == Z_FINISH && got != Z_STREAM_END));
+        return true;
+    }
+};
+
+LineDeflater::LineDeflater(std::size_t raw, Effort effort, Out out)
+    : s_(std::make_unique<State>()) {
+    s_->effort = effort;
+    s_->out = std::move(out);
 #ifdef VORK_HAVE_LIBDEFLATE
-    const std::size_t wide = static_cast<std::size_t>(r.width) * scale;
-    const std::size_t raw_size =
-        (1 + (wide * depth + 7) / 8) * static_cast<std::size_t>(r.height) * scale;
-    if (raw_size <= whole_buffer_max)
-        return libdeflate_lines(f, r, scale, depth, effort, raw_size, out);
+    if (raw <= whole_buffer_max) {
+        s_->whole = true;
+        s_->raw.reserve(raw);
+        return;
+    }
+#else
+    (void)raw;
 #endif
-    return zlib_lines(f, r, scale, depth, effort, out);
+    const int level = effort == Effort::quick ? Z_BEST_SPEED : Z_BEST_COMPRESSION;
+    s_->buf.reset(new uint8_t[64 * 1024]);
+    if (deflateInit2(&s_->z, level, Z_DEFLATED, 15, 9, Z_DEFAULT_STRATEGY) != Z_OK) {
+        s_->ok = false;
+        return;
+    }
+    s_->zopen = true;
+    // The best level's matching with its longest searches cut short: within
+    // 2-3% of its size on the art pack, at the default level's speed.
+    if (effort == Effort::hard) deflateTune(&s_->z, 8, 16, 128, 256);
+}
+
+LineDeflater::~LineDeflater() {
+    if (s_->zopen) deflateEnd(&s_->z);
+}
+
+bool LineDeflater::put(const uint8_t* line, std::size_t n) {
+    if (!s_->ok) return false;
+    if (s_->whole)
+        s_->raw.append(reinterpret_cast<const char*>(line), n);
+    else
+        s_->ok = s_->feed(line, n, Z_NO_FLUSH);
+    return s_->ok;
+}
+
+bool LineDeflater::finish() {
+    if (!s_->ok) return false;
+    if (!s_->whole) return s_->ok = s_->feed(nullptr, 0, Z_FINISH);
+#ifdef VORK_HAVE_LIBDEFLATE
+    const std::unique_ptr<libdeflate_compressor, CompressorFree> c(
+        libdeflate_alloc_compressor(libdeflate_level(s_->effort)));
+    if (!c) throw std::bad_alloc();
+    // Left uncleared: only the part libdeflate writes is ever touched.
+    const std::size_t bound = libdeflate_zlib_compress_bound(c.get(), s_->raw.size());
+    const std::unique_ptr<char[]> packed(new char[bound]);
+    const std::size_t n =
+        libdeflate_zlib_compress(c.get(), s_->raw.data(), s_->raw.size(), packed.get(), bound);
+    std::string().swap(s_->raw);
+    s_->ok = n != 0 && s_->out(std::string_view(packed.get(), n));
+#endif
+    return s_->ok;
+}
+
+std::size_t raw_size(std::size_t width, std::size_t height, int depth) {
+    return (1 + (width * static_cast<std::size_t>(depth) + 7) / 8) * height;
+}
+
+bool pack_lines(const Frame& f, Rect r, int scale, int depth,
+                const std::function<bool(const uint8_t*, std::size_t)>& put) {
+    return each_line(f, r, scale, depth, put);
+}
+
+bool image_data(const Frame& f, Rect r, int scale, int depth, Effort effort, std::string& out) {
+    const std::size_t raw = raw_size(static_cast<std::size_t>(r.width) * scale,
+                                     static_cast<std::size_t>(r.height) * scale, depth);
+    LineDeflater d(raw, effort, [&](std::string_view piece) {
+        out.append(piece);
+        return true;
+    });
+    return each_line(f, r, scale, depth,
+                     [&](const uint8_t* p, std::size_t n) { return d.put(p, n); }) &&
+           d.finish();
 }
 
 }  // namespace con::pngdata

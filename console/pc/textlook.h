@@ -30,7 +30,7 @@ inline constexpr FaceName face_names[] = {
 };
 
 struct TextLook {
-    uint32_t columns = 80;  // cells a row, 1 to 255, as text memory lays them out
+    uint32_t columns = 80;  // cells a row, 1 to 65,535, as text memory lays them out
     // Attribute bit 7 selects the bright backgrounds (colours 8-15) instead
     // of blinking, as the VGA does with blinking switched off.
     bool ice = false;

@@ -24,8 +24,9 @@
 #include "console/monitor/aspect.h"
 #include "console/monitor/font.h"
 #include "console/monitor/png.h"
+#include "console/monitor/pngbands.h"
 #include "console/monitor/render.h"
-#include "console/monitor/shrink.h"
+#include "console/monitor/textbands.h"
 #endif
 
 namespace con {
@@ -54,6 +55,10 @@ bool is_png(int fd) {
 // own 80x25, small enough for a grid of them on a phone, and every letter
 // still a few dots wide.
 [[maybe_unused]] constexpr int thumbnail_shrink = 2;
+
+// A band of a picture drawn at a time: about this many pixels (a byte each,
+// or four for colours of their own), whole text rows, at least one.
+[[maybe_unused]] constexpr std::size_t band_pixels = std::size_t{1} << 20;
 
 [[maybe_unused]] constexpr const char* no_png_files =
     "this build writes no PNG files (it was built without a text-mode font or zlib)";
@@ -127,37 +132,15 @@ std::string text_png(std::string& png, const uint8_t* cells, uint32_t rows, int 
         look.cellcolours.size() != std::size_t{rows} * look.columns * 2)
         return "the cells' own colours are not one pair a cell";
     return making([&] {
-        const int height = look_glyphs(look).height;
-        const std::size_t rowbytes = std::size_t{look.columns} * 2;
-        Frame shown;
-        render_cells(cells, static_cast<int>(rows), true, look, shown);
-        // The second phase only over the rows whose look changes with it.
-        uint32_t from = rows, to = 0;
-        for (uint32_t r = 0; r < rows; ++r)
-            for (std::size_t c = 0; c < look.columns; ++c) {
-                const uint8_t* cell = cells + r * rowbytes + 2 * c;
-                if (!blink_shows(cell[0], cell[1], look)) continue;
-                from = std::min(from, r);
-                to = r;
-            }
-        std::vector<PngBand> bands;
-        if (from < rows) {
-            PngBand hidden;
-            hidden.y = static_cast<int>(from) * height;
-            TextLook band = look;
-            if (!band.cellcolours.empty())
-                band.cellcolours.assign(look.cellcolours.begin() + from * look.columns * 2,
-                                        look.cellcolours.begin() + (to + 1) * look.columns * 2);
-            render_cells(cells + from * rowbytes, static_cast<int>(to - from + 1), false, band,
-                         hidden.lines);
-            if (look.aspect) {
-                StretchedBand band = stretch_rows(hidden.lines, hidden.y, shown.height);
-                hidden = {band.y, std::move(band.lines)};
-            }
-            bands.push_back(std::move(hidden));
-        }
-        if (look.aspect) shown = stretch_rows(shown, 0, shown.height).lines;
-        png = encode_picture(shown, scale, bands, char_blink_frames, vga_hz);
+        png.clear();
+        const BandedPicture p = text_bands(cells, rows, look);
+        const bool done =
+            write_banded(p, scale, band_lines(p, look_glyphs(look).height, band_pixels),
+                         [&](std::string_view piece) {
+                             png.append(piece);
+                             return true;
+                         });
+        if (!done) png.clear();
         return checked(png);
     });
 #else
@@ -178,13 +161,14 @@ std::string text_thumbnail_png(std::string& png, const uint8_t* cells, uint32_t 
 #ifdef VORK_HAVE_FONT
     if (std::string why = font_missing(look); !why.empty()) return why;
     return making([&] {
-        Frame screen;
-        const uint32_t shown = std::min<uint32_t>(rows, 25);
-        TextLook first = look;
-        if (first.cellcolours.size() > std::size_t{shown} * look.columns * 2)
-            first.cellcolours.resize(std::size_t{shown} * look.columns * 2);
-        render_cells(cells, static_cast<int>(shown), true, first, screen);
-        png = encode_picture(shrink_frame(screen, thumbnail_shrink), 1);
+        png.clear();
+        const BandedPicture p = thumbnail_bands(cells, rows, look, thumbnail_shrink);
+        const bool done = write_banded(p, 1, band_lines(p, look_glyphs(look).height, band_pixels),
+                                       [&](std::string_view piece) {
+                                           png.append(piece);
+                                           return true;
+                                       });
+        if (!done) png.clear();
         return checked(png);
     });
 #else

@@ -106,13 +106,12 @@ int exportcommand(const std::vector<std::string>& args) {
         text ? con::textpngsize(c.rows, o.scale, c.look)
              : con::PngSize{uint64_t{pic.width} * static_cast<unsigned>(o.scale),
                             uint64_t{pic.lines} * static_cast<unsigned>(o.scale)};
-    if (size.width * size.height > image_pixel_most)
-        return usage("the PNG image would be " + std::to_string(size.width) + "x" +
-                     std::to_string(size.height) + " pixels, more than the " +
-                     std::to_string(image_pixel_most / 1'000'000) +
-                     " million an export may have; " +
-                     // At scale 1 only the stretch makes it too large.
-                     (o.scale > 1 ? "a smaller --scale fits" : "unstretched, it fits"));
+    if (const std::string over = imagerefusal(size.width, size.height); !over.empty()) {
+        const auto s = static_cast<uint64_t>(o.scale);
+        const bool smaller = s > 1 && imagerefusal(size.width / s, size.height / s).empty();
+        return usage("the PNG image would be " + over +
+                     (smaller ? "; a smaller --scale fits" : ""));
+    }
     why = text ? con::writetextpng(out.c_str(), c.cells.data(), c.rows, o.scale, c.look)
                : con::writerasterpng(out.c_str(), pic.block.data(), pic.width, pic.lines, o.scale,
                                      c.picture.palette);

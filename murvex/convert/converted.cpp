@@ -29,8 +29,9 @@ bool readansi(const std::string& path, const ConvertOptions& o, const PictureFil
               Converted& out, bool paced, uint32_t& drawn) {
     LoadedPicture pic;
     std::vector<uint32_t> written;
+    // The scene's reading cuts no row: its grid is as tall as a picture may be.
     if (!loadpicture(path.c_str(), Viewer::text, pic, o.look.columns, &written,
-                     lfnewline(o.lf, file)))
+                     lfnewline(o.lf, file), o.sauce))
         return false;
     out.look.columns = pic.columns;
     out.cells = std::move(pic.block);

@@ -50,7 +50,8 @@ bool takesauce(const std::string& path, ConvertOptions& o, std::string& note) {
     if (!readsauce(path.c_str(), record)) return false;
     if (!record) return true;
     const SauceLook look = saucelook(*record);
-    if (!o.columnsset && look.columns && *look.columns >= 1 && *look.columns <= 255)
+    if (!o.columnsset && look.columns && *look.columns >= 1 &&
+        uint32_t(*look.columns) <= picturecolumnsmax)
         o.look.columns = static_cast<uint32_t>(*look.columns);
     if (!o.iceset && look.ice) o.look.ice = *look.ice;
     if (!o.spacingset && look.spacing && (*look.spacing == 8 || *look.spacing == 9))

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "murvex/convert/fromsauce.h"
+#include "murvex/convert/messages.h"
 #include "murvex/viewer/maskrule.h"
 
 namespace murvex {
@@ -47,7 +48,8 @@ bool readmode(const std::string& s, Viewer& v) {
 
 // A whole number from `low` to `high`, in digits alone.
 bool readnumber(const std::string& s, int low, int high, int& n) {
-    if (s.empty() || s.size() > 3 || s.find_first_not_of("0123456789") != std::string::npos)
+    if (s.empty() || s.size() > std::to_string(high).size() ||
+        s.find_first_not_of("0123456789") != std::string::npos)
         return false;
     n = std::stoi(s);
     return n >= low && n <= high;
@@ -146,8 +148,9 @@ std::string readoptions(const std::vector<std::string>& args, std::size_t first,
             out.sauce = false;
         } else if (!gallery && named(a, "--columns")) {
             int n = 0;
-            if (!option(args, i, "--columns", value) || !readnumber(value, 1, 255, n))
-                return "--columns takes a whole number from 1 to 255";
+            if (!option(args, i, "--columns", value) ||
+                !readnumber(value, 1, static_cast<int>(picturecolumnsmax), n))
+                return "--columns takes a whole number from 1 to " + grouped(picturecolumnsmax);
             out.look.columns = static_cast<uint32_t>(n);
             out.columnsset = true;
         } else if (!gallery && a == "--ice") {

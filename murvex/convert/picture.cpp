@@ -4,6 +4,7 @@
 
 #include "console/console.h"
 #include "murvex/ansi/ansi.h"
+#include "murvex/convert/messages.h"
 #include "murvex/textview/textgrid.h"
 #include "murvex/textview/viewtext.h"
 #include "murvex/vga/views.h"
@@ -44,8 +45,8 @@ uint32_t renderwritten(con::File* f, const AnsiTarget& t, bool hasesc,
 }
 
 bool loadtext(const char* path, uint32_t columns, LoadedPicture& pic,
-              std::vector<uint32_t>* written, bool lfnewline) {
-    const TextGridShape shape = textgridshape(columns);
+              std::vector<uint32_t>* written, bool lfnewline, bool tall) {
+    const TextGridShape shape = convertgridshape(columns, tall);
     bool hasesc = false;
     uint32_t lines = 0, size = 0;
     // The size as the directory gives it, counted only as far as it matters:
@@ -92,6 +93,13 @@ void rastersize(const VgaRaster& raster, uint32_t lastrow, LoadedPicture& pic) {
 
 }  // namespace
 
+std::string imagerefusal(uint64_t width, uint64_t height) {
+    const uint64_t pixels = width * height;
+    if (pixels <= image_pixel_most) return {};
+    return grouped(width) + "x" + grouped(height) + " pixels, " + grouped(pixels) + ": at most " +
+           grouped(image_pixel_most);
+}
+
 bool loadraster(const char* path, Viewer viewer, LoadedPicture& pic, uint32_t columns, bool ice) {
     const VgaRaster raster = rasterwidth(viewraster(viewer), columns);
     bool hasesc = false;
@@ -117,10 +125,10 @@ void drawraster(const Picture& p, Viewer viewer, LoadedPicture& pic) {
 }
 
 bool loadpicture(const char* path, Viewer viewer, LoadedPicture& pic, uint32_t columns,
-                 std::vector<uint32_t>* written, bool lfnewline) {
+                 std::vector<uint32_t>* written, bool lfnewline, bool tall) {
     switch (viewer) {
     case Viewer::text:
-        return loadtext(path, columns, pic, written, lfnewline);
+        return loadtext(path, columns, pic, written, lfnewline, tall);
     case Viewer::vga320:
     case Viewer::vga640:
         return loadraster(path, viewer, pic, rastercolumns, false);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "murvex/formats/picture.h"
@@ -13,12 +14,16 @@ namespace murvex {
 enum class Viewer { text, vga320, vga640 };
 
 // The most pixels an image written of a picture may have, each frame, by
-// --export and the gallery alike: a whole text grid of any width fits at
-// scale 1 (at most 200,000 cells of 9x16 dots, 28.8 million; the viewer's is
-// 720x40000), and every VGA picture at any scale. Beyond it the work and the
-// file grow past what a picture needs: a small XBin may say 13,000 rows of a
-// 32-line font, a gigabyte and seconds for each gallery worker.
-constexpr uint64_t image_pixel_most = 32'000'000;
+// --export and the gallery alike: the tallest real art (80x5,452 cells of
+// 9x16 dots, 56 million) and every VGA picture at any scale fit. The image
+// is drawn and packed a band of rows at a time, so memory does not grow with
+// it; beyond it the time and the file would grow past what a picture needs:
+// a small XBin may say 13,000 rows of a 32-line font.
+constexpr uint64_t image_pixel_most = 128'000'000;
+
+// Why an image `width` x `height` pixels is not drawn, or nothing: over
+// image_pixel_most, said with both numbers.
+std::string imagerefusal(uint64_t width, uint64_t height);
 
 struct LoadedPicture {
     std::vector<uint8_t> block;  // the viewer's cell grid or raster, whole
@@ -34,13 +39,14 @@ struct LoadedPicture {
 // to the lowest the cursor reached, at least a screen (25) in text mode.
 // False when the file cannot be opened or read to its end, con::filefault()
 // telling why. A text picture made for a wider or narrower screen is read on
-// a grid `columns` wide (1 to 255; textgridshape says how many rows it has),
-// by the text viewer's rules otherwise. With `written` (text only): for each
-// cell of the rows, how many of the file's bytes had been read when it was
-// last written, 0 for never. With `lfnewline` (text only) an LF also starts
-// its line at the first column.
+// a grid `columns` wide (1 to picturecolumnsmax; convertgridshape says how
+// many rows it has, more with `tall`), by the text viewer's rules otherwise. With `written` (text
+// only): for each cell of the rows, how many of the file's bytes had been read when it was last
+// written, 0 for never. With `lfnewline` (text only) an LF also starts its line at the first
+// column.
 bool loadpicture(const char* path, Viewer viewer, LoadedPicture& pic, uint32_t columns = 80,
-                 std::vector<uint32_t>* written = nullptr, bool lfnewline = false);
+                 std::vector<uint32_t>* written = nullptr, bool lfnewline = false,
+                 bool tall = false);
 
 // An ANSI picture read as a VGA viewer reads it (not Viewer::text): on its
 // raster `columns` wide (rasterwidth says how many rows that has), with or

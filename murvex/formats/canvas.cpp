@@ -6,7 +6,7 @@ namespace murvex {
 
 Canvas::Canvas(Picture& p, uint32_t width, uint8_t blank, bool colours, uint64_t work)
     : p_(p),
-      width_(std::clamp<uint32_t>(width, 1, 255)),
+      width_(std::clamp<uint32_t>(width, 1, picturecolumnsmax)),
       maxrows_(picturecellmax / width_),
       budget_(work),
       blank_(blank),

@@ -30,7 +30,7 @@ constexpr uint64_t canvaswork(std::size_t bytes) {
 
 class Canvas {
 public:
-    // Cells `width` a row (1 to 255); unwritten cells are spaces in `blank`;
+    // Cells `width` a row (1 to picturecolumnsmax); unwritten cells are spaces in `blank`;
     // at most `work` cells written, blanked or made.
     Canvas(Picture& p, uint32_t width, uint8_t blank, bool colours, uint64_t work);
 

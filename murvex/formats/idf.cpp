@@ -19,9 +19,9 @@ std::string readidf(std::string_view data, const RecordHints& h, Picture& p) {
                                               4))
         return "no iCEDraw header";
     const uint32_t x1 = le16(data, 4), x2 = le16(data, 8);
-    if (x2 < x1 || x2 - x1 + 1 > 255)
-        return "its window is " + std::to_string(x1) + " to " + std::to_string(x2) +
-               ", not 1 to 255 columns";
+    if (x2 < x1 || x2 - x1 + 1 > picturecolumnsmax)
+        return "its window is " + std::to_string(x1) + " to " + std::to_string(x2) + ", not 1 to " +
+               std::to_string(picturecolumnsmax) + " columns";
     const uint32_t width = x2 - x1 + 1;
     const std::string_view cells =
         data.substr(headersize, data.size() - headersize - fontsize - palettesize);

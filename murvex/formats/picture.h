@@ -18,8 +18,13 @@ const char* formatname(Format f);
 
 // The most cells a picture read here may have: a header or a cursor that
 // would make more is refused or stops, so no file costs more memory than
-// this (2 MiB of cells).
-inline constexpr uint32_t picturecellmax = 1u << 20;
+// this (4 MiB of cells). Every picture of the most pixels drawn (128
+// million) in a font of 8 lines or more fits.
+inline constexpr uint32_t picturecellmax = 1u << 21;
+
+// The widest picture read here, in cells: as wide as a SAUCE record or an
+// XBin header can say.
+inline constexpr uint32_t picturecolumnsmax = 65535;
 
 struct Picture {
     Format format = Format::ansi;

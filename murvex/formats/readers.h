@@ -18,7 +18,7 @@ namespace murvex {
 
 // What the record says, where it is sound.
 struct RecordHints {
-    std::optional<uint32_t> columns;  // 1 to 255
+    std::optional<uint32_t> columns;  // 1 to picturecolumnsmax
     std::optional<bool> ice;
 };
 

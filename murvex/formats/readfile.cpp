@@ -36,7 +36,7 @@ RecordHints recordhints(const std::optional<Sauce>& record) {
     RecordHints h;
     if (!record || !soundtype(*record)) return h;
     const SauceLook look = saucelook(*record);
-    if (look.columns && *look.columns >= 1 && *look.columns <= 255)
+    if (look.columns && *look.columns >= 1 && uint32_t(*look.columns) <= picturecolumnsmax)
         h.columns = static_cast<uint32_t>(*look.columns);
     h.ice = look.ice;
     return h;

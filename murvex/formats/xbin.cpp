@@ -58,10 +58,10 @@ std::string readxbin(std::string_view data, const RecordHints& h, Picture& p) {
     const uint8_t fontheight = static_cast<uint8_t>(data[9]),
                   flags = static_cast<uint8_t>(data[10]);
     if (width == 0 || height == 0) return "its header gives a width or height of 0";
-    if (width > 255)
-        return "its header gives a width of " + std::to_string(width) +
-               " columns, more than the 255 murvex reads";
-    if (uint64_t{width} * height > picturecellmax) return "more cells than murvex reads";
+    if (uint64_t{width} * height > picturecellmax)
+        return "its header gives " + std::to_string(width) + "x" + std::to_string(height) +
+               " cells, " + std::to_string(uint64_t{width} * height) + ": at most " +
+               std::to_string(picturecellmax);
     if (flags & 0xE0) return "its header sets flags that mean nothing";
     if ((flags & chars512) && !(flags & hasfont))
         return "its header asks for 512 characters but brings no font";

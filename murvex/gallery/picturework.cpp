@@ -130,10 +130,8 @@ std::string makepicture(const PictureJob& j) {
             namecard(pic.other, pic);
         }
         const con::PngSize size = con::textpngsize(pic.rows, 1, pic.look);
-        if (size.width * size.height > image_pixel_most)
-            return fail("its PNG image would be " + std::to_string(size.width) + "x" +
-                        std::to_string(size.height) + " pixels, more than the " +
-                        std::to_string(image_pixel_most / 1'000'000) + " million --export draws");
+        if (const std::string over = imagerefusal(size.width, size.height); !over.empty())
+            return fail("its PNG image would be " + over + ", as --export draws");
         p.rows = pic.rows;
         p.columns = pic.look.columns;
         // A font the record names and murvex lacks is said beside the one drawn.
@@ -205,7 +203,8 @@ std::string readanswer(const std::string& answer, const PictureJob& j, PictureDo
     GalleryPicture& p = done.picture;
     const std::string& kind = a.kind;
     uint32_t nfields = 0;
-    if (!number(a.rows, 5, p.rows) || !number(a.columns, 3, p.columns) ||
+    // A picture may have 2 million rows of one column, or 65,535 columns.
+    if (!number(a.rows, 7, p.rows) || !number(a.columns, 5, p.columns) ||
         !number(a.count, 3, nfields))
         return nonsense;
     for (uint32_t i = 0; i < nfields; ++i) {

@@ -175,12 +175,8 @@ void checktype(Sauce& s) {
 void checkmeaning(Sauce& s) {
     const SauceMeaning m = saucemeaning(s.datatype, s.filetype);
     if (const std::optional<int> cols = saucecolumns(s)) {
-        if (*cols == 0)
-            fault(s, sauce_columns, "the width is 0 columns");
-        else if (*cols > 255)
-            fault(s, sauce_columns,
-                  "the width, " + std::to_string(*cols) +
-                      " columns, is more than the 255 murvex reads");
+        // A record's width is a 16-bit word: any but 0 is read.
+        if (*cols == 0) fault(s, sauce_columns, "the width is 0 columns");
     }
     if (!m.flags) {
         if (s.flags != 0)

@@ -33,6 +33,23 @@ constexpr TextGridShape textgridshape(uint32_t columns) {
 static_assert(textgridshape(80).bytes == textgridbytes && textgridshape(160).rows == 1250 &&
               textgridshape(255).rows == 784 && textgridshape(0).columns == 1);
 
+// The converter's grid: the viewer's up to 80 columns, where the DOS
+// reading keeps the viewer's 2500 rows; wider, or `tall` (the scene's
+// reading, which cuts no row), as many rows as a picture's most cells make,
+// up to picturecolumnsmax columns.
+constexpr TextGridShape convertgridshape(uint32_t columns, bool tall) {
+    columns = std::clamp(columns, 1u, picturecolumnsmax);
+    if (columns <= 80 && !tall) return textgridshape(columns);
+    const uint32_t rowbytes = 2 * columns;
+    const uint32_t rows = picturecellmax / columns;
+    return {columns, rows, rowbytes, rows * rowbytes};
+}
+static_assert(convertgridshape(80, false).rows == textrows &&
+              convertgridshape(420, false).rows == picturecellmax / 420 &&
+              convertgridshape(80, true).rows == picturecellmax / 80 &&
+              convertgridshape(70000, false).columns == picturecolumnsmax &&
+              convertgridshape(picturecolumnsmax, true).rows >= 25);
+
 // The grid as a target: `bufsize` bytes blanked by the caller, whose rows
 // also bound cursor down.
 AnsiTarget textgrid(uint8_t* cellbuf, uint32_t bufsize,

@@ -28,8 +28,9 @@ struct ViewedFile {
     Format format = Format::ansi;  // the format the file is in, where it is a picture
     std::string what;
     // ANSI: 80 columns and no iCE colours, or in the scene's reading the
-    // width a sound record gives (1 to 255) and its iCE flag. A viewer reads
-    // the picture wider only where it can show more.
+    // width a sound record gives (up to 65,535; a viewer's grid takes at
+    // most 255) and its iCE flag. A viewer reads the picture wider only
+    // where it can show more.
     uint32_t columns = 80;
     bool ice = false;
     Picture picture;  // Shown::cells

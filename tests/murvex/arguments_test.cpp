@@ -39,7 +39,7 @@ TEST(MurvexArguments, HelpAndVersionAnswerWithoutStartingThePc) {
               "murvex --cat [--columns N] [--ice] [--sauce] [--baud N]\n", "--columns N",
               "--lf newline|feed", "--ice", "--font F", "--spacing 8|9", "--aspect", "--sauce",
               "murvex --info PICTURE...\n", "    murvex --export journey.png",
-              "    murvex --cat WELCOME.VRK", "more than 32 million pixels is refused",
+              "    murvex --cat WELCOME.VRK", "more than 128 million pixels is refused",
               // Every setting the console reads; each has a bearing on murvex.
               "VORK_DISPLAY=", "VORK_KEYS=", "VORK_SNAPSHOTS=", "VORK_MEMORY=", "VORK_COLORS=",
               "VORK_GRAPHICS=", "VORK_FONT="})

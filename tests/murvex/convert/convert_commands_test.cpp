@@ -119,8 +119,8 @@ TEST(MurvexCommands, CatTakesColumnsAndIce) {
         std::string err;
     };
     const Refused cases[] = {
-        {{"--cat", "--columns", "256", "PIC.VRK"},
-         "murvex: --columns takes a whole number from 1 to 255; see murvex --help\n"},
+        {{"--cat", "--columns", "65536", "PIC.VRK"},
+         "murvex: --columns takes a whole number from 1 to 65,535; see murvex --help\n"},
         {{"--cat", "--font", "ega", "PIC.VRK"},
          "murvex: no such option for --cat: --font; see murvex --help\n"},
         {{"--cat", "--scale", "2", "PIC.VRK"},

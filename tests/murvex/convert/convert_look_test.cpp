@@ -9,10 +9,12 @@
 #include <utility>
 #include <vector>
 
+#include "console/host.h"
 #include "console/monitor/font.h"
 #include "console/monitor/render.h"
 #include "murvex/convert/commands.h"
 #include "murvex/convert/convert_fixture.h"
+#include "murvex/convert/picture.h"
 #include "murvex/convert/vgapicture.h"
 #include "murvex/sauce_record.h"
 #include "support/png_read.h"
@@ -173,20 +175,25 @@ TEST(MurvexExport, AspectStretchesTheRowsAsACrtShowedThem) {
     dir.write("PIC.VRK", screen + "hello");
     EXPECT_EQ(exported(dir, {"--aspect"}).image.frame.height, 540);
 
-    // The budget counts the stretched rows: 2,057 rows of 16 lines fit in
-    // 32 million pixels stretched, 2,058 do not, and are refused before
-    // anything is drawn (a last line end starts no row).
+    // The budget counts the stretched rows: 1,567 rows of 420 columns fit in
+    // 128 million pixels stretched, 1,568 do not (94.8 million unstretched),
+    // and are refused before anything is drawn.
+    con::TextLook wide;
+    wide.columns = 420;
+    wide.aspect = true;
+    const con::PngSize fits = con::textpngsize(1567, 1, wide);
+    EXPECT_EQ(fits.height, (1567u * 16 * 27 + 10) / 20);
+    EXPECT_EQ(murvex::imagerefusal(fits.width, fits.height), "");
     std::string tall;
-    for (int r = 0; r < 2057; ++r) tall += "x\r\n";
+    for (int r = 0; r < 1568; ++r) tall += "x\r\n";
     dir.write("PIC.VRK", tall);
-    EXPECT_EQ(exported(dir, {"--aspect"}).image.frame.height, (2057 * 16 * 27 + 10) / 20);
-    dir.write("PIC.VRK", tall + "x\r\n");
     const std::string out = (dir.path() / "BIG.PNG").string();
     testing::internal::CaptureStderr();
-    EXPECT_EQ(exportcommand({out, "--aspect", (dir.path() / "PIC.VRK").string()}), 2);
+    EXPECT_EQ(
+        exportcommand({out, "--aspect", "--columns", "420", (dir.path() / "PIC.VRK").string()}), 2);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "murvex: the PNG image would be 720x44453 pixels, more than the 32 million an "
-              "export may have; unstretched, it fits; see murvex --help\n");
+              "murvex: the PNG image would be 3,780x33,869 pixels, 128,024,820: at most "
+              "128,000,000; see murvex --help\n");
     EXPECT_FALSE(std::filesystem::exists(out));
 }
 

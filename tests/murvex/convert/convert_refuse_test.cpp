@@ -34,8 +34,7 @@ TEST(MurvexExport, RefusesWhatItCannotReadOrMakeSenseOf) {
     std::filesystem::create_hard_link(dir.path() / "PNGLIKE.VRK", dir.path() / "SAME.PNG");
     std::filesystem::create_symlink(dir.path() / "PIC.VRK", dir.path() / "LINK.PNG");
     dir.write("EMPTY.PNG", "");
-    // 701 rows (the cursor ends on the last): at scale 2, 1440x22432 pixels,
-    // over the budget.
+    // 700 rows: at scale 8, 5760x89600 pixels, over the budget.
     std::string tall;
     for (int i = 0; i < 700; ++i) tall += "row\r\n";
     dir.write("TALL.VRK", tall);
@@ -50,16 +49,15 @@ TEST(MurvexExport, RefusesWhatItCannotReadOrMakeSenseOf) {
     // A command line that makes no sense: what is wrong, then where to read more.
     auto usage = [](const std::string& why) { return "murvex: " + why + "; see murvex --help\n"; };
     const std::string scale = usage("--scale takes a whole number from 1 to 8"),
-                      columns = usage("--columns takes a whole number from 1 to 255"),
+                      columns = usage("--columns takes a whole number from 1 to 65,535"),
                       font = usage(
                           "--font takes vga, vga50 or ega, with a code page (vga-850), ps2-rom, "
                           "or a SAUCE font name (\"IBM VGA 850\")"),
                       textonly = usage(
                           "--columns, --ice, --font, --spacing and --aspect are for --mode text");
     auto toolarge = [&](const std::string& size) {
-        return usage(
-            "the PNG image would be " + size +
-            " pixels, more than the 32 million an export may have; a smaller --scale fits");
+        return usage("the PNG image would be " + size +
+                     ": at most 128,000,000; a smaller --scale fits");
     };
     auto kept = [&](const std::string& file, const std::string& why) {
         return "murvex: " + file + ": " + why + ", not replaced" + first;
@@ -99,7 +97,7 @@ TEST(MurvexExport, RefusesWhatItCannotReadOrMakeSenseOf) {
         {{at("O.svg"), pic}, 2, othertype(at("O.svg"), "SVG")},
         {{at("O.gif"), pic}, 2, othertype(at("O.gif"), "GIF")},
         {{at("O.bmp"), pic}, 2, othertype(at("O.bmp"), "BMP")},
-        {{out, "--scale", "2", at("TALL.VRK")}, 2, toolarge("1440x22400")},
+        {{out, "--scale", "8", at("TALL.VRK")}, 2, toolarge("5,760x89,600 pixels, 516,096,000")},
         {{out, "--mode", "80", pic}, 2, usage("--mode takes text, 320 or 640")},
         {{out, "--scale", "0", pic}, 2, scale},
         {{out, "--scale", "9", pic}, 2, scale},
@@ -110,7 +108,7 @@ TEST(MurvexExport, RefusesWhatItCannotReadOrMakeSenseOf) {
         {{out}, 2, usage("--export needs the picture to read")},
         {{out, "-x", pic}, 2, usage("no such option for --export: -x")},
         {{out, "--columns", "0", pic}, 2, columns},
-        {{out, "--columns=256", pic}, 2, columns},
+        {{out, "--columns=65536", pic}, 2, columns},
         {{out, "--columns", "1e2", pic}, 2, columns},
         {{out, "--columns", "", pic}, 2, columns},
         {{out, "--columns", "-80", pic}, 2, columns},
@@ -126,7 +124,9 @@ TEST(MurvexExport, RefusesWhatItCannotReadOrMakeSenseOf) {
         {{out, "--mode", "320", "--ice", pic}, 2, textonly},
         {{out, "--columns", "160", "--mode=640", pic}, 2, textonly},
         // Twice as wide, twice the pixels: the grid's width counts in the budget.
-        {{out, "--columns", "160", "--scale", "2", at("TALL.VRK")}, 2, toolarge("2880x22400")},
+        {{out, "--columns", "160", "--scale", "4", at("TALL.VRK")},
+         2,
+         toolarge("5,760x44,800 pixels, 258,048,000")},
         {{out, "-\x9b\xc2\x9bx", pic}, 2, usage("no such option for --export: -\\x9b\\xc2\\x9bx")},
     };
     const auto before = contents(dir);

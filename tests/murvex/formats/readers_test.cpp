@@ -162,13 +162,19 @@ TEST(FormatReaders, XBinHeadersThatLieAreRefused) {
         {"font 33 lines", with([](vtest::XBinFile& x) { x.fontheight = 33; })},
         {"width 0", with([](vtest::XBinFile& x) { x.width = 0; })},
         {"height 0", with([](vtest::XBinFile& x) { x.height = 0; })},
-        {"too wide", with([](vtest::XBinFile& x) { x.width = 256; })},
-        {"too many cells", with([](vtest::XBinFile& x) { x.width = 255, x.height = 65535; })},
+        {"too many cells", with([](vtest::XBinFile& x) { x.width = 65535, x.height = 33; })},
         {"unknown flags", with([](vtest::XBinFile& x) { x.flags |= 0x20; })},
     };
     for (const auto& [what, why] : cases) EXPECT_NE(why, "") << what;
     EXPECT_NE(read(Format::xbin, "XBIN\x1a\x01").why, "");
     EXPECT_EQ(with([](vtest::XBinFile&) {}), "");
+    // Hundreds of columns are read; the most cells are said when passed.
+    EXPECT_EQ(with([](vtest::XBinFile& x) {
+                  x.width = 420, x.height = 1, x.data = std::string(840, 'x');
+              }),
+              "");
+    EXPECT_EQ(with([](vtest::XBinFile& x) { x.width = 65535, x.height = 33; }),
+              "its header gives 65535x33 cells, 2162655: at most 2097152");
 }
 
 TEST(FormatReaders, ArtworxTakesTheTextColoursFromItsPalette) {

@@ -41,18 +41,18 @@ std::string tall_xbin(uint32_t rows) {
 TEST(GalleryLimits, APictureExportRefusesIsLeftOutAndNamed) {
     TempDir dir;
     fs::create_directory(dir.path() / "pack");
-    // 1,389 rows of 32 lines, 720x44,448: just over the pixels --export draws.
-    dir.write("pack/TALL.XB", tall_xbin(1389));
+    // 5,556 rows of 32 lines, 720x177,792: just over the pixels --export draws.
+    dir.write("pack/TALL.XB", tall_xbin(5556));
     dir.write("pack/SMALL.ANS", "small\r\n");
     const auto e = murvex(dir.path(), {"--export", "tall.png", "pack/TALL.XB"});
     EXPECT_EQ(e.exit_code, 2);
-    EXPECT_NE(e.err.find("more than the 32 million an export may have"), std::string::npos)
+    EXPECT_NE(e.err.find("720x177,792 pixels, 128,010,240: at most 128,000,000"), std::string::npos)
         << e.err;
     const auto r = murvex(dir.path(), {"--gallery", "out", "pack"});
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_EQ(r.err,
-              "murvex: pack: TALL.XB: its PNG image would be 720x44448 pixels, more than "
-              "the 32 million --export draws (left out)\n");
+              "murvex: pack: TALL.XB: its PNG image would be 720x177,792 pixels, "
+              "128,010,240: at most 128,000,000, as --export draws (left out)\n");
     const std::string page = vtest::read_file(dir.path() / "out/pack/index.html");
     EXPECT_NE(page.find(">SMALL.ANS<"), std::string::npos);
     EXPECT_EQ(page.find("TALL"), std::string::npos);

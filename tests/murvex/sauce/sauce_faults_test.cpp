@@ -99,11 +99,6 @@ TEST(Sauce, MalformedFieldsAreReportedAndNotUsed) {
          "the width is 0 columns",
          sauce_columns,
          {std::nullopt, false, std::nullopt, "IBM VGA"}},
-        {"wider than the interpreter's grid",
-         [](SauceRecord& r) { r.tinfo[0] = 256; },
-         "the width, 256 columns, is more than the 255",
-         sauce_columns,
-         {std::nullopt, false, std::nullopt, "IBM VGA"}},
         {"BinaryText of no width",
          [](SauceRecord& r) {
              r.type(5, 0, {80, 25});
