@@ -26,6 +26,10 @@ struct LoadedPicture {
     uint32_t columns = 80;       // cells a text row
     // The raster's pixels a line and the lines of those rows; 0 for text.
     uint32_t width = 0, lines = 0;
+    // Text in the scene's reading: the colours named by number its cells
+    // were drawn in (AnsiTarget::owncolours), for every cell of the grid;
+    // empty when it drew in the sixteen alone.
+    std::vector<uint32_t> owncolours;
 };
 
 // Reads the file at `path` as the viewer does: the text viewer's grid of 2500
@@ -38,9 +42,11 @@ struct LoadedPicture {
 // by the text viewer's rules otherwise. With `written` (text only): for each
 // cell of the rows, how many of the file's bytes had been read when it was
 // last written, 0 for never. With `lfnewline` (text only) an LF also starts
-// its line at the first column.
+// its line at the first column. With `scene` (text only) it is read as the
+// scene reads it: TAB stops and colours named by number (AnsiTarget::scene).
 bool loadpicture(const char* path, Viewer viewer, LoadedPicture& pic, uint32_t columns = 80,
-                 std::vector<uint32_t>* written = nullptr, bool lfnewline = false);
+                 std::vector<uint32_t>* written = nullptr, bool lfnewline = false,
+                 bool scene = false);
 
 // An ANSI picture read as a VGA viewer reads it (not Viewer::text): on its
 // raster `columns` wide (rasterwidth says how many rows that has), with or
