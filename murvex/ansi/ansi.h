@@ -44,8 +44,10 @@ struct AnsiTarget {
     bool scene = false;
     // With `scene`, where cells drawn in those colours keep them: two
     // entries a cell (foreground, background) at (row * columns + column) * 2,
-    // 0xRRGGBB or attributecolour. Left empty until the first such cell is
-    // drawn, so a picture in the sixteen colours costs nothing more.
+    // 0xRRGGBB or attributecolour. Beside the grid rather than in it: a cell
+    // stays the two bytes of text memory every viewer copies as they stand,
+    // and the table is left empty until the first such cell is drawn, so a
+    // picture in the sixteen colours costs no memory and one test a cell.
     std::vector<uint32_t>* owncolours = nullptr;
 };
 

@@ -212,7 +212,8 @@ private:
     }
 
     // Collects one sequence after its ESC and carries it out; a Ctrl-Z, the
-    // end of the file or 20 bytes without a final letter drop it.
+    // end of the file or 20 bytes (64 in the scene's reading) without a
+    // final letter drop it.
     void escapebyte(uint8_t b) {
         if (b == 26) {
             escn_ = -1;
