@@ -10,6 +10,7 @@
 #include "console/monitor/pngchunks.h"
 #include "console/monitor/pngframes.h"
 #include "console/monitor/pnglines.h"
+#include "console/monitor/pngpalette.h"
 #include "console/pc/palette.h"
 
 namespace con {
@@ -147,6 +148,10 @@ std::string picture_file(const Frame& first, int scale, const std::vector<PngBan
 std::string encode_picture(const Frame& first, int scale, const std::vector<PngBand>& bands,
                            int delay_num, int delay_den) {
     try {
+        Frame indexed;
+        std::vector<PngBand> indexed_bands;
+        if (index_colours(first, bands, indexed, indexed_bands))
+            return picture_file(indexed, scale, indexed_bands, delay_num, delay_den, Effort::hard);
         return picture_file(first, scale, bands, delay_num, delay_den, Effort::hard);
     } catch (const std::bad_alloc&) {
         return {};

@@ -80,8 +80,8 @@ bool later_data(const BandedPicture& p, int band, Rect part, int scale, int dept
         const int n = std::min(band, part.y + part.height - y);
         if (clear < 0) {
             p.later(p.later_y + y, n, now);
-            if (!shaped(now, p, n) || !pack_lines(now, Rect{part.x, 0, part.width, n}, scale,
-                                                  depth, put))
+            if (!shaped(now, p, n) ||
+                !pack_lines(now, Rect{part.x, 0, part.width, n}, scale, depth, put))
                 return false;
             continue;
         }

@@ -191,6 +191,8 @@ void render_cells(const uint8_t* cells, int rows, bool chars_on, const TextLook&
             if (look.cellcolours.size() == 2 * count) {
                 fg = look.cellcolours[2 * cell];
                 bg = look.cellcolours[2 * cell + 1];
+                // A blinking letter in its hidden phase, as with the attribute's colours.
+                if (!chars_on && !face.ice && (c[1] & 0x80)) fg = bg;
             } else {
                 const Indices i = indices(c[1], chars_on, face.ice);
                 fg = look.palette[i.fg];

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
 
 #include "console/monitor/aspect.h"
 #include "console/monitor/shrink.h"
@@ -126,6 +129,85 @@ std::bitset<256> cell_indices(const uint8_t* cells, std::size_t count, bool ice)
     return seen;
 }
 
+// The colours a picture in colours of its own can draw in, first met first,
+// as a palette: each cell's pair where it has its own, else its
+// attribute's in the picture's sixteen. Nothing when they are more than a
+// palette holds. Decided from the cells, before any band is drawn, so that
+// the whole file shares one palette.
+std::optional<std::vector<uint32_t>> cell_palette(const uint8_t* cells, std::size_t count,
+                                                  const TextLook& look) {
+    std::vector<uint32_t> colours;
+    std::unordered_map<uint32_t, uint8_t> seen;
+    auto meet = [&](uint32_t c) {
+        if (seen.count(c)) return true;
+        if (colours.size() == 256) return false;
+        seen.emplace(c, static_cast<uint8_t>(colours.size()));
+        colours.push_back(c);
+        return true;
+    };
+    const bool paired = !look.cellcolours.empty() && look.cellcolours.size() >= 2 * count;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (paired) {
+            if (!meet(look.cellcolours[2 * i]) || !meet(look.cellcolours[2 * i + 1]))
+                return std::nullopt;
+            continue;
+        }
+        if (look.palette.size() != 16) return std::nullopt;
+        const uint8_t attr = cells[2 * i + 1];
+        if (!meet(look.palette[attr & 15]) ||
+            !meet(look.palette[look.ice ? attr >> 4 : (attr >> 4) & 7]))
+            return std::nullopt;
+    }
+    return colours;
+}
+
+// `lines` drawn in colours of their own, handed on as indices of `colours`.
+DrawLines indexed(DrawLines lines, const std::vector<uint32_t>& colours) {
+    auto index = std::make_shared<std::unordered_map<uint32_t, uint8_t>>();
+    for (std::size_t i = 0; i < colours.size(); ++i)
+        index->emplace(colours[i], static_cast<uint8_t>(i));
+    auto drawn = std::make_shared<Frame>();
+    return [lines = std::move(lines), index, drawn](int y, int count, Frame& band) {
+        lines(y, count, *drawn);
+        band.width = drawn->width;
+        band.height = drawn->height;
+        band.rgb.clear();
+        band.pixels.resize(drawn->rgb.size());
+        // Runs of one colour are the rule: the last colour's index is kept.
+        uint32_t last = 0;
+        uint8_t at = 0;
+        bool known = false;
+        for (std::size_t i = 0; i < drawn->rgb.size(); ++i) {
+            const uint32_t c = drawn->rgb[i];
+            if (!known || c != last) {
+                const auto found = index->find(c);
+                at = found == index->end() ? 0 : found->second;
+                last = c;
+                known = true;
+            }
+            band.pixels[i] = at;
+        }
+    };
+}
+
+// A picture in colours of its own written with a palette where one holds
+// them: a quarter of the bytes a pixel or less, read as a palette image
+// everywhere.
+void to_palette(BandedPicture& p, const uint8_t* cells, std::size_t count, const TextLook& look) {
+    const auto colours = cell_palette(cells, count, look);
+    if (!p.rgb || !colours) return;
+    p.rgb = false;
+    p.indices.reset();
+    for (std::size_t i = 0; i < colours->size(); ++i) {
+        const uint32_t c = (*colours)[i];
+        p.dac[i] = Rgb{static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 8),
+                       static_cast<uint8_t>(c)};
+        p.indices.set(i);
+    }
+    p.first = indexed(std::move(p.first), *colours);
+    if (p.later) p.later = indexed(std::move(p.later), *colours);
+}
+
 }  // namespace
 
 BandedPicture text_bands(const uint8_t* cells, uint32_t rows, const TextLook& look) {
@@ -158,13 +240,13 @@ BandedPicture text_bands(const uint8_t* cells, uint32_t rows, const TextLook& lo
     if (look.aspect) {
         p.first = stretched(std::move(p.first), height);
         if (p.later_height) {
-            const int end =
-                std::min(p.height, stretched_from(p.later_y + p.later_height, height));
+            const int end = std::min(p.height, stretched_from(p.later_y + p.later_height, height));
             p.later_y = stretched_from(p.later_y, height);
             p.later_height = end - p.later_y;
             p.later = stretched(std::move(p.later), height);
         }
     }
+    to_palette(p, cells, count, look);
     return p;
 }
 
@@ -183,18 +265,18 @@ BandedPicture thumbnail_bands(const uint8_t* cells, uint32_t rows, const TextLoo
             (!look.cellcolours.empty() && look.cellcolours.size() >= 2 * count);
     if (!p.rgb) p.indices = cell_indices(cells, count, look.ice);
     auto from = std::make_shared<Frame>();
-    p.first = [lines = cell_lines(s, true), height, shrink, from](int y, int count,
-                                                                  Frame& band) {
+    p.first = [lines = cell_lines(s, true), height, shrink, from](int y, int count, Frame& band) {
         const int top = y * shrink;
         lines(top, std::min(height, (y + count) * shrink) - top, *from);
         band = shrink_frame(*from, shrink);
     };
+    to_palette(p, cells, count, look);
     return p;
 }
 
 int band_lines(const BandedPicture& p, int row_lines, std::size_t pixels) {
-    const std::size_t row = std::size_t{static_cast<unsigned>(p.width)} *
-                            static_cast<unsigned>(std::max(row_lines, 1));
+    const std::size_t row =
+        std::size_t{static_cast<unsigned>(p.width)} * static_cast<unsigned>(std::max(row_lines, 1));
     const std::size_t rows = std::max<std::size_t>(1, pixels / std::max<std::size_t>(row, 1));
     return static_cast<int>(std::min<std::size_t>(rows * static_cast<unsigned>(row_lines),
                                                   static_cast<unsigned>(std::max(p.height, 1))));

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "console/console.h"
 
@@ -35,6 +36,19 @@ struct AnsiTarget {
     // An LF also returns the cursor to the first column: a file of Unix
     // line ends, as the converter reads one.
     bool lfnewline = false;
+    // The scene's reading, which modern art is drawn for: a TAB moves on to
+    // the next column that is a multiple of 8 (a stop at or past the right
+    // edge wraps), sequences may be longer, and colours named by number are
+    // read (scenecolours.h), PabloDraw's t sequence ended at its t. Each
+    // such colour gives the cell the nearest attribute it can carry.
+    bool scene = false;
+    // With `scene`, where cells drawn in those colours keep them: two
+    // entries a cell (foreground, background) at (row * columns + column) * 2,
+    // 0xRRGGBB or attributecolour. Beside the grid rather than in it: a cell
+    // stays the two bytes of text memory every viewer copies as they stand,
+    // and the table is left empty until the first such cell is drawn, so a
+    // picture in the sixteen colours costs no memory and one test a cell.
+    std::vector<uint32_t>* owncolours = nullptr;
 };
 
 enum class Prescan {

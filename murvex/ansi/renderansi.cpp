@@ -13,6 +13,8 @@
 //   last to the last, as a DOS ANSI driver does at the screen's edges.
 // - u returns to a place saved by s, which was inside the grid.
 // - A final letter straight after the ESC is a sequence without parameters.
+// - A TAB in the scene's reading moves on without drawing, wrapping as a
+//   character written in the last column does.
 //
 // Cells the picture never writes read as the target's blank: the caller
 // blanks the start of the block, and as the cursor first goes down past that,
@@ -22,6 +24,8 @@
 #include <memory>
 
 #include "murvex/ansi/ansi.h"
+#include "murvex/ansi/scenecolours.h"
+#include "murvex/formats/nearest.h"
 
 namespace murvex {
 
@@ -29,9 +33,16 @@ namespace {
 
 constexpr uint8_t colourmap[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 constexpr int esclimit = 20;  // bytes after the ESC, final letter included
+// The scene's reading lets a sequence be long enough for a reset, bold,
+// blink and two 24-bit colours in one (43 bytes), which its programs write.
+constexpr int scenelimit = 64;
+// Parameters a scene's sequence is read as numbers up to; more are ignored.
+constexpr int sceneparams = 16;
 
-bool isfinal(int b) {
+bool isfinal(int b, bool scene) {
     switch (b) {
+    case 't':
+        return scene;
     case 'm':
     case 'H':
     case 'f':
@@ -134,19 +145,16 @@ public:
             escn_ = 0;
             return true;
         case 9:
+            if (t_.scene) return tab();
             if (!hasesc_) b = 32;
             break;
         default:
             break;
         }
         t_.putcell(t_.buf + row_ * t_.rowbytes + col_ * t_.cellbytes, b, attribute());
+        if (t_.owncolours) keepcolours();
         ++cells_;
-        if (++col_ == columns_) {
-            col_ = 0;
-            if (row_ >= wrapstop_) return end();
-            ++row_;
-            reached();
-        }
+        if (++col_ == columns_) return wrap();
         return true;
     }
 
@@ -171,15 +179,48 @@ private:
         return false;
     }
 
+    // Past the last column: the next row's first, unless this row is the
+    // last a wrap may leave.
+    bool wrap() {
+        col_ = 0;
+        if (row_ >= wrapstop_) return end();
+        ++row_;
+        reached();
+        return true;
+    }
+
+    bool tab() {
+        const uint32_t stop = (col_ / 8 + 1) * 8;
+        if (stop >= columns_) return wrap();
+        col_ = stop;
+        return true;
+    }
+
+    // The cell just written keeps the colours named by number it was drawn
+    // in, or loses those an earlier write gave it. The table is made only
+    // when the first such cell is drawn: until then every cell has its
+    // attribute's colours.
+    void keepcolours() {
+        std::vector<uint32_t>& table = *t_.owncolours;
+        if (table.empty()) {
+            if (ownfg_ == attributecolour && ownbg_ == attributecolour) return;
+            table.assign(std::size_t{t_.rows} * columns_ * 2, attributecolour);
+        }
+        const std::size_t at = (std::size_t{row_} * columns_ + col_) * 2;
+        table[at] = ownfg_;
+        table[at + 1] = ownbg_;
+    }
+
     // Collects one sequence after its ESC and carries it out; a Ctrl-Z, the
-    // end of the file or 20 bytes without a final letter drop it.
+    // end of the file or 20 bytes (64 in the scene's reading) without a
+    // final letter drop it.
     void escapebyte(uint8_t b) {
         if (b == 26) {
             escn_ = -1;
             return;
         }
         escbuf_[escn_++] = b;
-        if (isfinal(b)) {
+        if (isfinal(b, t_.scene)) {
             const int n = escn_;
             escn_ = -1;
             escbuf_[n] = 0;
@@ -188,7 +229,7 @@ private:
             // leaves no parameters.
             const uint8_t* params = escbuf_ + std::min(n - 1, 1);
             carryout(static_cast<char>(b), params, escbuf_ + n - 1);
-        } else if (escn_ == esclimit) {
+        } else if (escn_ == (t_.scene ? scenelimit : esclimit)) {
             escn_ = -1;
         }
     }
@@ -196,7 +237,13 @@ private:
     void carryout(char final, const uint8_t* params, const uint8_t* end) {
         switch (final) {
         case 'm':
-            rendition(params, end);
+            if (t_.scene)
+                scenerendition(params, end);
+            else
+                walk(params, end + 1);
+            break;
+        case 't':  // the scene's reading alone
+            if (auto c = scenenumbers(params, end, pablocolour)) setcolour(*c);
             break;
         case 'A':
         case 'B':
@@ -261,20 +308,22 @@ private:
         if (c != 0) col_ = std::min(c - 1, columns_ - 1);
     }
 
-    // Byte by byte: only the pairs 3d and 4d read two bytes; numbers are not
-    // read as numbers.
-    void rendition(const uint8_t* p, const uint8_t* end) {
-        const uint8_t* stop = end + 1;  // the final m itself ends the walk
+    // Byte by byte up to `stop` (the final m itself ends the walk): only the
+    // pairs 3d and 4d read two bytes; numbers are not read as numbers.
+    void walk(const uint8_t* p, const uint8_t* stop) {
         while (p < stop) {
             uint8_t b = *p;
             if (b == 'm') return;
             if ((b == '3' || b == '4') && p + 1 < stop) {
                 uint8_t d = p[1];
                 if (d >= '0' && d <= '7') {
-                    if (b == '3')
+                    if (b == '3') {
                         fg_ = static_cast<uint16_t>(colourmap[d - '0'] | bold_);
-                    else
+                        ownfg_ = attributecolour;
+                    } else {
                         bg_ = colourmap[d - '0'];
+                        ownbg_ = attributecolour;
+                    }
                 }
                 p += 2;
                 continue;
@@ -285,6 +334,7 @@ private:
                 blink_ = false;
                 fg_ = 7;
                 bg_ = 0;
+                ownfg_ = ownbg_ = attributecolour;
                 break;
             case '1':
                 bold_ = 8;
@@ -300,6 +350,75 @@ private:
         }
     }
 
+    // The scene's rendition: parameter by parameter, a 38 or 48 with the
+    // numbers after it read as the colour they name; every other parameter
+    // walked byte by byte as above, so the sixteen colours come out as they
+    // do in the DOS reading.
+    void scenerendition(const uint8_t* p, const uint8_t* end) {
+        while (p < end) {
+            const uint8_t* semi = std::find(p, end, ';');
+            uint32_t numbers[5];
+            int count = 0;
+            for (const uint8_t* q = p; count < 5 && q <= end;) {
+                const uint8_t* next = std::find(q, end, ';');
+                if (!scenenumber(q, next, numbers[count])) break;
+                ++count;
+                q = next + 1;
+            }
+            if (auto c = extendedcolour(numbers, count)) {
+                if (c->named) setcolour(*c);
+                for (int i = 0; i < c->used && p < end; ++i) p = std::find(p, end, ';') + 1;
+                continue;
+            }
+            walk(p, semi);
+            p = semi + 1;
+        }
+    }
+
+    // Digits alone, none too many for 32 bits; an empty parameter is 0.
+    static bool scenenumber(const uint8_t* p, const uint8_t* end, uint32_t& n) {
+        if (end - p > 9) return false;
+        n = 0;
+        for (; p < end; ++p) {
+            if (*p < '0' || *p > '9') return false;
+            n = n * 10 + (*p - '0');
+        }
+        return true;
+    }
+
+    // The sequence's parameters as numbers, handed to `read`; nothing when
+    // any is not a number.
+    template <typename Read>
+    static auto scenenumbers(const uint8_t* p, const uint8_t* end, Read read)
+        -> decltype(read(nullptr, 0)) {
+        uint32_t numbers[sceneparams];
+        int count = 0;
+        for (;;) {
+            const uint8_t* next = std::find(p, end, ';');
+            if (count == sceneparams || !scenenumber(p, next, numbers[count])) return std::nullopt;
+            ++count;
+            if (next == end) break;
+            p = next + 1;
+        }
+        return read(numbers, count);
+    }
+
+    // A colour named by number: the attribute gets the VGA colour it is
+    // (0-15 of the 256) or the nearest (a background without iCE colours
+    // has only the dark eight), and the cell its exact colour.
+    void setcolour(const NamedColour& c) {
+        if (c.foreground) {
+            fg_ = c.vga >= 0 ? static_cast<uint16_t>(c.vga) : nearestcolour(c.rgb);
+            ownfg_ = c.vga >= 0 ? attributecolour : c.rgb;
+        } else if (c.vga >= 0 && c.vga < 8) {
+            bg_ = static_cast<uint16_t>(c.vga);
+            ownbg_ = attributecolour;
+        } else {
+            bg_ = nearestcolour(c.rgb, 8);
+            ownbg_ = c.rgb;
+        }
+    }
+
     const AnsiTarget t_;  // a copy: a stream may outlive its caller's target
     const bool hasesc_;
     const uint32_t columns_;
@@ -309,9 +428,11 @@ private:
 
     uint32_t row_ = 0, col_ = 0;
     uint16_t fg_ = 15, bg_ = 0, bold_ = 0;
+    // The scene's colours named by number, or attributecolour.
+    uint32_t ownfg_ = attributecolour, ownbg_ = attributecolour;
     bool blink_ = false;
     uint32_t savedrow_ = 0, savedcol_ = 0;
-    uint8_t escbuf_[esclimit + 1] = {};
+    uint8_t escbuf_[scenelimit + 1] = {};
     int escn_ = -1;  // bytes of a sequence collected after its ESC; -1 outside one
     bool ended_ = false;
     uint64_t cells_ = 0;  // cells written

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "murvex/ansi/scenecolours.h"
 #include "murvex/convert/fromsauce.h"
 #include "murvex/convert/picture.h"
+#include "murvex/formats/nearest.h"
 #include "murvex/formats/readfile.h"
 
 namespace murvex {
@@ -25,6 +27,22 @@ uint32_t drawnrows(const std::vector<uint32_t>& written, uint32_t columns) {
     return 0;
 }
 
+// The cells' own colours for the look: where a cell has none, its
+// attribute's, in the look's palette and with its meaning of bit 7, as the
+// monitor would draw them had no cell colours of its own.
+std::vector<uint32_t> cellcolours(std::vector<uint32_t> own, const std::vector<uint8_t>& cells,
+                                  const con::TextLook& look) {
+    uint32_t palette[16];
+    for (uint8_t i = 0; i < 16; ++i)
+        palette[i] = look.palette.size() == 16 ? look.palette[i] : vgacolour(i);
+    for (std::size_t i = 0; i + 1 < own.size() && i + 1 < cells.size(); i += 2) {
+        const uint8_t attr = cells[i + 1];
+        if (own[i] == attributecolour) own[i] = palette[attr & 15];
+        if (own[i + 1] == attributecolour) own[i + 1] = palette[attr >> 4 & (look.ice ? 15 : 7)];
+    }
+    return own;
+}
+
 bool readansi(const std::string& path, const ConvertOptions& o, const PictureFile& file,
               Converted& out, bool paced, uint32_t& drawn) {
     LoadedPicture pic;
@@ -34,6 +52,8 @@ bool readansi(const std::string& path, const ConvertOptions& o, const PictureFil
                      lfnewline(o.lf, file), o.sauce))
         return false;
     out.look.columns = pic.columns;
+    if (!pic.owncolours.empty())
+        out.look.cellcolours = cellcolours(std::move(pic.owncolours), pic.block, out.look);
     out.cells = std::move(pic.block);
     drawn = drawnrows(written, pic.columns);
     if (paced) out.written = std::move(written);

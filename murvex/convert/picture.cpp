@@ -45,8 +45,8 @@ uint32_t renderwritten(con::File* f, const AnsiTarget& t, bool hasesc,
 }
 
 bool loadtext(const char* path, uint32_t columns, LoadedPicture& pic,
-              std::vector<uint32_t>* written, bool lfnewline, bool tall) {
-    const TextGridShape shape = convertgridshape(columns, tall);
+              std::vector<uint32_t>* written, bool lfnewline, bool scene) {
+    const TextGridShape shape = convertgridshape(columns, scene);
     bool hasesc = false;
     uint32_t lines = 0, size = 0;
     // The size as the directory gives it, counted only as far as it matters:
@@ -66,6 +66,9 @@ bool loadtext(const char* path, uint32_t columns, LoadedPicture& pic,
     if (!pass(path, [&](con::File* f) {
             AnsiTarget grid = textgrid(pic.block.data(), bufsize, shape);
             grid.lfnewline = lfnewline;
+            grid.scene = scene;
+            pic.owncolours.clear();
+            if (scene) grid.owncolours = &pic.owncolours;
             if (written)
                 deepest = renderwritten(f, grid, hasesc, *written);
             else
@@ -74,6 +77,7 @@ bool loadtext(const char* path, uint32_t columns, LoadedPicture& pic,
         return false;
     pic.rows = std::max<uint32_t>(deepest + 1, 25);
     if (written) written->resize(std::size_t{pic.rows} * shape.columns);
+    if (!pic.owncolours.empty()) pic.owncolours.resize(std::size_t{pic.rows} * shape.columns * 2);
     pic.columns = shape.columns;
     pic.width = pic.lines = 0;
     return true;
@@ -125,10 +129,10 @@ void drawraster(const Picture& p, Viewer viewer, LoadedPicture& pic) {
 }
 
 bool loadpicture(const char* path, Viewer viewer, LoadedPicture& pic, uint32_t columns,
-                 std::vector<uint32_t>* written, bool lfnewline, bool tall) {
+                 std::vector<uint32_t>* written, bool lfnewline, bool scene) {
     switch (viewer) {
     case Viewer::text:
-        return loadtext(path, columns, pic, written, lfnewline, tall);
+        return loadtext(path, columns, pic, written, lfnewline, scene);
     case Viewer::vga320:
     case Viewer::vga640:
         return loadraster(path, viewer, pic, rastercolumns, false);

@@ -31,6 +31,10 @@ struct LoadedPicture {
     uint32_t columns = 80;       // cells a text row
     // The raster's pixels a line and the lines of those rows; 0 for text.
     uint32_t width = 0, lines = 0;
+    // Text in the scene's reading: the colours named by number its cells
+    // were drawn in (AnsiTarget::owncolours), for every cell of the grid;
+    // empty when it drew in the sixteen alone.
+    std::vector<uint32_t> owncolours;
 };
 
 // Reads the file at `path` as the viewer does: the text viewer's grid of 2500
@@ -40,13 +44,15 @@ struct LoadedPicture {
 // False when the file cannot be opened or read to its end, con::filefault()
 // telling why. A text picture made for a wider or narrower screen is read on
 // a grid `columns` wide (1 to picturecolumnsmax; convertgridshape says how
-// many rows it has, more with `tall`), by the text viewer's rules otherwise. With `written` (text
-// only): for each cell of the rows, how many of the file's bytes had been read when it was last
-// written, 0 for never. With `lfnewline` (text only) an LF also starts its line at the first
-// column.
+// many rows it has), by the text viewer's rules otherwise. With `written`
+// (text only): for each cell of the rows, how many of the file's bytes had
+// been read when it was last written, 0 for never. With `lfnewline` (text
+// only) an LF also starts its line at the first column. With `scene` (text
+// only) it is read as the scene reads it: TAB stops and colours named by
+// number (AnsiTarget::scene), on a grid as tall as a picture may be.
 bool loadpicture(const char* path, Viewer viewer, LoadedPicture& pic, uint32_t columns = 80,
                  std::vector<uint32_t>* written = nullptr, bool lfnewline = false,
-                 bool tall = false);
+                 bool scene = false);
 
 // An ANSI picture read as a VGA viewer reads it (not Viewer::text): on its
 // raster `columns` wide (rasterwidth says how many rows that has), with or

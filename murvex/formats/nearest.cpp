@@ -15,10 +15,12 @@ int channel(uint32_t c, int shift) { return static_cast<int>(c >> shift & 0xFF);
 
 }  // namespace
 
-uint8_t nearestcolour(uint32_t rgb) {
+uint32_t vgacolour(uint8_t index) { return vgacolours[index & 15]; }
+
+uint8_t nearestcolour(uint32_t rgb, uint8_t count) {
     uint8_t best = 0;
     long bestd = -1;
-    for (uint8_t i = 0; i < 16; ++i) {
+    for (uint8_t i = 0; i < count && i < 16; ++i) {
         long d = 0;
         for (int shift : {16, 8, 0}) {
             const long diff = channel(rgb, shift) - channel(vgacolours[i], shift);

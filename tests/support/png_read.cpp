@@ -186,4 +186,15 @@ std::vector<con::Frame> shown_after_each(const Apng& a) {
     return out;
 }
 
+std::vector<uint32_t> rgb_pixels(const PngImage& png) {
+    if (!png.frame.rgb.empty()) return png.frame.rgb;
+    std::vector<uint32_t> out;
+    out.reserve(png.frame.pixels.size());
+    for (const uint8_t i : png.frame.pixels) {
+        const con::Rgb c = png.palette.at(i);
+        out.push_back(uint32_t{c.r} << 16 | uint32_t{c.g} << 8 | c.b);
+    }
+    return out;
+}
+
 }  // namespace vtest

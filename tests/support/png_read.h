@@ -25,6 +25,10 @@ struct PngImage {
 // Throws std::runtime_error on anything malformed.
 PngImage read_png(const std::string& bytes);
 
+// Each pixel of the image as 0xRRGGBB, whether it was written in RGB or in
+// its palette's indices: a picture's colours, however few they are.
+std::vector<uint32_t> rgb_pixels(const PngImage& png);
+
 // One frame of an animation, where its fcTL puts it.
 struct ApngFrame {
     uint32_t x = 0, y = 0;

@@ -114,7 +114,8 @@ std::vector<Look> looks() {
     for (uint32_t i = 0; i < 16; ++i) l.palette.push_back(0x102030u * i + 7);
     out.push_back({"a palette of its own", l, 1});
     l = base;
-    for (uint32_t i = 0; i < rows * columns * 2; ++i) l.cellcolours.push_back(i * 0x010305u & 0xFFFFFF);
+    for (uint32_t i = 0; i < rows * columns * 2; ++i)
+        l.cellcolours.push_back(i * 0x010305u & 0xFFFFFF);
     l.aspect = true;
     out.push_back({"each cell's own colours, stretched", l, 1});
     return out;

@@ -187,4 +187,23 @@ TEST(Monitor, StandardVgaColours) {
     for (const auto& [i, want] : more) EXPECT_EQ(rgb(con::vga_palette[i]), want) << "entry " << i;
 }
 
+// A blinking letter in colours of its own hides in the blink's second
+// phase, as one in its attribute's colours does; with iCE colours it never
+// blinks.
+TEST(Monitor, LettersInColoursOfTheirOwnBlinkToo) {
+    const uint8_t cells[4] = {0xDB, 0x8F, 0xDB, 0x0F};  // a blinking block, a steady one
+    con::TextLook look;
+    look.columns = 2;
+    look.cellcolours = {0x102030, 0x405060, 0x102030, 0x405060};
+    for (const bool ice : {false, true})
+        for (const bool on : {true, false}) {
+            look.ice = ice;
+            con::Frame f;
+            con::render_cells(cells, 1, on, look, f);
+            const int width = f.width / 2;
+            EXPECT_EQ(f.rgb[4], on || ice ? 0x102030u : 0x405060u) << ice << on;
+            EXPECT_EQ(f.rgb[static_cast<std::size_t>(width) + 4], 0x102030u) << ice << on;
+        }
+}
+
 }  // namespace

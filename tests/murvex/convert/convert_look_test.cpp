@@ -2,6 +2,7 @@
 // colours, fonts and letter spacing, as the options or a SAUCE record ask.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -115,7 +116,11 @@ TEST(MurvexExport, IceGivenWinsOverARecordThatBlinks) {
 TEST(MurvexExport, AspectStretchesTheRowsAsACrtShowedThem) {
     TempDir dir;
     vtest::SauceRecord record;
-    record.picture = busy_picture(30) + sgr(14, 1, true) + "blink";
+    // The scene's reading takes a TAB as a move, not a glyph: none here, so
+    // that the pictures with and without --sauce differ only by the aspect.
+    std::string busy = busy_picture(30);
+    std::replace(busy.begin(), busy.end(), '\t', '\xFE');
+    record.picture = busy + sgr(14, 1, true) + "blink";
     record.tinfo[1] = 31;  // the rows drawn
     auto stretched_from = [](const con::Frame& square, int scale) {
         const int rows = square.height / scale;

@@ -45,15 +45,15 @@ TEST(FormatConvert, XBinDrawsInItsPaletteAndFont) {
     const con::Frame& f = png.frame;
     ASSERT_EQ(f.width, 18);
     ASSERT_EQ(f.height, 4);  // the font's height, one row
-    ASSERT_EQ(f.rgb.size(), 18u * 4);
+    const std::vector<uint32_t> rgb = vtest::rgb_pixels(png);
     const uint32_t black = dac(0, 0, 63), grey = dac(7, 14, 56), white = dac(15, 30, 48);
     for (int col = 0; col < 8; ++col) {
-        EXPECT_EQ(f.rgb[col], black) << col;      // 'A' of the first half: line 0 blank
-        EXPECT_EQ(f.rgb[9 + col], white) << col;  // of the second: line 0 full
+        EXPECT_EQ(rgb[col], black) << col;      // 'A' of the first half: line 0 blank
+        EXPECT_EQ(rgb[9 + col], white) << col;  // of the second: line 0 full
     }
     // 'A' is 0x41 on the other lines: dots 1 and 7 in the foreground.
-    EXPECT_EQ(f.rgb[18 + 1], grey);
-    EXPECT_EQ(f.rgb[18 + 0], black);
+    EXPECT_EQ(rgb[18 + 1], grey);
+    EXPECT_EQ(rgb[18 + 0], black);
 
     // A terminal of 24-bit colour is given the palette's colours too.
     const auto cat =
@@ -74,12 +74,14 @@ TEST(FormatConvert, TundraColoursExactInThePngAndA24BitTerminal) {
                              vtest::tundra_colour(6, ' ', 0, 0x010203));
     const auto r = run_murvex(dir, {"--export", "out.png", "PIC.TND"});
     ASSERT_EQ(r.exit_code, 0) << r.err;
-    const con::Frame f = vtest::read_png(readfile(dir.path() / "out.png")).frame;
+    const vtest::PngImage png = vtest::read_png(readfile(dir.path() / "out.png"));
+    const con::Frame& f = png.frame;
     ASSERT_EQ(f.width, 80 * 9);
     ASSERT_EQ(f.height, 16);
     // The full block in its foreground, the blank in its background.
-    EXPECT_EQ(f.rgb[f.width * 8 + 3], 0x123456u);
-    EXPECT_EQ(f.rgb[f.width * 8 + 9 + 3], 0x010203u);
+    const std::vector<uint32_t> rgb = vtest::rgb_pixels(png);
+    EXPECT_EQ(rgb[f.width * 8 + 3], 0x123456u);
+    EXPECT_EQ(rgb[f.width * 8 + 9 + 3], 0x010203u);
 
     const auto cat =
         run_murvex(dir, {"--cat", "PIC.TND"}, {{"VORK_COLORS", "24bit"}, {"LC_ALL", "C.UTF-8"}});

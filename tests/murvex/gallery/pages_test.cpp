@@ -196,9 +196,10 @@ TEST(GalleryPages, AnXBinIsDrawnInItsOwnPaletteAndFont) {
     const std::string full = vtest::read_file(dir.path() / "out/pack/full/font_xb.png");
     EXPECT_EQ(full, vtest::read_file(dir.path() / "font.png"));
     const vtest::PngImage png = vtest::read_png(full);
-    ASSERT_EQ(png.frame.rgb.size(), 18u * 4);
+    const std::vector<uint32_t> rgb = vtest::rgb_pixels(png);
+    ASSERT_EQ(rgb.size(), 18u * 4);
     // Line 0 of 'A': blank in the font's first half, full in its second.
-    EXPECT_NE(png.frame.rgb[0], png.frame.rgb[9]);
+    EXPECT_NE(rgb[0], rgb[9]);
     EXPECT_TRUE(has(vtest::read_file(dir.path() / "out/pack/piece/font_xb.html"), "XBin"));
 }
 
