@@ -33,6 +33,8 @@ std::string nearest_option(std::string_view given, const std::vector<std::string
     for (const std::string& o : options) {
         const std::size_t letters = o.size() - std::min(o.find_first_not_of('-'), o.size());
         const std::size_t d = distance(given, o);
+        // The option itself, given a value it does not take: no slip to name.
+        if (d == 0) return {};
         if (d < bestdistance && d * 2 <= letters) {
             best = o;
             bestdistance = d;
