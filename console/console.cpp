@@ -11,6 +11,7 @@
 #include "console/pc/cp437.h"
 #include "console/pc/printable.h"
 #include "console/run/session.h"
+#include "console/run/suggest.h"
 
 namespace con {
 
@@ -105,6 +106,10 @@ void errline(const char* fmt, ...) {
 }
 
 std::string printablename(const std::string& name) { return printable(name); }
+
+std::string nearestoption(std::string_view given, const std::vector<std::string>& options) {
+    return nearest_option(given, options);
+}
 
 std::string cp437text(std::string_view bytes) {
     std::string utf8;

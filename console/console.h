@@ -162,6 +162,9 @@ void errline(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 // may quote it: every control byte, C1 ones too, written out as \xHH so
 // that the terminal shows it instead of obeying it.
 std::string printablename(const std::string& name);
+// The one of `options` a mistyped option most likely meant, for a refusal
+// to name ("--scael": "--scale"); "" when none is near (console/run/suggest.h).
+std::string nearestoption(std::string_view given, const std::vector<std::string>& options);
 // Text a file holds in code page 437 (a picture's credits) as UTF-8 for
 // standard output: each byte its glyph, the control bytes (0-31 and 127)
 // written out as \xHH, and the backslash as \\.

@@ -11,12 +11,17 @@ int scanfiles() {
     top = 0;
     last = 0;
     cur = 0;
+    unlisted = 0;
     for (auto& entry : filetab) entry[0] = 0;
     con::ffblk blk;
     int found = con::dirfirst(mask, &blk, con::attr_normal);
     while (found == 0) {
         std::memcpy(filetab[last], blk.ff_name, 13);
-        if (last == maxfiles - 1) break;
+        if (last == maxfiles - 1) {
+            // Counted, not kept: the end of the run says how many the menu missed.
+            while (con::dirnext(&blk) == 0) ++unlisted;
+            break;
+        }
         found = con::dirnext(&blk);
         if (found == 0) ++last;
     }

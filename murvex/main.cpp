@@ -1,5 +1,6 @@
 // murvex's main: the menu loop between the start and the farewell.
 #include "console/console.h"
+#include "murvex/endnotes.h"
 #include "murvex/menu.h"
 #include "murvex/program.h"
 #include "murvex/startrequest.h"
@@ -34,6 +35,7 @@ int main() {
     con::_setcursortype(2);
     con::outbyte(27);
     con::outprintf("[0;37;40m\n");
+    tellendnotes();
     return 0;
 }
 

@@ -10,6 +10,7 @@
 #include "console/pc/cp437.h"
 #include "console/pc/printable.h"
 #include "console/run/program.h"
+#include "console/run/suggest.h"
 
 namespace con {
 
@@ -92,7 +93,15 @@ Invocation run_arguments(const ProgramInfo& p, const std::vector<std::string>& a
         if (a == "--help" || a == "-h" || a == "--version" || a == "-V") refuse(a + " goes alone");
         for (const ProgramCommand* c = p.commands; c && c->option; ++c)
             if (a == c->option) refuse(a + " goes first");
-        refuse("unknown option " + printable(a));
+        std::vector<std::string> known = {"--help", "--version"};
+        if (p.start) {
+            known.insert(known.end(), {"--mask", "--mode"});
+            if (p.start->sauce) known.push_back("--sauce");
+        }
+        for (const ProgramCommand* c = p.commands; c && c->option; ++c) known.push_back(c->option);
+        const std::string meant = nearest_option(a, known);
+        refuse("unknown option " + printable(a) +
+               (meant.empty() ? "" : " (did you mean " + meant + "?)"));
     }
     if (places.size() > (p.start ? 2u : 1u)) refuse("too many arguments");
     if (!places.empty()) run.start_dir = places[0];

@@ -106,6 +106,19 @@ std::string galleryoperands(const ConvertOptions& o) {
     return {};
 }
 
+// The options each command takes, for naming the one a mistyped option meant.
+std::vector<std::string> commandoptions(ConvertCommand command) {
+    switch (command) {
+    case ConvertCommand::exportpng:
+        return {"--mode",    "--scale",  "--columns", "--ice", "--font",
+                "--spacing", "--aspect", "--sauce",   "--lf"};
+    case ConvertCommand::gallery:
+        return {"--jobs", "--mask", "--no-sauce", "--lf"};
+    default:
+        return {"--columns", "--ice", "--sauce", "--baud", "--lf"};
+    }
+}
+
 }  // namespace
 
 std::string readoptions(const std::vector<std::string>& args, std::size_t first,
@@ -176,7 +189,9 @@ std::string readoptions(const std::vector<std::string>& args, std::size_t first,
                 return "--spacing takes 8 or 9";
             out.spacingset = true;
         } else {
-            return "no such option for " + name + ": " + con::printablename(a);
+            const std::string meant = con::nearestoption(a, commandoptions(command));
+            return "no such option for " + name + ": " + con::printablename(a) +
+                   (meant.empty() ? "" : " (did you mean " + meant + "?)");
         }
     }
     // The VGA views draw their own cells, 80 to a row unless --sauce reads a

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -102,7 +103,12 @@ TEST(MurvexArguments, WhatCannotStartIsRefusedBeforeTheScreen) {
         bool whole = true;  // false: the message begins so
     } cases[] = {
         {{"-hx"}, "murvex: unknown option -hx; see --help"},
-        {{"--cats"}, "murvex: unknown option --cats; see --help"},
+        // A near miss names the option meant; a word far from any, none.
+        {{"--cats"}, "murvex: unknown option --cats (did you mean --cat?); see --help"},
+        {{"--expor", "x.png", "PIC"},
+         "murvex: unknown option --expor (did you mean --export?); see --help"},
+        {{"--sacue"}, "murvex: unknown option --sacue (did you mean --sauce?); see --help"},
+        {{"--mask-off=*.*"}, "murvex: unknown option --mask-off=*.*; see --help"},
         {{"x", "--cat", "PIC"}, "murvex: --cat goes first; see --help"},
         {{"--help", "x"}, "murvex: --help goes alone; see --help"},
         {{".", "-V"}, "murvex: -V goes alone; see --help"},
@@ -390,6 +396,49 @@ TEST(MurvexStart, TheMaskAndTheStarDotStarFallback) {
     }
 }
 
+// What the menu cannot show is said below the farewell: the files past its
+// 200, and a listing with nothing in it. A full table, and one file fewer,
+// say nothing.
+TEST(MurvexStart, TheEndOfARunSaysWhatTheMenuDidNotShow) {
+    vtest::TempDir dir;
+    for (const char* d : {"full", "over", "empty", "other"}) fs::create_directory(dir.path() / d);
+    char name[16];
+    for (int i = 0; i < 201; ++i) {
+        std::snprintf(name, sizeof name, "P%03d.ANS", i);
+        if (i < 200) dir.write(std::string("full/") + name, "x");
+        dir.write(std::string("over/") + name, "x");
+    }
+    dir.write("other/A.ANS", "a");
+    const std::string reach =
+        "; to see one of the others, name it after the folder or pack (murvex PACK NAME), or make "
+        "pages of them all (murvex --gallery OUTDIR PACK)\n";
+    const struct {
+        const char* cwd;
+        std::vector<std::string> args;
+        std::string err;
+    } cases[] = {
+        {"over",
+         {"--mask", "*.ANS"},
+         "murvex: the menu lists 200 of the 201 files matching *.ANS" + reach},
+        {"", {"over"}, "murvex: the menu lists 200 of the 201 files matching *.*" + reach},
+        {"full", {"--mask", "*.ANS"}, ""},
+        {"empty",
+         {},
+         "murvex: no file here matches *.VrK; --mask '*.*' (or M, then *.*) lists every file\n"},
+        {"", {"empty"}, "murvex: there is no file here to list\n"},
+        {"other",
+         {"--mask", "B*.*"},
+         "murvex: no file here matches B*.*; --mask '*.*' (or M, then *.*) lists every file\n"},
+        {"other", {"--mask", "A*.*"}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.cwd) + " " + (c.args.empty() ? "" : c.args.back()));
+        const auto r = with_args(dir.path() / c.cwd, c.args);
+        EXPECT_EQ(r.exit_code, 0);
+        EXPECT_EQ(r.err, c.err);
+    }
+}
+
 // A folder of a pack named after it: the menu starts there as in a
 // directory named on the command line (*.VrK, else *.*, unless --mask), and
 // the folders below it are named at the end with the command that shows
@@ -417,6 +466,7 @@ TEST(MurvexStart, AFolderOfAPackStartsTheMenuThere) {
         {{"@"},
          "*.*",
          "",
+         "murvex: there is no file here to list\n"
          "murvex: @: ARTIST1/ left out: a folder inside the pack, not listed; to show it: "
          "murvex @ ARTIST1\nmurvex: @: Artist Two/ left out: a folder inside the pack, not "
          "listed; to show it: murvex @ 'Artist Two'\n"},

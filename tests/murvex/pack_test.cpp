@@ -172,7 +172,9 @@ TEST(Pack, AHostilePackOpensWithWhatCanBeReadAndNamesTheRest) {
     const vtest::RunResult r = murvex(dir.path(), "Esc", {"bomb.zip"});
     ASSERT_EQ(r.exit_code, 0) << r.err;
     EXPECT_TRUE(vtest::panel(vtest::snapshot(r, "0001")).empty());
-    EXPECT_EQ(r.err, "murvex: bomb.zip: BOMB.VRK left out: it unpacks to more than 1 MiB\n");
+    EXPECT_EQ(r.err,
+              "murvex: there is no file here to list\n"
+              "murvex: bomb.zip: BOMB.VRK left out: it unpacks to more than 1 MiB\n");
 }
 
 TEST(Pack, TenThousandEntriesListTheFirstTwoHundred) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "support/built.h"
+
 namespace vtest {
 
 namespace fs = std::filesystem;

@@ -33,7 +33,13 @@ TEST(StandardOutput, AFailedWriteIsToldAndEndsWithExitCode1) {
         opts.output = "/dev/full";
         const auto r = vtest::run(c.program, dir.path(), opts);
         EXPECT_EQ(r.exit_code, 1);
-        EXPECT_EQ(r.err, name + ": write error: No space left on device\n");
+        // The menu's run also says its listing was empty, as every run does.
+        const std::string empty =
+            c.args.empty() ? name +
+                                 ": no file here matches *.VrK; --mask '*.*' (or M, then *.*) "
+                                 "lists every file\n"
+                           : "";
+        EXPECT_EQ(r.err, empty + name + ": write error: No space left on device\n");
         // The run itself went to its end all the same.
         EXPECT_EQ(vtest::snapshot(r, "final").exists, c.args.empty());
     }

@@ -169,6 +169,7 @@ TEST(Settings, SnapshotsThatCannotBeWrittenStopTheRun) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir dir;
+        dir.write("A.VRK", "a");  // a listing, so the run's end says nothing of its own
         RunOptions opts{c.keys};
         const fs::path snaps = c.setup(dir, opts);
         opts.env["VORK_SNAPSHOTS"] = snaps.string();

@@ -141,6 +141,11 @@ TEST(MurvexCommands, CatTakesColumnsAndIce) {
          "murvex: --baud takes bits a second from 300 to 115200; see murvex --help\n"},
         {{"--export", "x.png", "--baud", "2400", "PIC.VRK"},
          "murvex: no such option for --export: --baud; see murvex --help\n"},
+        {{"--export", "x.png", "--scael=2", "PIC.VRK"},
+         "murvex: no such option for --export: --scael=2 (did you mean --scale?); see murvex "
+         "--help\n"},
+        {{"--gallery", "--job", "2", "site", "PIC.VRK"},
+         "murvex: no such option for --gallery: --job (did you mean --jobs?); see murvex --help\n"},
     };
     for (const Refused& c : cases) {
         const auto refused = run_murvex(dir, c.args);
