@@ -1,6 +1,6 @@
 // Where the build put what the tests run: the programs, the font generator,
 // a stranger's module, and the source tree. They are variables of one
-// generated file (built.cpp in the build folder), not definitions on every
+// generated file (cmake/builtpaths.cmake makes it), not definitions on every
 // test's compile line, so that a build in another folder compiles the same
 // lines and a compiler cache serves every checkout; the names stay the ones
 // the tests have always used.
