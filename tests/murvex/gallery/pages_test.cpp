@@ -136,8 +136,9 @@ TEST(GalleryPages, APackShownAsItsRecordsSayUnderItsOwnNames) {
     // Drawn as --export --sauce draws it: 160 columns of 9 dots, iCE.
     ASSERT_EQ(murvex(s.dir.path(), {"--export", "wide.png", "--sauce", "wide.ans"}).exit_code, 0);
     EXPECT_EQ(vtest::read_file(pack / "full/wide_piece_ans.png"), vtest::read_file(s / "wide.png"));
-    EXPECT_EQ(pngwidth(pack / "full/wide_piece_ans.png"), 1440u);
-    EXPECT_EQ(pngwidth(pack / "thumbs/wide_piece_ans.png"), 720u);
+    // 160 cells of 8 dots: the record leaves the spacing unsaid.
+    EXPECT_EQ(pngwidth(pack / "full/wide_piece_ans.png"), 1280u);
+    EXPECT_EQ(pngwidth(pack / "thumbs/wide_piece_ans.png"), 640u);
 
     const std::string page = vtest::read_file(pack / "index.html");
     // Each under its own name; the alias only beside it on its own page.
@@ -158,7 +159,7 @@ TEST(GalleryPages, APackShownAsItsRecordsSayUnderItsOwnNames) {
     for (const std::string field :
          {"<img src=\"../full/wide_piece_ans.png\"", "Wide Piece.ans (WIDEPI~1.ANS)",
           "<dt>Width</dt><dd>160 columns</dd>", "<dt>Height</dt><dd>",
-          "<dt>Font</dt><dd>IBM VGA, 8x16, 9-dot cells, iCE colours</dd>",
+          "<dt>Font</dt><dd>IBM VGA, 8x16, 8-dot cells, iCE colours</dd>",
           "<dt>Comment</dt><dd>drawn for a wide screen</dd>", "<dt>Group</dt><dd>Arcadia</dd>",
           "<dt>iCE</dt><dd>yes, bright backgrounds</dd>", "href=\"../files/wide_piece_ans.ans\"",
           "href=\"../index.html\"", "href=\"../../index.html\""})
