@@ -11,7 +11,7 @@ orders do not matter.
 
     bench/sauce_vs_ansilove.py [--murvex build/murvex/murvex] [--keep DIR]
 
-ansilove is a bench-only package (scripts/setup.sh installs it).
+ansilove is a test and bench package (scripts/setup.sh installs it).
 """
 
 import argparse

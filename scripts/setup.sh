@@ -12,6 +12,7 @@ run_packages=(
   console-data                  # the text-mode fonts: the IBM code-page fonts, every code page
   fonts-pc libfreetype-dev      # the PS/2 ROM's own design (--font ps2-rom), drawn at build time
   fonts-pc-extra                # the 8x8 font where console-data is missing
+  libansilove-dev               # the Amiga fonts SAUCE records name, drawn through it at build time
   zlib1g-dev                    # PNG snapshots and --export
   libdeflate-dev                # --export and --gallery: their PNGs packed faster and smaller
   libarchive-dev                # murvex opens art packs' archives
@@ -32,7 +33,7 @@ test_packages=(
   unzip nomarch                 # PKZIP's old methods and ARC's read back by other unpackers
   arj lhasa unar                # ARJ packs made by the tests; -lh1- read back; bench: the tools beside ours
   tmux xvfb xdotool imagemagick # end-to-end runs in a terminal and in a window
-  ansilove                      # bench only: the converter murvex --export is measured beside
+  ansilove                      # the converter --sauce is held against (tests) and measured beside (bench)
   chromium                      # murvex --gallery's pages loaded by a real browser
   media-types                   # /etc/mime.types: what servers make of the gallery's file names
   dpkg-dev file groff-base      # the .deb built by cpack (dpkg-shlibdeps, file); manual pages checked

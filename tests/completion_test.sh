@@ -70,9 +70,11 @@ suggests _murvex "murvex L" "Long Name.ANS"
 suggests _murvex "murvex --export " "sub dir" out shot.png
 suggests _murvex "murvex --export o" out
 suggests _murvex "murvex --export shot.png -" --mode --scale --columns --ice --font --spacing --aspect --sauce --lf
-suggests _murvex "murvex --export shot.png --font " vga vga50 ega vga-737 vga-850 vga-857 vga-865 \
-  vga-866 ega-850 ega-857 ega-865 vga50-737 vga50-850 vga50-857 vga50-865 ps2-rom
-suggests _murvex "murvex --export shot.png --font vga-8" vga-850 vga-857 vga-865 vga-866
+suggests _murvex "murvex --export shot.png --font " vga vga50 ega vga-737 vga-850 vga-855 vga-857 \
+  vga-860 vga-861 vga-863 vga-865 vga-866 ega-850 ega-855 ega-857 ega-860 ega-861 ega-863 ega-865 \
+  vga50-737 vga50-850 vga50-855 vga50-857 vga50-860 vga50-861 vga50-863 vga50-865 ps2-rom
+suggests _murvex "murvex --export shot.png --font vga-8" vga-850 vga-855 vga-857 vga-860 vga-861 \
+  vga-863 vga-865 vga-866
 suggests _murvex "murvex --export shot.png --spacing " 8 9
 suggests _murvex "murvex --export shot.png --scale 2 W" WELCOME.VRK
 suggests _murvex "murvex --cat -" --columns --ice --sauce --baud --lf

@@ -16,7 +16,7 @@ failed=0
 # Building and running: the compiler and tools, the libraries the programs
 # link or load, the fonts drawn at build time.
 for p in g++ cmake ninja-build pkg-config libarchive-dev liblzma-dev zlib1g-dev libdeflate-dev \
-  libsdl2-dev libchafa-dev console-data fonts-pc libfreetype-dev; do
+  libsdl2-dev libchafa-dev console-data fonts-pc libfreetype-dev libansilove-dev; do
   grep -qx -- "$p" <<<"$run" || { echo "setup.sh run does not ask for $p"; failed=1; }
 done
 # Nothing only the tests, fuzzers and benchmarks use.

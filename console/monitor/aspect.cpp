@@ -4,7 +4,7 @@
 
 namespace con {
 
-int64_t stretched_height(int64_t rows) { return (rows * 27 + 10) / 20; }
+int64_t stretched_height(int64_t rows) { return rows * 27 / 20; }
 
 int stretched_source(int row, int rows) {
     return static_cast<int>(int64_t{row} * rows / stretched_height(rows));

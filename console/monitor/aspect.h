@@ -10,8 +10,8 @@
 
 namespace con {
 
-// The rows `rows` pixel rows make stretched: 27 for every 20, rounded to the
-// nearest (half up).
+// The rows `rows` pixel rows make stretched: 27 for every 20, rounded down,
+// as the scene's converters make them (16 become 21, 400 become 540).
 int64_t stretched_height(int64_t rows);
 
 // The picture row that stretched row `row` repeats, of `rows` picture rows:

@@ -10,6 +10,8 @@ GlyphTable glyph_table(TextFont font, FontFace face) {
 }
 
 std::string font_name(TextFont font, FontFace face) {
+    for (const FaceName& n : amiga_faces)
+        if (n.face == face) return std::string("Amiga ") + n.name + " font";
     const std::string size = font == TextFont::vga   ? "VGA 8x16 font"
                              : font == TextFont::ega ? "EGA 8x14 font"
                                                      : "VGA 8x8 font";

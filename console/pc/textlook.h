@@ -14,9 +14,29 @@ namespace con {
 enum class TextFont : uint8_t { vga, vga50, ega };
 
 // The design and code page the generator's glyphs are in: code page 437 in
-// the scene's design, the code pages SAUCE records name, and the IBM PS/2
-// ROM's own 437 design.
-enum class FontFace : uint8_t { cp437, cp737, cp850, cp857, cp865, cp866, ps2_rom };
+// the scene's design, the code pages SAUCE records name, the IBM PS/2 ROM's
+// own 437 design, and the Amiga fonts SAUCE records name (8x16 each).
+enum class FontFace : uint8_t {
+    cp437,
+    cp737,
+    cp850,
+    cp857,
+    cp865,
+    cp866,
+    ps2_rom,
+    cp855,
+    cp860,
+    cp861,
+    cp863,
+    topaz1,
+    topaz1plus,
+    topaz2,
+    topaz2plus,
+    potnoodle,
+    microknight,
+    microknightplus,
+    mosoul,
+};
 
 // Each face's name: its code page's number, or its own.
 struct FaceName {
@@ -26,7 +46,20 @@ struct FaceName {
 inline constexpr FaceName face_names[] = {
     {FontFace::cp437, "437"},       {FontFace::cp737, "737"}, {FontFace::cp850, "850"},
     {FontFace::cp857, "857"},       {FontFace::cp865, "865"}, {FontFace::cp866, "866"},
-    {FontFace::ps2_rom, "ps2-rom"},
+    {FontFace::ps2_rom, "ps2-rom"}, {FontFace::cp855, "855"}, {FontFace::cp860, "860"},
+    {FontFace::cp861, "861"},       {FontFace::cp863, "863"},
+};
+
+// The Amiga fonts as SAUCE names them, less its "Amiga " ("Topaz 2+").
+inline constexpr FaceName amiga_faces[] = {
+    {FontFace::topaz1, "Topaz 1"},
+    {FontFace::topaz1plus, "Topaz 1+"},
+    {FontFace::topaz2, "Topaz 2"},
+    {FontFace::topaz2plus, "Topaz 2+"},
+    {FontFace::potnoodle, "P0T-NOoDLE"},
+    {FontFace::microknight, "MicroKnight"},
+    {FontFace::microknightplus, "MicroKnight+"},
+    {FontFace::mosoul, "mOsOul"},
 };
 
 struct TextLook {

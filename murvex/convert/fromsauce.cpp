@@ -6,6 +6,10 @@
 namespace murvex {
 
 std::optional<FontChoice> saucefont(std::string_view name) {
+    // The Amiga fonts, each 8x16.
+    if (name.starts_with("Amiga "))
+        for (const con::FaceName& n : con::amiga_faces)
+            if (name.substr(6) == n.name) return FontChoice{con::TextFont::vga, n.face};
     con::FontFace face = con::FontFace::cp437;
     if (const std::size_t space = name.rfind(' '); space != std::string_view::npos) {
         const std::string_view page = name.substr(space + 1);
@@ -23,6 +27,8 @@ std::optional<FontChoice> saucefont(std::string_view name) {
 }
 
 std::string fontlabel(const con::TextLook& look) {
+    for (const con::FaceName& n : con::amiga_faces)
+        if (n.face == look.face) return std::string("Amiga ") + n.name + " font";
     std::string out = look.font == con::TextFont::vga   ? "VGA 8x16 font"
                       : look.font == con::TextFont::ega ? "EGA 8x14 font"
                                                         : "VGA 8x8 font";
@@ -56,6 +62,10 @@ bool takesauce(const std::string& path, ConvertOptions& o, std::string& note) {
     if (!o.iceset && look.ice) o.look.ice = *look.ice;
     if (!o.spacingset && look.spacing && (*look.spacing == 8 || *look.spacing == 9))
         o.look.spacing = *look.spacing;
+    // Sound flags that leave the spacing unsaid (bits 00): 8 dots, as the
+    // scene's converters and archives draw such a record; 9 only when said.
+    else if (!o.spacingset && look.ice && (record->flags >> 1 & 3) == 0)
+        o.look.spacing = 8;
     if (!o.aspectset && look.aspect) o.look.aspect = *look.aspect;
     if (!o.fontset && !look.font.empty()) {
         bool lacked = false;

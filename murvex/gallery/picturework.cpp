@@ -62,13 +62,15 @@ bool hexdigest(const std::string& d) {
 
 // The font a picture is drawn in, in words.
 std::string fontwords(const con::TextLook& look) {
-    const char* font = look.font == con::TextFont::vga50 ? "IBM VGA50, 8x8"
+    std::string font = look.font == con::TextFont::vga50 ? "IBM VGA50, 8x8"
                        : look.font == con::TextFont::ega ? "IBM EGA, 8x14"
                                                          : "IBM VGA, 8x16";
+    for (const con::FaceName& n : con::amiga_faces)
+        if (n.face == look.face) font = std::string("Amiga ") + n.name + ", 8x16";
     // The code page or design, as --info names it, where it is not 437's.
     const std::string label = fontlabel(look);
     const std::size_t comma = label.find(", ");
-    return std::string(font) + (comma == std::string::npos ? "" : label.substr(comma)) + ", " +
+    return font + (comma == std::string::npos ? "" : label.substr(comma)) + ", " +
            std::to_string(look.spacing) + "-dot cells" + (look.ice ? ", iCE colours" : "");
 }
 

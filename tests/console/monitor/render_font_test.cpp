@@ -9,6 +9,7 @@
 #endif
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <string>
@@ -99,6 +100,33 @@ std::vector<uint8_t> ttf_glyphs(const char* path, int height = 16) {
 }
 #endif
 
+// The 256 glyphs of an Amiga font as ansilove's own program draws them,
+// read back by ImageMagick: every code in a BIN of 16 columns, light grey
+// on black. Empty when either is missing.
+std::vector<uint8_t> ansilove_glyphs(const std::string& font) {
+    const std::string dir = ::testing::TempDir(), bin = dir + "amiga-" + font + ".bin",
+                      png = dir + "amiga-" + font + ".png";
+    {
+        std::ofstream f(bin, std::ios::binary);
+        for (int c = 0; c < 256; ++c) f << static_cast<char>(c) << '\x07';
+    }
+    const std::string draw = "ansilove -q -b 8 -c 16 -f '" + font + "' -o '" + png + "' '" + bin +
+                             "' >/dev/null 2>&1 && convert '" + png + "' -depth 8 gray:-";
+    FILE* p = popen(draw.c_str(), "r");
+    if (!p) return {};
+    std::string gray;
+    char buf[4096];
+    for (std::size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) gray.append(buf, n);
+    if (pclose(p) != 0 || gray.size() != 128u * 256) return {};
+    std::vector<uint8_t> glyphs(256 * 16, 0);
+    for (int c = 0; c < 256; ++c)
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 8; ++x)
+                if (gray[static_cast<std::size_t>(c / 16 * 16 + y) * 128 + c % 16 * 8 + x] != 0)
+                    glyphs[c * 16 + y] |= static_cast<uint8_t>(0x80 >> x);
+    return glyphs;
+}
+
 // The 256 glyphs a font the build made should have, read from its files
 // with nothing of the build's own: code page 437 from the 865 font, the
 // codes the source table names from the 850 font at their 850 codes.
@@ -114,6 +142,7 @@ std::vector<uint8_t> source_glyphs(const con::BuiltFont& font) {
         return glyphs;
     }
     if (kind == "codepage") return psf_glyphs(font.file, font.height);
+    if (kind == "amiga") return ansilove_glyphs(font.file);
 #ifdef VORK_TEST_FREETYPE
     if (kind == "ttf") return ttf_glyphs(font.file, font.height);
 #endif
@@ -156,6 +185,9 @@ TEST(Monitor, EveryFontDrawsEveryCodeWithItsGlyphFromItsSourceFiles) {
 #ifndef VORK_TEST_FREETYPE
         if (std::string(font.kind) == "ttf") continue;  // no FreeType to read it with
 #endif
+        // An assembled code page's glyphs come from several files, code by
+        // code: its own test below.
+        if (std::string(font.kind) == "unicode") continue;
         const std::vector<uint8_t> glyphs = source_glyphs(font);
         ASSERT_EQ(glyphs.size(), 256u * font.height) << "cannot be read";
         ASSERT_EQ(con::glyph_table(font.font, font.face).glyphs, font.glyphs);
@@ -252,6 +284,53 @@ TEST(Monitor, TheTwoDesignsHaveTheirOwnGlyphs) {
         }
         EXPECT_EQ(got, want) << "code 0x" << std::hex << int(c.code);
     }
+}
+
+// A code page assembled from several fonts takes each code's glyph from the
+// file that has its character in the 437 fonts' design: the 437 font for its
+// own codes, the 850 font for Latin letters, the ISO 8859-5 font for Cyrillic.
+TEST(Monitor, AssembledCodePagesTakeEachGlyphFromTheFontOfItsCharacter) {
+    struct Case {
+        con::FontFace face;
+        uint8_t code;
+        const char* file;  // console-data's font, with H for its height
+        uint8_t at;        // where that font has the character
+    };
+    const Case cases[] = {
+        {con::FontFace::cp860, 0x84, "cp850-8xH", 0xC6},  // a tilde
+        {con::FontFace::cp860, 0x8E, "cp850-8xH", 0xC7},  // A tilde
+        {con::FontFace::cp860, 0xB5, "cp865-8xH", 0xB5},  // line drawing, as in 437
+        {con::FontFace::cp860, 'A', "cp865-8xH", 'A'},
+        {con::FontFace::cp861, 0x8B, "cp850-8xH", 0xD1},  // Eth
+        {con::FontFace::cp861, 0x95, "cp850-8xH", 0xE7},  // thorn
+        {con::FontFace::cp863, 0x8D, "cp850-8xH", 0xF2},  // double low line
+        {con::FontFace::cp863, 0x86, "cp865-8xH", 0x14},  // pilcrow: 437's own glyph
+        {con::FontFace::cp855, 0x80, "iso05.fH", 0xF2},   // dje
+        {con::FontFace::cp855, 0xEF, "iso05.fH", 0xF0},   // numero sign
+        {con::FontFace::cp855, 0xCF, "cp850-8xH", 0xCF},  // currency sign
+        {con::FontFace::cp855, 0xB9, "cp865-8xH", 0xB9},  // line drawing
+    };
+    int checked = 0;
+    for (const con::BuiltFont& font : con::built_fonts()) {
+        if (std::string(font.kind) != "unicode") continue;
+        const std::size_t h = static_cast<std::size_t>(font.height);
+        for (const Case& c : cases) {
+            if (c.face != font.face) continue;
+            std::string file = c.file;
+            const std::string height = std::to_string(font.height);
+            file.replace(file.find('H'), 1,
+                         file.starts_with("iso") ? (font.height == 8 ? "08" : height) : height);
+            SCOPED_TRACE(file + " for code 0x" + std::to_string(c.code));
+            const std::vector<uint8_t> source =
+                psf_glyphs((std::string(font.file) + "/" + file + ".psf.gz").c_str(), font.height);
+            ASSERT_FALSE(source.empty());
+            EXPECT_EQ(
+                std::vector<uint8_t>(font.glyphs + c.code * h, font.glyphs + (c.code + 1) * h),
+                std::vector<uint8_t>(source.begin() + c.at * h, source.begin() + (c.at + 1) * h));
+            ++checked;
+        }
+    }
+    if (checked == 0) GTEST_SKIP() << "the build assembled no code page (console-data is missing)";
 }
 
 }  // namespace

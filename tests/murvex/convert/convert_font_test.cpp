@@ -73,40 +73,43 @@ TEST(MurvexExport, SauceFontsAndSpacing) {
         uint8_t datatype = 1;
     };
     const std::string lacked = "murvex: " + pic + ": its SAUCE record names the font ";
+    // Flags with the spacing unsaid (bits 00) draw 8 dots, 9 only when said.
     const Case cases[] = {
-        {"IBM VGA", 0, {}, con::TextFont::vga, 720, 16, ""},
+        {"IBM VGA", 0, {}, con::TextFont::vga, 640, 16, ""},
+        {"IBM VGA", 4, {}, con::TextFont::vga, 720, 16, ""},      // 9-dot letters
         {"IBM VGA 437", 2, {}, con::TextFont::vga, 640, 16, ""},  // 8-dot letters
-        {"IBM VGA50", 4, {}, con::TextFont::vga50, 720, 8, ""},   // 9-dot letters
+        {"IBM VGA50", 4, {}, con::TextFont::vga50, 720, 8, ""},
         {"IBM VGA50 437", 2, {}, con::TextFont::vga50, 640, 8, ""},
         {"IBM EGA", 2, {}, con::TextFont::ega, 640, 14, ""},
-        {"IBM EGA 437", 0, {}, con::TextFont::ega, 720, 14, ""},
-        {"IBM EGA43", 0, {}, con::TextFont::vga50, 720, 8, ""},
+        {"IBM EGA 437", 0, {}, con::TextFont::ega, 640, 14, ""},
+        {"IBM EGA43", 5, {}, con::TextFont::vga50, 720, 8, ""},
         {"", 2, {}, con::TextFont::vga, 640, 16, ""},
         {"IBM VGA 852",
-         0,
+         4,
          {},
          con::TextFont::vga,
          720,
          16,
          lacked + "\"IBM VGA 852\", which murvex does not have: drawn in vga\n"},
-        {"Amiga Topaz 1+",
+        {"Amiga Topaz 3",
          2,
          {},
          con::TextFont::vga,
          640,
          16,
-         lacked + "\"Amiga Topaz 1+\", which murvex does not have: drawn in vga\n"},
+         lacked + "\"Amiga Topaz 3\", which murvex does not have: drawn in vga\n"},
         {"IBM VGA\x01",
          0,
          {},
          con::TextFont::vga,
-         720,
+         640,
          16,
          lacked + "\"IBM VGA\\x01\", which murvex does not have: drawn in vga\n"},
         {"IBM VGA50", 6, {}, con::TextFont::vga50, 720, 8, ""},  // spacing 11: no spacing
         {"IBM VGA50", 2, {"--font", "ega"}, con::TextFont::ega, 640, 14, ""},
         {"IBM EGA", 2, {"--spacing", "9"}, con::TextFont::ega, 720, 14, ""},
-        {"Amiga Topaz 1", 0, {"--font=vga"}, con::TextFont::vga, 720, 16, ""},
+        {"IBM EGA", 0, {"--spacing", "9"}, con::TextFont::ega, 720, 14, ""},
+        {"Amiga Topaz 1", 4, {"--font=vga"}, con::TextFont::vga, 720, 16, ""},
         {"IBM EGA", 2, {}, con::TextFont::vga, 720, 16, "", 2},  // a bitmap's record: no font
     };
     for (const Case& c : cases) {
@@ -132,8 +135,9 @@ TEST(MurvexExport, SauceFontsAndSpacing) {
 }
 
 // A code page's font where the record or --font names one: 0x9B is the
-// cent sign in code page 437, o slashed in 850 and 865, and an 850 font's
-// glyph for it is the one drawn. The PS/2 ROM's design is a --font of its own.
+// cent sign in code page 437, o slashed in 850, 861 and 865, a Cyrillic
+// letter in 855, and the font's glyph for it is the one drawn; likewise an
+// Amiga font's. The PS/2 ROM's design is a --font of its own.
 TEST(MurvexExport, CodePageFontsDrawTheirOwnGlyphs) {
     TempDir dir;
     struct Case {
@@ -150,6 +154,11 @@ TEST(MurvexExport, CodePageFontsDrawTheirOwnGlyphs) {
         {"IBM VGA 857", {}, con::TextFont::vga, con::FontFace::cp857},
         {"IBM VGA 737", {}, con::TextFont::vga, con::FontFace::cp737},
         {"IBM VGA50 737", {}, con::TextFont::vga50, con::FontFace::cp737},
+        {"IBM VGA 861", {}, con::TextFont::vga, con::FontFace::cp861},
+        {"IBM EGA 855", {}, con::TextFont::ega, con::FontFace::cp855},
+        {"Amiga Topaz 2+", {}, con::TextFont::vga, con::FontFace::topaz2plus},
+        {"Amiga mOsOul", {}, con::TextFont::vga, con::FontFace::mosoul},
+        {"", {"--font", "Amiga P0T-NOoDLE"}, con::TextFont::vga, con::FontFace::potnoodle},
         {"IBM VGA", {"--font", "vga-850"}, con::TextFont::vga, con::FontFace::cp850},
         {"IBM VGA 850", {"--font=ega-857"}, con::TextFont::ega, con::FontFace::cp857},
         {"", {"--font", "IBM VGA50 850"}, con::TextFont::vga50, con::FontFace::cp850},
@@ -173,6 +182,7 @@ TEST(MurvexExport, CodePageFontsDrawTheirOwnGlyphs) {
         con::TextLook look;
         look.font = c.font;
         look.face = c.face;
+        look.spacing = 8;  // the record leaves the spacing unsaid
         ASSERT_EQ(png.image.frame.height, 25 * font.height);
         expect_cells(png.image.frame, look,
                      {{0, 0, 0x9B, 15, 1}, {0, 1, 0x9D, 15, 1}, {0, 2, 'A', 7, 0}});
@@ -201,7 +211,9 @@ TEST(MurvexExport, CodePageFontsDrawTheirOwnGlyphs) {
                   "names the font \"IBM EGA 866\", which murvex does not have: drawn in vga"),
               std::string::npos);
     EXPECT_EQ(png.image.frame.height, 25 * 16);
-    expect_cells(png.image.frame, con::TextLook{}, {{0, 0, 0x9B, 15, 1}});
+    con::TextLook eight;
+    eight.spacing = 8;
+    expect_cells(png.image.frame, eight, {{0, 0, 0x9B, 15, 1}});
     // Asked for by --font, it is refused: nothing is drawn in a font it lacks.
     const std::string out = (dir.path() / "NONE.PNG").string();
     testing::internal::CaptureStderr();

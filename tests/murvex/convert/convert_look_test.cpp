@@ -38,7 +38,7 @@ TEST(MurvexExport, ColumnsAndIceReadAPictureAsItsOwnScreenShowedIt) {
     record.picture = sgr(12, 1, true) + "L" + sgr(7, 0) + std::string(158, '.') + "R" + "N";
     record.picture += "\r\n\x1b[100CC\x1b[4;200HZ\r\n" + sgr(15, 6, true) + "\xC4";
     record.tinfo[0] = 160;
-    record.flags = 1;  // iCE colours
+    record.flags = 1 | 4;  // iCE colours, 9-dot letters
     dir.write("PIC.VRK", record.bytes());
     struct Case {
         std::vector<std::string> options;
@@ -103,7 +103,7 @@ TEST(MurvexExport, IceGivenWinsOverARecordThatBlinks) {
     TempDir dir;
     vtest::SauceRecord record;
     record.picture = sgr(12, 1, true) + "L";
-    record.flags = 0;  // no iCE colours
+    record.flags = 4;  // no iCE colours, 9-dot letters
     dir.write("PIC.VRK", record.bytes());
     const vtest::Apng png = exported(dir, {"--sauce", "--ice"});
     EXPECT_FALSE(png.animated);
@@ -126,9 +126,9 @@ TEST(MurvexExport, AspectStretchesTheRowsAsACrtShowedThem) {
         const int rows = square.height / scale;
         con::Frame want;
         want.width = square.width;
-        want.height = (rows * 27 + 10) / 20 * scale;
+        want.height = rows * 27 / 20 * scale;
         for (int y = 0; y < want.height; ++y) {
-            const int src = (y / scale) * rows / ((rows * 27 + 10) / 20);
+            const int src = (y / scale) * rows / (rows * 27 / 20);
             for (int x = 0; x < square.width; ++x)
                 want.pixels.push_back(square.at(x, src * scale + y % scale));
         }
@@ -149,7 +149,7 @@ TEST(MurvexExport, AspectStretchesTheRowsAsACrtShowedThem) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << int(c.flags) << " " << c.options.back());
-        record.flags = c.flags;
+        record.flags = c.flags | 0x04;  // 9-dot letters, as the square picture has
         dir.write("PIC.VRK", record.bytes());
         std::vector<std::string> square_options;
         int scale = 1;
@@ -165,7 +165,7 @@ TEST(MurvexExport, AspectStretchesTheRowsAsACrtShowedThem) {
             EXPECT_EQ(png.image.frame, square.image.frame);
             continue;
         }
-        EXPECT_EQ(png.image.frame.height, (31 * 16 * 27 + 10) / 20 * scale);
+        EXPECT_EQ(png.image.frame.height, 31 * 16 * 27 / 20 * scale);
         EXPECT_EQ(png.image.frame, stretched_from(square.image.frame, scale));
         // The hidden phase: the blinking row's band, stretched by the same rule.
         ASSERT_TRUE(png.animated);
@@ -187,7 +187,7 @@ TEST(MurvexExport, AspectStretchesTheRowsAsACrtShowedThem) {
     wide.columns = 420;
     wide.aspect = true;
     const con::PngSize fits = con::textpngsize(1567, 1, wide);
-    EXPECT_EQ(fits.height, (1567u * 16 * 27 + 10) / 20);
+    EXPECT_EQ(fits.height, 1567u * 16 * 27 / 20);
     EXPECT_EQ(murvex::imagerefusal(fits.width, fits.height), "");
     std::string tall;
     for (int r = 0; r < 1568; ++r) tall += "x\r\n";
@@ -197,7 +197,7 @@ TEST(MurvexExport, AspectStretchesTheRowsAsACrtShowedThem) {
     EXPECT_EQ(
         exportcommand({out, "--aspect", "--columns", "420", (dir.path() / "PIC.VRK").string()}), 2);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "murvex: the PNG image would be 3,780x33,869 pixels, 128,024,820: at most "
+              "murvex: the PNG image would be 3,780x33,868 pixels, 128,021,040: at most "
               "128,000,000; see murvex --help\n");
     EXPECT_FALSE(std::filesystem::exists(out));
 }

@@ -122,8 +122,14 @@ TEST(MurvexCommands, InfoTellsEachPicturesRecord) {
                   ? "EGA 8x14 font, code page 850\n"
                   : "VGA 8x16 font, not having the font named\n")},
         {"TOPAZ.ANS", [](SauceRecord& r) { r.font = "Amiga Topaz 1+"; },
+         plain + date + sound.substr(0, sound.find("IBM VGA")) + "Amiga Topaz 1+\n  Drawn in:  " +
+             (con::textpngsize(1, 1, {80, false, con::TextFont::vga, con::FontFace::topaz1plus})
+                      .height
+                  ? "Amiga Topaz 1+ font\n"
+                  : "VGA 8x16 font, not having the font named\n")},
+        {"TOPAZ3.ANS", [](SauceRecord& r) { r.font = "Amiga Topaz 3"; },
          plain + date + sound.substr(0, sound.find("IBM VGA")) +
-             "Amiga Topaz 1+\n  Drawn in:  VGA 8x16 font, not having the font named\n"},
+             "Amiga Topaz 3\n  Drawn in:  VGA 8x16 font, not having the font named\n"},
         {"DATE.ANS",
          [](SauceRecord& r) {
              r.date = "1994-3-1";

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "console/monitor/font.h"
 #include "murvex/gallery/gallery_run.h"
 #include "murvex/sauce_record.h"
 #include "support/browser.h"
@@ -136,8 +137,9 @@ TEST(GalleryPages, APackShownAsItsRecordsSayUnderItsOwnNames) {
     // Drawn as --export --sauce draws it: 160 columns of 9 dots, iCE.
     ASSERT_EQ(murvex(s.dir.path(), {"--export", "wide.png", "--sauce", "wide.ans"}).exit_code, 0);
     EXPECT_EQ(vtest::read_file(pack / "full/wide_piece_ans.png"), vtest::read_file(s / "wide.png"));
-    EXPECT_EQ(pngwidth(pack / "full/wide_piece_ans.png"), 1440u);
-    EXPECT_EQ(pngwidth(pack / "thumbs/wide_piece_ans.png"), 720u);
+    // 160 cells of 8 dots: the record leaves the spacing unsaid.
+    EXPECT_EQ(pngwidth(pack / "full/wide_piece_ans.png"), 1280u);
+    EXPECT_EQ(pngwidth(pack / "thumbs/wide_piece_ans.png"), 640u);
 
     const std::string page = vtest::read_file(pack / "index.html");
     // Each under its own name; the alias only beside it on its own page.
@@ -158,7 +160,7 @@ TEST(GalleryPages, APackShownAsItsRecordsSayUnderItsOwnNames) {
     for (const std::string field :
          {"<img src=\"../full/wide_piece_ans.png\"", "Wide Piece.ans (WIDEPI~1.ANS)",
           "<dt>Width</dt><dd>160 columns</dd>", "<dt>Height</dt><dd>",
-          "<dt>Font</dt><dd>IBM VGA, 8x16, 9-dot cells, iCE colours</dd>",
+          "<dt>Font</dt><dd>IBM VGA, 8x16, 8-dot cells, iCE colours</dd>",
           "<dt>Comment</dt><dd>drawn for a wide screen</dd>", "<dt>Group</dt><dd>Arcadia</dd>",
           "<dt>iCE</dt><dd>yes, bright backgrounds</dd>", "href=\"../files/wide_piece_ans.ans\"",
           "href=\"../index.html\"", "href=\"../../index.html\""})
@@ -201,6 +203,33 @@ TEST(GalleryPages, AnXBinIsDrawnInItsOwnPaletteAndFont) {
     // Line 0 of 'A': blank in the font's first half, full in its second.
     EXPECT_NE(rgb[0], rgb[9]);
     EXPECT_TRUE(has(vtest::read_file(dir.path() / "out/pack/piece/font_xb.html"), "XBin"));
+}
+
+// A record naming an Amiga font: the gallery draws the piece in it, as
+// --export --sauce does, and its page names that font, not the VGA's.
+TEST(GalleryPages, AnAmigaFontIsDrawnAndNamedAsTheRecordSays) {
+    if (con::glyph_table(con::TextFont::vga, con::FontFace::topaz2plus).height == 0)
+        GTEST_SKIP() << "this build has no Amiga fonts (libansilove-dev is missing)";
+    TempDir dir;
+    fs::create_directory(dir.path() / "pack");
+    vtest::SauceRecord record;
+    record.picture = "\x1b[0;1;33mAmiga \xE4\xF6\xFC\r\n";
+    record.tinfo[1] = 1;
+    record.font = "Amiga Topaz 2+";
+    dir.write("pack/TOPAZ.ANS", record.bytes());
+    const auto r = murvex(dir.path(), {"--gallery", "out", "pack"});
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    ASSERT_EQ(murvex(dir.path(), {"--export", "topaz.png", "--sauce", "pack/TOPAZ.ANS"}).exit_code,
+              0);
+    EXPECT_EQ(vtest::read_file(dir.path() / "out/pack/full/topaz_ans.png"),
+              vtest::read_file(dir.path() / "topaz.png"));
+    ASSERT_EQ(
+        murvex(dir.path(), {"--export", "vga.png", "--sauce", "--font", "vga", "pack/TOPAZ.ANS"})
+            .exit_code,
+        0);
+    EXPECT_NE(vtest::read_file(dir.path() / "topaz.png"), vtest::read_file(dir.path() / "vga.png"));
+    const std::string page = vtest::read_file(dir.path() / "out/pack/piece/topaz_ans.html");
+    EXPECT_TRUE(has(page, "<dt>Font</dt><dd>Amiga Topaz 2+, 8x16, 8-dot cells</dd>")) << page;
 }
 
 TEST(GalleryPages, TheFrontPageListsEveryPackWhicheverRunMadeIt) {

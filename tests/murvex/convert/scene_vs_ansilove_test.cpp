@@ -1,0 +1,107 @@
+// The scene's reading (--export --sauce) beside Debian's ansilove -S, the
+// converter the scene's archives draw with, on pictures written here: each
+// row of the table a record's look, compared cell by cell.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console/monitor/font.h"
+#include "murvex/convert/convert_fixture.h"
+#include "support/ansilove_compare.h"
+
+namespace {
+
+using namespace convert_tests;
+using con::FontFace;
+
+// A picture as the scene draws one, `rows` rows of 80 cells ending in CR LF:
+// a frame of line drawing, rows of shades and blocks in changing colours,
+// and text in every printable code (the high codes where an Amiga font has
+// letters), so that any glyph drawn otherwise shows. All but three: Å, ¢
+// and ¥ of code page 437, whose glyphs murvex takes from IBM's design
+// (console/monitor/ibm437_sources.h) where ansilove's font differs; the
+// Amiga fonts' glyphs for them are held against ansilove's by the font
+// tests.
+std::string scene_picture(int rows) {
+    std::string out = sgr(11, 1) + "\xC9" + std::string(78, '\xCD') + "\xBB\r\n";
+    int code = 32;
+    for (int r = 1; r + 1 < rows; ++r) {
+        out += sgr(11, 1) + "\xBA";
+        for (int c = 0; c < 78; ++c) {
+            if (c % 6 == 0) out += sgr((r * 5 + c) % 16, (r + c / 6) % 8);
+            if (r % 3 == 0) {
+                out += "\xB0\xB1\xB2\xDB\xDC\xDF"[(r + c) % 6];
+            } else {
+                out += static_cast<char>(code);
+                do code = code == 255 ? 32 : code + 1;
+                while (code == 0x8F || code == 0x9B || code == 0x9D);
+            }
+        }
+        out += sgr(11, 1) + "\xBA\r\n";
+    }
+    return out + sgr(11, 1) + "\xC8" + std::string(78, '\xCD') + "\xBC" + sgr(7, 0);
+}
+
+// The picture with a record: its font, its flags (iCE, spacing, aspect).
+std::string with_record(const std::string& font, uint8_t flags, int rows = 12) {
+    vtest::SauceRecord record;
+    record.picture = scene_picture(rows);
+    record.tinfo[1] = static_cast<uint16_t>(rows);
+    record.font = font;
+    record.flags = flags;
+    return record.bytes();
+}
+
+// Each case one line: what the record asks, the picture, the font murvex
+// draws it in (where the build has it, not a cell may be apart; else at
+// most 1%), ansilove's options (-S: the record's look), and for the legacy
+// aspect the picture unstretched. Cells are 8x16 pixels of the images.
+struct Case {
+    const char* what;
+    std::string picture;
+    FontFace face = FontFace::cp437;
+    std::vector<std::string> peer = {"-S"};
+    std::string unstretched = {};
+};
+
+TEST(SceneReading, DrawsAsAnsiloveDrawsTheRecordsLook) {
+    if (!vtest::ansilove_installed())
+        GTEST_SKIP() << "ansilove is not installed (scripts/setup.sh installs it)";
+    const Case cases[] = {
+        // ansilove -S draws "Amiga Topaz 1" in its VGA font: the font is asked by name.
+        {"Amiga Topaz 1", with_record("Amiga Topaz 1", 0), FontFace::topaz1, {"-f", "topaz500"}},
+        {"Amiga Topaz 1+", with_record("Amiga Topaz 1+", 0), FontFace::topaz1plus},
+        {"Amiga Topaz 2", with_record("Amiga Topaz 2", 0), FontFace::topaz2},
+        {"Amiga Topaz 2+", with_record("Amiga Topaz 2+", 0), FontFace::topaz2plus},
+        {"Amiga P0T-NOoDLE", with_record("Amiga P0T-NOoDLE", 0), FontFace::potnoodle},
+        {"Amiga MicroKnight", with_record("Amiga MicroKnight", 0), FontFace::microknight},
+        {"Amiga MicroKnight+", with_record("Amiga MicroKnight+", 0), FontFace::microknightplus},
+        {"Amiga mOsOul", with_record("Amiga mOsOul", 0), FontFace::mosoul},
+        {"spacing not given", with_record("IBM VGA", 0)},
+        {"spacing 8, iCE", with_record("IBM VGA", 0x03)},
+        {"legacy aspect",
+         with_record("IBM VGA", 0x0A, 30),
+         {},
+         {"-S"},
+         with_record("IBM VGA", 2, 30)},
+        {"IBM VGA 850", with_record("IBM VGA 850", 0x02), FontFace::cp850},
+        {"IBM VGA 857", with_record("IBM VGA 857", 0x02), FontFace::cp857},
+        {"IBM VGA 865", with_record("IBM VGA 865", 0x02), FontFace::cp865},
+        {"IBM VGA 866", with_record("IBM VGA 866", 0x02), FontFace::cp866},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const vtest::PeerComparison got =
+            vtest::compare_with_ansilove(dir.path(), c.picture, c.peer, 8, 16, c.unstretched);
+        ASSERT_EQ(got.failed, "");
+        EXPECT_EQ(got.ours_width, got.peer_width);
+        EXPECT_EQ(got.ours_height, got.peer_height);
+        EXPECT_LE(got.fraction(), 0.01) << got.apart << " of " << got.cells << " cells apart";
+        if (con::glyph_table(con::TextFont::vga, c.face).height != 0)
+            EXPECT_EQ(got.apart, 0) << "of " << got.cells << " cells";
+    }
+}
+
+}  // namespace
