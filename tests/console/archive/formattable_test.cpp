@@ -11,6 +11,8 @@
 #include <sstream>
 #include <string>
 
+#include "support/built.h"
+
 namespace {
 
 std::set<std::string> completion_endings() {
