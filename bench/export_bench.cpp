@@ -21,6 +21,7 @@
 #include "console/console.h"
 #include "console/host.h"
 #include "murvex/convert/picture.h"
+#include "support/built.h"
 
 extern char** environ;
 

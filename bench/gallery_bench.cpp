@@ -18,6 +18,8 @@
 #include <map>
 #include <string>
 
+#include "support/built.h"
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "support/built.h"
+
 inline std::string murvex() {
     const char* other = std::getenv("VORK_BENCH_MURVEX");
     return other && *other ? other : MURVEX_BIN;

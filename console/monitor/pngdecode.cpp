@@ -94,7 +94,9 @@ bool decode_png(std::string_view s, RgbImage& out, std::string& why) {
                          : type == 4 ? 2
                          : type == 6 ? 4
                                      : 0;
-    if (!width || !height || width > 1u << 16 || height > 1u << 16 || !channels || depth > 8 ||
+    // Up to the tallest picture a converter writes: 128 million pixels.
+    if (!width || !height || width > 1u << 16 || height > 1u << 20 ||
+        uint64_t{width} * height > uint64_t{1} << 27 || !channels || depth > 8 ||
         (channels > 1 && depth != 8) || (type == 3 && palette.empty())) {
         why = "a PNG of a kind not read here";
         return false;

@@ -53,6 +53,40 @@ std::string with_record(const std::string& font, uint8_t flags, int rows = 12) {
     return record.bytes();
 }
 
+// The picture with a record of its width and height: `columns` wide, each
+// row a cell short of the edge (where converters differ on the wrap), the
+// codes and colours changing along it.
+std::string sized(int columns, int rows) {
+    std::string body;
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c + 1 < columns; ++c) {
+            // A change every 20 cells keeps 6,000 rows under a file's 1 MiB.
+            if (c % 20 == 0) body += sgr((r + c / 20) % 15 + 1, (r * 3 + c / 20) % 8);
+            body += static_cast<char>(c % 13 == 12 ? '\xDB' : 'A' + (r + c) % 26);
+        }
+        body += "\r\n";
+    }
+    vtest::SauceRecord record;
+    record.picture = body + sgr(7, 0);
+    record.tinfo[0] = static_cast<uint16_t>(columns);
+    record.tinfo[1] = static_cast<uint16_t>(rows);
+    record.flags = 0x02;
+    return record.bytes();
+}
+
+// The 12-row picture with `extra` written into it after its fourth row: a
+// few cells of today's sequences among the scene's usual ones.
+std::string with_sequences(const std::string& extra) {
+    vtest::SauceRecord record;
+    std::string picture = scene_picture(12);
+    std::size_t at = 0;
+    for (int r = 0; r < 4; ++r) at = picture.find("\r\n", at) + 2;
+    record.picture = picture.insert(at, extra);
+    record.tinfo[1] = 13;
+    record.flags = 0x02;
+    return record.bytes();
+}
+
 // Each case one line: what the record asks, the picture, the font murvex
 // draws it in (where the build has it, not a cell may be apart; else at
 // most 1%), ansilove's options (-S: the record's look), and for the legacy
@@ -63,6 +97,7 @@ struct Case {
     FontFace face = FontFace::cp437;
     std::vector<std::string> peer = {"-S"};
     std::string unstretched = {};
+    bool peer_differs = false;  // ansilove draws a few of its cells otherwise
 };
 
 TEST(SceneReading, DrawsAsAnsiloveDrawsTheRecordsLook) {
@@ -89,6 +124,26 @@ TEST(SceneReading, DrawsAsAnsiloveDrawsTheRecordsLook) {
         {"IBM VGA 857", with_record("IBM VGA 857", 0x02), FontFace::cp857},
         {"IBM VGA 865", with_record("IBM VGA 865", 0x02), FontFace::cp865},
         {"IBM VGA 866", with_record("IBM VGA 866", 0x02), FontFace::cp866},
+        // Today's sequences: PabloDraw's t is drawn alike; ansilove 4.1 takes
+        // xterm's 256 colours and leaves them out (their few cells apart), and
+        // a TAB moves it 8 on (a cell apart a TAB), where ours stops at 8.
+        {"PabloDraw 24-bit t", with_sequences("\x1b[1;255;0;0t\x1b[0;0;0;128tPABLO DRAW\r\n")},
+        {"xterm 38;5",
+         with_sequences("\x1b[38;5;196mIDX\x1b[0m \x1b[48;5;21mBG\x1b[0m\r\n"),
+         FontFace::cp437,
+         {"-S"},
+         {},
+         true},
+        // Its 38;2 ends early: the rest, "8;2;255;128;0m", is drawn as text.
+        {"xterm 38;2",
+         with_sequences("\x1b[0;37mRGB: \x1b[38;2;255;128;0mRGB\r\n"),
+         FontFace::cp437,
+         {"-S"},
+         {},
+         true},
+        {"TAB stops", with_sequences("\x1b[0;37mA\tB\tC\r\n"), FontFace::cp437, {"-S"}, {}, true},
+        {"width 420", sized(420, 30)},
+        {"6,000 rows", sized(80, 6000)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -99,7 +154,7 @@ TEST(SceneReading, DrawsAsAnsiloveDrawsTheRecordsLook) {
         EXPECT_EQ(got.ours_width, got.peer_width);
         EXPECT_EQ(got.ours_height, got.peer_height);
         EXPECT_LE(got.fraction(), 0.01) << got.apart << " of " << got.cells << " cells apart";
-        if (con::glyph_table(con::TextFont::vga, c.face).height != 0)
+        if (!c.peer_differs && con::glyph_table(con::TextFont::vga, c.face).height != 0)
             EXPECT_EQ(got.apart, 0) << "of " << got.cells << " cells";
     }
 }
