@@ -62,6 +62,25 @@ con::Frame crop(const con::Frame& f, const con::Frame& like, uint32_t x0, uint32
     return part;
 }
 
+// A frame's colours, 0xRRGGBB a pixel, whether it holds them or indices of
+// its DAC: a picture in colours of its own is written with a palette where
+// one holds them.
+// A frame read back takes its colours from the file's palette, one drawn
+// from its DAC.
+std::vector<uint32_t> colours(const con::Frame& f, const std::vector<con::Rgb>& palette) {
+    if (!f.rgb.empty()) return f.rgb;
+    std::vector<uint32_t> out;
+    out.reserve(f.pixels.size());
+    for (const uint8_t i : f.pixels) {
+        const con::Rgb c = i < palette.size() ? palette[i] : con::Rgb{1, 2, 3};
+        out.push_back(uint32_t{c.r} << 16 | uint32_t{c.g} << 8 | c.b);
+    }
+    return out;
+}
+std::vector<uint32_t> colours(const con::Frame& f) {
+    return colours(f, std::vector<con::Rgb>(f.dac.begin(), f.dac.end()));
+}
+
 // The cells drawn whole, as the picture shows them.
 con::Frame whole(const std::vector<uint8_t>& cells, uint32_t count, bool chars_on,
                  const con::TextLook& look) {
@@ -132,13 +151,16 @@ TEST(PngBands, ABandAtATimeReadsBackAsTheCellsDrawnWhole) {
             const vtest::Apng png = vtest::read_apng(
                 banded(con::text_bands(cells.data(), rows, c.look), c.scale, band, tallest));
             EXPECT_LE(tallest, band);
-            EXPECT_EQ(png.image.frame, shown);
+            EXPECT_EQ(png.image.frame.width, shown.width);
+            EXPECT_EQ(png.image.frame.height, shown.height);
+            EXPECT_EQ(colours(png.image.frame, png.image.palette), colours(shown));
             // With iCE colours nothing blinks.
             ASSERT_EQ(png.animated, !c.look.ice);
             if (c.look.ice) continue;
             ASSERT_EQ(png.frames.size(), 2u);
-            if (shown.rgb.empty()) {
-                EXPECT_EQ(vtest::shown_after_each(png).at(1), hidden);
+            if (!png.image.frame.pixels.empty()) {
+                EXPECT_EQ(colours(vtest::shown_after_each(png).at(1), png.image.palette),
+                          colours(hidden));
             } else {
                 const vtest::ApngFrame& f = png.frames[1];
                 EXPECT_EQ(f.pixels, crop(hidden, f.pixels, f.x, f.y));
@@ -160,7 +182,8 @@ TEST(PngBands, TheThumbnailABandAtATimeIsTheFirstScreenHalved) {
                 banded(con::thumbnail_bands(cells.data(), rows, look, 2), 1, band, tallest));
             EXPECT_LE(tallest, band);
             EXPECT_FALSE(png.animated);
-            EXPECT_EQ(png.image.frame, expected);
+            EXPECT_EQ(png.image.frame.width, expected.width);
+            EXPECT_EQ(colours(png.image.frame, png.image.palette), colours(expected));
         }
     }
 }

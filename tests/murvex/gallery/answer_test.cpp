@@ -72,7 +72,8 @@ TEST(GalleryAnswer, AnAnswerThatMakesNoSenseIsRefusedWhole) {
     } cases[] = {
         {"an unknown kind", 0, "x"},
         {"a day that is no date", 5, "1994031"},
-        {"rows past five digits", 8, "100000"},
+        {"rows past seven digits", 8, "10000000"},
+        {"columns past five digits", 9, "100000"},
         {"columns that are no number", 9, "8O"},
         {"an extension the file could not have", 10, "html"},
         {"a piece not drawn, with a full picture's digest", 0, "o"},
