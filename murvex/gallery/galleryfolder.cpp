@@ -1,7 +1,9 @@
 #include "murvex/gallery/galleryfolder.h"
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "murvex/convert/messages.h"
 #include "murvex/gallery/pagehtml.h"
 #include "murvex/gallery/picturework.h"
+#include "murvex/gallery/waysin.h"
 
 namespace murvex {
 
@@ -154,10 +157,40 @@ int GalleryFolder::index(int code) {
         return std::tuple(a.day.empty(), a.day, packtitle(a.name), a.dir) <
                std::tuple(b.day.empty(), b.day, packtitle(b.name), b.dir);
     });
-    const std::string index = indexpage(packs);
+    std::vector<std::string> dirs;
+    for (const GalleryPack& p : packs) dirs.push_back(p.dir);
+    const std::vector<WayIn> ways = waysin(
+        record_.packs, dirs,
+        [&](const std::string& dir, const RecordPiece& p) {
+            return written(dir + "/" + piecepath(p.file)) && written(p.shown);
+        },
+        [this](const std::string& rel) { return stranger(rel, false); });
+    // Recorded before any is written, as a pack's names are.
+    for (const WayIn& w : ways) record_.files.emplace(w.page, "");
+    if (std::string why = save(); !why.empty()) return unsaved(why);
+    std::set<std::string> made{"index.html"};
+    for (const WayIn& w : ways) {
+        const std::string page = waypage(w);
+        if (std::string why = putown(w.page, page); !why.empty()) {
+            code = failed(args_.outdir + "/" + w.page, why);
+            continue;
+        }
+        record_.files[w.page] = con::sha256(page);
+        made.insert(w.page);
+    }
+    const std::string index = indexpage(packs, waylists(ways));
     if (std::string why = putown("index.html", index); !why.empty())
         return failed(args_.outdir + "/index.html", why);
     record_.files["index.html"] = con::sha256(index);
+    // The pages of ways in no piece takes any more go, as a pack's files do.
+    for (auto it = record_.files.begin(); it != record_.files.end();) {
+        if (it->first.find('/') != std::string::npos || made.count(it->first)) {
+            ++it;
+            continue;
+        }
+        con::removeoutfile(it->first);
+        it = con::outfileexists(it->first) ? std::next(it) : record_.files.erase(it);
+    }
     if (std::string why = save(); !why.empty()) return unsaved(why);
     return code;
 }

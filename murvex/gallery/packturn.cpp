@@ -232,6 +232,13 @@ PackEnd GalleryFolder::prune(PackTurn& t, int& code) {
                       "",
                       pack.source};
     packcredits(t.shown, listed);
+    // The pieces the pages by artist, group and year list, whichever run
+    // writes them.
+    for (const GalleryPicture& p : t.shown)
+        if (p.kind != PieceKind::other && p.name.size() <= recordtextmost &&
+            !(p.author.empty() && p.group.empty() && p.day.empty()))
+            listed.pieces.push_back(
+                {p.file, dir + "/" + shownpath(p), p.name, p.title, p.author, p.group, p.day});
     record_.packs[dir] = listed;
     if (std::string why = save(); !why.empty()) {
         code = unsaved(why);

@@ -81,8 +81,10 @@ TEST(MurvexGallery, BundledAndZipPacksLinkOnlyToTheirOwnFiles) {
         murvex(dir.path(), {"--gallery", "out", std::string(SOURCE_DIR) + "/art", "zipped.zip"});
     ASSERT_EQ(r.exit_code, 0) << r.err;
     EXPECT_EQ(r.err, "");
-    // The front page, two packs' pages and one for each of their 8 pieces.
-    EXPECT_EQ(check_pages(dir.path() / "out"), 11);
+    // The front page, two packs' pages and one for each of their 8 pieces;
+    // one for each of the 5 artists, the group and the 2 years the
+    // pictures' records name.
+    EXPECT_EQ(check_pages(dir.path() / "out"), 11 + 8);
 
     const std::string index = vtest::read_file(dir.path() / "out/index.html");
     EXPECT_NE(index.find("href=\"art/index.html\">art</a></p><p>6 pictures</p>"),
@@ -132,7 +134,9 @@ TEST(MurvexGallery, HostileNamesAndCreditsAreEscapedAndStayInside) {
         if (!name.starts_with("out")) {
             EXPECT_EQ(before.count(name), 1u) << name;
         }
-    EXPECT_EQ(check_pages(dir.path() / "out"), 7);
+    // The front page, the pack's and 5 pieces'; the artists "a" and
+    // "b "q" 'r'", the group and the year.
+    EXPECT_EQ(check_pages(dir.path() / "out"), 7 + 4);
     for (const auto& e : fs::recursive_directory_iterator(dir.path() / "out")) {
         // Plain characters, and at most one dot: no server finds a second
         // extension to act on.
