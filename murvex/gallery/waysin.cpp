@@ -96,26 +96,21 @@ std::vector<WayIn> waysin(const std::map<std::string, RecordPack>& packs,
             WayIn w;
             w.kind = kw.kind;
             // The spelling most pieces write, the first seen where two tie.
-            w.shown = std::max_element(g.spellings.begin(), g.spellings.end(),
-                                       [](const auto& a, const auto& b) {
-                                           return a.second < b.second;
-                                       })
-                          ->first;
+            w.shown =
+                std::max_element(g.spellings.begin(), g.spellings.end(),
+                                 [](const auto& a, const auto& b) { return a.second < b.second; })
+                    ->first;
             const std::string prefix = std::string(kw.prefix) + "-";
-            w.page = prefix +
-                     names.take(key, [&](const std::string& n) {
-                         return busy(prefix + n + ".html");
-                     }) +
-                     ".html";
+            w.page = prefix + names.take(key, [&](const std::string& n) {
+                return busy(prefix + n + ".html");
+            }) + ".html";
             w.pieces = std::move(g.pieces);
             std::stable_sort(w.pieces.begin(), w.pieces.end(),
                              [](const WayPiece& a, const WayPiece& b) {
                                  return std::tuple(a.piece->day.empty(), a.piece->day,
-                                                   packtitle(a.pack->name), a.dir,
-                                                   a.piece->name) <
+                                                   packtitle(a.pack->name), a.dir, a.piece->name) <
                                         std::tuple(b.piece->day.empty(), b.piece->day,
-                                                   packtitle(b.pack->name), b.dir,
-                                                   b.piece->name);
+                                                   packtitle(b.pack->name), b.dir, b.piece->name);
                              });
             out.push_back(std::move(w));
         }
@@ -127,9 +122,9 @@ std::string waypage(const WayIn& way) {
     const KindWords& kw = words(way.kind);
     std::string out = pagehead(std::string(kw.one) + ": " + way.shown,
                                "Pieces of " + way.shown + " in the art packs");
-    out += "<h1>" + htmltext(way.shown) + "</h1>\n<nav><a href=\"index.html\">All packs</a> &middot; " +
-           kw.one + " &middot; " + count(way.pieces.size(), "piece", "pieces") +
-           "</nav>\n<ul class=\"grid\">\n";
+    out += "<h1>" + htmltext(way.shown) +
+           "</h1>\n<nav><a href=\"index.html\">All packs</a> &middot; " + kw.one + " &middot; " +
+           count(way.pieces.size(), "piece", "pieces") + "</nav>\n<ul class=\"grid\">\n";
     for (const WayPiece& w : way.pieces) {
         const RecordPiece& p = *w.piece;
         const std::string page = w.dir + "/" + piecepath(p.file), name = htmltext(p.name);
@@ -158,7 +153,8 @@ std::string waylists(const std::vector<WayIn>& ways) {
                 list += "<li><a href=\"" + w.page + "\">" + htmltext(w.shown) + "</a> " +
                         std::to_string(w.pieces.size()) + "</li>\n";
         if (!list.empty())
-            out += "<h2>" + std::string(kw.many) + "</h2>\n<ul class=\"ways\">\n" + list + "</ul>\n";
+            out +=
+                "<h2>" + std::string(kw.many) + "</h2>\n<ul class=\"ways\">\n" + list + "</ul>\n";
     }
     return out;
 }

@@ -75,12 +75,12 @@ inline std::set<std::string> walk(const fs::path& out) {
 
 // Tags and attributes the gallery writes; anything else on a page is text
 // that came through unescaped.
-inline const std::set<std::string> tags = {"html", "head", "meta", "title", "style", "body", "h1",
-                                    "h2",   "nav",  "a",    "ul",    "li",    "img",  "p",
-                                    "dl",   "dt",   "dd",   "div",   "table", "tr",   "td",
-                                    "details", "summary", "pre"};
+inline const std::set<std::string> tags = {"html",  "head", "meta", "title",   "style",   "body",
+                                           "h1",    "h2",   "nav",  "a",       "ul",      "li",
+                                           "img",   "p",    "dl",   "dt",      "dd",      "div",
+                                           "table", "tr",   "td",   "details", "summary", "pre"};
 inline const std::set<std::string> attributes = {"lang", "charset", "name", "content",  "href",
-                                          "src",  "alt",     "rel",  "download", "class"};
+                                                 "src",  "alt",     "rel",  "download", "class"};
 
 // Why the page holds markup the gallery does not write, or nothing.
 inline std::string strangemarkup(const std::string& page) {

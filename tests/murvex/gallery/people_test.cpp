@@ -17,16 +17,14 @@ TEST(People, NamesWrittenOtherwiseFoldToOne) {
         std::string a, b;
         bool one;
     } cases[] = {
-        {"Fire & Ice", "FIRE AND ICE", true},
-        {"Fire & Ice", "fire&ice", true},
-        {"Lord  Jazz", "lordjazz", true},
-        {" Quillon\t", "QUILLON", true},
+        {"Fire & Ice", "FIRE AND ICE", true}, {"Fire & Ice", "fire&ice", true},
+        {"Lord  Jazz", "lordjazz", true},     {" Quillon\t", "QUILLON", true},
         {"Caf\xc3\xa9", "CAF\xc3\xa9", true},  // ASCII folded, other bytes kept
-        {"Caf\xc3\xa9", "Cafe", false},
-        {"a.b", "a_b", false},
+        {"Caf\xc3\xa9", "Cafe", false},       {"a.b", "a_b", false},
         {"Ice", "Ice & Fire", false},
     };
-    for (const auto& c : cases) EXPECT_EQ(foldname(c.a) == foldname(c.b), c.one) << c.a << " | " << c.b;
+    for (const auto& c : cases)
+        EXPECT_EQ(foldname(c.a) == foldname(c.b), c.one) << c.a << " | " << c.b;
     EXPECT_EQ(foldname(" \t "), "");
 }
 

@@ -56,9 +56,9 @@ std::string pretext(const std::string& page) {
     const std::size_t from = page.find("<pre>\n"), to = page.find("</pre>");
     if (from == std::string::npos || to == std::string::npos) return {};
     std::string t = page.substr(from + 6, to - from - 6);
-    for (const auto& [ref, c] : {std::pair{"&lt;", "<"}, std::pair{"&gt;", ">"},
-                                 std::pair{"&quot;", "\""}, std::pair{"&#39;", "'"},
-                                 std::pair{"&amp;", "&"}})
+    for (const auto& [ref, c] :
+         {std::pair{"&lt;", "<"}, std::pair{"&gt;", ">"}, std::pair{"&quot;", "\""},
+          std::pair{"&#39;", "'"}, std::pair{"&amp;", "&"}})
         for (std::size_t at; (at = t.find(ref)) != std::string::npos;)
             t.replace(at, std::string(ref).size(), c);
     return t;
@@ -100,8 +100,8 @@ TEST(GalleryWays, ArtistGroupAndYearPagesListTheirPiecesFromEveryRun) {
     ASSERT_EQ(r.exit_code, 0) << r.err;
 
     const std::string one = "fire-95/piece/one_ans", two = "fire-95/piece/two_ans",
-                      three = "lumen-96_zip/piece/three_ans",
-                      four = "lumen-96_zip/piece/four_ans", five = "late/piece/five_ans";
+                      three = "lumen-96_zip/piece/three_ans", four = "lumen-96_zip/piece/four_ans",
+                      five = "late/piece/five_ans";
     const struct {
         std::string page, shown;
         std::vector<std::string> pieces;  // by date
@@ -143,7 +143,8 @@ TEST(GalleryWays, ArtistGroupAndYearPagesListTheirPiecesFromEveryRun) {
     EXPECT_FALSE(fs::exists(s.out() / "year-1997.html"));
     EXPECT_EQ(listed(s.page("year-1998.html")), std::vector<std::string>{five});
     EXPECT_FALSE(has(s.page("index.html"), "year-1997"));
-    EXPECT_EQ(listed(s.page("artist-quillon.html")), (std::vector<std::string>{one, three, four, five}));
+    EXPECT_EQ(listed(s.page("artist-quillon.html")),
+              (std::vector<std::string>{one, three, four, five}));
     walk(s.out());
 }
 
@@ -156,6 +157,7 @@ TEST(GalleryWays, APiecesTextIsOnItsPageAndItsWordsDescribeIt) {
     EXPECT_TRUE(has(text, "LANTERN HILL BBS\n\xe2\x99\xa5 call <now> & \xc3\xa9t\xce\x98\n"))
         << text;
     EXPECT_TRUE(has(page, "<details><summary>Text</summary><pre>")) << page;
+    EXPECT_EQ(strangemarkup(page), "");  // "<now>" is text
     const std::string described =
         "Lantern Hill by Quillon &amp; Vesper of Fire &amp; Ice: LANTERN HILL BBS call &lt;now&gt;";
     EXPECT_TRUE(has(page, "<meta name=\"description\" content=\"" + described)) << page;
