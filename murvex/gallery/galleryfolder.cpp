@@ -13,6 +13,7 @@
 #include "murvex/convert/messages.h"
 #include "murvex/gallery/pagehtml.h"
 #include "murvex/gallery/picturework.h"
+#include "murvex/gallery/searchindex.h"
 #include "murvex/gallery/waysin.h"
 
 namespace murvex {
@@ -138,6 +139,44 @@ int GalleryFolder::open() {
     return 0;
 }
 
+// The site's search index, of the packs `dirs`, and the script that
+// searches it, beside the front page; whether both stand. A pack's own index
+// is read back only while it holds what the record says was written.
+bool GalleryFolder::writesearch(const std::vector<std::string>& dirs, std::set<std::string>& made,
+                                int& code) {
+    std::vector<std::string> packs;
+    for (const std::string& dir : dirs) {
+        const std::string rel = dir + "/" + searchindexname;
+        const auto it = record_.files.find(rel);
+        std::string text;
+        if (it == record_.files.end() || it->second.empty() ||
+            con::outfiledigest(rel) != it->second || !con::readoutfile(rel, text, recordmost))
+            continue;
+        packs.push_back(std::move(text));
+    }
+    const std::pair<const char*, std::string> files[] = {{searchindexname, siteindex(packs)},
+                                                         {searchscriptname, searchscript()}};
+    for (const auto& [rel, text] : files)
+        if (stranger(rel, false)) {
+            code = failed(args_.outdir + "/" + rel, std::string(notmade) + "; no search");
+            return false;
+        }
+    for (const auto& [rel, text] : files) record_.files.emplace(rel, "");
+    if (std::string why = save(); !why.empty()) {
+        code = unsaved(why);
+        return false;
+    }
+    for (const auto& [rel, text] : files) {
+        if (std::string why = putown(rel, text); !why.empty()) {
+            code = failed(args_.outdir + "/" + rel, why);
+            return false;
+        }
+        record_.files[rel] = con::sha256(text);
+        made.insert(rel);
+    }
+    return true;
+}
+
 int GalleryFolder::index(int code) {
     // Every pack whose page stands as written, whichever run made it; a
     // cover only where its file does.
@@ -178,7 +217,8 @@ int GalleryFolder::index(int code) {
         record_.files[w.page] = con::sha256(page);
         made.insert(w.page);
     }
-    const std::string index = indexpage(packs, waylists(ways));
+    const bool search = writesearch(dirs, made, code);
+    const std::string index = indexpage(packs, search ? searchbox() : "", waylists(ways));
     if (std::string why = putown("index.html", index); !why.empty())
         return failed(args_.outdir + "/index.html", why);
     record_.files["index.html"] = con::sha256(index);

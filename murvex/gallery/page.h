@@ -62,9 +62,10 @@ std::string packpage(const GalleryPack& pack, const std::vector<GalleryPicture>&
 // The page of pictures[at].
 std::string piecepage(const GalleryPack& pack, const std::vector<GalleryPicture>& pictures,
                       std::size_t at);
-// Every pack, in the order given, then the lists of the ways in (HTML made
-// by waylists).
-std::string indexpage(const std::vector<GalleryPack>& packs, const std::string& ways = "");
+// Every pack, in the order given, under the search box `search` and above
+// the lists of the ways in `ways` (HTML made by searchbox and waylists).
+std::string indexpage(const std::vector<GalleryPack>& packs, const std::string& search = "",
+                      const std::string& ways = "");
 
 // The pack's name without its archive's ending ("vrk-0197.zip" is "vrk-0197").
 std::string packtitle(const std::string& name);

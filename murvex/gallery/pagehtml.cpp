@@ -30,7 +30,9 @@ constexpr const char* style =
     ".ways{list-style:none;padding:0;display:flex;flex-wrap:wrap;gap:.3em 1.5em}"
     ".ways li{overflow-wrap:anywhere}"
     "summary{cursor:pointer;color:#5ff}"
-    "pre{overflow:auto;max-width:100%;color:#ccc;line-height:1.2}";
+    "pre{overflow:auto;max-width:100%;color:#ccc;line-height:1.2}"
+    "input{background:#000;color:#fff;border:1px solid #555;font:inherit;padding:.3em;"
+    "width:min(100%,30em);box-sizing:border-box}#hits{margin-bottom:1em}";
 
 }  // namespace
 

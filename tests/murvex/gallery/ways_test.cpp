@@ -133,7 +133,8 @@ TEST(GalleryWays, ArtistGroupAndYearPagesListTheirPiecesFromEveryRun) {
     // Nothing else: no page for the NFO's words, one a name.
     std::size_t wayfiles = 0;
     for (const auto& e : fs::directory_iterator(s.out())) wayfiles += e.is_regular_file();
-    EXPECT_EQ(wayfiles, std::size(ways) + 2);  // and the front page and the record
+    // And the front page, the record, the search index and its script.
+    EXPECT_EQ(wayfiles, std::size(ways) + 4);
     walk(s.out());
 
     // A piece dated again: its old year's page goes, its new one comes.
