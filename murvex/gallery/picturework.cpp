@@ -137,7 +137,8 @@ std::string makepicture(const PictureJob& j) {
                         std::to_string(image_pixel_most / 1'000'000) + " million --export draws");
         p.rows = pic.rows;
         p.columns = pic.look.columns;
-        if (pic.other.empty()) p.text = piecetext(pic.cells, pic.rows, pic.look.columns);
+        if (pic.other.empty())
+            p.text = piecetext(pic.cells, pic.rows, pic.look.columns, pic.look.face);
         // A font the record names and murvex lacks is said beside the one drawn.
         p.font = fontwords(pic.look) + (note.empty() ? "" : "; " + note);
         p.format = pic.other.empty() ? formatname(pic.format) : pic.other;

@@ -42,7 +42,8 @@ void member(std::string& out, const char* name, const std::string& value) {
 // Searches as you type: every piece whose words hold each word typed, case
 // ignored, listed under the box with its thumbnail, at most 50. Written
 // without '<' so that it reads as no markup wherever it is shown.
-constexpr const char* script = R"(// The gallery's search: search.json, asked for once, searched as you type.
+constexpr const char* script =
+    R"(// The gallery's search: search.json, asked for once, searched as you type.
 (function () {
   var box = document.getElementById('search'), field = document.getElementById('find');
   var hits = document.getElementById('hits'), pieces = null;
@@ -166,7 +167,8 @@ std::string searchscript() { return script; }
 std::string searchbox() {
     return "<div id=\"search\" hidden><h2>Search</h2><p><input type=\"search\" id=\"find\" "
            "placeholder=\"a word, an artist, a group, a year\" aria-label=\"Search the pieces\"> "
-           "<span id=\"found\"></span></p>\n<ul class=\"grid\" id=\"hits\"></ul><h2>Packs</h2></div>\n"
+           "<span id=\"found\"></span></p>\n<ul class=\"grid\" "
+           "id=\"hits\"></ul><h2>Packs</h2></div>\n"
            "<script src=\"search.js\" defer></script>\n";
 }
 

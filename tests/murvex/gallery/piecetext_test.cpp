@@ -45,6 +45,24 @@ TEST(PieceText, RowsAreLinesOfCodePage437Glyphs) {
             << c.text;
 }
 
+// A record naming another code page: its letters where 437 has others; the
+// line drawing they share, and the control glyphs, as 437's.
+TEST(PieceText, TheFontsCodePageGivesTheCharacters) {
+    const struct {
+        con::FontFace face;
+        std::string text;
+    } cases[] = {
+        {con::FontFace::cp437, "\xc3\xa9\xce\x93\xe2\x96\x88\xe2\x99\xa5\n"},
+        {con::FontFace::ps2_rom, "\xc3\xa9\xce\x93\xe2\x96\x88\xe2\x99\xa5\n"},
+        {con::FontFace::cp850, "\xc3\xa9\xc3\x94\xe2\x96\x88\xe2\x99\xa5\n"},
+        {con::FontFace::cp866, "\xd0\x92\xd1\x82\xe2\x96\x88\xe2\x99\xa5\n"},
+    };
+    // 0x82, 0xE2, a full block, a heart.
+    for (const auto& c : cases)
+        EXPECT_EQ(piecetext(cells({"\x82\xe2\xdb\x03"}, 8), 1, 8, c.face), c.text)
+            << static_cast<int>(c.face);
+}
+
 TEST(PieceText, FirstWordsPassOverTheArt) {
     const struct {
         std::string text;
@@ -55,6 +73,11 @@ TEST(PieceText, FirstWordsPassOverTheArt) {
          "LANTERN HILL BBS 555-0199"},
         {"one two three", 7, "one two"},  // whole words within the most
         {"Fire & Ice -- 1995 ==", 100, "Fire & Ice 1995"},
+        // Other alphabets' words are words; the art's symbols are not.
+        {"\xe2\x99\xa5 \xd0\x9f\xd1\x80\xd0\xb8 caf\xc3\xa9 \xc3\xa9t\xc3\xa9 "
+         "\xe2\x95\x90\xe2\x95\x90 "
+         "\xce\x93\xe2\x94\x80",
+         100, "\xd0\x9f\xd1\x80\xd0\xb8 caf\xc3\xa9 \xc3\xa9t\xc3\xa9 \xce\x93\xe2\x94\x80"},
         {"\xe2\x94\x80\xe2\x94\x80\n\n", 100, ""},
         {"", 10, ""},
     };

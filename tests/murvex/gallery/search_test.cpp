@@ -2,8 +2,6 @@
 // folder holds, with nothing in it that reads as markup or breaks the JSON,
 // and the front page's script finds a piece by a word of its text and by
 // its artist in a real browser.
-#include "murvex/gallery/searchindex.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,6 +10,7 @@
 
 #include "murvex/gallery/gallery_run.h"
 #include "murvex/gallery/page_checks.h"
+#include "murvex/gallery/searchindex.h"
 #include "murvex/sauce_record.h"
 #include "support/browser.h"
 #include "support/packs.h"
@@ -58,8 +57,8 @@ TEST(GallerySearch, TheSiteIndexJoinsThePacksPieces) {
     const std::string none = murvex::packindex(pack, {other});
     EXPECT_EQ(none, "[\n]\n");
     const std::string site = murvex::siteindex({one, none, one});
-    EXPECT_EQ(site, "[" + one.substr(1, one.size() - 4) + "," + one.substr(1, one.size() - 4) +
-                        "\n]\n");
+    EXPECT_EQ(site,
+              "[" + one.substr(1, one.size() - 4) + "," + one.substr(1, one.size() - 4) + "\n]\n");
     EXPECT_EQ(murvex::siteindex({}), "[\n]\n");
 }
 
@@ -81,8 +80,8 @@ TEST(GallerySearch, TheFrontPageFindsAPieceByAWordOfItsTextAndByItsArtist) {
         << "chromium is missing: scripts/setup.sh installs it";
     TempDir dir;
     fs::create_directory(dir.path() / "docks");
-    dir.write("docks/NIGHT.ANS",
-              piece("\x1b[1;34m\xdb\xdb night falls on the HARBOUR \xdb\xdb\r\n", "Night", "Vesper"));
+    dir.write("docks/NIGHT.ANS", piece("\x1b[1;34m\xdb\xdb night falls on the HARBOUR \xdb\xdb\r\n",
+                                       "Night", "Vesper"));
     dir.write("docks/PLAIN.ASC", "no record, only words: lighthouse\r\n");
     vtest::make_zip(dir.path() / "hill.zip",
                     {{"HILL.ANS", piece("\x1b[33mLANTERN HILL\r\n", "Hill", "Quillon & Vesper")},
@@ -92,26 +91,27 @@ TEST(GallerySearch, TheFrontPageFindsAPieceByAWordOfItsTextAndByItsArtist) {
     EXPECT_TRUE(has(vtest::read_file(dir.path() / "out/index.html"),
                     "<script src=\"search.js\" defer></script>"));
 
-    dir.write("check.html",
-              "<!DOCTYPE html><iframe id=f src='out/index.html' style='width:1280px;height:800px'>"
-              "</iframe><pre id=r>waiting</pre><script>"
-              "const asks=['harbour','VESPER','lantern vesper','lighthouse','nowhere'];"
-              "let out='',at=0;const f=document.getElementById('f');"
-              "function hits(d){return [...d.querySelectorAll('#hits li a')]"
-              ".map(a=>a.getAttribute('href')).join(' ');}"
-              "function next(){const d=f.contentDocument,box=d.getElementById('find');"
-              "if(at>=asks.length){"
-              "const x=new XMLHttpRequest();x.open('GET','out/search.json',false);x.send();"
-              "out+='index '+JSON.parse(x.responseText).map(p=>p.page).sort().join(' ')+'\\n';"
-              "document.getElementById('r').textContent=out+'done';return;}"
-              "box.value=asks[at];box.dispatchEvent(new Event('input'));"
-              "out+=asks[at]+': '+hits(d)+'\\n';++at;setTimeout(next,100);}"
-              "f.onload=function(){const d=f.contentDocument;"
-              "(function wait(){const s=d.getElementById('search');"
-              "if(s&&!s.hidden&&d.getElementById('find')){"
-              "const x=d.getElementById('find');x.value='harbour';x.dispatchEvent(new Event('input'));"
-              "if(d.querySelectorAll('#hits li').length)return next();}"
-              "setTimeout(wait,100);})();};</script>");
+    dir.write(
+        "check.html",
+        "<!DOCTYPE html><iframe id=f src='out/index.html' style='width:1280px;height:800px'>"
+        "</iframe><pre id=r>waiting</pre><script>"
+        "const asks=['harbour','VESPER','lantern vesper','lighthouse','nowhere'];"
+        "let out='',at=0;const f=document.getElementById('f');"
+        "function hits(d){return [...d.querySelectorAll('#hits li a')]"
+        ".map(a=>a.getAttribute('href')).join(' ');}"
+        "function next(){const d=f.contentDocument,box=d.getElementById('find');"
+        "if(at>=asks.length){"
+        "const x=new XMLHttpRequest();x.open('GET','out/search.json',false);x.send();"
+        "out+='index '+JSON.parse(x.responseText).map(p=>p.page).sort().join(' ')+'\\n';"
+        "document.getElementById('r').textContent=out+'done';return;}"
+        "box.value=asks[at];box.dispatchEvent(new Event('input'));"
+        "out+=asks[at]+': '+hits(d)+'\\n';++at;setTimeout(next,100);}"
+        "f.onload=function(){const d=f.contentDocument;"
+        "(function wait(){const s=d.getElementById('search');"
+        "if(s&&!s.hidden&&d.getElementById('find')){"
+        "const x=d.getElementById('find');x.value='harbour';x.dispatchEvent(new Event('input'));"
+        "if(d.querySelectorAll('#hits li').length)return next();}"
+        "setTimeout(wait,100);})();};</script>");
     ASSERT_EQ(vtest::dump_dom(dir.path(), 60000, 180), 0);
     const std::string dom = vtest::read_file(dir.path() / "dom.html");
     ASSERT_TRUE(has(dom, "done")) << dom;
@@ -119,7 +119,8 @@ TEST(GallerySearch, TheFrontPageFindsAPieceByAWordOfItsTextAndByItsArtist) {
                       hill = "hill_zip/piece/hill_ans.html";
     for (const std::string line :
          {"harbour: " + night + "\n", "VESPER: " + night + " " + hill + "\n",
-          "lantern vesper: " + hill + "\n", "lighthouse: " + plain + "\n", std::string("nowhere: \n"),
+          "lantern vesper: " + hill + "\n", "lighthouse: " + plain + "\n",
+          std::string("nowhere: \n"),
           // Every piece shown, of both runs' packs; no program.
           "index " + night + " " + plain + " " + hill + "\n"})
         EXPECT_TRUE(has(dom, line)) << line << "\n" << dom;

@@ -165,6 +165,17 @@ TEST(GalleryWays, APiecesTextIsOnItsPageAndItsWordsDescribeIt) {
     EXPECT_TRUE(has(page, "alt=\"" + described)) << page;
     // A piece with no record: its words alone.
     EXPECT_TRUE(has(s.page("fire-95/piece/readme_nfo.html"), "alt=\"Fire &amp; Ice, 1995\""));
+
+    // A record naming code page 866: its text in Cyrillic, as its font draws it.
+    fs::create_directory(s.dir.path() / "ru");
+    vtest::SauceRecord ru;
+    ru.picture = "\x8f\xe0\xa8\xa2\xa5\xe2 \xdb\r\n";
+    ru.font = "IBM VGA 866";
+    s.dir.write("ru/R.ANS", ru.bytes());
+    ASSERT_EQ(murvex(s.dir.path(), {"--gallery", "out", "ru"}).exit_code, 0);
+    const std::string r = s.page("ru/piece/r_ans.html");
+    EXPECT_EQ(pretext(r), "\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82 \xe2\x96\x88\n");
+    EXPECT_TRUE(has(r, "of Vorkadelic: \xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82\"")) << r;
 }
 
 TEST(GalleryWays, DownloadsCarryThePacksOwnNames) {
