@@ -48,10 +48,12 @@ constexpr const char* script =
   var box = document.getElementById('search'), field = document.getElementById('find');
   var hits = document.getElementById('hits'), pieces = null;
   if (!box || !field || !hits) return;
-  box.hidden = false;
   var ask = new XMLHttpRequest();
+  // Shown once the index is in: a page the browser will not let read it
+  // (one opened from disk) keeps its box hidden, as without script.
   ask.onload = function () {
-    try { pieces = JSON.parse(ask.responseText); } catch (e) { pieces = []; }
+    try { pieces = JSON.parse(ask.responseText); } catch (e) { return; }
+    box.hidden = false;
     show();
   };
   ask.open('GET', 'search.json');
