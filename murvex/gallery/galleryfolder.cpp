@@ -1,7 +1,9 @@
 #include "murvex/gallery/galleryfolder.h"
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -11,6 +13,8 @@
 #include "murvex/convert/messages.h"
 #include "murvex/gallery/pagehtml.h"
 #include "murvex/gallery/picturework.h"
+#include "murvex/gallery/searchindex.h"
+#include "murvex/gallery/waysin.h"
 
 namespace murvex {
 
@@ -135,6 +139,44 @@ int GalleryFolder::open() {
     return 0;
 }
 
+// The site's search index, of the packs `dirs`, and the script that
+// searches it, beside the front page; whether both stand. A pack's own index
+// is read back only while it holds what the record says was written.
+bool GalleryFolder::writesearch(const std::vector<std::string>& dirs, std::set<std::string>& made,
+                                int& code) {
+    std::vector<std::string> packs;
+    for (const std::string& dir : dirs) {
+        const std::string rel = dir + "/" + searchindexname;
+        const auto it = record_.files.find(rel);
+        std::string text;
+        if (it == record_.files.end() || it->second.empty() ||
+            con::outfiledigest(rel) != it->second || !con::readoutfile(rel, text, recordmost))
+            continue;
+        packs.push_back(std::move(text));
+    }
+    const std::pair<const char*, std::string> files[] = {{searchindexname, siteindex(packs)},
+                                                         {searchscriptname, searchscript()}};
+    for (const auto& [rel, text] : files)
+        if (stranger(rel, false)) {
+            code = failed(args_.outdir + "/" + rel, std::string(notmade) + "; no search");
+            return false;
+        }
+    for (const auto& [rel, text] : files) record_.files.emplace(rel, "");
+    if (std::string why = save(); !why.empty()) {
+        code = unsaved(why);
+        return false;
+    }
+    for (const auto& [rel, text] : files) {
+        if (std::string why = putown(rel, text); !why.empty()) {
+            code = failed(args_.outdir + "/" + rel, why);
+            return false;
+        }
+        record_.files[rel] = con::sha256(text);
+        made.insert(rel);
+    }
+    return true;
+}
+
 int GalleryFolder::index(int code) {
     // Every pack whose page stands as written, whichever run made it; a
     // cover only where its file does.
@@ -154,10 +196,41 @@ int GalleryFolder::index(int code) {
         return std::tuple(a.day.empty(), a.day, packtitle(a.name), a.dir) <
                std::tuple(b.day.empty(), b.day, packtitle(b.name), b.dir);
     });
-    const std::string index = indexpage(packs);
+    std::vector<std::string> dirs;
+    for (const GalleryPack& p : packs) dirs.push_back(p.dir);
+    const std::vector<WayIn> ways = waysin(
+        record_.packs, dirs,
+        [&](const std::string& dir, const RecordPiece& p) {
+            return written(dir + "/" + piecepath(p.file)) && written(p.shown);
+        },
+        [this](const std::string& rel) { return stranger(rel, false); });
+    // Recorded before any is written, as a pack's names are.
+    for (const WayIn& w : ways) record_.files.emplace(w.page, "");
+    if (std::string why = save(); !why.empty()) return unsaved(why);
+    std::set<std::string> made{"index.html"};
+    for (const WayIn& w : ways) {
+        const std::string page = waypage(w);
+        if (std::string why = putown(w.page, page); !why.empty()) {
+            code = failed(args_.outdir + "/" + w.page, why);
+            continue;
+        }
+        record_.files[w.page] = con::sha256(page);
+        made.insert(w.page);
+    }
+    const bool search = writesearch(dirs, made, code);
+    const std::string index = indexpage(packs, search ? searchbox() : "", waylists(ways));
     if (std::string why = putown("index.html", index); !why.empty())
         return failed(args_.outdir + "/index.html", why);
     record_.files["index.html"] = con::sha256(index);
+    // The pages of ways in no piece takes any more go, as a pack's files do.
+    for (auto it = record_.files.begin(); it != record_.files.end();) {
+        if (it->first.find('/') != std::string::npos || made.count(it->first)) {
+            ++it;
+            continue;
+        }
+        con::removeoutfile(it->first);
+        it = con::outfileexists(it->first) ? std::next(it) : record_.files.erase(it);
+    }
     if (std::string why = save(); !why.empty()) return unsaved(why);
     return code;
 }

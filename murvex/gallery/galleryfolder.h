@@ -7,6 +7,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,7 @@ private:
     void writepages(PackTurn& t, int& code);
     PackEnd prune(PackTurn& t, int& code);
 
+    bool writesearch(const std::vector<std::string>& dirs, std::set<std::string>& made, int& code);
     std::string takefolder();
     void forgetgone();
     void removeparts();

@@ -1,14 +1,16 @@
 // The front page: every pack the gallery's folder holds, each with its
-// cover, group, date and count of pictures, linking to its page.
+// cover, group, date and count of pictures, linking to its page, under the
+// search box a script shows; then the pages by artist, group and year.
 #include "murvex/gallery/names.h"
 #include "murvex/gallery/page.h"
 #include "murvex/gallery/pagehtml.h"
 
 namespace murvex {
 
-std::string indexpage(const std::vector<GalleryPack>& packs) {
+std::string indexpage(const std::vector<GalleryPack>& packs, const std::string& search,
+                      const std::string& ways) {
     std::string out = pagehead("Art packs");
-    out += "<h1>Art packs</h1>\n<ul class=\"grid\">\n";
+    out += "<h1>Art packs</h1>\n" + search + "<ul class=\"grid\">\n";
     for (const GalleryPack& p : packs) {
         const std::string title = htmltext(packtitle(p.name));
         out += "<li><a href=\"" + p.dir + "/index.html\">";
@@ -23,7 +25,7 @@ std::string indexpage(const std::vector<GalleryPack>& packs) {
         if (!credits.empty()) out += "\n<dl>" + credits + "</dl>";
         out += "</li>\n";
     }
-    out += "</ul>\n";
+    out += "</ul>\n" + ways;
     return out + pagefoot();
 }
 

@@ -102,6 +102,25 @@ std::string htmltext(std::string_view s) {
     return out;
 }
 
+std::string downloadname(std::string_view name) {
+    const std::size_t slash = name.find_last_of("/\\");
+    if (slash != std::string_view::npos) name.remove_prefix(slash + 1);
+    std::string out;
+    for (std::size_t i = 0; i < name.size();) {
+        const std::size_t n = utf8length(name, i);
+        const std::string character(name.substr(i, n ? n : 1));
+        i += n ? n : 1;
+        const bool plain = n > 1 ? con::printablename(character) == character
+                                 : n == 1 && static_cast<unsigned char>(character[0]) >= 0x20 &&
+                                       character[0] != 0x7F &&
+                                       std::string_view("\"'\\/:*?<>|;").find(character[0]) ==
+                                           std::string_view::npos;
+        out += plain ? character : "_";
+    }
+    if (!out.empty() && out[0] == '.') out[0] = '_';
+    return out.empty() ? "download" : out;
+}
+
 std::string safename(std::string_view name) {
     std::string out;
     for (const char ch : name.substr(0, longest)) {

@@ -25,6 +25,14 @@ std::string htmltext(std::string_view utf8);
 // each byte its glyph as con::cp437text has it.
 std::string nametext(std::string_view name);
 
+// The name a browser saves a file under (a link's download attribute, which
+// a server may pass on in a header): the last part of `name` (UTF-8), with
+// every quote, backslash, separator, character Windows refuses in a name,
+// control and character messages write out made a '_', and a leading dot
+// too, so that it is never a dot file; "download" where nothing is left.
+// Text still to be escaped for the page.
+std::string downloadname(std::string_view name);
+
 // A name for a folder, or a file's before its extension: ASCII letters (made
 // lower-case), digits, '-' and '_' kept, every other byte (the dot too) a
 // '_', at most 64 bytes, never empty.

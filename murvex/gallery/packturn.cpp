@@ -15,6 +15,7 @@
 #include "murvex/gallery/galleryfolder.h"
 #include "murvex/gallery/pagehtml.h"
 #include "murvex/gallery/picturework.h"
+#include "murvex/gallery/searchindex.h"
 
 namespace murvex {
 
@@ -92,7 +93,7 @@ PackEnd GalleryFolder::claim(PackTurn& t, int& code) {
     const std::string& dir = t.pack.dir;
     std::vector<std::string> folders{dir, dir + "/full", dir + "/thumbs", dir + "/files",
                                      dir + "/piece"};
-    std::vector<std::string> names{dir + "/index.html"};
+    std::vector<std::string> names{dir + "/index.html", dir + "/" + searchindexname};
     NameSet taken;
     for (const FoundFile& f : t.files) {
         // A folder's file is named with its folder: its own name may be
@@ -183,7 +184,8 @@ void GalleryFolder::spread(PackTurn& t, int& code) {
     }
 }
 
-// Each shown piece's page, the pack's page and its archive for download.
+// Each shown piece's page, the pack's page and search index, and its archive
+// for download.
 void GalleryFolder::writepages(PackTurn& t, int& code) {
     const std::string& dir = t.pack.dir;
     std::size_t pieces = 0;
@@ -200,6 +202,7 @@ void GalleryFolder::writepages(PackTurn& t, int& code) {
     }
     t.pack.pictures = pieces;
     pages.emplace_back(dir + "/index.html", packpage(t.pack, t.shown));
+    pages.emplace_back(dir + "/" + searchindexname, packindex(t.pack, t.shown));
     if (!t.pack.archive.empty()) pages.emplace_back(dir + "/" + t.pack.archive, t.archived);
     for (const auto& [rel, text] : pages) {
         if (std::string why = putown(rel, text); !why.empty())
@@ -232,6 +235,13 @@ PackEnd GalleryFolder::prune(PackTurn& t, int& code) {
                       "",
                       pack.source};
     packcredits(t.shown, listed);
+    // The pieces the pages by artist, group and year list, whichever run
+    // writes them.
+    for (const GalleryPicture& p : t.shown)
+        if (p.kind != PieceKind::other && p.name.size() <= recordtextmost &&
+            !(p.author.empty() && p.group.empty() && p.day.empty()))
+            listed.pieces.push_back(
+                {p.file, dir + "/" + shownpath(p), p.name, p.title, p.author, p.group, p.day});
     record_.packs[dir] = listed;
     if (std::string why = save(); !why.empty()) {
         code = unsaved(why);

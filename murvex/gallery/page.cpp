@@ -61,8 +61,8 @@ std::string packpage(const GalleryPack& pack, const std::vector<GalleryPicture>&
            "</h1>\n<nav><a href=\"../index.html\">All packs</a> &middot; " +
            count(shown, "picture", "pictures");
     if (!pack.archive.empty())
-        out +=
-            " &middot; <a href=\"" + pack.archive + "\" download>" + htmltext(pack.name) + "</a>";
+        out += " &middot; <a href=\"" + pack.archive + "\" download=\"" +
+               htmltext(downloadname(pack.name)) + "\">" + htmltext(pack.name) + "</a>";
     out += "</nav>\n";
     if (!pack.nodownload.empty()) out += "<p>No download: " + htmltext(pack.nodownload) + ".</p>\n";
     out += "<ul class=\"grid\">\n";
@@ -74,7 +74,8 @@ std::string packpage(const GalleryPack& pack, const std::vector<GalleryPicture>&
                bytes(p.size);
         if (p.kind == PieceKind::drawn)
             out += ", " + std::to_string(p.columns) + "x" + std::to_string(p.rows);
-        out += " &middot; <a href=\"" + filepath(p.file, p.ext) + "\" download>file</a></p>";
+        out += " &middot; <a href=\"" + filepath(p.file, p.ext) + "\" download=\"" +
+               htmltext(downloadname(p.name)) + "\">file</a></p>";
         std::string credits;
         credit(credits, "Title", p.title);
         credit(credits, "Author", p.author);
@@ -88,8 +89,9 @@ std::string packpage(const GalleryPack& pack, const std::vector<GalleryPicture>&
         out += "<h2>Other files</h2>\n<table>\n";
         for (const GalleryPicture& p : pictures)
             if (p.kind == PieceKind::other)
-                out += "<tr><td><a href=\"" + filepath(p.file, p.ext) + "\" download>" +
-                       htmltext(p.name) + "</a></td><td>" + bytes(p.size) + "</td></tr>\n";
+                out += "<tr><td><a href=\"" + filepath(p.file, p.ext) + "\" download=\"" +
+                       htmltext(downloadname(p.name)) + "\">" + htmltext(p.name) + "</a></td><td>" +
+                       bytes(p.size) + "</td></tr>\n";
         out += "</table>\n";
     }
     return out + pagefoot();

@@ -32,6 +32,9 @@ struct GalleryPicture {
     std::string day;  // the record's date as CCYYMMDD where sound, else empty
     // Every field of the record as --info tells it, label and value.
     std::vector<std::pair<std::string, std::string>> sauce;
+    // drawn: its characters as lines of UTF-8 (piecetext), "" for a file
+    // that is no text picture.
+    std::string text;
 };
 
 // A pack as the pages show it; on the front page, as the record keeps it.
@@ -59,8 +62,10 @@ std::string packpage(const GalleryPack& pack, const std::vector<GalleryPicture>&
 // The page of pictures[at].
 std::string piecepage(const GalleryPack& pack, const std::vector<GalleryPicture>& pictures,
                       std::size_t at);
-// Every pack, in the order given.
-std::string indexpage(const std::vector<GalleryPack>& packs);
+// Every pack, in the order given, under the search box `search` and above
+// the lists of the ways in `ways` (HTML made by searchbox and waylists).
+std::string indexpage(const std::vector<GalleryPack>& packs, const std::string& search = "",
+                      const std::string& ways = "");
 
 // The pack's name without its archive's ending ("vrk-0197.zip" is "vrk-0197").
 std::string packtitle(const std::string& name);

@@ -26,14 +26,24 @@ constexpr const char* style =
     ".name{color:#fff;font-weight:bold}"
     "dl{display:grid;grid-template-columns:7em minmax(0,1fr);margin:.3em 0}dt{grid-column:1}"
     "dd{grid-column:2;margin:0;overflow-wrap:anywhere}p{margin:.3em 0}"
-    "table{border-collapse:collapse}td{padding:0 1em 0 0;overflow-wrap:anywhere}";
+    "table{border-collapse:collapse}td{padding:0 1em 0 0;overflow-wrap:anywhere}"
+    ".ways{list-style:none;padding:0;display:flex;flex-wrap:wrap;gap:.3em 1.5em}"
+    ".ways li{overflow-wrap:anywhere}"
+    "summary{cursor:pointer;color:#5ff}"
+    "pre{overflow:auto;max-width:100%;color:#ccc;line-height:1.2}"
+    "input{background:#000;color:#fff;border:1px solid #555;font:inherit;padding:.3em;"
+    "width:min(100%,30em);box-sizing:border-box}#hits{margin-bottom:1em}";
 
 }  // namespace
 
-std::string pagehead(const std::string& title) {
+std::string pagehead(const std::string& title, const std::string& description) {
     return "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
            "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>" +
-           htmltext(title) + "</title>\n<style>" + style + "</style>\n</head>\n<body>\n";
+           htmltext(title) + "</title>\n" +
+           (description.empty()
+                ? ""
+                : "<meta name=\"description\" content=\"" + htmltext(description) + "\">\n") +
+           "<style>" + style + "</style>\n</head>\n<body>\n";
 }
 
 std::string pagefoot() { return "</body>\n</html>\n"; }

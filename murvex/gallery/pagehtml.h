@@ -7,9 +7,9 @@
 
 namespace murvex {
 
-// The page's start up to and with <body>, under the title (text, escaped
-// here).
-std::string pagehead(const std::string& title);
+// The page's start up to and with <body>, under the title and with the
+// description search engines show, where one is given (text, escaped here).
+std::string pagehead(const std::string& title, const std::string& description = "");
 std::string pagefoot();
 // "1,234 bytes".
 std::string bytes(uint64_t n);

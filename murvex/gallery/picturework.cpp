@@ -13,6 +13,7 @@
 #include "murvex/formats/readfile.h"
 #include "murvex/gallery/filetype.h"
 #include "murvex/gallery/names.h"
+#include "murvex/gallery/piecetext.h"
 #include "murvex/sauce/sauce.h"
 
 namespace murvex {
@@ -81,16 +82,16 @@ std::string kindname(PieceKind k) {
 // The worker's answer as one table that the worker writes and the program
 // reads back in the same order: the piece's kind, what its page says, its
 // size in cells, the extension its copy is published under, the digests of
-// its copy, full picture and thumbnail, then how many of its record's
+// its copy, full picture and thumbnail, its text, then how many of its record's
 // fields follow as label and value.
 struct Answer {
     std::string kind, rows, columns, count;
     PictureDone done;
 
-    std::array<std::string*, 15> table() {
+    std::array<std::string*, 16> table() {
         GalleryPicture& p = done.picture;
         return {&kind, &p.title, &p.author, &p.group,   &p.date,    &p.day,      &p.format, &p.font,
-                &rows, &columns, &p.ext,    &done.copy, &done.full, &done.thumb, &count};
+                &rows, &columns, &p.ext,    &done.copy, &done.full, &done.thumb, &p.text,   &count};
     }
 };
 
@@ -136,6 +137,8 @@ std::string makepicture(const PictureJob& j) {
             return fail("its PNG image would be " + over + ", as --export draws");
         p.rows = pic.rows;
         p.columns = pic.look.columns;
+        if (pic.other.empty())
+            p.text = piecetext(pic.cells, pic.rows, pic.look.columns, pic.look.face);
         // A font the record names and murvex lacks is said beside the one drawn.
         p.font = fontwords(pic.look) + (note.empty() ? "" : "; " + note);
         p.format = pic.other.empty() ? formatname(pic.format) : pic.other;
@@ -221,6 +224,7 @@ std::string readanswer(const std::string& answer, const PictureJob& j, PictureDo
                  p.day.find_first_not_of("0123456789") == std::string::npos;
     for (const std::string* d : {&done.full, &done.thumb})
         sound = sound && (drawn ? hexdigest(*d) : d->empty());
+    sound = sound && (drawn || p.text.empty());
     bool possible = false;
     for (const std::string& e : possibleexts(j.ext)) possible = possible || e == p.ext;
     // An image is one only under an image's extension.

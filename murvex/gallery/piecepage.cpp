@@ -1,9 +1,10 @@
-// A piece's own page: the picture whole at its size, what it is, every field
-// of its SAUCE record that holds something, and the ways on: its file, its
-// pack, the pieces before and after it.
+// A piece's own page: the picture whole at its size, its text under a
+// switch, what it is, every field of its SAUCE record that holds something,
+// and the ways on: its file, its pack, the pieces before and after it.
 #include "murvex/gallery/names.h"
 #include "murvex/gallery/page.h"
 #include "murvex/gallery/pagehtml.h"
+#include "murvex/gallery/piecetext.h"
 
 namespace murvex {
 
@@ -26,13 +27,30 @@ const GalleryPicture* beside(const std::vector<GalleryPicture>& pictures, std::s
     return nullptr;
 }
 
+// What the piece is, in words, from its record: "Title by Author of Group".
+std::string credits(const GalleryPicture& p) {
+    std::string out = p.title;
+    if (!p.author.empty()) out += (out.empty() ? "by " : " by ") + p.author;
+    if (!p.group.empty()) out += (out.empty() ? "" : " ") + std::string("of ") + p.group;
+    return out;
+}
+
+// The words that stand for the picture where it cannot be seen (alt) and in
+// a search engine's list: its credits and the first of its text's words.
+std::string described(const GalleryPicture& p, std::size_t most) {
+    std::string out = credits(p);
+    const std::string words = firstwords(p.text, most);
+    if (!words.empty()) out += (out.empty() ? "" : ": ") + words;
+    return out.empty() ? p.name : out;
+}
+
 }  // namespace
 
 std::string piecepage(const GalleryPack& pack, const std::vector<GalleryPicture>& pictures,
                       std::size_t at) {
     const GalleryPicture& p = pictures[at];
     const std::string name = htmltext(p.name);
-    std::string out = pagehead(p.name + " - " + packtitle(pack.name));
+    std::string out = pagehead(p.name + " - " + packtitle(pack.name), described(p, 160));
     out += "<h1>" + name + "</h1>\n<nav><a href=\"../../index.html\">All packs</a> &middot; " +
            "<a href=\"../index.html\">" + htmltext(packtitle(pack.name)) + "</a>";
     if (const GalleryPicture* prev = beside(pictures, at, -1))
@@ -44,7 +62,21 @@ std::string piecepage(const GalleryPack& pack, const std::vector<GalleryPicture>
     out += "</nav>\n";
     const std::string image =
         p.kind == PieceKind::drawn ? fullpath(p.file) : filepath(p.file, p.ext);
-    out += "<div class=\"full\"><img src=\"../" + image + "\" alt=\"" + name + "\"></div>\n<dl>\n";
+    out += "<div class=\"full\"><img src=\"../" + image + "\" alt=\"" +
+           htmltext(described(p, 400)) + "\"></div>\n";
+    // Its characters to read, copy and search, folded away under the
+    // picture: a switch that needs no script.
+    if (!p.text.empty()) {
+        out += "<details><summary>Text</summary><pre>\n";
+        for (std::size_t from = 0; from < p.text.size();) {
+            const std::size_t end = p.text.find('\n', from);
+            out += htmltext(p.text.substr(from, end - from)) + "\n";
+            if (end == std::string::npos) break;
+            from = end + 1;
+        }
+        out += "</pre></details>\n";
+    }
+    out += "<dl>\n";
     row(out, "File", p.name + (p.dosname != p.name ? " (" + p.dosname + ")" : ""));
     row(out, "Size", bytes(p.size));
     if (p.kind == PieceKind::drawn) {
@@ -55,8 +87,8 @@ std::string piecepage(const GalleryPack& pack, const std::vector<GalleryPicture>
     } else {
         row(out, "Format", "image, shown as it is");
     }
-    out += "</dl>\n<p><a href=\"../" + filepath(p.file, p.ext) + "\" download>Download " + name +
-           "</a></p>\n";
+    out += "</dl>\n<p><a href=\"../" + filepath(p.file, p.ext) + "\" download=\"" +
+           htmltext(downloadname(p.name)) + "\">Download " + name + "</a></p>\n";
     if (!p.sauce.empty()) {
         out += "<h2>SAUCE</h2>\n<dl>\n";
         for (const auto& [label, value] : p.sauce) row(out, label, value);

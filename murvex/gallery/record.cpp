@@ -47,14 +47,10 @@ std::string hex(std::string_view s) {
     return out;
 }
 
-// The most bytes a pack's text may hold: more than any name a command line
-// gives or a group a record holds.
-constexpr std::size_t textmost = 4096;
-
 bool unhex(std::string_view h, std::string& out) {
     out.clear();
     if (h == "-") return true;
-    if (h.empty() || h.size() % 2 || h.size() > 2 * textmost ||
+    if (h.empty() || h.size() % 2 || h.size() > 2 * recordtextmost ||
         h.find_first_not_of("0123456789abcdef") != std::string_view::npos)
         return false;
     const auto value = [](char c) { return c <= '9' ? c - '0' : c - 'a' + 10; };
@@ -72,9 +68,7 @@ bool packfile(std::string_view f, const std::string& dir, std::string& out) {
     return true;
 }
 
-// "pack DIR PICTURES DAY COVER ARCHIVE NAME GROUP SOURCE", each "-" where
-// empty; an older version's line has no SOURCE.
-bool readpack(std::string_view l, Record& r, std::set<std::string>& sources) {
+std::vector<std::string_view> words(std::string_view l) {
     std::vector<std::string_view> w;
     for (std::size_t from = 0;;) {
         const std::size_t space = l.find(' ', from);
@@ -82,6 +76,20 @@ bool readpack(std::string_view l, Record& r, std::set<std::string>& sources) {
         if (space == std::string_view::npos) break;
         from = space + 1;
     }
+    return w;
+}
+
+bool dayword(std::string_view w, std::string& day) {
+    if (w != "-" && (w.size() != 8 || w.find_first_not_of("0123456789") != std::string_view::npos))
+        return false;
+    day = w == "-" ? "" : std::string(w);
+    return true;
+}
+
+// "pack DIR PICTURES DAY COVER ARCHIVE NAME GROUP SOURCE", each "-" where
+// empty; an older version's line has no SOURCE.
+bool readpack(std::string_view l, Record& r, std::set<std::string>& sources) {
+    const std::vector<std::string_view> w = words(l);
     if ((w.size() != 8 && w.size() != 9) || w[0] != "pack" || !plainname(w[1]) ||
         w[1].find('.') != std::string_view::npos || !r.folders.count(std::string(w[1])))
         return false;
@@ -91,10 +99,7 @@ bool readpack(std::string_view l, Record& r, std::set<std::string>& sources) {
         w[2].find_first_not_of("0123456789") != std::string_view::npos)
         return false;
     p.pictures = std::stoul(std::string(w[2]));
-    if (w[3] != "-" &&
-        (w[3].size() != 8 || w[3].find_first_not_of("0123456789") != std::string_view::npos))
-        return false;
-    p.day = w[3] == "-" ? "" : std::string(w[3]);
+    if (!dayword(w[3], p.day)) return false;
     if (!packfile(w[4], dir, p.cover) || !packfile(w[5], dir, p.archive) || !unhex(w[6], p.name) ||
         !unhex(w[7], p.group) || p.name.empty() || r.packs.count(dir))
         return false;
@@ -103,6 +108,23 @@ bool readpack(std::string_view l, Record& r, std::set<std::string>& sources) {
         p.source = w[8];
     }
     r.packs[dir] = std::move(p);
+    return true;
+}
+
+// "piece DIR FILE SHOWN NAME TITLE AUTHOR GROUP DAY", after DIR's pack line.
+bool readpiece(std::string_view l, Record& r) {
+    const std::vector<std::string_view> w = words(l);
+    if (w.size() != 9) return false;
+    const auto pack = r.packs.find(std::string(w[1]));
+    if (pack == r.packs.end() || !plainname(w[2]) || w[2].find('.') != std::string_view::npos)
+        return false;
+    RecordPiece p;
+    p.file = w[2];
+    if (!packfile(w[3], pack->first, p.shown) || p.shown.empty() || !unhex(w[4], p.name) ||
+        p.name.empty() || !unhex(w[5], p.title) || !unhex(w[6], p.author) ||
+        !unhex(w[7], p.group) || !dayword(w[8], p.day))
+        return false;
+    pack->second.pieces.push_back(std::move(p));
     return true;
 }
 
@@ -131,6 +153,10 @@ std::optional<Record> readrecord(std::string_view text) {
             if (!readpack(l, r, sources)) return std::nullopt;
             continue;
         }
+        if (l.starts_with("piece ")) {
+            if (!readpiece(l, r)) return std::nullopt;
+            continue;
+        }
         const std::size_t space = l.rfind(' ');
         if (!l.starts_with("file ") || space < 5) return std::nullopt;
         const std::string_view path = l.substr(5, space - 5), digest = l.substr(space + 1);
@@ -147,11 +173,16 @@ std::string writerecord(const Record& r) {
     for (const auto& [path, digest] : r.files)
         out += "file " + path + " " + (digest.empty() ? "-" : digest) + "\n";
     // After the folders, which a pack's line must name.
-    for (const auto& [dir, p] : r.packs)
+    for (const auto& [dir, p] : r.packs) {
         out += "pack " + dir + " " + std::to_string(p.pictures) + " " +
                (p.day.empty() ? "-" : p.day) + " " + (p.cover.empty() ? "-" : p.cover) + " " +
                (p.archive.empty() ? "-" : p.archive) + " " + hex(p.name) + " " + hex(p.group) +
                " " + (p.source.empty() ? "-" : p.source) + "\n";
+        for (const RecordPiece& c : p.pieces)
+            out += "piece " + dir + " " + c.file + " " + c.shown + " " + hex(c.name) + " " +
+                   hex(c.title) + " " + hex(c.author) + " " + hex(c.group) + " " +
+                   (c.day.empty() ? "-" : c.day) + "\n";
+    }
     return out;
 }
 

@@ -14,6 +14,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace murvex {
 
@@ -22,6 +23,21 @@ inline constexpr const char* recordname = ".murvex-gallery";
 // time and memory a run spends before the first file (a record this large
 // lists some 500,000 files). The gallery writes none larger, and reads none.
 inline constexpr std::size_t recordmost = 48u << 20;
+
+// The most bytes a pack's or piece's text may hold: more than any name a
+// command line gives or a field a SAUCE record holds. A piece's name may be
+// longer (a file deep in folders): it is then not recorded.
+inline constexpr std::size_t recordtextmost = 4096;
+
+// A piece of a pack as the pages by artist, group and year list it: only
+// one whose record credits someone or dates it.
+struct RecordPiece {
+    std::string file;   // its safe name: its page is piece/FILE.html in its pack's folder
+    std::string shown;  // the image it is shown by, a recorded file inside its pack's folder
+    std::string name;   // its own name in the pack, printable
+    std::string title, author, group;
+    std::string day;  // CCYYMMDD, or empty
+};
 
 // A pack as the front page lists it, by its folder.
 struct RecordPack {
@@ -36,6 +52,7 @@ struct RecordPack {
     // record of an older version, the folder then taken by the first pack
     // of its name.
     std::string source;
+    std::vector<RecordPiece> pieces;
 };
 
 struct Record {
@@ -53,7 +70,8 @@ struct Record {
 // path made of names as the gallery gives them (letters, digits, '-', '_',
 // at most one '.', none first), every digest 64 hex digits, every pack's
 // folder one it records, its cover and archive files inside that folder, no
-// two packs of one source.
+// two packs of one source, each piece after its pack's line with the image
+// it is shown by inside its pack's folder.
 std::optional<Record> readrecord(std::string_view text);
 std::string writerecord(const Record& r);
 

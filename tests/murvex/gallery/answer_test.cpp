@@ -25,11 +25,11 @@ std::string answer(const std::vector<std::string>& fields) {
 
 // A drawn piece: kind, title, author, group, date, day, format, font, rows,
 // columns, extension, the copy's, full picture's and thumbnail's digests,
-// and two record fields.
+// its text, and two record fields.
 std::vector<std::string> drawn() {
-    return {"d",       "Dusk",  "Ilse", "VRK",   "1994-03-01", "19940301",  "ANSI",
-            "IBM VGA", "25",    "80",   "ans",   digest('a'),  digest('b'), digest('c'),
-            "2",       "Title", "Dusk", "Group", "VRK"};
+    return {"d",       "Dusk", "Ilse",  "VRK",  "1994-03-01", "19940301",  "ANSI",
+            "IBM VGA", "25",   "80",    "ans",  digest('a'),  digest('b'), digest('c'),
+            "DUSK\n",  "2",    "Title", "Dusk", "Group",      "VRK"};
 }
 
 const PictureJob job{"pack", "DUSK.ANS", "dusk.ans", "ANS", nullptr, nullptr, ""};
@@ -52,6 +52,7 @@ TEST(GalleryAnswer, EveryFieldIsReadBackInItsPlace) {
     EXPECT_EQ(d.copy, digest('a'));
     EXPECT_EQ(d.full, digest('b'));
     EXPECT_EQ(d.thumb, digest('c'));
+    EXPECT_EQ(p.text, "DUSK\n");
     ASSERT_EQ(p.sauce.size(), 2u);
     EXPECT_EQ(p.sauce[1].first, "Group");
     EXPECT_EQ(p.sauce[1].second, "VRK");
@@ -79,7 +80,7 @@ TEST(GalleryAnswer, AnAnswerThatMakesNoSenseIsRefusedWhole) {
         {"a piece not drawn, with a full picture's digest", 0, "o"},
         {"a copy's digest that is no digest", 11, digest('A')},
         {"a drawn piece without a thumbnail", 13, ""},
-        {"more record fields than follow", 14, "3"},
+        {"more record fields than follow", 15, "3"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> fields = drawn();

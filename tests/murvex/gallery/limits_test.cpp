@@ -117,7 +117,7 @@ with zipfile.ZipFile('big.zip', 'w') as z:
     EXPECT_NE(page.find("<p>No download: the archive has "), std::string::npos) << page;
     EXPECT_NE(page.find(" bytes, more than the 80 MiB the gallery copies.</p>"), std::string::npos)
         << page;
-    EXPECT_EQ(page.find("download>big.zip"), std::string::npos);
+    EXPECT_EQ(page.find("download=\"big.zip"), std::string::npos);
     EXPECT_NE(r.err.find("murvex: big.zip: no download: the archive has "), std::string::npos)
         << r.err;
     for (const auto& e : fs::directory_iterator(dir.path() / "out/big_zip"))

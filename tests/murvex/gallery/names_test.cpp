@@ -169,6 +169,30 @@ TEST(Names, NameSetKeepsNamesApart) {
     }
 }
 
+// The name a browser saves a file under: what the pack calls it, with
+// nothing a header or a file system would take for something else.
+TEST(Names, DownloadNamesKeepThePacksNameButNothingAHeaderOrFolderReads) {
+    const struct {
+        std::string in, out;
+    } cases[] = {
+        {"Wide Piece.ans", "Wide Piece.ans"},
+        {"scene-2018.zip", "scene-2018.zip"},
+        {"sub/deeper/LOGO.ANS", "LOGO.ANS"},  // the last part alone
+        {"..\\x\\evil.bat", "evil.bat"},
+        {"a\"b'c.ans", "a_b_c.ans"},
+        {"x;filename=y.exe", "x_filename=y.exe"},
+        {"c:*?<>|.txt", "c______.txt"},
+        {"tab\there\r\n\x7f", "tab_here___"},
+        {".htaccess", "_htaccess"},
+        {"caf\xc3\xa9 \xe2\x96\x88.ans", "caf\xc3\xa9 \xe2\x96\x88.ans"},
+        {"a\xe2\x80\xaegpj.exe", "a_gpj.exe"},  // a bidirectional override
+        {"\xc2\x85x\xff", "__x_"},              // a C1 control, a byte not UTF-8
+        {"", "download"},
+        {"dir/", "download"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(murvex::downloadname(c.in), c.out) << c.in;
+}
+
 // Many takes of names at the length limit, and of names that once suffixed
 // meet the others: every one safe, and no two alike.
 TEST(Names, NameSetGivesManySafeNamesNoTwoAlike) {

@@ -14,6 +14,7 @@
 
 #include "console/monitor/font.h"
 #include "murvex/gallery/gallery_run.h"
+#include "murvex/gallery/page_checks.h"
 #include "murvex/sauce_record.h"
 #include "support/browser.h"
 #include "support/format_writers.h"
@@ -27,63 +28,12 @@
 namespace {
 
 namespace fs = std::filesystem;
+using gallery_tests::has;
 using gallery_tests::links;
 using gallery_tests::murvex;
+using gallery_tests::strangemarkup;
+using gallery_tests::walk;
 using vtest::TempDir;
-
-// Why the page's elements do not nest as HTML has them, or nothing: every
-// element but the void ones closed, innermost first, no link in a link, no
-// block in a paragraph.
-std::string nesting(const std::string& page) {
-    std::vector<std::string> open;
-    for (std::size_t at = page.find('<'); at != std::string::npos; at = page.find('<', at + 1)) {
-        if (page.compare(at, 2, "<!") == 0) continue;
-        const bool closing = page[at + 1] == '/';
-        std::size_t end = at + 1 + closing;
-        while (end < page.size() && std::isalnum(static_cast<unsigned char>(page[end]))) ++end;
-        const std::string tag = page.substr(at + 1 + closing, end - at - 1 - closing);
-        if (tag == "meta" || tag == "img") continue;
-        if (!closing) {
-            if (tag == "a" && std::find(open.begin(), open.end(), "a") != open.end())
-                return "a link in a link at " + std::to_string(at);
-            if (!open.empty() && open.back() == "p" &&
-                (tag == "div" || tag == "dl" || tag == "ul" || tag == "table" || tag == "p"))
-                return "<" + tag + "> in a paragraph at " + std::to_string(at);
-            open.push_back(tag);
-            if (tag == "style") at = page.find("</style>", at) - 1;
-            continue;
-        }
-        if (open.empty() || open.back() != tag)
-            return "</" + tag + "> closes <" + (open.empty() ? "" : open.back()) + "> at " +
-                   std::to_string(at);
-        open.pop_back();
-    }
-    return open.empty() ? "" : "<" + open.back() + "> never closed";
-}
-
-// Every page under `out`, its elements nested as HTML has them and each
-// link and image on it an ordinary file inside `out`; the pages by their
-// path there.
-std::set<std::string> walk(const fs::path& out) {
-    std::set<std::string> pages;
-    const std::string root = fs::canonical(out).string() + "/";
-    for (const auto& e : fs::recursive_directory_iterator(out)) {
-        if (e.path().extension() != ".html") continue;
-        pages.insert(fs::relative(e.path(), out).string());
-        const std::string page = vtest::read_file(e.path());
-        EXPECT_EQ(nesting(page), "") << e.path();
-        for (const std::string& l : links(page)) {
-            const fs::path target = e.path().parent_path() / l;
-            EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(target))) << e.path() << ": " << l;
-            EXPECT_TRUE(fs::weakly_canonical(target).string().starts_with(root)) << l;
-        }
-    }
-    return pages;
-}
-
-bool has(const std::string& page, const std::string& what) {
-    return page.find(what) != std::string::npos;
-}
 
 // The value of the attribute `attr` of the first link whose tag holds `mark`.
 std::string linkwith(const std::string& page, const std::string& mark) {
@@ -149,12 +99,14 @@ TEST(GalleryPages, APackShownAsItsRecordsSayUnderItsOwnNames) {
     EXPECT_TRUE(has(page, "<img src=\"files/logo_png.png\""));
     EXPECT_FALSE(fs::exists(pack / "full/logo_png.png"));
     // The program listed for download with its size, no page of its own.
-    EXPECT_TRUE(has(page, "<a href=\"files/tool_com.bin\" download>TOOL.COM</a></td><td>13 bytes"))
+    EXPECT_TRUE(has(
+        page, "<a href=\"files/tool_com.bin\" download=\"TOOL.COM\">TOOL.COM</a></td><td>13 bytes"))
         << page;
     EXPECT_FALSE(fs::exists(pack / "piece/tool_com.html"));
     // The archive itself, for download.
     EXPECT_EQ(vtest::read_file(pack / "scene-2018_zip.zip"), s.zip);
-    EXPECT_TRUE(has(page, "<a href=\"scene-2018_zip.zip\" download>scene-2018.zip</a>"));
+    EXPECT_TRUE(
+        has(page, "<a href=\"scene-2018_zip.zip\" download=\"scene-2018.zip\">scene-2018.zip</a>"));
 
     const std::string wide = vtest::read_file(pack / "piece/wide_piece_ans.html");
     for (const std::string field :
@@ -256,15 +208,18 @@ TEST(GalleryPages, TheFrontPageListsEveryPackWhicheverRunMadeIt) {
           "<dt>Group</dt><dd>Elders</dd><dt>Date</dt><dd>1996-01-01</dd>"})
         EXPECT_TRUE(has(index, shown)) << shown << "\n" << index;
     // A directory pack has no archive to download.
-    EXPECT_FALSE(has(vtest::read_file(s / "out/old_pack/index.html"), "download>old pack"));
+    EXPECT_FALSE(has(vtest::read_file(s / "out/old_pack/index.html"), "download=\"old pack"));
 
     const std::set<std::string> pages = walk(s / "out");
     for (const std::string p :
          {"index.html", "scene-2018_zip/index.html", "scene-2018_zip/piece/wide_piece_ans.html",
           "scene-2018_zip/piece/logo_png.html", "scene-2018_zip/piece/file_id_diz.html",
-          "old_pack/index.html", "old_pack/piece/old_ans.html"})
+          "old_pack/index.html", "old_pack/piece/old_ans.html",
+          // The ways in of both runs' records.
+          "artist-quillon.html", "group-arcadia.html", "group-elders.html", "year-1996.html",
+          "year-2018.html"})
         EXPECT_EQ(pages.count(p), 1u) << p;
-    EXPECT_EQ(pages.size(), 7u);
+    EXPECT_EQ(pages.size(), 12u);
 }
 
 // Dated packs first, oldest first, then the undated by name: an undated
@@ -313,51 +268,6 @@ TEST(GalleryPages, APacksFileIdDizIsItsCoverInAnyCase) {
             << index;
 }
 
-// Tags and attributes the gallery writes; anything else on a page is text
-// that came through unescaped.
-const std::set<std::string> tags = {"html", "head", "meta", "title", "style", "body", "h1",
-                                    "h2",   "nav",  "a",    "ul",    "li",    "img",  "p",
-                                    "dl",   "dt",   "dd",   "div",   "table", "tr",   "td"};
-const std::set<std::string> attributes = {"lang", "charset", "name", "content",  "href",
-                                          "src",  "alt",     "rel",  "download", "class"};
-
-// Why the page holds markup the gallery does not write, or nothing.
-std::string strangemarkup(const std::string& page) {
-    for (std::size_t at = page.find('<'); at != std::string::npos; at = page.find('<', at + 1)) {
-        std::size_t i = at + 1;
-        if (page[i] == '!') continue;  // the doctype
-        if (page[i] == '/') ++i;
-        std::size_t end = i;
-        while (end < page.size() && std::isalnum(static_cast<unsigned char>(page[end]))) ++end;
-        const std::string tag = page.substr(i, end - i);
-        if (!tags.count(tag)) return "tag <" + tag + "> at " + std::to_string(at);
-        if (tag == "style") {
-            at = page.find("</style>", at);
-            continue;
-        }
-        const std::size_t close = page.find('>', end);
-        // Each attribute a known name, its value quoted and holding no quote.
-        for (std::size_t a = end; a < close;) {
-            while (a < close && page[a] == ' ') ++a;
-            std::size_t n = a;
-            while (n < close &&
-                   (std::isalnum(static_cast<unsigned char>(page[n])) || page[n] == '-'))
-                ++n;
-            if (n == a) break;
-            if (!attributes.count(page.substr(a, n - a)))
-                return "attribute " + page.substr(a, n - a);
-            a = n;
-            if (page[a] == '=') {
-                if (page[a + 1] != '"') return "unquoted value at " + std::to_string(a);
-                a = page.find('"', a + 2) + 1;
-            }
-        }
-    }
-    for (const std::string& l : links(page))
-        if (l.find(':') != std::string::npos) return "a link with a scheme: " + l;
-    return {};
-}
-
 TEST(GalleryPages, HostileNamesAndRecordsAreTextOnEveryPage) {
     TempDir dir;
     vtest::SauceRecord s;
@@ -374,7 +284,9 @@ TEST(GalleryPages, HostileNamesAndRecordsAreTextOnEveryPage) {
     const auto r = murvex(dir.path(), {"--gallery", "out", "<a href=x>.zip"});
     ASSERT_EQ(r.exit_code, 0) << r.err;
     const std::set<std::string> pages = walk(dir.path() / "out");
-    EXPECT_EQ(pages.size(), 4u);  // the front page, the pack's, a piece's and the image's
+    // The front page, the pack's, a piece's and the image's; the piece's
+    // artist, group and year.
+    EXPECT_EQ(pages.size(), 7u);
     for (const std::string& p : pages) {
         const std::string page = vtest::read_file(dir.path() / "out" / p);
         EXPECT_EQ(strangemarkup(page), "") << p;
@@ -451,8 +363,9 @@ TEST(GalleryPages, ABrowserLoadsEveryImageOfEveryPage) {
         images += std::stoul(line.substr(line.find(" images ") + 8));
     }
     // Two covers; three pictures and one on the pack pages; one on each
-    // of the four piece pages.
-    EXPECT_EQ(images, 2u + 4u + 4u);
+    // of the four piece pages; the record's piece on its artist's, group's
+    // and year's.
+    EXPECT_EQ(images, 2u + 4u + 4u + 3u);
 }
 
 }  // namespace

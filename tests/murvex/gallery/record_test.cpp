@@ -54,6 +54,29 @@ TEST(GalleryRecord, PacksReadBackAsWritten) {
     }
 }
 
+// The pieces the pages by artist, group and year list come back as
+// written, after their pack's line, whatever bytes their credits hold.
+TEST(GalleryRecord, PiecesReadBackAsWritten) {
+    Record r;
+    r.madeby = "murvex";
+    r.folders = {"a", "b"};
+    r.packs["a"] = {"a", 2, "", "", "", "", ""};
+    r.packs["a"].pieces = {
+        {"x_ans", "a/thumbs/x_ans.png", "X.ANS", "T \"<", "a & b/c", "G\xff", "19960101"},
+        {"y_png", "a/files/y_png.png", "sub/Y.png", "", "", "", ""}};
+    r.packs["b"] = {"b", 0, "", "", "", "", ""};
+    const auto back = readrecord(writerecord(r));
+    ASSERT_TRUE(back);
+    const auto& pieces = back->packs.at("a").pieces;
+    ASSERT_EQ(pieces.size(), 2u);
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        const murvex::RecordPiece &p = r.packs["a"].pieces[i], &q = pieces[i];
+        EXPECT_EQ(std::tie(q.file, q.shown, q.name, q.title, q.author, q.group, q.day),
+                  std::tie(p.file, p.shown, p.name, p.title, p.author, p.group, p.day));
+    }
+    EXPECT_TRUE(back->packs.at("b").pieces.empty());
+}
+
 TEST(GalleryRecord, AnyLineNotTheGallerysRefusesTheWhole) {
     const std::string head = "murvex gallery record 1\nmade by murvex\n";
     const std::string refused[] = {
@@ -94,6 +117,24 @@ TEST(GalleryRecord, AnyLineNotTheGallerysRefusesTheWhole) {
         folder + "pack p 1 - - - 61 - - x\n",                   // a field more
         folder + "pack p 1 - - - 61 -\npack p 1 - - - 61 -\n",  // twice
     };
+    // A piece's line: after its pack's, its image inside that pack's folder,
+    // its name a safe one, its name and credits hex.
+    const std::string packed = folder + "pack p 1 - - - 61 -\n";
+    const std::string piece[] = {
+        folder + "piece p x p/t.png 61 - - - -\n",      // before its pack
+        packed + "piece q x p/t.png 61 - - - -\n",      // no such pack
+        packed + "piece p x ../t.png 61 - - - -\n",     // its image outside
+        packed + "piece p x q/t.png 61 - - - -\n",      // another pack's
+        packed + "piece p x - 61 - - - -\n",            // no image
+        packed + "piece p x.y p/t.png 61 - - - -\n",    // a name with a dot
+        packed + "piece p ../x p/t.png 61 - - - -\n",   // a name with a way out
+        packed + "piece p x p/t.png - - - - -\n",       // no name
+        packed + "piece p x p/t.png 61 3c - - 1996\n",  // a date too short
+        packed + "piece p x p/t.png 61 - 6 - -\n",      // odd hex
+        packed + "piece p x p/t.png 61 - - - - -\n",    // a field more
+    };
+    for (const std::string& text : piece) EXPECT_FALSE(readrecord(text)) << text;
+    EXPECT_TRUE(readrecord(packed + "piece p x_ans p/t.png 61 3c 61 - 19960101\n"));
     for (const std::string& text : refused) EXPECT_FALSE(readrecord(text)) << text;
     for (const std::string& text : pack) EXPECT_FALSE(readrecord(text)) << text;
     // Two folders claimed by one pack: which is its own?

@@ -91,7 +91,7 @@ TEST(GalleryTrust, APacksFilesArePublishedUnderNamesNoServerRunsOrShowsAsAPage) 
     const std::string page = vtest::read_file(pack / "index.html");
     for (const std::string& l : links(page)) {
         if (l.starts_with("files/") || l == "x_php_zip.zip")
-            EXPECT_NE(page.find("href=\"" + l + "\" download>"), std::string::npos) << l;
+            EXPECT_NE(page.find("href=\"" + l + "\" download=\""), std::string::npos) << l;
         else
             EXPECT_TRUE(l.ends_with(".png") || l.ends_with(".html")) << l;
     }
