@@ -76,7 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         const uint32_t columns = 1u + data[0] % 255u;
         murvex::LoadedPicture pic;
         require(murvex::loadpicture(path, murvex::Viewer::text, pic, columns));
-        const murvex::TextGridShape shape = murvex::textgridshape(columns);
+        // The converter's grid: the viewer's up to 80 columns, more cells when wider.
+        const murvex::TextGridShape shape = murvex::convertgridshape(columns, false);
         require(pic.block.size() == shape.bytes && pic.rows <= shape.rows);
     }
     return 0;
