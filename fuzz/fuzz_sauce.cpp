@@ -8,6 +8,7 @@
 
 #include "console/console.h"
 #include "fuzz/picturefile.h"
+#include "murvex/formats/picture.h"
 #include "murvex/sauce/sauce.h"
 
 namespace {
@@ -30,7 +31,7 @@ void check(const murvex::Sauce& s) {
     nocontrols(murvex::saucetype(s));
 
     const murvex::SauceLook look = murvex::saucelook(s);
-    require(!look.columns || (*look.columns >= 1 && *look.columns <= 255));
+    require(!look.columns || (*look.columns >= 1 && *look.columns <= murvex::picturecolumnsmax));
     require(!look.spacing || *look.spacing == 8 || *look.spacing == 9);
     require(look.font.size() <= 22);
     require(!(s.unused & murvex::sauce_all) ||
