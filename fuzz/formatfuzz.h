@@ -15,6 +15,7 @@
 #include "console/console.h"
 #include "console/host.h"
 #include "fuzz/picturefile.h"
+#include "murvex/formats/picture.h"
 #include "murvex/formats/readfile.h"
 #include "murvex/vga/views.h"
 
@@ -27,7 +28,7 @@ inline int fuzzformat(murvex::Format format, const uint8_t* data, std::size_t si
     murvex::Picture p;
     if (!murvex::readformat(format, bytes, h, p).empty()) return 0;
     require(p.format == format);
-    require(p.width >= 1 && p.width <= 255);
+    require(p.width >= 1 && p.width <= murvex::picturecolumnsmax);
     require(uint64_t{p.width} * p.height <= murvex::picturecellmax);
     require(p.cells.size() == std::size_t{p.width} * p.height * 2);
     require(p.colours.empty() || p.colours.size() == p.cells.size());
