@@ -29,10 +29,10 @@ while IFS= read -r line; do
   elif [[ $line =~ ^###\  ]]; then
     dir=""  # paths from the top of the tree
   elif [[ $line =~ ^-\ \`([^\`]+)\`(.*)$ ]]; then
-    spec="${BASH_REMATCH[1]}" rest="${BASH_REMATCH[2]}"
-    [[ $rest =~ ^\ —\ [^\ ] ]] || fail "no words after ${spec}'s name: $line"
-    names=("$spec")
-    if [[ $spec == *.h/.cpp ]]; then names=("${spec%/.cpp}" "${spec%.h/.cpp}.cpp"); fi
+    entry="${BASH_REMATCH[1]}" rest="${BASH_REMATCH[2]}"
+    [[ $rest =~ ^\ —\ [^\ ] ]] || fail "no words after ${entry}'s name: $line"
+    names=("$entry")
+    if [[ $entry == *.h/.cpp ]]; then names=("${entry%/.cpp}" "${entry%.h/.cpp}.cpp"); fi
     for n in "${names[@]}"; do
       path="$dir${n%/}"
       [[ -e $path ]] || fail "names $path, which is not in the tree"
