@@ -11,7 +11,7 @@
 # install test.
 set -euo pipefail
 src="$(realpath "$1")"
-out="$2"
+out="$(realpath -m "$2")"
 for tool in dpkg-buildpackage dh lintian groff dpkg-deb file readelf strings; do
   command -v "$tool" >/dev/null || { echo "$tool is missing (scripts/setup.sh installs it)"; exit 1; }
 done
@@ -24,21 +24,26 @@ for page in "$src"/docs/*.1; do
   if [ -n "$warnings" ]; then echo "$page: $warnings"; exit 1; fi
 done
 
-# A copy of the source without its builds, as a source package holds it.
-mkdir "$work/vorkadelic"
+# A copy of the source without its builds, as a source package holds it,
+# beside the packages' folder: the build's flags name the copy's path, so a
+# copy that stays in one place keeps the compiler cache's entries.
+copy="$out-source"
+rm -rf "$copy" && mkdir -p "$copy/vorkadelic"
 tar -C "$src" --exclude='./build*' --exclude=./.git --exclude='./debian/build' -cf - . |
-  tar -C "$work/vorkadelic" -xf -
+  tar -C "$copy/vorkadelic" -xf -
 # debhelper gives the build a HOME of its own; the compiler cache stays the
 # user's, so that a second build finds what the first compiled.
 if command -v ccache >/dev/null; then
   export CCACHE_DIR="${CCACHE_DIR:-$(ccache -k cache_dir 2>/dev/null || true)}"
 fi
-(cd "$work/vorkadelic" && DEB_BUILD_OPTIONS="parallel=2 ${DEB_BUILD_OPTIONS:-}" \
+(cd "$copy/vorkadelic" && DEB_BUILD_OPTIONS="parallel=2 ${DEB_BUILD_OPTIONS:-}" \
   dpkg-buildpackage -us -uc -b >"$work/build.log" 2>&1) ||
   { tail -40 "$work/build.log"; echo "dpkg-buildpackage failed"; exit 1; }
 if grep -E '(warning|error): ' "$work/build.log" | grep -v '^dpkg-' >"$work/warnings"; then
   echo "the build warns:"; head -40 "$work/warnings"; exit 1
 fi
+mv "$copy"/*.deb "$copy"/*.ddeb "$copy"/*.changes "$copy"/*.buildinfo "$work"/ 2>/dev/null || true
+rm -rf "$copy"
 changes="$(ls "$work"/vorkadelic_*.changes)"
 lintian --fail-on error,warning --suppress-tags-from-file /dev/null "$changes" >"$work/lintian.log" 2>&1 ||
   { cat "$work/lintian.log"; echo "lintian finds errors or warnings"; exit 1; }
