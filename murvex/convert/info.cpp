@@ -67,12 +67,17 @@ int infocommand(const std::vector<std::string>& args) {
             continue;
         }
         PictureFile file;
-        std::string why;
-        const bool read = readpicturefile(source.path.c_str(), file, why);
+        const bool read = readpicture(source.path.c_str(), file);
         con::leavepack();
         if (!read) {
             code = std::max(code, failed(source.name, con::filefault()));
             continue;
+        }
+        // A format's reader is asked whether it takes the picture.
+        std::string why;
+        if (file.what.other.empty() && file.what.format != Format::ansi) {
+            Picture cells;
+            why = readcells(file, cells);
         }
         if (!out.empty()) out += "\n";
         out += con::printablename(source.name) + "\n";
