@@ -7,9 +7,10 @@
 // last fallback, each byte's glyph looked up by its Unicode code point, with
 // bytes 0 and 255 blank cells as on the PC; from the Linux console's
 // default8x16 (psf) glyph n for byte n, its table checked to be 437's; a
-// code page of codepages.h (unicode) assembled from glyphs in the 437 fonts'
-// design, each code's through its character: the 437 font's, the 850 font's,
-// then those of fonts with a Unicode table, in the order given.
+// code page of console/pc/codepages.h (unicode) assembled from glyphs in the
+// 437 fonts' design, each code's through its character: the 437 font's, the
+// 850 font's, then those of fonts with a Unicode table, or (iso8859-2:) in
+// ISO 8859-2's order, in the order given.
 //
 //   vork_fontgen ibm437 cp865-8x16.psf.gz font8x16.cpp 16 font8x16 cp850-8x16.psf.gz
 //   vork_fontgen codepage cp850-8x14.psf.gz cp850.cpp 14 font_cp850_8x14
@@ -19,6 +20,8 @@
 //   vork_fontgen unifont unifont.hex font8x16.cpp
 //   vork_fontgen unicode 855 font_cp855_vga.cpp 16 font_cp855_vga cp865-8x16.psf.gz
 //       cp850-8x16.psf.gz iso05.f16.psf.gz
+//   vork_fontgen unicode 852 font_cp852_vga.cpp 16 font_cp852_vga cp865-8x16.psf.gz
+//       cp850-8x16.psf.gz cp857-8x16.psf.gz iso8859-2:iso02.f16.psf.gz
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -28,11 +31,12 @@
 #include <string>
 #include <vector>
 
-#include "console/monitor/codepages.h"
 #include "console/monitor/fontwriter.h"
 #include "console/monitor/ibm437_sources.h"
+#include "console/monitor/iso8859_2.h"
 #include "console/monitor/psf_font.h"
 #include "console/monitor/ttf_font.h"
+#include "console/pc/codepages.h"
 #include "console/pc/cp437.h"
 
 namespace {
@@ -221,11 +225,47 @@ std::string code_point(char32_t c) {
     return u;
 }
 
-// A code page of codepages.h: its lower half code page 437's, each upper
-// code the glyph of its character in the first font that has one.
+// The glyphs of a font in ISO 8859-2's order (console-data's iso02), each
+// of 0xA0 to 0xFF taken for its place's character where no font before had
+// it. Its Unicode table, where it has one, must agree, so that a font in
+// another order is refused; but a glyph labelled only with characters other
+// glyphs stand for is the table's slip, not a moved glyph (the iso02 fonts
+// label their N acute as the L stroke of 0xA3).
+bool read_iso8859_2(const std::string& path, int height, std::map<char32_t, Glyph>& glyphs,
+                    std::string& why) {
+    Glyphs font;
+    fontgen::Table table;
+    if (!fontgen::read_psf_font(path, height, font, table, why)) {
+        why = path + ": " + why;
+        return false;
+    }
+    auto elsewhere = [&table](int g, char32_t c) {
+        for (int h = 0; h < 256; ++h)
+            if (h != g && std::find(table[h].begin(), table[h].end(), c) != table[h].end())
+                return true;
+        return false;
+    };
+    for (int g = 0xA0; g < 0x100; ++g) {
+        const char32_t c = con::iso8859_2_from_a0[g - 0xA0];
+        const std::vector<char32_t> labels = table.empty() ? std::vector<char32_t>{c} : table[g];
+        const bool slip =
+            !labels.empty() &&
+            std::all_of(labels.begin(), labels.end(), [&](char32_t l) { return elsewhere(g, l); });
+        if (std::find(labels.begin(), labels.end(), c) == labels.end() && !slip) {
+            why =
+                path + ": glyph " + code_name(g) + " is not " + code_point(c) + " as in ISO 8859-2";
+            return false;
+        }
+        glyphs.emplace(c, font[static_cast<std::size_t>(g)]);
+    }
+    return true;
+}
+
+// A code page of console/pc/codepages.h: its lower half code page 437's,
+// each upper code the glyph of its character in the first font that has one.
 bool read_unicode_page(int number, int height, const std::string& cp865, const std::string& cp850,
-                       const std::vector<std::string>& tabled, Glyphs& font, std::string& why) {
-    const con::CodePageHalf* page = con::assembled_page(number);
+                       const std::vector<std::string>& sources, Glyphs& font, std::string& why) {
+    const char32_t* page = con::codepage_upper(number);
     if (!page) {
         why = "no table for code page " + std::to_string(number);
         return false;
@@ -239,8 +279,14 @@ bool read_unicode_page(int number, int height, const std::string& cp865, const s
     }
     std::map<char32_t, Glyph> glyphs;  // the first font's glyph of each character
     for (int b = 1; b < 255; ++b) glyphs.emplace(con::cp437_glyphs[b], ibm437[b]);
-    for (int i = 0; i < 128; ++i) glyphs.emplace(con::cp850_upper.upper[i], latin[0x80 + i]);
-    for (const std::string& path : tabled) {
+    const char32_t* cp850_upper = con::codepage_upper(850);
+    for (int i = 0; i < 128; ++i) glyphs.emplace(cp850_upper[i], latin[0x80 + i]);
+    const std::string ordered = "iso8859-2:";
+    for (const std::string& path : sources) {
+        if (path.starts_with(ordered)) {
+            if (!read_iso8859_2(path.substr(ordered.size()), height, glyphs, why)) return false;
+            continue;
+        }
         Glyphs more;
         if (!fontgen::read_psf_font(path, height, more, table, why) || table.empty()) {
             why = path + ": " + (why.empty() ? "has no Unicode table" : why);
@@ -251,10 +297,10 @@ bool read_unicode_page(int number, int height, const std::string& cp865, const s
     }
     font = ibm437;
     for (int i = 0; i < 128; ++i) {
-        const auto it = glyphs.find(page->upper[i]);
+        const auto it = glyphs.find(page[i]);
         if (it == glyphs.end()) {
             why = "code page " + std::to_string(number) + ": no font given has a glyph for " +
-                  code_point(page->upper[i]);
+                  code_point(page[i]);
             return false;
         }
         font[0x80 + i] = it->second;
