@@ -40,7 +40,9 @@ fi
   dpkg-buildpackage -us -uc -b >"$work/build.log" 2>&1) ||
   { tail -40 "$work/build.log"; echo "dpkg-buildpackage failed"; exit 1; }
 if grep -E '(warning|error): ' "$work/build.log" | grep -v '^dpkg-' >"$work/warnings"; then
-  echo "the build warns:"; head -40 "$work/warnings"; exit 1
+  echo "the build warns:"
+  grep -B12 -E '(warning|error): ' "$work/build.log" | grep -v '^\[[0-9]*/[0-9]*\]' | head -60
+  exit 1
 fi
 mv "$copy"/*.deb "$copy"/*.ddeb "$copy"/*.changes "$copy"/*.buildinfo "$work"/ 2>/dev/null || true
 rm -rf "$copy"

@@ -25,7 +25,8 @@ checks() {
   for f in bin/murvex bin/tolvane share/man/man1/murvex.1 share/man/man1/tolvane.1 \
     share/bash-completion/completions/murvex share/bash-completion/completions/tolvane \
     share/vorkadelic/art/WELCOME.VRK share/vorkadelic/art/PACKINFO.VRK; do
-    [ -f "$top/$f" ] || { echo "$top: missing $f"; return 1; }
+    # A package keeps its manual pages compressed.
+    [ -f "$top/$f" ] || [ -f "$top/$f.gz" ] || { echo "$top: missing $f"; return 1; }
   done
   [ "$("$top/bin/murvex" --version)" = "murvex 4.0" ] || { echo "$top: murvex --version"; return 1; }
   [ "$("$top/bin/tolvane" -V)" = "tolvane 4.0" ] || { echo "$top: tolvane -V"; return 1; }

@@ -189,10 +189,11 @@ TEST(MurvexExport, CodePageFontsDrawTheirOwnGlyphs) {
                      {{0, 0, 0x9B, 15, 1}, {0, 1, 0x9D, 15, 1}, {0, 2, 'A', 7, 0}});
         // Where the font's glyph is not code page 437's, so is the drawing.
         const con::GlyphTable cp437 = con::glyph_table(c.font);
-        if (c.face != con::FontFace::cp437)
+        if (c.face != con::FontFace::cp437) {
             EXPECT_FALSE(std::equal(font.glyphs + 0x9B * font.height,
                                     font.glyphs + 0x9C * font.height,
                                     cp437.glyphs + 0x9B * cp437.height));
+        }
         ++drawn;
     }
     if (drawn == 0) GTEST_SKIP() << "the build made no code page font";

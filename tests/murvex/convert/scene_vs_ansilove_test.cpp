@@ -166,8 +166,9 @@ TEST(SceneReading, DrawsAsAnsiloveDrawsTheRecordsLook) {
         EXPECT_EQ(got.ours_width, got.peer_width);
         EXPECT_EQ(got.ours_height, got.peer_height);
         EXPECT_LE(got.fraction(), 0.01) << got.apart << " of " << got.cells << " cells apart";
-        if (!c.peer_differs && con::glyph_table(con::TextFont::vga, c.face).height != 0)
+        if (!c.peer_differs && con::glyph_table(con::TextFont::vga, c.face).height != 0) {
             EXPECT_EQ(got.apart, 0) << "of " << got.cells << " cells";
+        }
     }
 }
 
