@@ -91,6 +91,19 @@ std::string making(Make&& make) {
         return reason(ENOMEM);
     }
 }
+
+// A text picture's bands written as one PNG into `png`, in the look's font
+// bands; "" or why not.
+std::string banded_png(std::string& png, const BandedPicture& p, int scale, const TextLook& look) {
+    png.clear();
+    const bool done = write_banded(p, scale, band_lines(p, look_glyphs(look).height, band_pixels),
+                                   [&](std::string_view piece) {
+                                       png.append(piece);
+                                       return true;
+                                   });
+    if (!done) png.clear();
+    return checked(png);
+}
 #endif
 
 }  // namespace
@@ -131,18 +144,7 @@ std::string text_png(std::string& png, const uint8_t* cells, uint32_t rows, int 
     if (!look.cellcolours.empty() &&
         look.cellcolours.size() != std::size_t{rows} * look.columns * 2)
         return "the cells' own colours are not one pair a cell";
-    return making([&] {
-        png.clear();
-        const BandedPicture p = text_bands(cells, rows, look);
-        const bool done =
-            write_banded(p, scale, band_lines(p, look_glyphs(look).height, band_pixels),
-                         [&](std::string_view piece) {
-                             png.append(piece);
-                             return true;
-                         });
-        if (!done) png.clear();
-        return checked(png);
-    });
+    return making([&] { return banded_png(png, text_bands(cells, rows, look), scale, look); });
 #else
     (void)png, (void)cells, (void)rows, (void)scale, (void)look;
     return no_png_files;
@@ -161,15 +163,7 @@ std::string text_thumbnail_png(std::string& png, const uint8_t* cells, uint32_t 
 #ifdef VORK_HAVE_FONT
     if (std::string why = font_missing(look); !why.empty()) return why;
     return making([&] {
-        png.clear();
-        const BandedPicture p = thumbnail_bands(cells, rows, look, thumbnail_shrink);
-        const bool done = write_banded(p, 1, band_lines(p, look_glyphs(look).height, band_pixels),
-                                       [&](std::string_view piece) {
-                                           png.append(piece);
-                                           return true;
-                                       });
-        if (!done) png.clear();
-        return checked(png);
+        return banded_png(png, thumbnail_bands(cells, rows, look, thumbnail_shrink), 1, look);
     });
 #else
     (void)png, (void)cells, (void)rows, (void)look;
