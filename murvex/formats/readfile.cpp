@@ -72,6 +72,7 @@ bool readpicturefile(const char* path, PictureFile& out, std::string& why,
     const std::string_view data = picturebytes(bytes, out.record);
     out.cr = data.find('\r') != std::string_view::npos;
     out.lf = data.find('\n') != std::string_view::npos;
+    out.xbin = out.what.format == Format::xbin ? readxbinheader(data) : std::nullopt;
     if (!out.what.other.empty() || out.what.format == Format::ansi) return true;
     RecordHints h = recordhints(out.record);
     if (columns) h.columns = columns;

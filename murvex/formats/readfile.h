@@ -11,6 +11,7 @@
 
 #include "murvex/formats/detect.h"
 #include "murvex/formats/readers.h"
+#include "murvex/formats/xbinheader.h"
 #include "murvex/sauce/sauce.h"
 
 namespace murvex {
@@ -34,6 +35,8 @@ struct PictureFile {
     Picture picture;  // read for a format other than ANSI
     // Whether the picture's bytes hold a CR, and an LF.
     bool cr = false, lf = false;
+    // An XBin's header as it stands, whether or not the picture could be read.
+    std::optional<XBinHeader> xbin;
 };
 
 // Reads the file at `path`: false when it cannot be read (con::filefault()

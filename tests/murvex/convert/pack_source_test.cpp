@@ -162,8 +162,8 @@ TEST(ConvertPacks, ANameNotInThePackOrAPictureAsThePackIsRefused) {
          "murvex: PIC.ANS: a picture, not a directory or archive\n"},
         {{"--export", "out.png", "pack.zip", "ART/PIC.ANS", "PIC.ANS"},
          2,
-         "murvex: --export takes one picture, or a directory or archive and a picture's name in "
-         "it; see murvex --help\n"},
+         "murvex: --export OUT.png takes one picture, or a directory or archive and a picture's "
+         "name in it; many go into a folder: --export OUTDIR/; see murvex --help\n"},
     };
     for (const auto& c : cases) {
         const auto r = murvex(dir, c.args);
