@@ -182,6 +182,7 @@ const con::ProgramInfo murvex::program = {
     "    murvex --cat WELCOME.VRK > banner.txt\n"
     "    murvex --cat --baud 2400 WELCOME.VRK\n"
     "    murvex --export wide.png --sauce WIDE.ANS\n"
+    "    murvex --export pngs/ --sauce *.ANS\n"
     "    murvex --info *.ANS\n"
     "    murvex --gallery --jobs 2 site art packs/*.zip\n"
     "\n"
