@@ -518,7 +518,7 @@ TEST(MurvexArguments, TakenFromTheCommandLineWithoutProc) {
         std::string out_starts;
         std::string err;
     } cases[] = {
-        {{"--help"}, 0, "Usage: murvex [--mask MASK] [--mode text|320|640] [--sauce]\n", ""},
+        {{"--help"}, 0, "Usage: murvex [--mask MASK] [--mode text|320|640] [--sauce] [PACK", ""},
         {{"--cat", "PIC.VRK"}, 0, "\x1b[0m", ""},
         {{"--cat", "NONE.VRK"}, 1, "", "murvex: NONE.VRK: No such file or directory\n"},
         {{"--bogus"}, 2, "", "murvex: unknown option --bogus; see --help\n"},

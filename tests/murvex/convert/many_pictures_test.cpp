@@ -30,9 +30,9 @@ std::size_t count(const std::string& s, const std::string& what) {
 TEST(ExportNames, EachPictureItsOwnNameInTheFolder) {
     murvex::OutNames names;
     const std::pair<const char*, const char*> cases[] = {
-        {"a.ans", "a.ans.png"},        {"a.ANS", "a.ANS-2.png"},      {"art/a.ans", "a.ans-3.png"},
-        {"../up/b.xb", "b.xb.png"},    {"pack/..", "...png"},         {"dir/", "dir.png"},
-        {"/", "picture.png"},          {"a.ans-2", "a.ans-2-2.png"},  {"-dash.ans", "-dash.ans.png"},
+        {"a.ans", "a.ans.png"},     {"a.ANS", "a.ANS-2.png"},     {"art/a.ans", "a.ans-3.png"},
+        {"../up/b.xb", "b.xb.png"}, {"pack/..", "...png"},        {"dir/", "dir.png"},
+        {"/", "picture.png"},       {"a.ans-2", "a.ans-2-2.png"}, {"-dash.ans", "-dash.ans.png"},
     };
     for (const auto& [picture, name] : cases) EXPECT_EQ(names.take(picture), name) << picture;
 }
@@ -72,7 +72,8 @@ TEST(CatMany, EachPictureInTurn) {
     TempDir dir;
     dir.write("A.ANS", "first");
     dir.write("B.ANS", "second");
-    const auto r = run_murvex(dir, {"--cat", "A.ANS", "NONE.ANS", "B.ANS"}, {{"LC_ALL", "C.UTF-8"}});
+    const auto r =
+        run_murvex(dir, {"--cat", "A.ANS", "NONE.ANS", "B.ANS"}, {{"LC_ALL", "C.UTF-8"}});
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_EQ(r.err, "murvex: NONE.ANS: No such file or directory\n");
     const std::size_t first = r.out.find("first"), second = r.out.find("second");
@@ -99,15 +100,16 @@ TEST(CatCut, APictureWiderThanTheWidthIsCutAndSaidOnce) {
     EXPECT_EQ(whole.err, "") << "a pipe takes the whole picture";
     EXPECT_EQ(count(whole.out, "R"), 180u);
 
-    const auto cut = run_murvex(dir, {"--cat", "--columns", "160", "--width", "100", "WIDE.ANS"}, env);
+    const auto cut =
+        run_murvex(dir, {"--cat", "--columns", "160", "--width", "100", "WIDE.ANS"}, env);
     ASSERT_EQ(cut.exit_code, 0) << cut.err;
     EXPECT_EQ(cut.err, "murvex: WIDE.ANS: cut at --width 100: 60 of its 160 columns not shown\n");
     EXPECT_EQ(count(cut.out, "R"), 0u);
     EXPECT_EQ(count(cut.out, "L"), 300u);
     Emulator e(4, 120);
     e.feed(through_tty(cut.out));
-    EXPECT_EQ(e.at(1, 99).glyph, U'L');
-    EXPECT_EQ(e.at(1, 100).glyph, 0u) << "nothing past the cut";
+    EXPECT_EQ(e.at(0, 99).glyph, U'L');
+    EXPECT_EQ(e.at(0, 100).glyph, 0u) << "nothing past the cut";
 
     // On a terminal of 100 columns, its width with no option.
     dir.write("cat.sh", "#!/bin/sh\nexec \"" + std::string(MURVEX_BIN) +

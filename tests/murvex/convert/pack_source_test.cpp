@@ -157,7 +157,7 @@ TEST(ConvertPacks, ANameNotInThePackOrAPictureAsThePackIsRefused) {
         {{"--cat", "pack.zip", "../PIC.ANS"},
          1,
          "murvex: pack.zip: ../PIC.ANS: leads out of it (..); name a file or folder inside it\n"},
-        {{"--cat", "PIC.ANS", "PIC.ANS"},
+        {{"--export", "out.png", "PIC.ANS", "PIC.ANS"},
          2,
          "murvex: PIC.ANS: a picture, not a directory or archive\n"},
         {{"--export", "out.png", "pack.zip", "ART/PIC.ANS", "PIC.ANS"},
