@@ -4,8 +4,6 @@
 // reading takes: a big pack read whole, and long names stopped at the limit.
 // The archives are made once by Python's zipfile, tarfile and zlib.
 #include <benchmark/benchmark.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "bench/spawn.h"
 #include "console/archive/archive.h"
 #include "console/dos/dosdir.h"
 
@@ -113,46 +112,22 @@ with zipfile.ZipFile(path, 'w') as z:
 BENCHMARK(BM_ReadAndListTenThousand)->Unit(benchmark::kMillisecond);
 
 // A line "Key:  N kB" of /proc/self/status, in kB.
-long status_kb(const std::string& key) {
-    std::ifstream in("/proc/self/status");
-    for (std::string line; std::getline(in, line);)
-        if (line.rfind(key + ":", 0) == 0) return std::stol(line.substr(key.size() + 1));
-    return -1;
-}
-
 struct Peak {
     double mib = -1;  // resident memory the reading added at its most
     double files = 0, left_out = 0;
 };
 
-// The reading of `path` in a child of its own, the result kept to the end:
+// The reading of `path` in a child of its own:
 // its peak resident memory over what the child held before.
 Peak peak_of(const fs::path& path) {
-    int fds[2];
-    if (pipe(fds) != 0) return {};
-    const pid_t pid = fork();
-    if (pid == 0) {
-        std::ofstream("/proc/self/clear_refs") << "5";  // the peak starts from now
-        const long before = status_kb("VmRSS");
-        std::ostringstream out;
+    const std::string got = bench::peak_in_child([&path] {
         try {
             const con::Archive a = con::read_archive(path);
-            out << (status_kb("VmHWM") - before) / 1024.0 << ' ' << a.files.size() << ' '
-                << a.left_out.size();
+            return std::to_string(a.files.size()) + " " + std::to_string(a.left_out.size());
         } catch (const con::ArchiveError&) {
-            out << (status_kb("VmHWM") - before) / 1024.0 << " 0 0";
+            return std::string("0 0");
         }
-        const std::string s = out.str();
-        (void)!write(fds[1], s.data(), s.size());
-        _exit(0);
-    }
-    ::close(fds[1]);
-    std::string got;
-    char buf[256];
-    for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;)
-        got.append(buf, static_cast<std::size_t>(n));
-    ::close(fds[0]);
-    waitpid(pid, nullptr, 0);
+    });
     Peak p;
     std::istringstream(got) >> p.mib >> p.files >> p.left_out;
     return p;

@@ -7,13 +7,8 @@
 // Each run's peak resident memory (the child's ru_maxrss), its time and the
 // PNG's size are the counters; a small picture's peak is the floor.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -22,8 +17,7 @@
 
 #include "bench/murvex_bin.h"
 #include "bench/scratch_dir.h"
-
-extern char** environ;
+#include "bench/spawn.h"
 
 namespace {
 
@@ -95,22 +89,11 @@ std::string ansi(uint32_t columns, uint32_t rows) {
 // Runs murvex with `args`; its wall time and peak resident memory, or false
 // when it did not run or failed.
 bool run(const std::vector<std::string>& args, double& seconds, double& peak_mib) {
-    std::vector<char*> argv;
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-    const auto start = std::chrono::steady_clock::now();
-    pid_t pid = 0;
-    const int err = posix_spawnp(&pid, argv[0], &fa, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&fa);
-    int status = 0;
-    rusage use{};
-    if (err != 0 || wait4(pid, &status, 0, &use) != pid) return false;
-    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    peak_mib = static_cast<double>(use.ru_maxrss) / 1024.0;  // kB on Linux
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    bench::Spawned run;
+    if (!bench::spawn(args, run)) return false;
+    seconds = run.wall;
+    peak_mib = static_cast<double>(run.use.ru_maxrss) / 1024.0;  // kB on Linux
+    return true;
 }
 
 void exportpeak(benchmark::State& state, const std::string& name, const std::string& bytes,

@@ -4,13 +4,8 @@
 // the same run on the same machine. The converter's own work is measured in
 // process too. At the end, a table of times, sizes and their ratios.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -18,12 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "bench/spawn.h"
 #include "console/console.h"
 #include "console/host.h"
 #include "murvex/convert/picture.h"
 #include "support/built.h"
-
-extern char** environ;
 
 namespace {
 
@@ -55,31 +49,14 @@ const fs::path& workdir() {
     return dir;
 }
 
-double seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; }
-
 // Runs a command with its output to /dev/null; its wall time, and the CPU
 // time it took (user and system), or false when it did not run or failed.
 bool runcommand(const std::vector<std::string>& args, double& wall, double& cpu) {
-    std::vector<char*> argv;
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
-    rusage before{}, after{};
-    getrusage(RUSAGE_CHILDREN, &before);
-    const auto start = std::chrono::steady_clock::now();
-    pid_t pid = 0;
-    const int err = posix_spawnp(&pid, argv[0], &fa, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&fa);
-    int status = 0;
-    if (err != 0 || waitpid(pid, &status, 0) != pid) return false;
-    wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    getrusage(RUSAGE_CHILDREN, &after);
-    cpu = seconds(after.ru_utime) - seconds(before.ru_utime) + seconds(after.ru_stime) -
-          seconds(before.ru_stime);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    bench::Spawned run;
+    if (!bench::spawn(args, run, true)) return false;
+    wall = run.wall;
+    cpu = run.cpu();
+    return true;
 }
 
 // One command, timed by its wall clock; its CPU time and the bytes it wrote

@@ -10,8 +10,6 @@
 // ratio is read off the two MB/s figures.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -20,6 +18,7 @@
 #include <sstream>
 #include <string>
 
+#include "bench/spawn.h"
 #include "console/archive/archive.h"
 #include "support/arc_encode.h"
 #include "support/lh5_encode.h"
@@ -130,13 +129,6 @@ void theirs(benchmark::State& state, const char* name, const char* tool) {
 }
 
 // A line "Key:  N kB" of /proc/self/status, in kB.
-long status_kb(const std::string& key) {
-    std::ifstream in("/proc/self/status");
-    for (std::string line; std::getline(in, line);)
-        if (line.rfind(key + ":", 0) == 0) return std::stol(line.substr(key.size() + 1));
-    return -1;
-}
-
 // An ARJ of 40 pictures of 1 MiB each, every one its own, 40 MiB in all:
 // read to the total's limit (32 MiB) in a child of its own, its peak
 // resident memory over what the child held before.
@@ -156,26 +148,10 @@ void BM_PeakArjOverTheTotal(benchmark::State& state) {
     }
     double mib = -1, files = 0;
     for (auto _ : state) {
-        int fds[2];
-        if (pipe(fds) != 0) return;
-        const pid_t pid = fork();
-        if (pid == 0) {
-            std::ofstream("/proc/self/clear_refs") << "5";  // the peak starts from now
-            const long before = status_kb("VmRSS");
-            std::ostringstream out;
+        const std::string got = bench::peak_in_child([] {
             const con::Archive a = con::read_archive(packs().dir / "forty.arj");
-            out << (status_kb("VmHWM") - before) / 1024.0 << ' ' << a.files.size();
-            const std::string s = out.str();
-            (void)!write(fds[1], s.data(), s.size());
-            _exit(0);
-        }
-        ::close(fds[1]);
-        std::string got;
-        char buf[256];
-        for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;)
-            got.append(buf, static_cast<std::size_t>(n));
-        ::close(fds[0]);
-        waitpid(pid, nullptr, 0);
+            return std::to_string(a.files.size());
+        });
         std::istringstream(got) >> mib >> files;
     }
     state.counters["peak_MiB"] = mib;

@@ -9,10 +9,7 @@
 // VORK_BENCH_MURVEX names another murvex to measure (an older build, say);
 // by default it is this build's.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <chrono>
@@ -24,12 +21,11 @@
 #include <string>
 #include <vector>
 
+#include "bench/spawn.h"
 #include "murvex_bin.h"
 #include "support/at_exit.h"
 #include "support/pty_terminal.h"
 #include "support/run.h"
-
-extern char** environ;
 
 namespace {
 
@@ -54,23 +50,13 @@ long peak_rss_at_exit(const std::string& program) {
 
 void BM_Version(benchmark::State& state) {
     const std::string program = murvex();
-    char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>("--version"), nullptr};
-    posix_spawn_file_actions_t quiet;
-    posix_spawn_file_actions_init(&quiet);
-    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
     long faults = 0;
     for (auto _ : state) {
-        pid_t pid;
-        if (posix_spawn(&pid, program.c_str(), &quiet, nullptr, argv, environ) != 0)
-            return state.SkipWithError("cannot start murvex");
-        int status;
-        rusage usage{};
-        wait4(pid, &status, 0, &usage);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-            return state.SkipWithError("murvex --version failed");
-        faults += usage.ru_minflt;
+        bench::Spawned run;
+        if (!bench::spawn({program, "--version"}, run))
+            return state.SkipWithError("murvex --version did not start or failed");
+        faults += run.use.ru_minflt;
     }
-    posix_spawn_file_actions_destroy(&quiet);
     count_end(state, peak_rss_at_exit(program) * static_cast<long>(state.iterations()), faults);
 }
 BENCHMARK(BM_Version)->Unit(benchmark::kMillisecond)->UseRealTime();

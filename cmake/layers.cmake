@@ -14,8 +14,8 @@ set(stands_on_terminal pc os)
 set(stands_on_window monitor pc os)
 set(stands_on_run terminal window monitor dos archive pc os)
 set(stands_on_api run dos archive pc os)
-set(program_headers console/console.h console/host.h console/screenart.h console/pc/screen.h console/pc/textlook.h
-    console/run/program.h)
+set(program_headers console/console.h console/host.h console/screenart.h console/pc/screen.h
+    console/pc/textlook.h console/pc/codepages.h console/run/program.h)
 
 # The layer of a path below the source root, or "" for none of the console's.
 function(layer_of path out)

@@ -9,6 +9,7 @@
 #include "console/console.h"
 #include "fuzz/picturefile.h"
 #include "murvex/formats/picture.h"
+#include "murvex/formats/readfile.h"
 #include "murvex/sauce/sauce.h"
 
 namespace {
@@ -43,9 +44,9 @@ void check(const murvex::Sauce& s) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     static PictureFile file;
     const char* path = file.write(data, size);
-    std::optional<murvex::Sauce> s;
-    require(murvex::readsauce(path, s));
-    if (s) check(*s);
+    murvex::PictureFile read;
+    require(murvex::readpicture(path, read));
+    if (read.record) check(*read.record);
 
     // The same bytes as the last ones of a file 1000 bytes longer.
     const std::string_view tail(reinterpret_cast<const char*>(data), size);

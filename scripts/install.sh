@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs murvex and tolvane to a prefix (/usr/local, or the first argument),
-# so that both are on the PATH: the programs and their modules, the manual
+# so that both are on the PATH: the programs and their modules (stripped of
+# their debug symbols), the manual
 # pages, the art pack and the bash completion. DESTDIR puts it all below
 # another root, as packagers do (a relative one is taken from where the
 # script is called). Installs what building needs and builds the programs
@@ -39,7 +40,7 @@ existing="$target"
 while [ ! -e "$existing" ]; do existing="$(dirname "$existing")"; done
 sudo=""
 if [ "$(id -u)" -ne 0 ] && [ ! -w "$existing" ]; then sudo="sudo"; fi
-$sudo env ${destdir:+DESTDIR="$destdir"} cmake --install "$build" --prefix "$prefix" >/dev/null
+$sudo env ${destdir:+DESTDIR="$destdir"} cmake --install "$build" --prefix "$prefix" --strip >/dev/null
 echo "murvex and tolvane installed below $target"
 [ -z "$destdir" ] || exit 0
 bin="${prefix%/}/bin"

@@ -36,7 +36,8 @@ test_packages=(
   ansilove                      # the converter --sauce is held against (tests) and measured beside (bench)
   chromium                      # murvex --gallery's pages loaded by a real browser
   media-types                   # /etc/mime.types: what servers make of the gallery's file names
-  dpkg-dev file groff-base      # the .deb built by cpack (dpkg-shlibdeps, file); manual pages checked
+  dpkg-dev debhelper lintian    # the Debian packages built by dpkg-buildpackage and checked by lintian
+  file groff-base               # stripped binaries told by file; manual pages checked
 )
 
 case "${1:-tests}" in

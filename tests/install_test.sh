@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The programs installed two ways, each into a temporary root: by
 # scripts/install.sh with DESTDIR (prefix /usr/local), and by dpkg from the
-# programs' Debian package (prefix /usr). From either, murvex and tolvane
+# programs' Debian package (prefix /usr) that the debian test built into
+# the folder given third, where one is given. From either, murvex and tolvane
 # answer --version, the manual pages, the completion and the art pack are in
 # place, and murvex shows a picture of the installed pack, headless, drawn
 # as its text view draws it. install.sh takes a relative DESTDIR from where
@@ -10,8 +11,8 @@
 set -euo pipefail
 build="$(realpath "$1")"
 src="$(realpath "$2")"
-# cpack's DEB generator runs file and dpkg-shlibdeps itself.
-for tool in cpack dpkg-deb dpkg-shlibdeps file setpriv; do
+packages="${3:-}"
+for tool in dpkg file setpriv; do
   command -v "$tool" >/dev/null || { echo "$tool is missing (scripts/setup.sh installs it)"; exit 1; }
 done
 work="$(mktemp -d)"
@@ -24,10 +25,17 @@ checks() {
   for f in bin/murvex bin/tolvane share/man/man1/murvex.1 share/man/man1/tolvane.1 \
     share/bash-completion/completions/murvex share/bash-completion/completions/tolvane \
     share/vorkadelic/art/WELCOME.VRK share/vorkadelic/art/PACKINFO.VRK; do
-    [ -f "$top/$f" ] || { echo "$top: missing $f"; return 1; }
+    # A package keeps its manual pages compressed.
+    [ -f "$top/$f" ] || [ -f "$top/$f.gz" ] || { echo "$top: missing $f"; return 1; }
   done
   [ "$("$top/bin/murvex" --version)" = "murvex 4.0" ] || { echo "$top: murvex --version"; return 1; }
   [ "$("$top/bin/tolvane" -V)" = "tolvane 4.0" ] || { echo "$top: tolvane -V"; return 1; }
+  for f in bin/murvex bin/tolvane; do
+    case "$(file -b "$top/$f")" in
+      *", stripped"*) ;;
+      *) echo "$top: $f keeps its debug symbols: $(file -b "$top/$f")"; return 1 ;;
+    esac
+  done
   # The pack's welcome picture at once, then Esc to the menu and Esc out:
   # the picture's screen as the build's own murvex shows it from the source.
   local run="$work/run" code=0
@@ -95,7 +103,7 @@ for dest in mine theirs; do
   as_user env DESTDIR="$work/$dest" BUILD_DIR="$work/kit/build" "$work/kit/scripts/install.sh" /usr/local \
     >/dev/null || { echo "DESTDIR $dest: install.sh failed"; exit 1; }
 done
-[ "$(cat "$work/sudo.log")" = "env DESTDIR=$work/theirs cmake --install $work/kit/build --prefix /usr/local" ] ||
+[ "$(cat "$work/sudo.log")" = "env DESTDIR=$work/theirs cmake --install $work/kit/build --prefix /usr/local --strip" ] ||
   { echo "sudo asked for: [$(cat "$work/sudo.log")], want it for $work/theirs alone"; exit 1; }
 # A prefix that is no path from / is refused: relative to what, cmake would
 # guess.
@@ -105,12 +113,15 @@ code=0
 
 # dpkg installs the programs' package into a root of its own: an empty
 # database there, the libraries it needs taken as the machine's.
-(cd "$build" && cpack -G DEB -B "$work/pkg" >/dev/null)
+if [ -z "$packages" ]; then
+  echo "install ok: scripts/install.sh"
+  exit 0
+fi
 root="$work/dpkg"
 mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
 touch "$root/var/lib/dpkg/status"
 dpkg --root="$root" --force-depends --force-not-root --force-script-chrootless \
-  --log=/dev/null -i "$work/pkg/vorkadelic_4.0.0_amd64.deb" >"$work/dpkg.out" 2>&1 ||
+  --log=/dev/null -i "$packages/vorkadelic_4.0.0_amd64.deb" >"$work/dpkg.out" 2>&1 ||
   { cat "$work/dpkg.out"; exit 1; }
 dpkg --root="$root" -s vorkadelic | grep -q '^Status: install ok installed' ||
   { echo "dpkg did not install the package"; exit 1; }

@@ -1,5 +1,5 @@
 // The exit codes of both programs and of the PC they run on, and what each
-// means. The README's tables say the same to users.
+// means. docs/running.md's table says the same to users.
 #pragma once
 
 #include <csignal>

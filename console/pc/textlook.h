@@ -28,6 +28,7 @@ enum class FontFace : uint8_t {
     cp860,
     cp861,
     cp863,
+    cp852,
     topaz1,
     topaz1plus,
     topaz2,
@@ -47,7 +48,7 @@ inline constexpr FaceName face_names[] = {
     {FontFace::cp437, "437"},       {FontFace::cp737, "737"}, {FontFace::cp850, "850"},
     {FontFace::cp857, "857"},       {FontFace::cp865, "865"}, {FontFace::cp866, "866"},
     {FontFace::ps2_rom, "ps2-rom"}, {FontFace::cp855, "855"}, {FontFace::cp860, "860"},
-    {FontFace::cp861, "861"},       {FontFace::cp863, "863"},
+    {FontFace::cp861, "861"},       {FontFace::cp863, "863"}, {FontFace::cp852, "852"},
 };
 
 // The Amiga fonts as SAUCE names them, less its "Amiga " ("Topaz 2+").

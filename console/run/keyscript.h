@@ -1,5 +1,5 @@
 // Key scripts: the keyboard of a scripted run, typed like a person who waits
-// for each prompt (see the README for the format).
+// for each prompt (docs/running.md gives the format).
 #pragma once
 
 #include <cstdint>

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "console/console.h"
@@ -61,6 +62,9 @@ enum class Prescan {
 // longer changes: with an ESC seen and that many LFs the pass stops there.
 void prescan(con::File* f, Prescan how, bool& hasesc, uint32_t& lines,
              uint32_t enough = UINT32_MAX);
+// The same over a file's bytes already read (murvex/formats/readfile.h).
+void prescan(std::string_view bytes, Prescan how, bool& hasesc, uint32_t& lines,
+             uint32_t enough = UINT32_MAX);
 
 // Second pass: draws the picture into the target and returns the row the
 // cursor stood on when reading ended. Afterwards every byte of the block up
@@ -70,6 +74,8 @@ uint32_t renderansi(con::File* f, const AnsiTarget& t, bool hasesc);
 // The same, also giving the lowest row the cursor reached: the picture may
 // have drawn there before it moved back up.
 uint32_t renderansi(con::File* f, const AnsiTarget& t, bool hasesc, uint32_t& deepest);
+// The same over a file's bytes already read: drawn as from a file of them.
+uint32_t renderansi(std::string_view bytes, const AnsiTarget& t, bool hasesc, uint32_t& deepest);
 
 // The same interpreter fed one byte at a time, for a caller that paces the
 // bytes itself: after any number of bytes the target holds exactly what

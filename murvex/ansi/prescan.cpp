@@ -23,6 +23,24 @@ uint64_t countlf(const uint8_t* p, const uint8_t* end) {
     return n;
 }
 
+// One block of the pass; false once the answer can no longer change.
+bool scanblock(const uint8_t* p, std::size_t size, Prescan how, bool& hasesc, uint64_t& n,
+               uint32_t enough) {
+    const uint8_t* end = p + size;
+    const auto* esc = static_cast<const uint8_t*>(std::memchr(p, 27, size));
+    if (how == Prescan::toesc) {
+        n += countlf(p, esc ? esc : end);
+        if (esc) {
+            hasesc = true;
+            return false;
+        }
+    } else {
+        hasesc = hasesc || esc;
+        if (n < enough) n += countlf(p, end);
+    }
+    return !(hasesc && n >= enough);
+}
+
 }  // namespace
 
 void prescan(con::File* f, Prescan how, bool& hasesc, uint32_t& lines, uint32_t enough) {
@@ -32,19 +50,17 @@ void prescan(con::File* f, Prescan how, bool& hasesc, uint32_t& lines, uint32_t 
         const con::Block b = con::readblock(f);
         if (b.size == 0) break;
         if (!b.data) continue;  // a hole: zero bytes, neither ESC nor LF
-        const uint8_t* end = b.data + b.size;
-        const auto* esc = static_cast<const uint8_t*>(std::memchr(b.data, 27, b.size));
-        if (how == Prescan::toesc) {
-            n += countlf(b.data, esc ? esc : end);
-            if (esc) {
-                hasesc = true;
-                break;
-            }
-        } else {
-            hasesc = hasesc || esc;
-            if (n < enough) n += countlf(b.data, end);
-        }
+        if (!scanblock(b.data, b.size, how, hasesc, n, enough)) break;
     }
+    lines = static_cast<uint32_t>(std::min<uint64_t>(n, enough));
+}
+
+void prescan(std::string_view bytes, Prescan how, bool& hasesc, uint32_t& lines, uint32_t enough) {
+    hasesc = false;
+    uint64_t n = 0;
+    if (!bytes.empty())
+        scanblock(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), how, hasesc, n,
+                  enough);
     lines = static_cast<uint32_t>(std::min<uint64_t>(n, enough));
 }
 

@@ -18,23 +18,20 @@
 #include "murvex/convert/outnames.h"
 #include "murvex/convert/picture.h"
 #include "murvex/convert/source.h"
+#include "murvex/formats/readfile.h"
 
 namespace murvex {
 
 namespace {
 
-// A VGA viewer's raster of the picture as read for it.
-bool load(const std::string& path, const std::string& name, const ConvertOptions& o,
-          const Converted& c, LoadedPicture& pic, int& code) {
-    if (c.format != Format::ansi) {
+// A VGA viewer's raster of the picture as read for it: an ANSI file's
+// bytes drawn by the interpreter, another format's cells as read.
+void load(const PictureFile& file, const ConvertOptions& o, const Converted& c,
+          LoadedPicture& pic) {
+    if (c.format != Format::ansi)
         drawraster(c.picture, o.viewer, pic);
-        return true;
-    }
-    if (loadraster(path.c_str(), o.viewer, pic, c.look.columns, c.look.ice)) return true;
-    // The console says why, as the viewers do on standard error: a pipe, a
-    // device or a directory is "Not an ordinary file".
-    code = failed(name, con::filefault());
-    return false;
+    else
+        loadraster(file.bytes, o.viewer, pic, c.look.columns, c.look.ice);
 }
 
 // Names that say another image type: a PNG under such a name is opened by
@@ -64,22 +61,24 @@ const char* othertype(const std::string& name) {
     return nullptr;
 }
 
-// One picture, found and its pack entered, drawn and written to `out` (its
-// pack left first); the exit code. The options are the picture's own: its
-// record may set them.
+// One picture, found and its pack entered, read once, drawn and written to
+// `out` (its pack left first); the exit code. The options are the
+// picture's own: its record may set them.
 int exportpicture(const std::string& out, const std::string& operand, const PictureSource& source,
                   ConvertOptions o) {
-    const std::string& picture = source.path;
+    // Read once: the record, the cells and a VGA mode's raster all come
+    // from these bytes.
+    PictureFile file;
+    if (!readpicture(source.path.c_str(), file)) return failed(source.name, con::filefault());
     std::string note, why;
     Converted c;
-    const int read = readconverted(picture, o, c, why, note);
+    const int read = readconverted(file, o, c, why, note);
     // A note, not a failure: the picture is still drawn.
     if (!note.empty()) failed(source.name, note);
     if (read) return failed(source.name, why, read);
     LoadedPicture pic;
-    int code = 0;
     const bool text = o.viewer == Viewer::text;
-    if (!text && !load(picture, source.name, o, c, pic, code)) return code;
+    if (!text) load(file, o, c, pic);
     // OUT is where the command line was given: a directory pack entered
     // meanwhile is no place for it.
     con::leavepack();

@@ -16,7 +16,8 @@ namespace {
 // ends alone.
 bool lfnewline(LfRule rule, const PictureFile& file) {
     if (rule != LfRule::byfile) return rule == LfRule::newline;
-    return file.lf && !file.cr;
+    const std::string_view data = file.data();
+    return data.find('\n') != std::string_view::npos && data.find('\r') == std::string_view::npos;
 }
 
 // The rows below the last one any cell was written on are no part of the
@@ -43,21 +44,18 @@ std::vector<uint32_t> cellcolours(std::vector<uint32_t> own, const std::vector<u
     return own;
 }
 
-bool readansi(const std::string& path, const ConvertOptions& o, const PictureFile& file,
-              Converted& out, bool paced, uint32_t& drawn) {
+void readansi(const ConvertOptions& o, const PictureFile& file, Converted& out, bool paced,
+              uint32_t& drawn) {
     LoadedPicture pic;
     std::vector<uint32_t> written;
     // The scene's reading cuts no row: its grid is as tall as a picture may be.
-    if (!loadpicture(path.c_str(), Viewer::text, pic, o.look.columns, &written,
-                     lfnewline(o.lf, file), o.sauce))
-        return false;
+    loadtext(file.bytes, o.look.columns, pic, &written, lfnewline(o.lf, file), o.sauce);
     out.look.columns = pic.columns;
     if (!pic.owncolours.empty())
         out.look.cellcolours = cellcolours(std::move(pic.owncolours), pic.block, out.look);
     out.cells = std::move(pic.block);
     drawn = drawnrows(written, pic.columns);
     if (paced) out.written = std::move(written);
-    return true;
 }
 
 void takeformat(const ConvertOptions& o, Picture& p, Converted& out) {
@@ -89,24 +87,24 @@ uint32_t convertedrows(const std::optional<Sauce>& record, uint32_t columns, uin
     return drawn;
 }
 
-int loadconverted(const std::string& path, const ConvertOptions& o, Converted& out,
+int loadconverted(const PictureFile& file, const ConvertOptions& o, Converted& out,
                   std::string& why, bool paced) {
-    PictureFile file;
-    if (!readpicturefile(path.c_str(), file, why,
-                         o.columnsset ? std::optional<uint32_t>(o.look.columns) : std::nullopt)) {
-        why = con::filefault();
-        return 1;
-    }
+    why.clear();
     if (!file.what.other.empty()) {
         out.other = file.what.other;
         why = file.what.other + ", not a text picture; murvex converts text pictures";
         return 2;
     }
     out.format = file.what.format;
-    if (!why.empty()) {
-        why =
-            std::string("not a picture murvex can read as ") + formatname(out.format) + ": " + why;
-        return 1;
+    Picture picture;
+    if (out.format != Format::ansi) {
+        why = readcells(file, picture,
+                        o.columnsset ? std::optional<uint32_t>(o.look.columns) : std::nullopt);
+        if (!why.empty()) {
+            why = std::string("not a picture murvex can read as ") + formatname(out.format) + ": " +
+                  why;
+            return 1;
+        }
     }
     if (o.viewer != Viewer::text) {
         // As the VGA views show it: in the scene's reading the record's look,
@@ -114,19 +112,16 @@ int loadconverted(const std::string& path, const ConvertOptions& o, Converted& o
         const RecordHints hints = recordhints(o.sauce ? file.record : std::nullopt);
         out.look.columns = hints.columns.value_or(80);
         out.look.ice = hints.ice.value_or(false);
-        if (out.format != Format::ansi) out.picture = std::move(file.picture);
+        if (out.format != Format::ansi) out.picture = std::move(picture);
         return 0;
     }
     out.look = o.look;
     uint32_t drawn = 0;
     if (out.format == Format::ansi) {
-        if (!readansi(path, o, file, out, paced, drawn)) {
-            why = con::filefault();
-            return 1;
-        }
+        readansi(o, file, out, paced, drawn);
     } else {
-        drawn = file.picture.height;
-        takeformat(o, file.picture, out);
+        drawn = picture.height;
+        takeformat(o, picture, out);
     }
     const uint32_t columns = out.look.columns;
     out.rows = convertedrows(file.record, columns, drawn, o.sauce ? Reading::scene : Reading::dos);
@@ -138,15 +133,32 @@ int loadconverted(const std::string& path, const ConvertOptions& o, Converted& o
     return 0;
 }
 
-int readconverted(const std::string& path, ConvertOptions& o, Converted& out, std::string& why,
-                  std::string& note, bool paced) {
-    // The VGA views' look from a record is only its width and iCE colours,
-    // which loadconverted takes itself.
-    if (o.sauce && o.viewer == Viewer::text && !takesauce(path, o, note)) {
+int loadconverted(const std::string& path, const ConvertOptions& o, Converted& out,
+                  std::string& why, bool paced) {
+    PictureFile file;
+    if (!readpicture(path.c_str(), file)) {
         why = con::filefault();
         return 1;
     }
-    return loadconverted(path, o, out, why, paced);
+    return loadconverted(file, o, out, why, paced);
+}
+
+int readconverted(const PictureFile& file, ConvertOptions& o, Converted& out, std::string& why,
+                  std::string& note, bool paced) {
+    // The VGA views' look from a record is only its width and iCE colours,
+    // which loadconverted takes itself.
+    if (o.sauce && o.viewer == Viewer::text) takesauce(file.record, o, note);
+    return loadconverted(file, o, out, why, paced);
+}
+
+int readconverted(const std::string& path, ConvertOptions& o, Converted& out, std::string& why,
+                  std::string& note, bool paced) {
+    PictureFile file;
+    if (!readpicture(path.c_str(), file)) {
+        why = con::filefault();
+        return 1;
+    }
+    return readconverted(file, o, out, why, note, paced);
 }
 
 }  // namespace murvex

@@ -34,19 +34,26 @@ struct Converted {
     Picture picture;
 };
 
-// Reads the picture at `path` with the options' look (what they set wins
-// over the file's). 0 when done; else the exit code, with the reason in
-// `why`: 1 for a file that cannot be read or a picture its format refuses,
-// 2 for a file that is no text picture. For the VGA modes, which
-// draw ANSI themselves, an ANSI file's cells are not read: `look` gives 80
-// columns without iCE colours, or under o.sauce what a sound record says;
-// another format's picture is read into `picture`.
+// Draws the picture read once in `file` with the options' look (what they
+// set wins over the file's). 0 when done; else the exit code, with the
+// reason in `why`: 1 for a picture its format refuses, 2 for a file that is
+// no text picture. For the VGA modes, which draw ANSI themselves from the
+// file's bytes, an ANSI file's cells are not read: `look` gives 80 columns
+// without iCE colours, or under o.sauce what a sound record says; another
+// format's picture is read into `picture`.
+int loadconverted(const PictureFile& file, const ConvertOptions& o, Converted& out,
+                  std::string& why, bool paced = false);
+// The same for the file at `path`, read once first: 1 also for a file that
+// cannot be read.
 int loadconverted(const std::string& path, const ConvertOptions& o, Converted& out,
                   std::string& why, bool paced = false);
 
-// The picture at `path` read as --export, --cat and the gallery read it: under
-// o.sauce the look its record gives taken into `o` first (a font it names and
-// murvex lacks said in `note`), then loadconverted.
+// The picture as --export, --cat and the gallery read it: under o.sauce the
+// look its record gives taken into `o` first (a font it names and murvex
+// lacks said in `note`), then loadconverted.
+int readconverted(const PictureFile& file, ConvertOptions& o, Converted& out, std::string& why,
+                  std::string& note, bool paced = false);
+// The same for the file at `path`, read once first.
 int readconverted(const std::string& path, ConvertOptions& o, Converted& out, std::string& why,
                   std::string& note, bool paced = false);
 

@@ -51,10 +51,8 @@ FontChoice drawnfont(std::string_view name, bool& lacked) {
     return lacked ? FontChoice{con::TextFont::vga, con::FontFace::cp437} : *font;
 }
 
-bool takesauce(const std::string& path, ConvertOptions& o, std::string& note) {
-    std::optional<Sauce> record;
-    if (!readsauce(path.c_str(), record)) return false;
-    if (!record) return true;
+void takesauce(const std::optional<Sauce>& record, ConvertOptions& o, std::string& note) {
+    if (!record) return;
     const SauceLook look = saucelook(*record);
     if (!o.columnsset && look.columns && *look.columns >= 1 &&
         uint32_t(*look.columns) <= picturecolumnsmax)
@@ -77,7 +75,6 @@ bool takesauce(const std::string& path, ConvertOptions& o, std::string& note) {
             note = "its SAUCE record names the font \"" + con::cp437text(look.font) +
                    "\", which murvex does not have: drawn in vga";
     }
-    return true;
 }
 
 }  // namespace murvex

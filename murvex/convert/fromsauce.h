@@ -12,6 +12,7 @@
 #include "console/console.h"
 #include "murvex/convert/options.h"
 #include "murvex/convert/picture.h"
+#include "murvex/sauce/sauce.h"
 
 namespace murvex {
 
@@ -32,10 +33,10 @@ std::string fontlabel(const con::TextLook& look);
 // murvex has it, else vga (code page 437) with `lacked` set.
 FontChoice drawnfont(std::string_view name, bool& lacked);
 
-// Takes into `o` the parts of the look the record of the picture at `path`
-// gives and the command line did not set, the aspect flag's stretch too; a
-// record that names a font the converter lacks leaves the font as it was,
-// with a line saying so in `note`. False when the file cannot be read (con::filefault() says why).
-bool takesauce(const std::string& path, ConvertOptions& o, std::string& note);
+// Takes into `o` the parts of the look the picture's record gives and the
+// command line did not set, the aspect flag's stretch too; a record that
+// names a font the converter lacks leaves the font as it was, with a line
+// saying so in `note`.
+void takesauce(const std::optional<Sauce>& record, ConvertOptions& o, std::string& note);
 
 }  // namespace murvex

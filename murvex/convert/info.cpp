@@ -81,18 +81,28 @@ int infocommand(const std::vector<std::string>& args) {
             continue;
         }
         PictureFile file;
-        std::string why;
-        const bool read = readpicturefile(source.path.c_str(), file, why);
+        const bool read = readpicture(source.path.c_str(), file);
         con::leavepack();
         if (!read) {
             code = std::max(code, failed(source.name, con::filefault()));
             continue;
         }
+        // A format's reader is asked whether it takes the picture.
+        std::string why;
+        if (file.what.other.empty() && file.what.format != Format::ansi) {
+            Picture cells;
+            why = readcells(file, cells);
+        }
         if (!out.empty()) out += "\n";
         out += con::printablename(source.name) + "\n";
         std::string format =
             file.what.other.empty() ? formatname(file.what.format) : file.what.other;
-        const std::optional<XBinHeader>& xbin = file.xbin;
+        // An XBin's header is told as it stands, whether or not its cells
+        // could be read.
+        const std::optional<XBinHeader> xbin =
+            file.what.other.empty() && file.what.format == Format::xbin
+                ? readxbinheader(file.data())
+                : std::nullopt;
         if (xbin && xbin->empty())
             format += ", " + xbinempty(*xbin);
         else if (!why.empty())

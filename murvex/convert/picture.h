@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "murvex/formats/picture.h"
@@ -37,28 +38,33 @@ struct LoadedPicture {
     std::vector<uint32_t> owncolours;
 };
 
-// Reads the file at `path` as the viewer does: the text viewer's grid of 2500
-// rows, without its limit on the file's size, or a VGA viewer's raster of 375
-// rows (loadraster at 80 columns, without iCE colours). The rows run from 0
-// to the lowest the cursor reached, at least a screen (25) in text mode.
-// False when the file cannot be opened or read to its end, con::filefault()
-// telling why. A text picture made for a wider or narrower screen is read on
-// a grid `columns` wide (1 to picturecolumnsmax; convertgridshape says how
-// many rows it has), by the text viewer's rules otherwise. With `written`
-// (text only): for each cell of the rows, how many of the file's bytes had
-// been read when it was last written, 0 for never. With `lfnewline` (text
-// only) an LF also starts its line at the first column. With `scene` (text
-// only) it is read as the scene reads it: TAB stops and colours named by
-// number (AnsiTarget::scene), on a grid as tall as a picture may be.
+// An ANSI picture's bytes (the whole file, as readfile.h read it) drawn as
+// the text viewer draws them: on its grid of 2500 rows, without its limit on
+// the file's size. The rows run from 0 to the lowest the cursor reached, at
+// least a screen (25). A text picture made for a wider or narrower screen
+// is read on a grid `columns` wide (1 to picturecolumnsmax;
+// convertgridshape says how many rows it has), by the text viewer's rules
+// otherwise. With `written`: for each cell of the rows, how many of the
+// file's bytes had been read when it was last written, 0 for never. With
+// `lfnewline` an LF also starts its line at the first column. With `scene`
+// it is read as the scene reads it: TAB stops and colours named by number
+// (AnsiTarget::scene), on a grid as tall as a picture may be.
+void loadtext(std::string_view bytes, uint32_t columns, LoadedPicture& pic,
+              std::vector<uint32_t>* written = nullptr, bool lfnewline = false, bool scene = false);
+
+// An ANSI picture's bytes drawn as a VGA viewer draws them (not
+// Viewer::text): on its raster `columns` wide (rasterwidth says how many
+// rows that has), with or without iCE colours. The whole raster's width:
+// the view shows what its screen has room for.
+void loadraster(std::string_view bytes, Viewer viewer, LoadedPicture& pic, uint32_t columns,
+                bool ice);
+
+// The file at `path` read once and drawn as the viewer draws it: loadtext,
+// or a VGA viewer's raster at 80 columns without iCE colours. False when the
+// file cannot be opened or read to its end, con::filefault() telling why.
 bool loadpicture(const char* path, Viewer viewer, LoadedPicture& pic, uint32_t columns = 80,
                  std::vector<uint32_t>* written = nullptr, bool lfnewline = false,
                  bool scene = false);
-
-// An ANSI picture read as a VGA viewer reads it (not Viewer::text): on its
-// raster `columns` wide (rasterwidth says how many rows that has), with or
-// without iCE colours. The whole raster's width: the view shows what its
-// screen has room for. False as loadpicture.
-bool loadraster(const char* path, Viewer viewer, LoadedPicture& pic, uint32_t columns, bool ice);
 
 // A picture of another format drawn as a VGA viewer draws it (not
 // Viewer::text), on its raster as wide as the picture.

@@ -7,19 +7,61 @@
 
 namespace murvex {
 
-bool readwhole(const char* path, std::string& bytes) {
+namespace {
+
+// What one pass keeps of the file's blocks: the first bytes and the last
+// ones always, the whole while it stays within the limit.
+struct Pass {
+    std::string head, tail;
+    PictureFile& out;
+    uint64_t keepmost;
+
+    void take(const char* data, std::size_t n) {
+        auto append = [&](std::string& to, std::size_t count, std::size_t from) {
+            if (data)
+                to.append(data + from, count);
+            else
+                to.append(count, '\0');  // a hole in a sparse file
+        };
+        if (head.size() < detecthead) append(head, std::min(n, detecthead - head.size()), 0);
+        const std::size_t keep = std::min(n, saucetailmax);
+        append(tail, keep, n - keep);
+        // The tail grows to twice its size before the older half goes, so
+        // that each byte is moved a few times at most.
+        if (tail.size() >= 2 * saucetailmax) tail.erase(0, tail.size() - saucetailmax);
+        out.size += n;
+        if (out.whole && out.size <= keepmost) {
+            append(out.bytes, n, 0);
+        } else {
+            out.whole = false;
+            std::string().swap(out.bytes);
+        }
+    }
+};
+
+}  // namespace
+
+void readpicture(con::File* f, const char* name, PictureFile& out, uint64_t keepmost) {
+    out = PictureFile{};
+    Pass p{{}, {}, out, keepmost};
+    for (con::Block b = con::readblock(f); b.size > 0; b = con::readblock(f))
+        p.take(reinterpret_cast<const char*>(b.data), b.size);
+    if (p.tail.size() > saucetailmax) p.tail.erase(0, p.tail.size() - saucetailmax);
+    out.record = parsesauce(p.tail, out.size);
+    out.what = detect(p.head, out.record, name);
+}
+
+bool readpicture(const char* path, PictureFile& out, uint64_t keepmost) {
+    out = PictureFile{};
     con::File* f = con::fopen(path, "rb");
     if (!f) return false;
-    for (con::Block b = con::readblock(f); b.size > 0; b = con::readblock(f)) {
-        if (b.data)
-            bytes.append(reinterpret_cast<const char*>(b.data), b.size);
-        else
-            bytes.append(b.size, '\0');
-    }
+    readpicture(f, path, out, keepmost);
     const bool ok = con::ferror(f) == 0;
     con::fclose(f);
     return ok;
 }
+
+std::string_view PictureFile::data() const { return picturebytes(bytes, record); }
 
 std::string_view picturebytes(std::string_view file, const std::optional<Sauce>& record) {
     if (!record) return file;
@@ -60,25 +102,11 @@ std::string readformat(Format format, std::string_view data, const RecordHints& 
     return "read by the ANSI interpreter";
 }
 
-bool readpicturefile(const char* path, PictureFile& out, std::string& why,
-                     std::optional<uint32_t> columns) {
-    why.clear();
-    std::string bytes;
-    if (!readwhole(path, bytes)) return false;
-    const std::string_view tail =
-        std::string_view(bytes).substr(bytes.size() - std::min(bytes.size(), saucetailmax));
-    out.record = parsesauce(tail, bytes.size());
-    out.what = detect(std::string_view(bytes).substr(0, detecthead), out.record, path);
-    const std::string_view data = picturebytes(bytes, out.record);
-    out.cr = data.find('\r') != std::string_view::npos;
-    out.lf = data.find('\n') != std::string_view::npos;
-    out.xbin = out.what.format == Format::xbin ? readxbinheader(data) : std::nullopt;
-    if (!out.what.other.empty() || out.what.format == Format::ansi) return true;
-    RecordHints h = recordhints(out.record);
+std::string readcells(const PictureFile& file, Picture& p, std::optional<uint32_t> columns) {
+    RecordHints h = recordhints(file.record);
     if (columns) h.columns = columns;
-    out.picture = Picture{};
-    why = readformat(out.what.format, data, h, out.picture);
-    return true;
+    p = Picture{};
+    return readformat(file.what.format, file.data(), h, p);
 }
 
 }  // namespace murvex

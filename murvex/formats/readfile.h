@@ -1,7 +1,8 @@
-// A picture file read whole through the PC's files: its SAUCE record, what
-// it is (detect.h) and, for a format other than ANSI, its cells by that
-// format's reader. ANSI stays with the interpreter (murvex/ansi), which
-// reads the file itself.
+// One reading of a picture file through the PC's files, from a folder or
+// inside a pack: its bytes read once, its SAUCE record split off, what it is
+// decided (detect.h), and for a format other than ANSI its cells by that
+// format's reader. An ANSI picture's bytes go to the interpreter
+// (murvex/ansi) as they were read.
 #pragma once
 
 #include <cstdint>
@@ -9,9 +10,9 @@
 #include <string>
 #include <string_view>
 
+#include "console/console.h"
 #include "murvex/formats/detect.h"
 #include "murvex/formats/readers.h"
-#include "murvex/formats/xbinheader.h"
 #include "murvex/sauce/sauce.h"
 
 namespace murvex {
@@ -25,26 +26,37 @@ namespace murvex {
 // them, in both: no DOS program read them, and a BIN's record is its layout.
 enum class Reading : uint8_t { dos, scene };
 
-// The whole file at `path`, through the PC's files (a hole read as zeros).
-// False when it cannot be read (con::filefault() says why).
-bool readwhole(const char* path, std::string& bytes);
-
+// A picture file read once: what it is, its record, and its bytes, which
+// the converters, the gallery and the viewers' cells all take from here
+// rather than open the file again.
 struct PictureFile {
     Detected what;
     std::optional<Sauce> record;
-    Picture picture;  // read for a format other than ANSI
-    // Whether the picture's bytes hold a CR, and an LF.
-    bool cr = false, lf = false;
-    // An XBin's header as it stands, whether or not the picture could be read.
-    std::optional<XBinHeader> xbin;
+    // The whole file (a hole read as zeros) while it stays within the
+    // reading's limit; past it nothing, `whole` false.
+    std::string bytes;
+    bool whole = true;
+    uint64_t size = 0;  // the file's bytes, all of them
+    // The picture's own bytes, without its record (picturebytes).
+    std::string_view data() const;
 };
 
-// Reads the file at `path`: false when it cannot be read (con::filefault()
-// says why). Otherwise `why` is empty, or says why the format's reader
-// refused the file. `columns`, when given, is the width the command line
-// set, before the record's.
-bool readpicturefile(const char* path, PictureFile& out, std::string& why,
-                     std::optional<uint32_t> columns = std::nullopt);
+// Reads the open file `f`, named `name`, to its end once: its record from
+// its last bytes, what it is from its first, and the whole while it stays
+// within `keepmost` bytes. A read that failed on the way shows in
+// con::ferror(f).
+void readpicture(con::File* f, const char* name, PictureFile& out, uint64_t keepmost = UINT64_MAX);
+
+// Opens the file at `path` through the PC's files (a folder's or the pack's
+// now entered) and reads it so: false when it cannot be opened or read to
+// its end (con::filefault() says why).
+bool readpicture(const char* path, PictureFile& out, uint64_t keepmost = UINT64_MAX);
+
+// The cells of a whole picture in a format other than ANSI, read by that
+// format's reader: empty, or why the reader refused it. `columns`, when
+// given, is the width the command line set, before the record's.
+std::string readcells(const PictureFile& file, Picture& p,
+                      std::optional<uint32_t> columns = std::nullopt);
 
 // The picture's own bytes of a whole file: without its record and comments
 // and the Ctrl-Z (and the NULs after it) that end the picture before them.

@@ -235,7 +235,8 @@ PackEnd GalleryFolder::prune(PackTurn& t, int& code) {
                       cover(dir, t.shown),
                       pack.archive.empty() ? "" : dir + "/" + pack.archive,
                       "",
-                      pack.source};
+                      pack.source,
+                      {}};
     packcredits(t.shown, listed);
     // The pieces the pages by artist, group and year list, whichever run
     // writes them.

@@ -1,5 +1,6 @@
 #include "murvex/gallery/pagehtml.h"
 
+#include "murvex/convert/messages.h"
 #include "murvex/gallery/names.h"
 
 namespace murvex {
@@ -48,12 +49,7 @@ std::string pagehead(const std::string& title, const std::string& description) {
 
 std::string pagefoot() { return "</body>\n</html>\n"; }
 
-std::string bytes(uint64_t n) {
-    std::string s = std::to_string(n);
-    for (int i = static_cast<int>(s.size()) - 3; i > 0; i -= 3)
-        s.insert(static_cast<std::size_t>(i), ",");
-    return s + (n == 1 ? " byte" : " bytes");
-}
+std::string bytes(uint64_t n) { return grouped(n) + (n == 1 ? " byte" : " bytes"); }
 
 std::string count(std::size_t n, const char* one, const char* many) {
     return std::to_string(n) + " " + (n == 1 ? one : many);

@@ -114,8 +114,11 @@ std::string makepicture(const PictureJob& j) {
     const auto fail = [](const std::string& why) { return "!" + why; };
     // The pack shows the job's folder first: its DOS names are that folder's.
     if (std::string why = con::enterfolder(j.folder); !why.empty()) return fail(why);
-    std::string bytes;
-    if (!readwhole(j.dosname.c_str(), bytes)) return fail(con::filefault());
+    // Read once: the copy, its digest, the record and the drawing all come
+    // from these bytes.
+    PictureFile file;
+    if (!readpicture(j.dosname.c_str(), file)) return fail(con::filefault());
+    const std::string& bytes = file.bytes;
     const std::string ext = publishedext(j.ext, std::string_view(bytes).substr(0, headlength));
     GalleryPicture p;
     p.kind = imageext(ext)     ? PieceKind::image
@@ -125,10 +128,9 @@ std::string makepicture(const PictureJob& j) {
     Converted pic;
     ConvertOptions o = *j.options;
     if (drawn) {
-        std::optional<Sauce> sauce;
-        if (!readsauce(j.dosname.c_str(), sauce)) return fail(con::filefault());
+        const std::optional<Sauce>& sauce = file.record;
         std::string note, why;
-        if (readconverted(j.dosname, o, pic, why, note) != 0) {
+        if (readconverted(file, o, pic, why, note) != 0) {
             if (pic.other.empty()) return fail(why);
             namecard(pic.other, pic);
         }

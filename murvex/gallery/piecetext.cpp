@@ -1,8 +1,7 @@
 #include "murvex/gallery/piecetext.h"
 
-#include "murvex/gallery/codepages.h"
-
-// The program-facing header that brings code page 437's glyphs.
+// The program-facing headers of the code pages' characters and UTF-8.
+#include "console/pc/codepages.h"
 #include "console/screenart.h"
 
 namespace murvex {
@@ -24,7 +23,8 @@ std::string piecetext(const std::vector<uint8_t>& cells, uint32_t rows, uint32_t
             continue;
         }
         out += pending;
-        for (const char ch : row) con::utf8_append(out, glyphof(face, static_cast<uint8_t>(ch)));
+        for (const char ch : row)
+            con::utf8_append(out, con::face_char(face, static_cast<uint8_t>(ch)));
         out += '\n';
         pending.clear();
     }

@@ -96,9 +96,4 @@ struct SauceLook {
 };
 SauceLook saucelook(const Sauce& s);
 
-// Reads the record of the file at `path` through the console's files:
-// false when the file cannot be read (con::filefault() says why); `out` is
-// then left empty, and it is empty too for a file without a record.
-bool readsauce(const char* path, std::optional<Sauce>& out);
-
 }  // namespace murvex

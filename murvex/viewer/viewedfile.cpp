@@ -1,80 +1,38 @@
 #include "murvex/viewer/viewedfile.h"
 
-#include <algorithm>
-#include <optional>
-#include <string_view>
-
 #include "console/console.h"
-#include "murvex/sauce/sauce.h"
 #include "murvex/viewer/globals.h"
 #include "murvex/viewer/openpicture.h"
 #include "murvex/viewer/viewexit.h"
 
 namespace murvex {
 
-namespace {
-
-// The file's bytes as one pass gives them: the first ones and the last ones
-// always, the whole while it stays within the limit.
-struct Pass {
-    std::string head, tail, whole;
-    uint64_t size = 0;
-    bool kept = true;  // `whole` holds the file
-};
-
-void take(Pass& p, const char* data, std::size_t n, uint32_t maxbytes) {
-    auto append = [&](std::string& to, std::size_t count, std::size_t from) {
-        if (data)
-            to.append(data + from, count);
-        else
-            to.append(count, '\0');  // a hole in a sparse file
-    };
-    if (p.head.size() < detecthead) append(p.head, std::min(n, detecthead - p.head.size()), 0);
-    const std::size_t keep = std::min(n, saucetailmax);
-    append(p.tail, keep, n - keep);
-    // The tail grows to twice its size before the older half goes.
-    if (p.tail.size() >= 2 * saucetailmax) p.tail.erase(0, p.tail.size() - saucetailmax);
-    p.size += n;
-    if (p.kept && p.size <= maxbytes) {
-        append(p.whole, n, 0);
-    } else {
-        p.kept = false;
-        std::string().swap(p.whole);
-    }
-}
-
-}  // namespace
-
 ViewedFile readviewed(const char* name, uint32_t maxbytes, Reading reading) {
-    Pass p;
+    PictureFile file;
     con::File* f = openpicture(name);
-    for (con::Block b = con::readblock(f); b.size > 0; b = con::readblock(f))
-        take(p, reinterpret_cast<const char*>(b.data), b.size, maxbytes);
+    readpicture(f, name, file, maxbytes);
     closepicture(f, name);
-    if (p.tail.size() > saucetailmax) p.tail.erase(0, p.tail.size() - saucetailmax);
 
     ViewedFile v;
-    const std::optional<Sauce> record = parsesauce(p.tail, p.size);
-    const Detected d = detect(p.head, record, name);
-    if (!d.other.empty()) {
+    if (!file.what.other.empty()) {
         v.shown = Shown::notext;
-        v.what = d.other;
+        v.what = file.what.other;
         return v;
     }
-    v.format = d.format;
-    const RecordHints hints = recordhints(record);
-    if (d.format == Format::ansi) {
+    v.format = file.what.format;
+    if (file.what.format == Format::ansi) {
         if (reading == Reading::dos) return v;
+        const RecordHints hints = recordhints(file.record);
         v.columns = hints.columns.value_or(80);
         v.ice = hints.ice.value_or(false);
         return v;
     }
-    if (!p.kept) {
+    if (!file.whole) {
         v.shown = Shown::unreadable;
         v.what = "over the viewer's " + std::to_string(maxbytes) + " bytes";
         return v;
     }
-    v.what = readformat(d.format, picturebytes(p.whole, record), hints, v.picture);
+    v.what = readcells(file, v.picture);
     v.shown = v.what.empty() ? Shown::cells : Shown::unreadable;
     if (v.shown == Shown::unreadable) v.picture = Picture{};
     return v;

@@ -1,11 +1,11 @@
-// What a viewer is to show of the selected file, found in one pass over it
-// through the PC's files: no text picture (an image, a RIPscrip file, a
-// program, a module: never read as ANSI), ANSI as the viewers have always
-// read it (in the scene's reading, with what a sound SAUCE record says of
-// its width and iCE colours),
-// or the cells of a picture in another format, read whole by that format's
-// reader. The whole file is kept only up to the viewer's own limit; ANSI
-// needs just its first bytes and its record.
+// What a viewer is to show of the selected file, found in one reading of
+// it through the PC's files (formats/readfile.h): no text picture (an
+// image, a RIPscrip file, a program, a module: never read as ANSI), ANSI as
+// the viewers have always read it (in the scene's reading, with what a
+// sound SAUCE record says of its width and iCE colours), or the cells of a
+// picture in another format, read whole by that format's reader. The whole
+// file is kept only up to the viewer's own limit; ANSI needs just its first
+// bytes and its record.
 #pragma once
 
 #include <cstdint>

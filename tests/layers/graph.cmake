@@ -16,7 +16,7 @@ set(allowed_run terminal window monitor dos archive pc os)
 set(allowed_api run dos archive pc os)
 # What a program may include; every other header of the console is refused.
 set(program_sees console/console.h console/host.h console/screenart.h console/pc/screen.h
-    console/pc/textlook.h console/run/program.h)
+    console/pc/textlook.h console/pc/codepages.h console/run/program.h)
 
 # A file of the layer (or of a program) and a header of it.
 function(file_in layer name out)

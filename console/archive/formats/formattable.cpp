@@ -16,7 +16,8 @@ bool arc_look(std::string_view head) {
     return head.size() >= 2 && head[0] == 0x1A && head[1] >= 1 && head[1] <= 11;
 }
 
-constexpr Signature at0(std::string_view bytes) { return {{0, bytes}, {}}; }
+constexpr Signature at(std::size_t where, std::string_view bytes) { return {{where, bytes}, {}}; }
+constexpr Signature at0(std::string_view bytes) { return at(0, bytes); }
 
 using enum FormatReader;
 
@@ -31,7 +32,7 @@ constexpr ArchiveFormat formats[] = {
      library},
     {"a 7z archive", {at0("7z\xBC\xAF\x27\x1C"sv)}, nullptr, "7z", library},
     {"a RAR archive", {at0("Rar!\x1A\x07"sv)}, nullptr, "rar", rar_solid},
-    {"a ZOO archive", {{{20, "\xDC\xA7\xC4\xFD"sv}, {}}}, nullptr, "zoo", zoo},
+    {"a ZOO archive", {at(20, "\xDC\xA7\xC4\xFD"sv)}, nullptr, "zoo", zoo},
     {"an ARJ archive", {at0("\x60\xEA"sv)}, nullptr, "arj", arj},
     {"a gzip archive", {at0("\x1F\x8B"sv)}, nullptr, "gz tgz", library},
     {"a bzip2 archive", {at0("BZh"sv)}, nullptr, "bz2 tbz tbz2", library},
@@ -41,7 +42,7 @@ constexpr ArchiveFormat formats[] = {
     {"an lzip archive", {at0("LZIP"sv)}, nullptr, "lz tlz", library},
     {"a compress (.Z) archive", {at0("\x1F\x9D"sv)}, nullptr, "z taz", library},
     {"an LZMA archive", {at0("\x5D\x00\x00"sv)}, nullptr, "lzma", library},
-    {"a tar archive", {{{257, "ustar"sv}, {}}}, nullptr, "tar", library},
+    {"a tar archive", {at(257, "ustar"sv)}, nullptr, "tar", library},
     {"a CAB archive", {at0("MSCF"sv)}, nullptr, "cab", library},
     {"an ar archive", {at0("!<arch>\n"sv)}, nullptr, "ar", library},
     {"a cpio archive",
@@ -51,7 +52,7 @@ constexpr ArchiveFormat formats[] = {
      library},
     {"a XAR archive", {at0("xar!"sv)}, nullptr, "xar", library},
     {"a WARC archive", {at0("WARC/"sv)}, nullptr, "warc", library},
-    {"an ISO 9660 image", {{{32769, "CD001"sv}, {}}}, nullptr, "iso", library},
+    {"an ISO 9660 image", {at(32769, "CD001"sv)}, nullptr, "iso", library},
     {"an LHA archive", {}, lha_look, "lzh lha", lha_lh1},
     {"an ARC archive", {}, arc_look, "arc", arc},
     // ACE: the main header's type 0, and the name after the flags.

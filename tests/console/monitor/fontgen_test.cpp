@@ -5,8 +5,11 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <string>
+#include <utility>
 #include <vector>
 
+#include "console/monitor/iso8859_2.h"
 #include "console/pc/cp437.h"
 #ifdef VORK_TEST_FREETYPE
 #include "console/monitor/ttf_font.h"
@@ -291,6 +294,63 @@ TEST(FontGen, TakesACodePagesFontGlyphNForByteN) {
     const Generated wrong = generate("codepage", code_page_psf(8, 0x40), "14 font_cp850_8x14");
     EXPECT_EQ(wrong.status, 1);
     EXPECT_NE(wrong.err.find("has glyphs 8 lines high, not 14"), std::string::npos) << wrong.err;
+}
+
+// A code page assembled at 16 lines: code page 437 from made-up 865 and 850
+// fonts, then each source in a file of its own, its tag ("iso8859-2:" for
+// one read in that order) before its path.
+Generated generate_page(const std::string& cp,
+                        const std::vector<std::pair<std::string, std::string>>& sources) {
+    vtest::TempDir dir;
+    dir.write("cp865", code_page_psf(16, 0));
+    dir.write("cp850", code_page_psf(16, 0x80));
+    std::string cmd = std::string(FONTGEN_BIN) + " unicode " + cp + " " +
+                      (dir.path() / "font.cpp").string() + " 16 font_page " +
+                      (dir.path() / "cp865").string() + " " + (dir.path() / "cp850").string();
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        const std::string name = "source" + std::to_string(i);
+        dir.write(name, sources[i].second);
+        cmd += " " + sources[i].first + (dir.path() / name).string();
+    }
+    const int status = std::system((cmd + " 2>" + (dir.path() / "err").string()).c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, vtest::read_file(dir.path() / "err"),
+            vtest::read_file(dir.path() / "font.cpp")};
+}
+
+// Code page 852's Latin 2 letters from a font in ISO 8859-2's order, its
+// glyph for each taken by its place: as console-data's iso02 fonts, whose
+// table calls the N acute at 0xD1 an L stroke, the L stroke of 0xA3. A table
+// that says a glyph stands elsewhere, not only repeats a label, refuses it.
+TEST(FontGen, AssemblesAPageFromAFontInIso8859_2Order) {
+    std::vector<std::vector<uint16_t>> iso(256);
+    for (int g = 0; g < 256; ++g)
+        iso[g] = {static_cast<uint16_t>(g < 0xA0 ? 0xE000 + g : con::iso8859_2_from_a0[g - 0xA0])};
+    iso[0xD1] = {0x0141};
+    const std::string latin2 = code_page_psf(16, 0x40, iso);
+    const Generated g = generate_page("852", {{"iso8859-2:", latin2}});
+    ASSERT_EQ(g.status, 0) << g.err;
+    EXPECT_EQ(glyph_row(g.source, 0xE3), rows_of(0xD1, 0x40, 16));  // N acute
+    EXPECT_EQ(glyph_row(g.source, 0x9D), rows_of(0xA3, 0x40, 16));  // L stroke
+    EXPECT_EQ(glyph_row(g.source, 0xB5), rows_of(0xB5, 0x80, 16));  // A acute: 850's first
+    EXPECT_EQ(glyph_row(g.source, 0x82), rows_of(0x82, 0, 16));     // e acute: 437's own
+
+    auto moved = iso;  // the two letters' glyphs swapped, their labels with them
+    moved[0xA3] = {0x0143};
+    moved[0xD1] = {0x0141};
+    struct Refused {
+        std::string cp, tag, font, why;
+    };
+    const Refused cases[] = {
+        {"852", "iso8859-2:", code_page_psf(16, 0x40, moved), "glyph 0xA3 is not U+0141"},
+        // By its table alone, the font has no N acute.
+        {"852", "", latin2, "no font given has a glyph for U+0143"},
+        {"864", "iso8859-2:", latin2, "no table for code page 864"},
+    };
+    for (const Refused& c : cases) {
+        const Generated r = generate_page(c.cp, {{c.tag, c.font}});
+        EXPECT_EQ(r.status, 1) << c.why;
+        EXPECT_NE(r.err.find(c.why), std::string::npos) << r.err;
+    }
 }
 
 // Only a TrueType font comes in heights other than 16.

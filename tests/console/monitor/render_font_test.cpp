@@ -288,7 +288,8 @@ TEST(Monitor, TheTwoDesignsHaveTheirOwnGlyphs) {
 
 // A code page assembled from several fonts takes each code's glyph from the
 // file that has its character in the 437 fonts' design: the 437 font for its
-// own codes, the 850 font for Latin letters, the ISO 8859-5 font for Cyrillic.
+// own codes, the 850 font for Latin letters, the ISO 8859-5 font for Cyrillic,
+// the 857 and ISO 8859-2 fonts for Latin 2.
 TEST(Monitor, AssembledCodePagesTakeEachGlyphFromTheFontOfItsCharacter) {
     struct Case {
         con::FontFace face;
@@ -309,6 +310,12 @@ TEST(Monitor, AssembledCodePagesTakeEachGlyphFromTheFontOfItsCharacter) {
         {con::FontFace::cp855, 0xEF, "iso05.fH", 0xF0},   // numero sign
         {con::FontFace::cp855, 0xCF, "cp850-8xH", 0xCF},  // currency sign
         {con::FontFace::cp855, 0xB9, "cp865-8xH", 0xB9},  // line drawing
+        {con::FontFace::cp852, 0xB5, "cp850-8xH", 0xB5},  // A acute
+        {con::FontFace::cp852, 0xB8, "cp857-8xH", 0x9E},  // S cedilla
+        {con::FontFace::cp852, 0x8A, "iso02.fH", 0xD5},   // O double acute
+        // N acute, which the font's own table calls L stroke; and L stroke.
+        {con::FontFace::cp852, 0xE3, "iso02.fH", 0xD1},
+        {con::FontFace::cp852, 0x9D, "iso02.fH", 0xA3},
     };
     int checked = 0;
     for (const con::BuiltFont& font : con::built_fonts()) {

@@ -194,8 +194,9 @@ TEST(TerminalVgaLook, ImagesAreSentAgainWhenTheDacChanges) {
         set_dac(m, 9, 63, 31, 0);
         const std::string again = t.frame(m, 0);
         EXPECT_NE(again, "");
-        if (kind == con::TermGraphics::sixel)
+        if (kind == con::TermGraphics::sixel) {
             EXPECT_NE(again.find(";2;100;49;0"), std::string::npos) << "the new colour's register";
+        }
         EXPECT_EQ(t.frame(m, 0), "");
     }
 }

@@ -309,22 +309,19 @@ TEST(MurvexCommands, AReadThatNeverComesBackEndsWithinTheDeadline) {
         const char* what;
         std::vector<std::string> args;
         int (*command)(const std::vector<std::string>&);
-        int pass;  // the open whose reads block
-    } cases[] = {
-        {"--cat, first pass", {pic}, murvex::catcommand, 1},
-        {"--cat, second pass", {pic}, murvex::catcommand, 2},
-        {"--export, first pass", {out, pic}, murvex::exportcommand, 1},
-        {"--export 640, second pass", {out, "--mode", "640", pic}, murvex::exportcommand, 2}};
+    } cases[] = {{"--cat", {pic}, murvex::catcommand},
+                 {"--export", {out, pic}, murvex::exportcommand},
+                 {"--export 640", {out, "--mode", "640", pic}, murvex::exportcommand}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         con::Session& s = con::Session::get();
         s.restart(con::KeyScript{});
         con::test_hooks().read_deadline = deadline;
-        con::test_hooks().before_open = [&c, opens = 0](const char*) mutable {
-            if (++opens == c.pass)
-                con::test_hooks().before_read = [] {
-                    std::this_thread::sleep_for(std::chrono::hours(1));
-                };
+        // The picture is opened once; its reads block.
+        con::test_hooks().before_open = [](const char*) {
+            con::test_hooks().before_read = [] {
+                std::this_thread::sleep_for(std::chrono::hours(1));
+            };
         };
         testing::internal::CaptureStdout();
         testing::internal::CaptureStderr();

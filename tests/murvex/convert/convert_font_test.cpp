@@ -84,13 +84,13 @@ TEST(MurvexExport, SauceFontsAndSpacing) {
         {"IBM EGA 437", 0, {}, con::TextFont::ega, 640, 14, ""},
         {"IBM EGA43", 5, {}, con::TextFont::vga50, 720, 8, ""},
         {"", 2, {}, con::TextFont::vga, 640, 16, ""},
-        {"IBM VGA 852",
+        {"IBM VGA 864",
          4,
          {},
          con::TextFont::vga,
          720,
          16,
-         lacked + "\"IBM VGA 852\", which murvex does not have: drawn in vga\n"},
+         lacked + "\"IBM VGA 864\", which murvex does not have: drawn in vga\n"},
         {"Amiga Topaz 3",
          2,
          {},
@@ -136,8 +136,8 @@ TEST(MurvexExport, SauceFontsAndSpacing) {
 
 // A code page's font where the record or --font names one: 0x9B is the
 // cent sign in code page 437, o slashed in 850, 861 and 865, a Cyrillic
-// letter in 855, and the font's glyph for it is the one drawn; likewise an
-// Amiga font's. The PS/2 ROM's design is a --font of its own.
+// letter in 855, T caron in 852, and the font's glyph for it is the one
+// drawn; likewise an Amiga font's. The PS/2 ROM's design is a --font of its own.
 TEST(MurvexExport, CodePageFontsDrawTheirOwnGlyphs) {
     TempDir dir;
     struct Case {
@@ -156,6 +156,7 @@ TEST(MurvexExport, CodePageFontsDrawTheirOwnGlyphs) {
         {"IBM VGA50 737", {}, con::TextFont::vga50, con::FontFace::cp737},
         {"IBM VGA 861", {}, con::TextFont::vga, con::FontFace::cp861},
         {"IBM EGA 855", {}, con::TextFont::ega, con::FontFace::cp855},
+        {"IBM VGA 852", {}, con::TextFont::vga, con::FontFace::cp852},
         {"Amiga Topaz 2+", {}, con::TextFont::vga, con::FontFace::topaz2plus},
         {"Amiga mOsOul", {}, con::TextFont::vga, con::FontFace::mosoul},
         {"", {"--font", "Amiga P0T-NOoDLE"}, con::TextFont::vga, con::FontFace::potnoodle},
@@ -188,10 +189,11 @@ TEST(MurvexExport, CodePageFontsDrawTheirOwnGlyphs) {
                      {{0, 0, 0x9B, 15, 1}, {0, 1, 0x9D, 15, 1}, {0, 2, 'A', 7, 0}});
         // Where the font's glyph is not code page 437's, so is the drawing.
         const con::GlyphTable cp437 = con::glyph_table(c.font);
-        if (c.face != con::FontFace::cp437)
+        if (c.face != con::FontFace::cp437) {
             EXPECT_FALSE(std::equal(font.glyphs + 0x9B * font.height,
                                     font.glyphs + 0x9C * font.height,
                                     cp437.glyphs + 0x9B * cp437.height));
+        }
         ++drawn;
     }
     if (drawn == 0) GTEST_SKIP() << "the build made no code page font";

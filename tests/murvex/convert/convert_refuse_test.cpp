@@ -115,7 +115,7 @@ TEST(MurvexExport, RefusesWhatItCannotReadOrMakeSenseOf) {
         {{out, "--columns", "-80", pic}, 2, columns},
         {{out, "--font", "cga", pic}, 2, font},
         {{out, "--font=VGA", pic}, 2, font},
-        {{out, "--font", "vga-852", pic}, 2, font},  // a code page murvex has no font of
+        {{out, "--font", "vga-864", pic}, 2, font},  // a code page murvex has no font of
         {{out, "--font", "ega-ps2-rom", pic}, 2, font},
         {{out, "--font", "IBM VGA 437x", pic}, 2, font},
         {{out, "--aspect=1", pic}, 2, usage("no such option for --export: --aspect=1")},

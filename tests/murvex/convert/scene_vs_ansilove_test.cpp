@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/monitor/font.h"
@@ -22,8 +23,8 @@ using con::FontFace;
 // and ¥ of code page 437, whose glyphs murvex takes from IBM's design
 // (console/monitor/ibm437_sources.h) where ansilove's font differs; the
 // Amiga fonts' glyphs for them are held against ansilove's by the font
-// tests.
-std::string scene_picture(int rows) {
+// tests. A case may leave out other codes (`skip`).
+std::string scene_picture(int rows, std::string_view skip = "\x8F\x9B\x9D") {
     std::string out = sgr(11, 1) + "\xC9" + std::string(78, '\xCD') + "\xBB\r\n";
     int code = 32;
     for (int r = 1; r + 1 < rows; ++r) {
@@ -35,7 +36,7 @@ std::string scene_picture(int rows) {
             } else {
                 out += static_cast<char>(code);
                 do code = code == 255 ? 32 : code + 1;
-                while (code == 0x8F || code == 0x9B || code == 0x9D);
+                while (skip.find(static_cast<char>(code)) != std::string_view::npos);
             }
         }
         out += sgr(11, 1) + "\xBA\r\n";
@@ -44,9 +45,10 @@ std::string scene_picture(int rows) {
 }
 
 // The picture with a record: its font, its flags (iCE, spacing, aspect).
-std::string with_record(const std::string& font, uint8_t flags, int rows = 12) {
+std::string with_record(const std::string& font, uint8_t flags, int rows = 12,
+                        std::string_view skip = "\x8F\x9B\x9D") {
     vtest::SauceRecord record;
-    record.picture = scene_picture(rows);
+    record.picture = scene_picture(rows, skip);
     record.tinfo[1] = static_cast<uint16_t>(rows);
     record.font = font;
     record.flags = flags;
@@ -121,6 +123,16 @@ TEST(SceneReading, DrawsAsAnsiloveDrawsTheRecordsLook) {
          {"-S"},
          with_record("IBM VGA", 2, 30)},
         {"IBM VGA 850", with_record("IBM VGA 850", 0x02), FontFace::cp850},
+        // ansilove's 852 font is another design than its 437 one where the
+        // two share a character (its ", 7, R, C cedilla, A diaeresis...),
+        // which murvex draws in 437's, and draws L acute, L caron, t caron
+        // and d caron otherwise than console-data's Latin 2 font: those codes
+        // are left out, the rest (N acute, l stroke, o double acute...) held.
+        {"IBM VGA 852",
+         with_record("IBM VGA 852", 0x02, 12,
+                     "\x22\x37\x52\x60\x76\x7C\x7E\x80\x87\x8E\x90\x91\x92\x95\x96\x9C"
+                     "\x9E\xAA\xAD\xAF\xB5\xB6\xB8\xCF\xD3\xD4\xE0\xF0\xF6\xF7\xF9\xFE"),
+         FontFace::cp852},
         {"IBM VGA 857", with_record("IBM VGA 857", 0x02), FontFace::cp857},
         {"IBM VGA 865", with_record("IBM VGA 865", 0x02), FontFace::cp865},
         {"IBM VGA 866", with_record("IBM VGA 866", 0x02), FontFace::cp866},
@@ -154,8 +166,9 @@ TEST(SceneReading, DrawsAsAnsiloveDrawsTheRecordsLook) {
         EXPECT_EQ(got.ours_width, got.peer_width);
         EXPECT_EQ(got.ours_height, got.peer_height);
         EXPECT_LE(got.fraction(), 0.01) << got.apart << " of " << got.cells << " cells apart";
-        if (!c.peer_differs && con::glyph_table(con::TextFont::vga, c.face).height != 0)
+        if (!c.peer_differs && con::glyph_table(con::TextFont::vga, c.face).height != 0) {
             EXPECT_EQ(got.apart, 0) << "of " << got.cells << " cells";
+        }
     }
 }
 

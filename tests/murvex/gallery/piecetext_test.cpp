@@ -52,14 +52,16 @@ TEST(PieceText, TheFontsCodePageGivesTheCharacters) {
         con::FontFace face;
         std::string text;
     } cases[] = {
-        {con::FontFace::cp437, "\xc3\xa9\xce\x93\xe2\x96\x88\xe2\x99\xa5\n"},
-        {con::FontFace::ps2_rom, "\xc3\xa9\xce\x93\xe2\x96\x88\xe2\x99\xa5\n"},
-        {con::FontFace::cp850, "\xc3\xa9\xc3\x94\xe2\x96\x88\xe2\x99\xa5\n"},
-        {con::FontFace::cp866, "\xd0\x92\xd1\x82\xe2\x96\x88\xe2\x99\xa5\n"},
+        {con::FontFace::cp437, "\xc3\xa9\xce\x93\xcf\x80\xc2\xa5\xe2\x96\x88\xe2\x99\xa5\n"},
+        {con::FontFace::ps2_rom, "\xc3\xa9\xce\x93\xcf\x80\xc2\xa5\xe2\x96\x88\xe2\x99\xa5\n"},
+        {con::FontFace::cp850, "\xc3\xa9\xc3\x94\xc3\x92\xc3\x98\xe2\x96\x88\xe2\x99\xa5\n"},
+        {con::FontFace::cp852, "\xc3\xa9\xc3\x94\xc5\x83\xc5\x81\xe2\x96\x88\xe2\x99\xa5\n"},
+        {con::FontFace::cp855, "\xd1\x93\xd0\xa0\xd1\x81\xd0\xae\xe2\x96\x88\xe2\x99\xa5\n"},
+        {con::FontFace::cp866, "\xd0\x92\xd1\x82\xd1\x83\xd0\xad\xe2\x96\x88\xe2\x99\xa5\n"},
     };
-    // 0x82, 0xE2, a full block, a heart.
+    // 0x82, 0xE2, 0xE3, 0x9D, a full block, a heart.
     for (const auto& c : cases)
-        EXPECT_EQ(piecetext(cells({"\x82\xe2\xdb\x03"}, 8), 1, 8, c.face), c.text)
+        EXPECT_EQ(piecetext(cells({"\x82\xe2\xe3\x9d\xdb\x03"}, 8), 1, 8, c.face), c.text)
             << static_cast<int>(c.face);
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "murvex/formats/readfile.h"
 #include "murvex/sauce/sauce_fixture.h"
 #include "murvex/sauce/saucetypes.h"
 #include "murvex/sauce_record.h"
@@ -184,18 +185,19 @@ TEST_F(SauceFile, ReadsTheRecordAtTheEndOfTheFile) {
     for (int i = 0; i < 255; ++i) r.comments.push_back("comment " + std::to_string(i));
     dir.write("BIG.ANS", r.bytes());
     dir.write("PLAIN.ANS", "no record here\r\n");
-    std::optional<Sauce> s;
-    ASSERT_TRUE(murvex::readsauce((dir.path() / "BIG.ANS").c_str(), s));
+    murvex::PictureFile f;
+    ASSERT_TRUE(murvex::readpicture((dir.path() / "BIG.ANS").c_str(), f));
+    const std::optional<Sauce>& s = f.record;
     ASSERT_TRUE(s.has_value());
     EXPECT_EQ(s->faults, std::vector<std::string>{});
     ASSERT_EQ(s->comments.size(), 255u);
     EXPECT_EQ(s->comments[254], "comment 254");
 
-    ASSERT_TRUE(murvex::readsauce((dir.path() / "PLAIN.ANS").c_str(), s));
+    ASSERT_TRUE(murvex::readpicture((dir.path() / "PLAIN.ANS").c_str(), f));
     EXPECT_FALSE(s.has_value());
 
-    s = Sauce{};
-    EXPECT_FALSE(murvex::readsauce((dir.path() / "NONE.ANS").c_str(), s));
+    f.record = Sauce{};
+    EXPECT_FALSE(murvex::readpicture((dir.path() / "NONE.ANS").c_str(), f));
     EXPECT_FALSE(s.has_value());
     EXPECT_EQ(con::filefault(), "No such file or directory");
 }

@@ -73,7 +73,9 @@ TEST(TextViewerLook, ICeColoursShowBrightBackgroundsWhileThePictureIsOn) {
         ASSERT_EQ(r.exit_code, 0) << r.err;
         const auto s = vtest::snapshot(r, "0003");
         EXPECT_EQ(has(s, "blink"), c.ice);
-        if (c.ice) EXPECT_FALSE(s.flag("blink"));
+        if (c.ice) {
+            EXPECT_FALSE(s.flag("blink"));
+        }
         EXPECT_EQ(s.attr(1, 1) & 0x70, 0x40);
         // The snapshot's PNG is drawn in the blink's visible phase: the
         // background alone tells bright from blinking.
