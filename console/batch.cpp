@@ -147,6 +147,11 @@ std::string openoutfolder(const char* path) {
     return s.outfolder.open(path);
 }
 
+bool dropoutfolder() {
+    Session& s = Session::get();
+    return from_origin(s).empty() && s.outfolder.drop();
+}
+
 std::string putoutfile(const std::string& rel, const std::string& bytes) {
     return Session::get().outfolder.put(rel, bytes);
 }

@@ -57,6 +57,10 @@ std::string writerasterpng(const char* path, const uint8_t* pix, uint32_t width,
 // each cell once it and all before it are final.
 std::string printtext(const uint8_t* cells, uint32_t rows, const TextLook& look = {},
                       const uint32_t* arrived = nullptr, unsigned baud = 0);
+// The columns of the terminal standard output is, as it says (else its
+// COLUMNS); 0 when standard output is no terminal: a pipe or a file takes
+// lines of any length.
+uint32_t terminalcolumns();
 
 // --- a picture in a pack ---------------------------------------------------
 // For a command given a picture, or a pack and a picture's name in it: each
@@ -144,6 +148,9 @@ std::string textthumbnail(std::string& png, const uint8_t* cells, uint32_t rows,
 // "..", no empty name), followed through no link, the file replaced only
 // when finished and only when its bytes differ. Why not, or nothing.
 std::string openoutfolder(const char* path);
+// The folder openoutfolder made removed again, when nothing stands in it;
+// a folder that was there before is left. Whether it is gone.
+bool dropoutfolder();
 std::string putoutfile(const std::string& rel, const std::string& bytes);
 // Removes the file at `rel`, or the link, FIFO or the like; never a folder.
 void removeoutfile(const std::string& rel);

@@ -1,5 +1,11 @@
 // Pictures handed out of the PC: the run's picture service, named as the
 // programs call it.
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
 #include "console/host.h"
 #include "console/run/pictureout.h"
 #include "console/run/session.h"
@@ -28,6 +34,18 @@ std::string writerasterpng(const char* path, const uint8_t* pix, uint32_t width,
 std::string printtext(const uint8_t* cells, uint32_t rows, const TextLook& look,
                       const uint32_t* arrived, unsigned baud) {
     return print_text(cells, rows, look, arrived, baud);
+}
+
+uint32_t terminalcolumns() {
+    if (!::isatty(STDOUT_FILENO)) return 0;
+    winsize ws{};
+    if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0) return ws.ws_col;
+    // A terminal that gives no size (a serial line) may have it set by hand.
+    const char* env = std::getenv("COLUMNS");
+    if (!env || std::string(env).find_first_not_of("0123456789") != std::string::npos ||
+        std::string(env).size() > 5)
+        return 0;
+    return static_cast<uint32_t>(std::atoi(env));
 }
 
 }  // namespace con

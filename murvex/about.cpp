@@ -8,11 +8,9 @@
 namespace {
 
 constexpr con::ProgramCommand commands[] = {
-    {"--export", murvex::exportcommand},
-    {"--cat", murvex::catcommand},
-    {"--info", murvex::infocommand},
-    {"--gallery", murvex::gallerycommand},
-    {nullptr, nullptr},
+    {"--export", murvex::exportcommand}, {"--cat", murvex::catcommand},
+    {"--info", murvex::infocommand},     {"--gallery", murvex::gallerycommand},
+    {"--list", murvex::listcommand},     {nullptr, nullptr},
 };
 
 // The viewers by the number the menu's V setting gives them.
@@ -34,14 +32,41 @@ constexpr con::StartOptions start = {
 const con::ProgramInfo murvex::program = {
     "murvex",
     VORK_VERSION,
+    "Usage: murvex [--mask MASK] [--mode text|320|640] [--sauce] [PACK [NAME]]\n"
+    "       murvex --export OUT.png|OUTDIR/ [--mode text|320|640] PICTURE...\n"
+    "       murvex --cat [--columns N] [--sauce] [--width N] PICTURE...\n"
+    "       murvex --info PICTURE...\n"
+    "       murvex --gallery [--jobs N] [--mask MASK] OUTDIR PACK...\n"
+    "The Vorkadelic art-pack viewer: the ANSI art of a folder or archive (ZIP,\n"
+    "RAR, LHA, ARJ...) in 80x25 colour text mode or the VGA 320x200 and 640x480\n"
+    "views. PACK NAME is the picture NAME in a pack, for every command.\n"
+    "\n"
+    "Commands (each first on the line; without one, the menu on the screen):\n"
+    "  --export    each picture as a PNG image, as a viewer shows it\n"
+    "  --cat       each picture on standard output, for a terminal to show\n"
+    "  --info      the format and SAUCE record of each picture named\n"
+    "  --gallery   a web page of thumbnails for each art pack, in OUTDIR\n"
+    "  --list      the folders and files in a pack, a path a line\n"
+    "  --help, -h  this text\n"
+    "  --version, -V   the version\n"
+    "\n"
+    "  --mask MASK   the files to list, such as *.ANS (*.VRK at start)\n"
+    "  --sauce       draw each picture as its SAUCE record asks (width, iCE)\n"
+    "Keys: arrows and Enter choose, M a mask, V the viewer, Esc quits.\n"
+    "\n"
+    "Every option, key and setting: murvex --help all, or man murvex.\n",
+    commands,
+    true,  // takes a directory, an archive or a picture to run in
+    &start,
     "Usage: murvex [--mask MASK] [--mode text|320|640] [--sauce]\n"
     "              [DIRECTORY | ARCHIVE | PICTURE | DIRECTORY NAME | ARCHIVE NAME\n"
     "               | DIRECTORY FOLDER | ARCHIVE FOLDER]\n"
     "       murvex --export OUT.png [--mode text|320|640] [--scale N] PICTURE\n"
     "              [--columns N] [--ice] [--font F] [--spacing 8|9] [--aspect]\n"
     "              [--sauce] [--lf newline|feed]\n"
+    "       murvex --export OUTDIR/ [the same options] PICTURE...\n"
     "       murvex --cat [--columns N] [--ice] [--sauce] [--baud N]\n"
-    "              [--lf newline|feed] PICTURE\n"
+    "              [--lf newline|feed] [--width N] PICTURE...\n"
     "       murvex --info PICTURE...\n"
     "       murvex --gallery [--jobs N] [--mask MASK] [--no-sauce] OUTDIR PACK...\n"
     "The Vorkadelic art-pack viewer. Lists the ANSI art files of the current\n"
@@ -53,7 +78,8 @@ const con::ProgramInfo murvex::program = {
     "  --cat       one picture on standard output, for a terminal to show\n"
     "  --info      the format and SAUCE record of each picture named\n"
     "  --gallery   a web page of thumbnails for each art pack, in OUTDIR\n"
-    "  --help, -h  this text\n"
+    "  --list      the folders and files in a pack, a path a line\n"
+    "  --help, -h  a screen of the most used (--help all: this text)\n"
     "  --version, -V   the version\n"
     "\n"
     "  DIRECTORY   run in it, as if started there\n"
@@ -85,6 +111,10 @@ const con::ProgramInfo murvex::program = {
     "      --mode 320    the 320x200 view's picture, 2 pixels a column, 3 a row\n"
     "      --mode 640    the 640x480 view's picture, 3 pixels a column, 5 a row\n"
     "      --scale N     every pixel N times larger, 1 to 8\n"
+    "  --export OUTDIR/ PICTURE...   each picture as OUTDIR/NAME.png, named after\n"
+    "    its file (a.ans and a.ANS: a.ans.png and a.ANS.png; the same name twice:\n"
+    "    NAME-2.png); a pack's picture as PACK NAME, its name's folders dropped.\n"
+    "    One that fails is named and the others still made (exit code 1).\n"
     "    OUT.png - writes to standard output when that is no terminal. A file\n"
     "    already there is replaced only when it is a PNG file, never the picture;\n"
     "    an image of more than 128 million pixels is refused (exit code 2).\n"
@@ -117,9 +147,12 @@ const con::ProgramInfo murvex::program = {
     "    RIPscrip file or tracker module is refused (exit code 2).\n"
     "      --lf newline|feed   an LF as a new line or a line feed alone (the\n"
     "                    default: a new line in a file with no CR)\n"
-    "  --cat PICTURE   the picture on standard output for a terminal to show, in\n"
-    "                  its colours (VORK_COLORS below) and glyphs, row by row;\n"
+    "  --cat PICTURE...   each picture on standard output for a terminal to show,\n"
+    "                  in its colours (VORK_COLORS below) and glyphs, row by row;\n"
     "                  takes --columns, --ice, --sauce and --lf too\n"
+    "      --width N     cut each row at N columns, as less -S does (1 to 65535);\n"
+    "                    on a terminal its width is the default, through a pipe\n"
+    "                    nothing is cut. A cut is said once on standard error\n"
     "      --baud N      written out as the picture would have come over a modem\n"
     "                    at N bits a second (300 to 115200), ending the same\n"
     "  --info PICTURE...   each picture's format and its SAUCE record, the credits\n"
@@ -129,6 +162,8 @@ const con::ProgramInfo murvex::program = {
     "                  comments, with what in it is malformed (and so unused);\n"
     "                  \"no SAUCE record\" where there is none. A picture that\n"
     "                  cannot be read is named on standard error, the rest told.\n"
+    "  --list PACK   the folders and files in the pack, each a path in it as\n"
+    "                  PACK NAME takes it (ART/, ART/A.ANS), one a line\n"
     "  --gallery OUTDIR PACK...   web pages of the packs: each picture drawn as\n"
     "                  --export --sauce draws it, under its own name, with a page\n"
     "                  of its own, a pack's folders too (8 deep, each picture\n"
@@ -147,6 +182,7 @@ const con::ProgramInfo murvex::program = {
     "    murvex --cat WELCOME.VRK > banner.txt\n"
     "    murvex --cat --baud 2400 WELCOME.VRK\n"
     "    murvex --export wide.png --sauce WIDE.ANS\n"
+    "    murvex --export pngs/ --sauce *.ANS\n"
     "    murvex --info *.ANS\n"
     "    murvex --gallery --jobs 2 site art packs/*.zip\n"
     "\n"
@@ -174,7 +210,4 @@ const con::ProgramInfo murvex::program = {
     "cannot be opened or read or the output not written, 2 for a path that\n"
     "cannot be entered, a damaged archive, a mask murvex would not take, or\n"
     "arguments a command refuses.\n",
-    commands,
-    true,  // takes a directory, an archive or a picture to run in
-    &start,
 };

@@ -2,8 +2,10 @@
 # The bash completion of murvex and tolvane: what it suggests for a few
 # command lines typed, in a folder of pictures, packs and other files, as
 # bash would ask it (COMP_WORDS, COMP_CWORD, then COMPREPLY read back).
+# With the built murvex as $2, what is inside a pack too.
 set -euo pipefail
 src="$(realpath "$1")"
+murvex_bin="${2:+$(realpath "$2")}"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 cd "$work"
@@ -58,7 +60,7 @@ suggests() {
   fi
 }
 
-everything=(--mask --mode -- --export --cat --info --gallery --help --version)
+everything=(--mask --mode -- --export --cat --info --gallery --list --help --version)
 suggests _murvex "murvex -" "${everything[@]}"
 suggests _murvex "murvex --e" --export
 suggests _murvex "murvex --mode " text 320 640
@@ -77,7 +79,7 @@ suggests _murvex "murvex --export shot.png --font vga-8" vga-850 vga-855 vga-857
   vga-863 vga-865 vga-866
 suggests _murvex "murvex --export shot.png --spacing " 8 9
 suggests _murvex "murvex --export shot.png --scale 2 W" WELCOME.VRK
-suggests _murvex "murvex --cat -" --columns --ice --sauce --baud --lf
+suggests _murvex "murvex --cat -" --columns --ice --sauce --baud --lf --width
 suggests _murvex "murvex --cat --baud 24" 2400
 suggests _murvex "murvex --info " "sub dir" out WELCOME.VRK old.ans "Long Name.ANS" pack.zip old.LZH \
   -odd.vrk
@@ -120,6 +122,31 @@ suggests _murvex "murvex --info [" "[x].ans"
 [[ $- == *f* ]] || { echo "globbing left on"; failed=1; }
 set +f
 cd ..
+# Every format murvex knows by its name's ending, case ignored.
+mkdir formats && cd formats
+touch a.XB b.bin c.adf d.IDF e.tnd f.pcb g.avt h.arc i.zoo notes.txt
+suggests _murvex "murvex --cat " a.XB b.bin c.adf d.IDF e.tnd f.pcb g.avt h.arc i.zoo
+cd ..
+# After a pack, what murvex lists inside it: the folder typed in, its
+# folders going on with no blank; after a pack's picture, the disk again.
+if [ -n "$murvex_bin" ]; then
+  mkdir -p inpack/dir/ART/SUB inpack/dir/ART/DEEP && cd inpack
+  printf 'A' >dir/TOP.ANS
+  printf 'B' >dir/ART/WAVE.ANS
+  printf 'C' >dir/ART/SUB/LOW.ANS
+  printf 'D' >dir/ART/DEEP/x.ans
+  (cd dir && zip -qr ../pack.zip .)
+  PATH="$(dirname "$murvex_bin"):$PATH"
+  suggests _murvex "murvex --cat dir " ART/ TOP.ANS
+  suggests _murvex "murvex --info pack.zip art/" ART/WAVE.ANS ART/SUB/ ART/DEEP/
+  suggests _murvex "murvex --info pack.zip ART/S" ART/SUB/
+  suggests _murvex "murvex pack.zip T" TOP.ANS
+  suggests _murvex "murvex --export out/ --scale 2 pack.zip ART/SUB/" ART/SUB/LOW.ANS
+  suggests _murvex "murvex --cat pack.zip TOP.ANS " dir pack.zip
+  # An output folder or an option's value is no pack.
+  suggests _murvex "murvex --export dir/ " dir pack.zip
+  cd ..
+fi
 suggests _tolvane "tolvane -" --help --version
 suggests _tolvane "tolvane --help "
 for program in murvex tolvane; do

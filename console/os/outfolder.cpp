@@ -40,7 +40,8 @@ OutFolder::~OutFolder() {
 }
 
 std::string OutFolder::open(const std::string& path) {
-    if (::mkdir(path.c_str(), 0777) != 0 && errno != EEXIST) return std::strerror(errno);
+    const bool made = ::mkdir(path.c_str(), 0777) == 0;
+    if (!made && errno != EEXIST) return std::strerror(errno);
     const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return std::strerror(errno);
     // The lock goes with the open folder, and so with the copies of the
@@ -53,7 +54,25 @@ std::string OutFolder::open(const std::string& path) {
     }
     if (root_ >= 0) ::close(root_);
     root_ = fd;
+    path_ = path;
+    made_ = made;
     return {};
+}
+
+bool OutFolder::drop() {
+    const std::optional<std::vector<std::string>> left = names("");
+    if (root_ < 0 || !made_ || !left || !left->empty()) return false;
+    // Only the folder still open at that path: one put in its place since
+    // is not this command's to remove.
+    struct stat open_st, at_path;
+    if (::fstat(root_, &open_st) != 0 || ::lstat(path_.c_str(), &at_path) != 0 ||
+        open_st.st_dev != at_path.st_dev || open_st.st_ino != at_path.st_ino)
+        return false;
+    if (::rmdir(path_.c_str()) != 0) return false;
+    ::close(root_);
+    root_ = -1;
+    made_ = false;
+    return true;
 }
 
 int OutFolder::parent(const std::string& rel, bool make, std::string& name) const {

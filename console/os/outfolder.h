@@ -19,6 +19,10 @@ public:
     // command line named it), made when missing, and locks it: a folder
     // another command has open is refused. Why not, or nothing.
     std::string open(const std::string& path);
+    // Removes the folder again, and closes it, when open made it and
+    // nothing stands in it: a command that wrote nothing leaves no trace.
+    // Whether it is gone.
+    bool drop();
     // Puts `bytes` in the file at `rel` ("pack/full/a.png": names parted by
     // '/', none empty, "." or ".."), making its folders on the way. Why not,
     // or nothing; a file that holds exactly these bytes is not written.
@@ -56,6 +60,8 @@ private:
     // The ordinary file at `rel` opened for reading, or -1.
     int open_file(const std::string& rel) const;
     int root_ = -1;
+    std::string path_;   // as open was given it
+    bool made_ = false;  // whether open made the folder
 };
 
 }  // namespace con

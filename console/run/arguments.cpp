@@ -116,8 +116,9 @@ Invocation read_arguments(const ProgramInfo& p, int argc, char** argv) {
     for (int i = 1; i < argc && argv[i]; ++i) args.emplace_back(argv[i]);
     if (args.empty()) return {};
     Invocation asked;
-    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-        asked.answer = p.usage;
+    const bool help = args[0] == "--help" || args[0] == "-h";
+    if (help && (args.size() == 1 || (args.size() == 2 && args[1] == "all"))) {
+        asked.answer = args.size() == 2 && p.usage_all ? p.usage_all : p.usage;
         return asked;
     }
     if (args.size() == 1 && (args[0] == "--version" || args[0] == "-V")) {

@@ -56,7 +56,7 @@ struct StartRequest {
 struct ProgramInfo {
     const char* name;
     const char* version;
-    const char* usage;  // the text --help prints
+    const char* usage;  // the text --help prints: one screen, where it has more
     // Ended by one whose option is null; none when null.
     const ProgramCommand* commands = nullptr;
     // Whether the program takes one optional argument: a directory to run in
@@ -67,6 +67,9 @@ struct ProgramInfo {
     // and a picture to open at once: an ordinary file that is no archive
     // (PICTURE), or a file's name after the directory or archive.
     const StartOptions* start = nullptr;
+    // The whole text `--help all` prints, every option, key and setting;
+    // where null, `usage` is all there is.
+    const char* usage_all = nullptr;
 };
 
 // What the command line asks for: the program's own run (in a directory or

@@ -17,10 +17,17 @@ namespace murvex {
 //
 // --export OUT.png [--mode text|320|640] [--scale N] [--columns N] [--ice]
 //          [--font F] [--spacing 8|9] [--aspect] [--sauce] PICTURE
+// --export OUTDIR/ [the same options] PICTURE...: each picture into the
+// folder as NAME.png (convert/outnames.h), the others still made where
+// one fails.
 int exportcommand(const std::vector<std::string>& args);
 
-// --cat [--columns N] [--ice] [--sauce] PICTURE
+// --cat [--columns N] [--ice] [--sauce] [--width N] PICTURE...: each
+// picture in turn, cut at the terminal's width (convert/catcut.h).
 int catcommand(const std::vector<std::string>& args);
+
+// --list PACK: the pack's folders and files, a path a line.
+int listcommand(const std::vector<std::string>& args);
 
 // --info PICTURE...: each picture's SAUCE record, "no SAUCE record" where it
 // has none; a pack takes the operand after it as a picture's name in it.

@@ -17,6 +17,7 @@
 #include "murvex/convert/saucefields.h"
 #include "murvex/convert/source.h"
 #include "murvex/formats/readfile.h"
+#include "murvex/formats/xbinheader.h"
 #include "murvex/sauce/sauce.h"
 
 namespace murvex {
@@ -32,6 +33,19 @@ void line(std::string& out, const std::string& label, const std::string& value) 
 
 void block(std::string& out, const Sauce& s) {
     for (const auto& [label, value] : saucefields(s)) line(out, label, value);
+}
+
+// An XBin's own header, all a file with no record says of itself.
+void block(std::string& out, const XBinHeader& h) {
+    const auto count = [](uint32_t n, const char* one) {
+        return std::to_string(n) + " " + one + (n == 1 ? "" : "s");
+    };
+    line(out, "Width", count(h.width, "column"));
+    line(out, "Height", count(h.height, "row"));
+    line(out, "Font",
+         std::to_string(h.fontheight) + " lines high" +
+             (h.flags & xbinfont ? "" : " (brings none: the VGA's)"));
+    line(out, "Flags", xbinflagnames(h.flags));
 }
 
 }  // namespace
@@ -83,13 +97,24 @@ int infocommand(const std::vector<std::string>& args) {
         out += con::printablename(source.name) + "\n";
         std::string format =
             file.what.other.empty() ? formatname(file.what.format) : file.what.other;
-        if (!why.empty()) format += ", which murvex cannot read: " + why;
+        // An XBin's header is told as it stands, whether or not its cells
+        // could be read.
+        const std::optional<XBinHeader> xbin =
+            file.what.other.empty() && file.what.format == Format::xbin
+                ? readxbinheader(file.data())
+                : std::nullopt;
+        if (xbin && xbin->empty())
+            format += ", " + xbinempty(*xbin);
+        else if (!why.empty())
+            format += ", which murvex cannot read: " + why;
         line(out, "Format", format);
         const std::optional<Sauce>& s = file.record;
-        if (s)
+        if (s) {
             block(out, *s);
-        else
+        } else {
             out += "  no SAUCE record\n";
+            if (xbin) block(out, *xbin);
+        }
     }
     con::outprintf("%s", out.c_str());
     return code;

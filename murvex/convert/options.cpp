@@ -115,7 +115,7 @@ std::vector<std::string> commandoptions(ConvertCommand command) {
     case ConvertCommand::gallery:
         return {"--jobs", "--mask", "--no-sauce", "--lf"};
     default:
-        return {"--columns", "--ice", "--sauce", "--baud", "--lf"};
+        return {"--columns", "--ice", "--sauce", "--baud", "--lf", "--width"};
     }
 }
 
@@ -168,6 +168,12 @@ std::string readoptions(const std::vector<std::string>& args, std::size_t first,
             out.columnsset = true;
         } else if (!gallery && a == "--ice") {
             out.look.ice = out.iceset = true;
+        } else if (command == ConvertCommand::cat && named(a, "--width")) {
+            int n = 0;
+            if (!option(args, i, "--width", value) ||
+                !readnumber(value, 1, static_cast<int>(picturecolumnsmax), n))
+                return "--width takes a whole number from 1 to " + grouped(picturecolumnsmax);
+            out.width = static_cast<uint32_t>(n);
         } else if (!png && named(a, "--baud")) {
             if (!option(args, i, "--baud", value) || (out.baud = con::readbaud(value)) == 0)
                 return "--baud takes bits a second from 300 to 115200";
@@ -201,9 +207,7 @@ std::string readoptions(const std::vector<std::string>& args, std::size_t first,
         return "--columns, --ice, --font, --spacing and --aspect are for --mode text";
     if (gallery) return galleryoperands(out);
     if (out.pictures.empty())
-        return png ? "--export needs the picture to read" : "--cat takes one picture";
-    if (out.pictures.size() > 2)
-        return name + " takes one picture, or a directory or archive and a picture's name in it";
+        return png ? "--export needs the picture to read" : "--cat needs the pictures to show";
     return {};
 }
 

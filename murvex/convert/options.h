@@ -4,6 +4,7 @@
 // font and letter spacing, or those its SAUCE record names).
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -23,13 +24,14 @@ struct ConvertOptions {
     con::TextLook look;
     bool sauce = false;  // take what the options leave unsaid from the record
     unsigned baud = 0;   // --cat's modem pace in bits a second, 0 for none
+    uint32_t width = 0;  // --cat's cut, in columns; 0 for the terminal's, if any
     LfRule lf = LfRule::byfile;
     unsigned jobs = 0;  // --gallery's workers, 0 for as many as the cores
     std::string mask;   // --gallery's file mask, "" for the default
     // Which parts of the look the command line set: they win over the record.
     bool columnsset = false, iceset = false, fontset = false, spacingset = false, aspectset = false;
-    // The operands, in order: --export's and --cat's picture, or a pack and
-    // a picture's name in it.
+    // The operands, in order: the pictures, each a file or a pack and a
+    // picture's name in it (--export OUT.png takes one).
     std::vector<std::string> pictures;
 };
 

@@ -123,4 +123,10 @@ Detected detect(std::string_view head, const std::optional<Sauce>& record, std::
     return {};
 }
 
+std::vector<std::string_view> formatendings() {
+    std::vector<std::string_view> out;
+    for (const Ending& e : endings) out.emplace_back(e.ending);
+    return out;
+}
+
 }  // namespace murvex

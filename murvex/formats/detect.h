@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "murvex/formats/picture.h"
 #include "murvex/sauce/sauce.h"
@@ -24,6 +25,10 @@ struct Detected {
 // `head` is the file's first bytes (at least the first 1084 where it has
 // them), `name` its name.
 Detected detect(std::string_view head, const std::optional<Sauce>& record, std::string_view name);
+
+// The endings, with their dot and in lower case, by which a name says a
+// format other than ANSI (".xb"): what the shell's completion offers too.
+std::vector<std::string_view> formatendings();
 
 // How many of the first bytes detect looks at.
 inline constexpr std::size_t detecthead = 1084;

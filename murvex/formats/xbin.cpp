@@ -4,13 +4,20 @@
 #include <algorithm>
 
 #include "murvex/formats/readers.h"
+#include "murvex/formats/xbinheader.h"
 
 namespace murvex {
 
 namespace {
 
-constexpr std::size_t headersize = 11;
-enum Flags : uint8_t { haspalette = 1, hasfont = 2, packed = 4, nonblink = 8, chars512 = 16 };
+constexpr std::size_t headersize = xbinheadersize;
+enum Flags : uint8_t {
+    haspalette = xbinpalette,
+    hasfont = xbinfont,
+    packed = xbinpacked,
+    nonblink = xbinnonblink,
+    chars512 = xbin512
+};
 
 // The cells from `data` at `at`, packed in runs: each run's first byte says
 // how it is packed (bits 6-7) and how many cells it makes (bits 0-5, plus
@@ -52,12 +59,13 @@ void unpack(std::string_view data, std::size_t at, std::vector<uint8_t>& cells) 
 
 std::string readxbin(std::string_view data, const RecordHints& h, Picture& p) {
     (void)h;  // the header says it all
-    if (data.size() < headersize || data.substr(0, 5) != std::string_view("XBIN\x1a", 5))
-        return "no XBin header";
-    const uint32_t width = le16(data, 5), height = le16(data, 7);
-    const uint8_t fontheight = static_cast<uint8_t>(data[9]),
-                  flags = static_cast<uint8_t>(data[10]);
-    if (width == 0 || height == 0) return "its header gives a width or height of 0";
+    const std::optional<XBinHeader> header = readxbinheader(data);
+    if (!header) return "no XBin header";
+    const uint32_t width = header->width, height = header->height;
+    const uint8_t fontheight = header->fontheight, flags = header->flags;
+    // No fault: a picture of no cells, as its header declares, has nothing
+    // to draw.
+    if (header->empty()) return xbinempty(*header);
     if (uint64_t{width} * height > picturecellmax)
         return "its header gives " + std::to_string(width) + "x" + std::to_string(height) +
                " cells, " + std::to_string(uint64_t{width} * height) + ": at most " +

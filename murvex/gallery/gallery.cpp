@@ -21,6 +21,7 @@
 #include "murvex/gallery/options.h"
 #include "murvex/gallery/packwalk.h"
 #include "murvex/gallery/page.h"
+#include "murvex/gallery/summary.h"
 
 namespace murvex {
 
@@ -47,22 +48,26 @@ int gallerycommand(const std::vector<std::string>& args) {
     if (!outdir) return failed(a.outdir, "cannot be looked at again", 2);
 
     int code = 0;
+    GallerySum sum;
     std::set<std::pair<uint64_t, uint64_t>> done;  // each pack's device and inode
     for (const std::string& path : a.packs) {
         const std::optional<con::PlaceId> place = con::placeid(path);
         if (place && place->within(*outdir)) {
             code = failed(path, "the gallery's own folder " + con::printablename(a.outdir) +
                                     ", or inside it; never read as a pack");
+            ++sum.packsout;
             continue;
         }
         // A pack given twice, under any name, is one pack.
         if (place && done.count({place->device, place->inode})) continue;
         if (std::string why = con::enterplace(path.c_str()); !why.empty()) {
             code = failed(path, why);
+            ++sum.packsout;
             continue;
         }
         if (!place) {
             code = failed(path, "cannot be looked at again");
+            ++sum.packsout;
             continue;
         }
         done.insert({place->device, place->inode});
@@ -72,9 +77,29 @@ int gallerycommand(const std::vector<std::string>& args) {
         pack.name = con::printablename(packname(path));
         pack.source = con::sha256(place->real);
         pack.dir = folder.packdir(packname(path), pack.source);
-        if (folder.pack(pack, path, found.files, code) == PackEnd::stop) return code;
+        const PackEnd end = folder.pack(pack, path, found.files, code);
+        if (end == PackEnd::stop) return code;
+        if (end == PackEnd::leftout) {
+            ++sum.packsout;
+            continue;
+        }
+        ++sum.packs;
+        sum.pictures += pack.pictures;
+        sum.filesout += found.leftout.size();
     }
-    return folder.index(code);
+    // Nothing made, and no site of an earlier run: no site, not an empty one.
+    if (!folder.holdspacks()) {
+        folder.unmake();
+        return failed(a.outdir, "no site made: not one pack could be read (each named above)",
+                      code ? code : 1);
+    }
+    code = folder.index(code);
+    sum.filesout += folder.picturesleftout();
+    std::string front = a.outdir;
+    while (front.size() > 1 && front.back() == '/') front.pop_back();
+    if (con::outfileexists("index.html"))
+        con::outprintf("%s", gallerysummary(sum, front + "/index.html").c_str());
+    return code;
 }
 
 }  // namespace murvex

@@ -3,7 +3,8 @@
 // of its own, and a front page listing every pack the folder holds. The
 // exit code: 0 done, 1 when any picture could not be read (each named, the
 // others still shown) or a file not written, 2 for arguments that make no
-// sense or a folder the gallery did not make.
+// sense or a folder the gallery did not make. A run ends with one line on
+// standard output (gallery/summary.h); one that made nothing leaves no site.
 #pragma once
 
 #include <string>

@@ -177,6 +177,12 @@ bool GalleryFolder::writesearch(const std::vector<std::string>& dirs, std::set<s
     return true;
 }
 
+void GalleryFolder::unmake() {
+    for (const auto& [rel, digest] : record_.files) con::removeoutfile(rel);
+    con::removeoutfile(recordname);
+    con::dropoutfolder();
+}
+
 int GalleryFolder::index(int code) {
     // Every pack whose page stands as written, whichever run made it; a
     // cover only where its file does.

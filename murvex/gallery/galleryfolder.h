@@ -42,6 +42,13 @@ public:
                  int& code);
     // The list of every pack the record holds, last; the exit code.
     int index(int code);
+    // Whether the record holds any pack, of this run or an earlier one.
+    bool holdspacks() const { return !record_.packs.empty(); }
+    // The pictures of the packs made that their workers left out.
+    std::size_t picturesleftout() const { return leftout_; }
+    // No site where a run made nothing and none stood: the files the
+    // record names, the record, and the folder where this run made it.
+    void unmake();
 
 private:
     // A pack's turn, a step each (packturn.cpp).
@@ -62,6 +69,7 @@ private:
     Record record_;
     std::map<std::string, std::string> claims_;  // each pack's folder by its source
     NameSet dirs_;
+    std::size_t leftout_ = 0;
 };
 
 }  // namespace murvex

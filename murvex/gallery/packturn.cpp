@@ -159,10 +159,12 @@ void GalleryFolder::spread(PackTurn& t, int& code) {
         PictureDone d;
         if (!results[i]) {
             code = failed(where, "the conversion ended without an answer (left out)");
+            ++leftout_;
             continue;
         }
         if (std::string why = readanswer(*results[i], t.work[i], d); !why.empty()) {
             code = failed(where, why + " (left out)");
+            ++leftout_;
             continue;
         }
         GalleryPicture& p = d.picture;

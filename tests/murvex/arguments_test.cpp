@@ -30,7 +30,17 @@ TEST(MurvexArguments, HelpAndVersionAnswerWithoutStartingThePc) {
     vtest::TempDir dir;
     for (const char* option : {"--help", "-h"}) {
         SCOPED_TRACE(option);
-        auto help = with_args(dir, {option});
+        // One screen: the commands and the options most used, then where
+        // the rest is.
+        auto brief = with_args(dir, {option});
+        EXPECT_EQ(brief.exit_code, 0);
+        EXPECT_LE(std::count(brief.out.begin(), brief.out.end(), '\n'), 24) << brief.out;
+        for (const char* said : {"--export", "--cat", "--info", "--gallery", "--mask MASK",
+                                 "murvex --help all", "man murvex"})
+            EXPECT_NE(brief.out.find(said), std::string::npos) << said;
+        EXPECT_TRUE(vtest::snapshot_names(brief).empty());
+
+        auto help = with_args(dir, {option, "all"});
         EXPECT_EQ(help.exit_code, 0);
         EXPECT_EQ(
             help.out.rfind("Usage: murvex [--mask MASK] [--mode text|320|640] [--sauce]\n", 0), 0u)
@@ -40,6 +50,7 @@ TEST(MurvexArguments, HelpAndVersionAnswerWithoutStartingThePc) {
               "murvex --cat [--columns N] [--ice] [--sauce] [--baud N]\n", "--columns N",
               "--lf newline|feed", "--ice", "--font F", "--spacing 8|9", "--aspect", "--sauce",
               "murvex --info PICTURE...\n", "    murvex --export journey.png",
+              "murvex --export OUTDIR/ [the same options] PICTURE...\n", "--width N", "--list PACK",
               "    murvex --cat WELCOME.VRK", "more than 128 million pixels is refused",
               // Every setting the console reads; each has a bearing on murvex.
               "VORK_DISPLAY=", "VORK_KEYS=", "VORK_SNAPSHOTS=", "VORK_MEMORY=", "VORK_COLORS=",
@@ -507,7 +518,7 @@ TEST(MurvexArguments, TakenFromTheCommandLineWithoutProc) {
         std::string out_starts;
         std::string err;
     } cases[] = {
-        {{"--help"}, 0, "Usage: murvex [--mask MASK] [--mode text|320|640] [--sauce]\n", ""},
+        {{"--help"}, 0, "Usage: murvex [--mask MASK] [--mode text|320|640] [--sauce] [PACK", ""},
         {{"--cat", "PIC.VRK"}, 0, "\x1b[0m", ""},
         {{"--cat", "NONE.VRK"}, 1, "", "murvex: NONE.VRK: No such file or directory\n"},
         {{"--bogus"}, 2, "", "murvex: unknown option --bogus; see --help\n"},

@@ -104,7 +104,8 @@ TEST(MurvexExport, RefusesWhatItCannotReadOrMakeSenseOf) {
         {{out, "--scale", pic}, 2, scale},
         {{out, pic, pic, pic},
          2,
-         usage("--export takes one picture, or a directory or archive and a picture's name in it")},
+         usage("--export OUT.png takes one picture, or a directory or archive and a picture's "
+               "name in it; many go into a folder: --export OUTDIR/")},
         {{out}, 2, usage("--export needs the picture to read")},
         {{out, "-x", pic}, 2, usage("no such option for --export: -x")},
         {{out, "--columns", "0", pic}, 2, columns},

@@ -27,6 +27,7 @@
 #include "murvex/convert/picture.h"
 #include "murvex/sauce_record.h"
 #include "support/emulator.h"
+#include "support/format_writers.h"
 #include "support/run.h"
 #ifdef VORK_HAVE_FONT
 #include "murvex/convert/commands_fixture.h"
@@ -201,6 +202,59 @@ TEST(MurvexCommands, InfoGoesOnPastAFileItCannotRead) {
         EXPECT_EQ(r.err, said);
         EXPECT_EQ(r.out, "");
     }
+}
+
+// An XBin with no record: its header's own fields. A header of no cells is
+// an empty picture, as it declares, not a fault; a record says the rest.
+TEST(MurvexCommands, InfoTellsAnXBinsOwnHeader) {
+    const auto xbin = [](uint32_t width, uint32_t height, uint8_t fontheight, uint8_t flags,
+                         std::string rest) {
+        vtest::XBinFile x;
+        x.width = width;
+        x.height = height;
+        x.fontheight = fontheight;
+        x.flags = flags;
+        x.data = std::move(rest);
+        return x.bytes();
+    };
+    const struct Case {
+        const char* name;
+        std::string bytes, said;
+    } cases[] = {
+        {"PLAIN.XB", xbin(2, 1, 16, 0, "A\x07B\x07"),
+         "  Format:    XBin\n  no SAUCE record\n  Width:     2 columns\n  Height:    1 row\n"
+         "  Font:      16 lines high (brings none: the VGA's)\n  Flags:     none\n"},
+        {"ALL.XB",
+         xbin(1, 1, 2, 31, vtest::ramp_palette() + std::string(2 * 512, '\0') + "\x00A\x07"),
+         "  Format:    XBin\n  no SAUCE record\n  Width:     1 column\n  Height:    1 row\n"
+         "  Font:      2 lines high\n"
+         "  Flags:     palette, font, compressed, non-blink, 512 characters\n"},
+        {"ZEROW.XB", xbin(0, 25, 16, 0, ""),
+         "  Format:    XBin, an empty picture (its header gives 0 columns)\n  no SAUCE record\n"
+         "  Width:     0 columns\n  Height:    25 rows\n"
+         "  Font:      16 lines high (brings none: the VGA's)\n  Flags:     none\n"},
+        {"ZEROH.XB", xbin(80, 0, 8, 8, ""),
+         "  Format:    XBin, an empty picture (its header gives 0 rows)\n  no SAUCE record\n"
+         "  Width:     80 columns\n  Height:    0 rows\n"
+         "  Font:      8 lines high (brings none: the VGA's)\n  Flags:     non-blink\n"},
+        {"ODD.XB", xbin(1, 1, 16, 0x20, "A\x07"),
+         "  Format:    XBin, which murvex cannot read: its header sets flags that mean nothing\n"
+         "  no SAUCE record\n  Width:     1 column\n  Height:    1 row\n"
+         "  Font:      16 lines high (brings none: the VGA's)\n"
+         "  Flags:     bits 5-7 (meaning nothing)\n"},
+    };
+    TempDir dir;
+    std::vector<std::string> args = {"--info"};
+    std::string want;
+    for (const Case& c : cases) {
+        dir.write(c.name, c.bytes);
+        args.push_back(c.name);
+        want += (want.empty() ? "" : "\n") + std::string(c.name) + "\n" + c.said;
+    }
+    const auto run = run_murvex(dir, args);
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, want);
 }
 
 }  // namespace

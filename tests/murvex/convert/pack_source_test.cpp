@@ -157,13 +157,13 @@ TEST(ConvertPacks, ANameNotInThePackOrAPictureAsThePackIsRefused) {
         {{"--cat", "pack.zip", "../PIC.ANS"},
          1,
          "murvex: pack.zip: ../PIC.ANS: leads out of it (..); name a file or folder inside it\n"},
-        {{"--cat", "PIC.ANS", "PIC.ANS"},
+        {{"--export", "out.png", "PIC.ANS", "PIC.ANS"},
          2,
          "murvex: PIC.ANS: a picture, not a directory or archive\n"},
         {{"--export", "out.png", "pack.zip", "ART/PIC.ANS", "PIC.ANS"},
          2,
-         "murvex: --export takes one picture, or a directory or archive and a picture's name in "
-         "it; see murvex --help\n"},
+         "murvex: --export OUT.png takes one picture, or a directory or archive and a picture's "
+         "name in it; many go into a folder: --export OUTDIR/; see murvex --help\n"},
     };
     for (const auto& c : cases) {
         const auto r = murvex(dir, c.args);

@@ -211,7 +211,9 @@ TEST(FormatConvert, BinWithoutRecordAndAnXBinThatLies) {
     const auto i = run_murvex(dir, {"--info", "LIES.XB", "WIDE.BIN"});
     EXPECT_EQ(i.out,
               "LIES.XB\n  Format:    XBin, which murvex cannot read: its font is cut short\n"
-              "  no SAUCE record\n\nWIDE.BIN\n  Format:    BIN\n  no SAUCE record\n");
+              "  no SAUCE record\n  Width:     4 columns\n  Height:    2 rows\n"
+              "  Font:      16 lines high\n  Flags:     font\n"
+              "\nWIDE.BIN\n  Format:    BIN\n  no SAUCE record\n");
 }
 #endif
 

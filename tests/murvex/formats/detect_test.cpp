@@ -4,10 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 
 #include "murvex/formats/readfile.h"
 #include "murvex/sauce_record.h"
+#include "support/built.h"
 
 namespace {
 
@@ -109,6 +114,27 @@ TEST(FormatDetection, PictureBytesLeaveTheRecordOut) {
     EXPECT_EQ(murvex::picturebytes(file, murvex::parsesauce(tail, file.size())),
               std::string_view(r.picture));
     EXPECT_EQ(murvex::picturebytes("no record", std::nullopt), "no record");
+}
+
+// The shell's completion offers every ending detect knows a format by, so
+// that a format named here and not there fails.
+TEST(FormatDetection, CompletionOffersEveryFormatsEnding) {
+    std::ifstream in(std::string(SOURCE_DIR) + "/completion/murvex");
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string script = text.str();
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(script, m, std::regex("\n_vork_pictures='([^']*)'")))
+        << "no _vork_pictures list in completion/murvex";
+    std::set<std::string> offered;
+    std::istringstream words(m[1].str());
+    for (std::string w; words >> w;) offered.insert("." + w);
+    const std::vector<std::string_view> endings = murvex::formatendings();
+    ASSERT_FALSE(endings.empty());
+    for (const std::string_view e : endings) EXPECT_TRUE(offered.contains(std::string(e))) << e;
+    // An ending offered is either ANSI's own or a format's.
+    for (const char* ansi : {".vrk", ".ans", ".asc", ".ice", ".nfo", ".diz"}) offered.erase(ansi);
+    EXPECT_EQ(offered, std::set<std::string>(endings.begin(), endings.end()));
 }
 
 }  // namespace

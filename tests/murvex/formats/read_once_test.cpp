@@ -62,20 +62,32 @@ TEST(ReadOnce, EachCommandOpensAPictureInAZipOnce) {
     vtest::SauceRecord record;
     record.picture = "\x1b[1;33mHELLO\x1b[0;44m PACK \x1b[0m\r\n";
     record.tinfo[0] = 40;
-    vtest::make_zip(dir.path() / "pack.zip", {{"PIC.ANS", record.bytes()}});
+    vtest::make_zip(dir.path() / "pack.zip",
+                    {{"PIC.ANS", record.bytes()}, {"TWO.ANS", "\x1b[32mTWO\x1b[0m\r\n"}});
     const std::string pack = (dir.path() / "pack.zip").string(),
-                      png = (dir.path() / "out.png").string();
+                      png = (dir.path() / "out.png").string(),
+                      outdir = (dir.path() / "pngs").string() + "/";
+    // `both`: the command reads TWO.ANS too, once as well.
     const struct {
         const char* what;
         int (*command)(const std::vector<std::string>&);
         std::vector<std::string> args;
+        bool both;
     } cases[] = {
-        {"--export", murvex::exportcommand, {png, pack, "PIC.ANS"}},
-        {"--export --sauce", murvex::exportcommand, {png, "--sauce", pack, "PIC.ANS"}},
-        {"--export --mode 640", murvex::exportcommand, {png, "--mode", "640", pack, "PIC.ANS"}},
-        {"--cat --sauce", murvex::catcommand, {"--sauce", pack, "PIC.ANS"}},
-        {"--info", murvex::infocommand, {pack, "PIC.ANS"}},
-        {"--gallery", murvex::gallerycommand, {(dir.path() / "gallery").string(), pack}},
+        {"--export", murvex::exportcommand, {png, pack, "PIC.ANS"}, false},
+        {"--export --sauce", murvex::exportcommand, {png, "--sauce", pack, "PIC.ANS"}, false},
+        {"--export --mode 640",
+         murvex::exportcommand,
+         {png, "--mode", "640", pack, "PIC.ANS"},
+         false},
+        {"--export OUTDIR/",
+         murvex::exportcommand,
+         {outdir, "--mode", "640", pack, "PIC.ANS", pack, "TWO.ANS"},
+         true},
+        {"--cat --sauce", murvex::catcommand, {"--sauce", pack, "PIC.ANS"}, false},
+        {"--cat of two", murvex::catcommand, {pack, "PIC.ANS", pack, "TWO.ANS"}, true},
+        {"--info", murvex::infocommand, {pack, "PIC.ANS"}, false},
+        {"--gallery", murvex::gallerycommand, {(dir.path() / "gallery").string(), pack}, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -88,6 +100,7 @@ TEST(ReadOnce, EachCommandOpensAPictureInAZipOnce) {
         const std::string said = testing::internal::GetCapturedStderr();
         con::leavepack();
         EXPECT_EQ(opens.count("PIC.ANS"), 1) << said;
+        EXPECT_EQ(opens.count("TWO.ANS"), c.both ? 1 : 0) << said;
     }
     con::Session::get().restart(con::KeyScript{});
 }

@@ -174,7 +174,7 @@ TEST(TextViewerFormats, AFileThatIsNoTextPictureGetsOneLineAndAKeyBack) {
         {"SONG.XM", "Extended Module: " + red, "a tracker module, not a text picture"},
         {"TYPED.ANS", gifrecord.bytes(), "a GIF image, not a text picture"},
         {"ZERO.XB", badxbin.bytes(),
-         "not readable as XBin: its header gives a width or height of 0"},
+         "not readable as XBin: an empty picture (its header gives 0 columns)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
