@@ -45,13 +45,16 @@ TEST(TerminalTitle, NameAndPackInEitherCharacterSet) {
 
 TEST(TerminalTitle, HostileNamesCannotEndTheStringOrStartASequence) {
     const std::string hostile[] = {
-        "a\x1b]2;pwned\a.ans",             // ESC and BEL: a title of its own
-        "a\x1b\\\x1b[2J.ans",              // ST, then a clear
-        std::string("a\x9c\x9b" "2J.ans"),  // C1 ST and CSI, raw
-        "a\xc2\x9c\xc2\x9b" "2J.ans",      // the same as UTF-8
-        "a\xff\xfe\xc0\xaf\xe2\x80.ans",   // malformed UTF-8, an overlong '/', a cut sequence
-        "a\x7f\x18\x1a\r\n.ans",           // DEL, CAN, SUB, a line break
-        "\xe2\x80\xaepsm.exe",             // right-to-left override
+        "a\x1b]2;pwned\a.ans",  // ESC and BEL: a title of its own
+        "a\x1b\\\x1b[2J.ans",   // ST, then a clear
+        std::string("a\x9c\x9b"
+                    "2J.ans"),  // C1 ST and CSI, raw
+        "a\xc2\x9c\xc2\x9b"
+        "2J.ans",                         // the same as UTF-8
+        "a\xff\xfe\xc0\xaf\xe2\x80.ans",  // malformed UTF-8, an overlong '/', a cut sequence
+        "a\x7f\x18\x1a\r\n.ans",          // DEL, CAN, SUB, a line break
+        "\xe2\x80\xaepsm.exe",            // right-to-left override
+        "\u041c\u2014.ans",  // well-formed, but 0x9C and 0x80 inside: C1 to an 8-bit terminal
     };
     for (const std::string& name : hostile)
         for (bool utf8 : {true, false}) {
