@@ -158,6 +158,12 @@ void outprintf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 // once the display has handed the device back, so it stands below the last
 // screen instead of in the middle of it.
 void errline(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+// The picture with the DOS name `dosname` in the current directory is shown:
+// the display's title names it by its real name (the long one behind an
+// alias) and its pack, where the display can put the title back afterwards
+// (a terminal with a title stack, the window); "" puts it back as it was.
+// It is put back at the end of the run in any case.
+void title(std::string_view dosname);
 // A name from outside the program (a path on its command line) as a message
 // may quote it: every control byte, C1 ones too, written out as \xHH so
 // that the terminal shows it instead of obeying it.

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "console/os/runend.h"
 #include "console/pc/keyboard.h"
@@ -36,6 +37,13 @@ public:
     // Lets ms milliseconds pass in real time, presenting as it goes.
     virtual void sleep(const Machine& m, unsigned ms) = 0;
     virtual void beep() = 0;
+    // Names the picture shown (its name, and the pack it is in or "") where
+    // the device has a title to show it in and can put that back; an empty
+    // name puts the title back as it was. Nothing, where not.
+    virtual void title(std::string_view name, std::string_view pack) {
+        (void)name;
+        (void)pack;
+    }
     // Hands the device back as it was found; called once, at the end.
     virtual void finish(const Machine& m) = 0;
 };

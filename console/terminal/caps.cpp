@@ -74,13 +74,34 @@ bool erases_in_colour(const TermEnv& e) {
     return false;
 }
 
+// Whether a title pushed now can be popped at the end. TERM alone may lie
+// inside a multiplexer (tmux sets "screen" by default), so tmux and screen
+// are told by their own variables first. VTE_VERSION and TERM_PROGRAM live on
+// in whatever terminal is started from those terminals: each counts only
+// beside a TERM its terminal sets.
+bool keeps_titles(const TermEnv& e) {
+    auto named = [&](const char* name) {
+        return e.term == name || e.term.starts_with(std::string(name) + "-");
+    };
+    if (named("linux")) return false;
+    if (e.screen) return named("tmux");  // tmux inside screen; else screen's own, not known
+    if (e.tmux || named("tmux")) return true;
+    // kitty (xterm-kitty) and the others of the xterm line.
+    if (named("xterm") || named("foot")) return true;
+    if (e.vte && (named("vte") || named("gnome"))) return true;
+    return e.term_program == "WezTerm" && named("wezterm");
+}
+
 }  // namespace
 
 TermEnv term_env() {
     TermEnv e{env("TERM"), env("COLORTERM"), locale_codeset()};
     e.term_program = env("TERM_PROGRAM");
     e.kitty = std::getenv("KITTY_WINDOW_ID") != nullptr;
-    e.multiplexed = std::getenv("TMUX") != nullptr || std::getenv("STY") != nullptr;
+    e.tmux = std::getenv("TMUX") != nullptr;
+    e.screen = std::getenv("STY") != nullptr;
+    e.multiplexed = e.tmux || e.screen;
+    e.vte = std::getenv("VTE_VERSION") != nullptr;
     return e;
 }
 
@@ -135,6 +156,7 @@ TermCaps detect_caps(ColourDepth depth, const TermEnv& e) {
     }
     }
     caps.erase_in_colour = erases_in_colour(e);
+    caps.title_stack = keeps_titles(e);
     const std::string cs = lower(e.codeset);
     caps.utf8 = cs.empty() || cs == "utf-8" || cs == "utf8" || cs == "ansi_x3.4-1968" ||
                 cs == "ascii" || cs == "us-ascii";

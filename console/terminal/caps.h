@@ -21,6 +21,9 @@ struct TermCaps {
     bool sync = false;  // frames wrapped in synchronized-update mode (DEC 2026)
     TermGraphics graphics = TermGraphics::blocks;
     bool erase_in_colour = false;  // erases (ECH) in the background set: terminfo's "bce"
+    // Keeps a stack of window titles (XTWINOPS 22 and 23), so that a title
+    // set can be put back as it was; no title is set where this is false.
+    bool title_stack = false;
     // What the probe at start found out (see probe.h); until its answers are
     // in, the safe guesses: no repeating, no glyph outside ASCII of known width.
     bool repeat = false;                // repeats the ASCII glyph before (REP, CSI n b)
@@ -35,6 +38,9 @@ struct TermEnv {
     std::string term_program = {};  // TERM_PROGRAM
     bool kitty = false;             // KITTY_WINDOW_ID is set
     bool multiplexed = false;       // TMUX or STY is set: inside tmux or screen
+    bool tmux = false;              // TMUX is set
+    bool screen = false;            // STY is set: inside GNU screen
+    bool vte = false;               // VTE_VERSION is set: a terminal built on VTE
 };
 
 // This process's terminal settings and locale character set.
@@ -45,7 +51,10 @@ TermEnv term_env();
 // The plain C locale says nothing about the terminal, so UTF-8 is assumed there.
 // Erasing in the background colour only where TERM names a terminal known to
 // (the xterm line, VTE, the Linux console, tmux); not kitty nor GNU screen,
-// which erase in their default colours.
+// which erase in their default colours. A title stack only where the
+// terminal is known to keep one: the xterm line, VTE, kitty, foot, WezTerm and
+// tmux; never the Linux console nor GNU screen, which may pass the title on
+// to a terminal outside that has none.
 TermCaps detect_caps(ColourDepth depth, const TermEnv& env);
 
 // How the graphics modes are shown: as the setting says, else as images in

@@ -12,6 +12,7 @@
 
 #include "console/os/signalhold.h"
 #include "console/terminal/device_parts.h"
+#include "console/terminal/title.h"
 
 namespace con {
 
@@ -168,6 +169,22 @@ void TerminalDevice::write(std::string_view bytes) {
 
 void TerminalDevice::flush() {
     SignalHold hold(held_signals());
+    put_waiting();
+}
+
+void TerminalDevice::title(std::string_view set) {
+    SignalHold hold(held_signals());
+    if (!started_ || handed_back_) return;
+    if (set.empty()) {
+        if (!title_on_) return;
+        title_on_ = false;
+        queue(title_pop);
+    } else {
+        if (!title_on_) queue(title_push);
+        title_.assign(set);
+        title_on_ = true;
+        queue(set);
+    }
     put_waiting();
 }
 

@@ -54,6 +54,12 @@ public:
     void flush();
     // Bytes the terminal has not yet taken.
     std::size_t waiting() const { return out_.size() - out_sent_; }
+    // The window title while a picture is shown: `set` (title.h's title_set)
+    // goes out after what waits, the title the terminal had pushed first;
+    // empty pops that back. A way out and a suspension pop it too, and a
+    // return from the suspension sets it again. For a terminal with a title
+    // stack only.
+    void title(std::string_view set);
     // Drops what waits: after a suspension the screen is drawn afresh, and
     // the rest of a frame cut off there would only garble it.
     void discard();
@@ -106,6 +112,8 @@ private:
     // Some bytes of what waits have gone out, not all: the terminal may stand
     // inside a sequence.
     std::atomic<bool> partial_{false};
+    std::string title_;                  // the title set, for a return from a suspension
+    std::atomic<bool> title_on_{false};  // a title pushed, not yet popped
     std::unique_ptr<char[]> signal_stack_;
     struct ::sigaction old_[65] = {};
     bool handled_[65] = {};

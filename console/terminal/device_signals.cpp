@@ -11,6 +11,7 @@
 #include "console/terminal/device.h"
 #include "console/terminal/device_parts.h"
 #include "console/terminal/kitty.h"
+#include "console/terminal/title.h"
 
 namespace con {
 
@@ -77,6 +78,11 @@ void TerminalDevice::enter() {
     set_modes(fd_, raw_);
     const char* seq = alt_screen_ ? "\x1b[?1049h\x1b[?7l\x1b[?25l" : "\x1b[?7l\x1b[?25l";
     write_until(fd_, seq, std::strlen(seq), Clock::now() + signal_wait);
+    // Back from a suspension with a picture shown: its title again.
+    if (title_on_) {
+        write_until(fd_, title_push.data(), title_push.size(), Clock::now() + signal_wait);
+        write_until(fd_, title_.data(), title_.size(), Clock::now() + signal_wait);
+    }
 }
 
 void TerminalDevice::leave() {
@@ -86,6 +92,7 @@ void TerminalDevice::leave() {
     scratch_ += "\x1b[0m\x1b[r";
     if (caps_.sync) scratch_ += "\x1b[?2026l";
     scratch_ += "\x1b[?7h\x1b[?25h";
+    if (title_on_) scratch_ += title_pop;
     // Without an alternate screen the page stands on the one screen there is:
     // clear it, and the page printed afresh stands at its top.
     scratch_ += alt_screen_ ? "\x1b[?1049l" : "\x1b[H\x1b[2J";

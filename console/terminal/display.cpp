@@ -18,6 +18,7 @@
 #include "console/terminal/probe.h"
 #include "console/terminal/sixel.h"
 #include "console/terminal/termdisplay.h"
+#include "console/terminal/title.h"
 
 namespace con {
 
@@ -159,6 +160,13 @@ void TerminalDisplay::send(const uint8_t* page) {
         fences_.push_back(Clock::now() + answer_grace + out_.size() * slowest_link_byte);
     }
     dev_->show(page, out_, painter_.page_colours());
+}
+
+void TerminalDisplay::title(std::string_view name, std::string_view pack) {
+    // Where the old title cannot be put back, none is set: it would stay
+    // after the program, naming a picture no longer shown.
+    if (!caps_.title_stack) return;
+    dev_->title(name.empty() ? std::string() : title_set(title_text(name, pack, caps_.utf8)));
 }
 
 std::unique_ptr<Display> make_terminal_display(const TerminalOptions& s) {

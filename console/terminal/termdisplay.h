@@ -38,6 +38,7 @@ public:
     KeyPress wait_key(const Machine& m) override;
     void sleep(const Machine& m, unsigned ms) override;
     void beep() override { dev_->write("\a"); }
+    void title(std::string_view name, std::string_view pack) override;
     void finish(const Machine& m) override;
 
 private:

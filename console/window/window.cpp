@@ -15,6 +15,7 @@
 #include "console/monitor/render.h"
 #include "console/os/exitcodes.h"
 #include "console/pc/palette.h"
+#include "console/pc/printable.h"
 #include "console/window/keymap.h"
 #include "console/window/placement.h"
 #include "console/window/speaker.h"
@@ -41,6 +42,7 @@ public:
     KeyPress wait_key(const Machine& m) override;
     void sleep(const Machine& m, unsigned ms) override;
     void beep() override { speaker_.beep(); }
+    void title(std::string_view name, std::string_view pack) override;
     void finish(const Machine&) override { close(); }
 
 private:
@@ -124,6 +126,15 @@ void WindowDisplay::close() {
     texture_ = nullptr;
     renderer_ = nullptr;
     window_ = nullptr;
+}
+
+void WindowDisplay::title(std::string_view name, std::string_view pack) {
+    if (!window_) return;
+    // The window is the program's own: its title is put back to its name.
+    std::string t =
+        name.empty() ? std::string(program_invocation_short_name) : printable(name, 120);
+    if (!name.empty() && !pack.empty()) t += " \u2014 " + printable(pack, 120);
+    SDL_SetWindowTitle(window_, t.c_str());
 }
 
 void WindowDisplay::present(const Machine& m) {

@@ -7,6 +7,7 @@ namespace murvex {
 
 void exitprotocol(void* buffer) {
     if (buffer) con::farfree(buffer);
+    con::title("");
     con::clearwindow();
     showmenuscreen();
     con::textattr(15);

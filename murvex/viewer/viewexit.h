@@ -4,7 +4,8 @@
 
 namespace murvex {
 
-// Frees the picture buffer (null when none was taken), then clears the window,
+// Frees the picture buffer (null when none was taken), puts the display's
+// title back, then clears the window,
 // puts the menu screen back and sets attribute 15.
 void exitprotocol(void* buffer);
 

@@ -16,6 +16,7 @@ bool startview(int attr, const char* word, char (&name)[13], con::ffblk& found) 
         exitprotocol(nullptr);
         return false;
     }
+    con::title(name);
     return true;
 }
 

@@ -9,7 +9,8 @@ namespace murvex {
 // the selected name is copied into `name`, the banner shown (viewbanner) and
 // the file looked up; a file gone since the scan puts the menu screen back
 // and gives false. True: the view goes on, `found` holding what the search
-// found.
+// found, and the display's title names the file (con::title) until the
+// viewer hands the screen back (viewexit.h).
 bool startview(int attr, const char* word, char (&name)[13], con::ffblk& found);
 
 }  // namespace murvex

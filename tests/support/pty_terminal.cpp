@@ -26,8 +26,8 @@ namespace {
 
 // Settings of the test's own terminal that would steer the program's choices.
 bool inherited(std::string_view entry) {
-    for (std::string_view drop :
-         {"VORK_", "TMUX=", "TERM=", "COLORTERM=", "TERM_PROGRAM=", "KITTY_WINDOW_ID="})
+    for (std::string_view drop : {"VORK_", "TMUX=", "STY=", "VTE_VERSION=", "TERM=", "COLORTERM=",
+                                  "TERM_PROGRAM=", "KITTY_WINDOW_ID="})
         if (entry.starts_with(drop)) return false;
     return true;
 }

@@ -70,6 +70,51 @@ TEST(TerminalCaps, ErasingInColourOnlyWhereTheTerminalIsKnownTo) {
             << c.env.term << (c.env.kitty ? " in kitty" : "");
 }
 
+// A title is set only where the terminal keeps a stack to put the old one
+// back from; a variable that lives on in a terminal started from another
+// counts only beside a TERM of its own terminal.
+TEST(TerminalCaps, TitleStackOnlyWhereTheTerminalIsKnownToKeepOne) {
+    auto env = [](std::string term, auto set) {
+        con::TermEnv e{term, "", "UTF-8"};
+        set(e);
+        return e;
+    };
+    auto plain = [](con::TermEnv&) {};
+    auto in_tmux = [](con::TermEnv& e) { e.tmux = e.multiplexed = true; };
+    auto in_screen = [](con::TermEnv& e) { e.screen = e.multiplexed = true; };
+    auto vte = [](con::TermEnv& e) { e.vte = true; };
+    auto wezterm = [](con::TermEnv& e) { e.term_program = "WezTerm"; };
+    struct Case {
+        const char* name;
+        con::TermEnv env;
+        bool stack;
+    } cases[] = {
+        // clang-format off
+        {"xterm", env("xterm", plain), true},
+        {"xterm-256color", env("xterm-256color", plain), true},
+        {"kitty", env("xterm-kitty", plain), true},
+        {"foot", env("foot", plain), true},
+        {"foot-direct", env("foot-direct", plain), true},
+        {"tmux's default TERM", env("screen", in_tmux), true},
+        {"tmux-256color", env("tmux-256color", plain), true},
+        {"VTE", env("vte-256color", vte), true},
+        {"WezTerm", env("wezterm", wezterm), true},
+        {"linux", env("linux", plain), false},
+        {"linux inside tmux", env("linux", in_tmux), false},
+        {"GNU screen", env("screen-256color", in_screen), false},
+        {"GNU screen in an xterm", env("xterm-256color", in_screen), false},
+        {"screen's TERM outside tmux", env("screen", plain), false},
+        {"unknown", env("vt220", plain), false},
+        {"xtermish", env("xtermish", plain), false},
+        {"rxvt started from VTE", env("rxvt-unicode", vte), false},
+        {"rxvt started from WezTerm", env("rxvt-unicode", wezterm), false},
+        {"no TERM", env("", plain), false},
+        // clang-format on
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(con::detect_caps(ColourDepth::detect, c.env).title_stack, c.stack) << c.name;
+}
+
 // Image escapes only to terminals known to take them, never through tmux or
 // screen; the setting decides where it is given.
 // The character set of a locale that may not be installed here: from its name

@@ -197,6 +197,17 @@ check() { # name expected_frame_size
     fail "$name: $diff pixels differ from snapshot $(basename "$png") (images in $failures)"
 }
 
+# Waits up to 5 seconds for the window's title to be $2.
+wait_title() { # step title
+    local name=""
+    for _ in $(seq 100); do
+        name=$(xdotool getwindowname "$window" 2>/dev/null)
+        [ "$name" = "$2" ] && return 0
+        sleep 0.05
+    done
+    fail "$1: the window's title is '$name', not '$2'"
+}
+
 run_step() {
     case $1 in
     menu)
@@ -205,9 +216,12 @@ run_step() {
         check menu 720x400
         ;;
     text)
+        # The window names the picture while it is shown, and itself again after.
         keys Return
         check text 720x400
+        wait_title text TESTPIC.VRK
         keys Escape
+        wait_title text murvex
         ;;
     vga320)
         keys v
