@@ -113,8 +113,9 @@ TEST(TitleEndToEnd, NamedWhileViewingAndPutBackEveryWayOut) {
         EXPECT_EQ(count(v.all, set), 1u);
         ASSERT_EQ(count(v.all, pop), 1u) << "the title put back once";
         EXPECT_GT(v.all.find(pop), named);
-        if (c.leave == Leave::menu)
+        if (c.leave == Leave::menu) {
             EXPECT_EQ(count(v.left, pop), 1u) << "the title put back when the picture is left";
+        }
     }
 }
 

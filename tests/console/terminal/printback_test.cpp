@@ -101,8 +101,12 @@ TEST(TerminalFrame, PrintbackKeepsTheBlinkToggleAndTheDac) {
         EXPECT_EQ(e.at(0, 0).bg, expected_rgb(e, depth, 12));
         EXPECT_EQ(e.at(1, 0).bg, expected_rgb(e, depth, 8));
         EXPECT_EQ(e.cursor_row(), 2) << "the bright blank's row is printed";
-        if (depth == TermColours::truecolour) EXPECT_EQ(e.at(0, 0).fg, 0xFF8000u);
-        if (depth == TermColours::ansi16) EXPECT_EQ(e.at(0, 0).fg, expected_rgb(e, depth, 7));
+        if (depth == TermColours::truecolour) {
+            EXPECT_EQ(e.at(0, 0).fg, 0xFF8000u);
+        }
+        if (depth == TermColours::ansi16) {
+            EXPECT_EQ(e.at(0, 0).fg, expected_rgb(e, depth, 7));
+        }
     }
 }
 
