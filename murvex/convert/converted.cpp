@@ -92,7 +92,7 @@ int loadconverted(const PictureFile& file, const ConvertOptions& o, Converted& o
     why.clear();
     if (!file.what.other.empty()) {
         out.other = file.what.other;
-        why = file.what.other + ", not a text picture; murvex converts text pictures";
+        why = nottextpicture(file.what.other) + "; murvex converts text pictures";
         return 2;
     }
     out.format = file.what.format;
@@ -101,8 +101,7 @@ int loadconverted(const PictureFile& file, const ConvertOptions& o, Converted& o
         why = readcells(file, picture,
                         o.columnsset ? std::optional<uint32_t>(o.look.columns) : std::nullopt);
         if (!why.empty()) {
-            why = std::string("not a picture murvex can read as ") + formatname(out.format) + ": " +
-                  why;
+            why = unreadableas(out.format, why);
             return 1;
         }
     }

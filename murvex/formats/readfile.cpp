@@ -109,4 +109,10 @@ std::string readcells(const PictureFile& file, Picture& p, std::optional<uint32_
     return readformat(file.what.format, file.data(), h, p);
 }
 
+std::string nottextpicture(const std::string& what) { return what + ", not a text picture"; }
+
+std::string unreadableas(Format format, const std::string& why) {
+    return std::string("not readable as ") + formatname(format) + ": " + why;
+}
+
 }  // namespace murvex

@@ -58,6 +58,13 @@ bool readpicture(const char* path, PictureFile& out, uint64_t keepmost = UINT64_
 std::string readcells(const PictureFile& file, Picture& p,
                       std::optional<uint32_t> columns = std::nullopt);
 
+// How murvex says that a file is no text picture ("a PNG image, not a text
+// picture"), and that its format's reader refused it ("not readable as
+// XBin: its font is cut short"): the viewers, the converters and the gallery
+// word a refusal alike.
+std::string nottextpicture(const std::string& what);
+std::string unreadableas(Format format, const std::string& why);
+
 // The picture's own bytes of a whole file: without its record and comments
 // and the Ctrl-Z (and the NULs after it) that end the picture before them.
 std::string_view picturebytes(std::string_view file, const std::optional<Sauce>& record);

@@ -41,7 +41,7 @@ std::string credittext(const std::string& stored) { return con::cp437text(stored
 // A file that is no text picture is never read as one: its page shows a
 // line saying what it is, and its bytes are published as any file's.
 void namecard(const std::string& what, Converted& c) {
-    const std::string line = " " + what + ", not a text picture";
+    const std::string line = " " + nottextpicture(what);
     c.rows = 1;
     c.look = con::TextLook{};
     c.cells.assign(2 * c.look.columns, 0);

@@ -43,9 +43,9 @@ Reading viewreading() { return bysauce ? Reading::scene : Reading::dos; }
 std::string viewednotice(const ViewedFile& v) {
     switch (v.shown) {
     case Shown::notext:
-        return v.what + ", not a text picture";
+        return nottextpicture(v.what);
     case Shown::unreadable:
-        return std::string("not readable as ") + formatname(v.format) + ": " + v.what;
+        return unreadableas(v.format, v.what);
     default:
         return {};
     }

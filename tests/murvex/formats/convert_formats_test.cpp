@@ -206,8 +206,7 @@ TEST(FormatConvert, BinWithoutRecordAndAnXBinThatLies) {
     dir.write("LIES.XB", x.bytes());
     const auto e = run_murvex(dir, {"--export", "out.png", "LIES.XB"});
     EXPECT_EQ(e.exit_code, 1);
-    EXPECT_EQ(e.err,
-              "murvex: LIES.XB: not a picture murvex can read as XBin: its font is cut short\n");
+    EXPECT_EQ(e.err, "murvex: LIES.XB: not readable as XBin: its font is cut short\n");
     const auto i = run_murvex(dir, {"--info", "LIES.XB", "WIDE.BIN"});
     EXPECT_EQ(i.out,
               "LIES.XB\n  Format:    XBin, which murvex cannot read: its font is cut short\n"
