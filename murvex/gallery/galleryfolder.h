@@ -48,9 +48,14 @@ private:
     PackEnd claim(PackTurn& t, int& code);
     void spread(PackTurn& t, int& code);
     void writepages(PackTurn& t, int& code);
+    void provenance(PackTurn& t);
     PackEnd prune(PackTurn& t, int& code);
 
     bool writesearch(const std::vector<std::string>& dirs, std::set<std::string>& made, int& code);
+    // The feed, the sitemap and the site's JSON index (sitefiles.cpp).
+    Site site() const;
+    void writesitefiles(const std::vector<std::string>& dirs, const std::vector<std::string>& ways,
+                        std::set<std::string>& made, int& code);
     std::string takefolder();
     void forgetgone();
     void removeparts();

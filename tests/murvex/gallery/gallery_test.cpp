@@ -372,6 +372,14 @@ TEST(MurvexGallery, ArgumentsThatMakeNoSenseAreRefused) {
              {"--gallery", "out", "--columns", "160", "."},
              {"--gallery", "out", "--ice", "."},
              {"--gallery", "out", "--sauce", "."},
+             // The site's address: http or https, a host, a plain path.
+             {"--gallery", "--site-url", "ftp://example.org/", "out", "."},
+             {"--gallery", "--site-url", "https://", "out", "."},
+             {"--gallery", "--site-url", "example.org/art", "out", "."},
+             {"--gallery", "--site-url", "https://example.org/?q=1", "out", "."},
+             {"--gallery", "--site-url", "https://me@example.org/", "out", "."},
+             {"--gallery", "--site-url", "https://example.org/\"><b>", "out", "."},
+             {"--gallery", "--site-url", "javascript:alert(1)//", "out", "."},
              // Options before the packs only, none taken for one.
              {"--gallery", "--jobs", "2", "out"},
              {"--gallery", "out", ".", "--jobs", "2"},

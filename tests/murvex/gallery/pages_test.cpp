@@ -342,7 +342,10 @@ TEST(GalleryPages, ABrowserLoadsEveryImageOfEveryPage) {
                     ".map(x=>x.offsetLeft));const e=d.documentElement;"
                     "out+=pages[at]+' images '+i.length+' columns '+left.size+' wider '"
                     "+(e.scrollWidth>e.clientWidth)+' broken '"
-                    "+i.filter(x=>!(x.complete&&x.naturalWidth>0)).length+'\\n';"
+                    "+i.filter(x=>!(x.complete&&x.naturalWidth>0)).length"
+                    "+[...d.querySelectorAll('.full img')].map(x=>' half "
+                    "'+(x.width*2==x.naturalWidth)).join('')"
+                    "+'\\n';"
                     "if(++at<pages.length)f.src=pages[at];"
                     "else document.getElementById('r').textContent=out+'done';};"
                     "f.src=pages[0];</script>");
@@ -355,7 +358,10 @@ TEST(GalleryPages, ABrowserLoadsEveryImageOfEveryPage) {
         const std::size_t at = dom.find("out/" + p + " images ");
         ASSERT_NE(at, std::string::npos) << p << "\n" << dom;
         const std::string line = dom.substr(at, dom.find('\n', at) - at);
-        EXPECT_TRUE(line.ends_with(" broken 0")) << line;
+        // A piece at half its pixels, each a whole number of the phone's.
+        EXPECT_TRUE(line.ends_with(p.find("/piece/") != std::string::npos ? " broken 0 half true"
+                                                                          : " broken 0"))
+            << line;
         // On a phone's width one column, and nothing wider than the
         // screen but the picture in its own scrolling box.
         EXPECT_TRUE(has(line, " columns 0 ") || has(line, " columns 1 ")) << line;
