@@ -46,22 +46,39 @@ void method(ArchiveInfo& info, const std::string& m) {
         info.methods.push_back(m);
 }
 
-std::string numbered(const char* what, unsigned n) { return std::string(what) + " " + std::to_string(n); }
+std::string numbered(const char* what, unsigned n) {
+    return std::string(what) + " " + std::to_string(n);
+}
 
 std::string zipmethod(unsigned m) {
     switch (m) {
-    case 0: return "stored";
-    case 1: return "shrunk";
-    case 2: case 3: case 4: case 5: return "reduced";
-    case 6: return "imploded";
-    case 8: return "deflated";
-    case 9: return "deflate64";
-    case 12: return "bzip2";
-    case 14: return "LZMA";
-    case 93: return "Zstandard";
-    case 95: return "xz";
-    case 98: return "PPMd";
-    case 99: return "AES encrypted";
+    case 0:
+        return "stored";
+    case 1:
+        return "shrunk";
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+        return "reduced";
+    case 6:
+        return "imploded";
+    case 8:
+        return "deflated";
+    case 9:
+        return "deflate64";
+    case 12:
+        return "bzip2";
+    case 14:
+        return "LZMA";
+    case 93:
+        return "Zstandard";
+    case 95:
+        return "xz";
+    case 98:
+        return "PPMd";
+    case 99:
+        return "AES encrypted";
     }
     return numbered("method", m);
 }
@@ -82,7 +99,8 @@ void readzip(const Bytes& z, ArchiveInfo& info) {
     if (size > end) return;
     std::size_t at = end - size;
     for (std::size_t n = 0; n < archiveinfomost && z.has(at, 46) && z.le32(at) == 0x02014b50; ++n) {
-        const std::size_t name = z.le16(at + 28), extra = z.le16(at + 30), comment = z.le16(at + 32);
+        const std::size_t name = z.le16(at + 28), extra = z.le16(at + 30),
+                          comment = z.le16(at + 32);
         if (!z.has(at + 46, name)) return;
         method(info, zipmethod(z.le16(at + 10)));
         const std::string when = dosdatetime(static_cast<uint16_t>(z.le16(at + 14)),
@@ -96,7 +114,8 @@ void readzip(const Bytes& z, ArchiveInfo& info) {
 // size, its basic header and CRC, its extended headers, then its data.
 void readarj(const Bytes& a, ArchiveInfo& info) {
     std::size_t at = 0;
-    for (std::size_t n = 0; n <= archiveinfomost && a.has(at, 4) && a.b(at) == 0x60 && a.b(at + 1) == 0xEA; ++n) {
+    for (std::size_t n = 0;
+         n <= archiveinfomost && a.has(at, 4) && a.b(at) == 0x60 && a.b(at + 1) == 0xEA; ++n) {
         const std::size_t size = a.le16(at + 2);
         if (size == 0) return;  // the archive's end
         const std::size_t h = at + 4;
@@ -114,10 +133,10 @@ void readarj(const Bytes& a, ArchiveInfo& info) {
             const std::size_t nameat = h + first;
             const std::size_t nameend = a.s.find('\0', nameat);
             // An archive made on Unix (host 2) dates in seconds since 1970.
-            const std::string when =
-                a.b(h + 3) == 2 ? unixdatetime(a.le32(h + 8))
-                                : dosdatetime(static_cast<uint16_t>(a.le16(h + 10)),
-                                              static_cast<uint16_t>(a.le16(h + 8)));
+            const std::string when = a.b(h + 3) == 2
+                                         ? unixdatetime(a.le32(h + 8))
+                                         : dosdatetime(static_cast<uint16_t>(a.le16(h + 10)),
+                                                       static_cast<uint16_t>(a.le16(h + 8)));
             if (nameat < h + size && nameend != std::string_view::npos && nameend < h + size)
                 date(info, a.s.substr(nameat, nameend - nameat), when);
             next += a.le32(h + 12);  // the packed data

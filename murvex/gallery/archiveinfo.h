@@ -16,8 +16,8 @@
 namespace murvex {
 
 struct ArchiveInfo {
-    std::string format;                        // "ZIP", "LHA"...; "" for none known
-    std::vector<std::string> methods;          // each once, as first met
+    std::string format;                // "ZIP", "LHA"...; "" for none known
+    std::vector<std::string> methods;  // each once, as first met
     // Each entry's date, "YYYY-MM-DD HH:MM", by its name folded as
     // entrydate folds it.
     std::map<std::string, std::string> dates;

@@ -12,9 +12,9 @@ struct Label {
 };
 // With a colon after it, or "by" ending it and a space.
 constexpr Label labels[] = {
-    {"artist:", true},  {"artists:", true}, {"author:", true}, {"art by:", true},
+    {"artist:", true},  {"artists:", true},  {"author:", true},   {"art by:", true},
     {"art by ", true},  {"drawn by:", true}, {"drawn by ", true}, {"ansi by:", true},
-    {"ansi by ", true}, {"group:", false},  {"crew:", false},
+    {"ansi by ", true}, {"group:", false},   {"crew:", false},
 };
 
 // The longest a name is taken: as long as SAUCE's author and group fields.
@@ -51,9 +51,9 @@ DizCredits dizcredits(std::string_view text) {
         from = end + 1;
         // Each label only where the line begins with it, a frame's edge or
         // spaces before it at most.
-        while (!line.empty() && (space(line.front()) ||
-                                 static_cast<unsigned char>(line.front()) >= 0x80 ||
-                                 line.front() == '|' || line.front() == '*' || line.front() == '-'))
+        while (!line.empty() &&
+               (space(line.front()) || static_cast<unsigned char>(line.front()) >= 0x80 ||
+                line.front() == '|' || line.front() == '*' || line.front() == '-'))
             line.remove_prefix(1);
         for (const Label& l : labels) {
             if (line.size() < l.words.size()) continue;

@@ -40,7 +40,8 @@ std::string xmltext(std::string_view s) {
     std::string out = htmltext(s);
     for (const std::string_view bad : {"\xef\xbf\xbe", "\xef\xbf\xbf"})
         for (std::size_t at; (at = out.find(bad)) != std::string::npos;)
-            out.replace(at, bad.size(), bad == "\xef\xbf\xbe" ? "\\xEF\\xBF\\xBE" : "\\xEF\\xBF\\xBF");
+            out.replace(at, bad.size(),
+                        bad == "\xef\xbf\xbe" ? "\\xEF\\xBF\\xBE" : "\\xEF\\xBF\\xBF");
     return out;
 }
 
@@ -73,9 +74,10 @@ std::string atomfeed(const std::vector<SitePack>& packs, const std::string& site
         entries.push_back({packday, entries.size(), xml});
         for (const RecordPiece* p : sp.pieces) {
             const std::string day = p->day.empty() ? packday : p->day;
-            std::string e = "<entry>" + element("id", digestuuid("piece " + source + " " + p->file)) +
-                            element("title", p->title.empty() ? p->name : p->title + " (" + p->name + ")") +
-                            element("updated", atomtime(day));
+            std::string e =
+                "<entry>" + element("id", digestuuid("piece " + source + " " + p->file)) +
+                element("title", p->title.empty() ? p->name : p->title + " (" + p->name + ")") +
+                element("updated", atomtime(day));
             for (const std::string& a : authors(p->author))
                 e += "<author>" + element("name", a) + "</author>";
             std::string summary = p->name + " in " + title;
@@ -91,12 +93,13 @@ std::string atomfeed(const std::vector<SitePack>& packs, const std::string& site
         return std::tuple(b.day, a.order) < std::tuple(a.day, b.order);
     });
     const std::string updated = entries.empty() ? undated : entries.front().day;
-    std::string out = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<feed xmlns=\"http://www.w3.org/2005/Atom\"";
+    std::string out =
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<feed xmlns=\"http://www.w3.org/2005/Atom\"";
     if (!siteurl.empty()) out += " xml:base=\"" + xmltext(siteurl) + "\"";
     // With no address, the feed is known by the packs it holds.
     out += ">\n" +
-           element("id", siteurl.empty() ? digestuuid("feed\n" + ids) : siteurl + feedname) +
-           "\n" + element("title", "Art packs") + "\n" + element("updated", atomtime(updated)) +
+           element("id", siteurl.empty() ? digestuuid("feed\n" + ids) : siteurl + feedname) + "\n" +
+           element("title", "Art packs") + "\n" + element("updated", atomtime(updated)) +
            "\n<author><name>Art packs</name></author>\n" + link("index.html") + "\n";
     if (!siteurl.empty())
         out += "<link rel=\"self\" type=\"application/atom+xml\" href=\"" +

@@ -21,8 +21,8 @@ std::string isoday(const std::string& day) {
 }
 
 std::string year(const std::string& day) {
-    return std::string("\"year\":") + (day.size() == 8 ? std::to_string(std::stoi(day.substr(0, 4)))
-                                                       : std::string("null"));
+    return std::string("\"year\":") +
+           (day.size() == 8 ? std::to_string(std::stoi(day.substr(0, 4))) : std::string("null"));
 }
 
 const char* kindname(PieceKind k) {
@@ -40,16 +40,15 @@ const char* kindname(PieceKind k) {
 }  // namespace
 
 std::string packjson(const GalleryPack& pack, const std::vector<GalleryPicture>& pictures) {
-    std::string out = "{" + text("name", packtitle(pack.name)) + "," +
-                      text("filename", pack.name) + "," + year(pack.day) + "," +
-                      text("date", isoday(pack.day)) + "," + text("group", pack.group) + "," +
-                      number("pictures", pack.pictures) + "," + text("sha256", pack.sha256) +
-                      "," + text("format", pack.format) + "," + text("methods", pack.methods) +
-                      ",\"links\":{" +
-                      text("page", "index.html") + "," + text("archive", pack.archive) + "," +
-                      // The cover is named from the folder's top; here, from the pack's.
-                      text("cover", pack.cover.empty() ? "" : pack.cover.substr(pack.dir.size() + 1)) +
-                      "},\n\"files\":[";
+    std::string out =
+        "{" + text("name", packtitle(pack.name)) + "," + text("filename", pack.name) + "," +
+        year(pack.day) + "," + text("date", isoday(pack.day)) + "," + text("group", pack.group) +
+        "," + number("pictures", pack.pictures) + "," + text("sha256", pack.sha256) + "," +
+        text("format", pack.format) + "," + text("methods", pack.methods) + ",\"links\":{" +
+        text("page", "index.html") + "," + text("archive", pack.archive) + "," +
+        // The cover is named from the folder's top; here, from the pack's.
+        text("cover", pack.cover.empty() ? "" : pack.cover.substr(pack.dir.size() + 1)) +
+        "},\n\"files\":[";
     bool first = true;
     for (const GalleryPicture& p : pictures) {
         out += first ? "\n{" : ",\n{";
@@ -65,7 +64,9 @@ std::string packjson(const GalleryPack& pack, const std::vector<GalleryPicture>&
                text("group", p.group) + "," + text("date", isoday(p.day)) + "," +
                text("archived", p.entrydate) + ",\"links\":{" +
                text("page", shown ? piecepath(p.file) : "") + "," +
-               text("image", drawn ? fullpath(p.file) : shown ? filepath(p.file, p.ext) : "") +
+               text("image", drawn   ? fullpath(p.file)
+                             : shown ? filepath(p.file, p.ext)
+                                     : "") +
                "," + text("thumbnail", shown ? shownpath(p) : "") + "," +
                text("file", filepath(p.file, p.ext)) + "}}";
     }

@@ -13,8 +13,7 @@ namespace murvex {
 
 // `image` as the page names it (relative, or absolute with the site's
 // address), "" for none.
-std::string pieceschema(const GalleryPicture& p, const std::string& pack,
-                        const std::string& image);
+std::string pieceschema(const GalleryPicture& p, const std::string& pack, const std::string& image);
 std::string packschema(const GalleryPack& pack, const std::string& image);
 // An artist (`person`) or a group.
 std::string peopleschema(const std::string& name, bool person);

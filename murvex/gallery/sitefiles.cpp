@@ -36,8 +36,7 @@ void GalleryFolder::writesitefiles(const std::vector<std::string>& dirs,
         if (it == record_.packs.end()) continue;
         SitePack sp{dir, &it->second, {}};
         for (const RecordPiece& p : it->second.pieces)
-            if (written(dir + "/" + piecepath(p.file)) && written(p.shown))
-                sp.pieces.push_back(&p);
+            if (written(dir + "/" + piecepath(p.file)) && written(p.shown)) sp.pieces.push_back(&p);
         packs.push_back(std::move(sp));
     }
     const std::string& url = args_.options.siteurl;

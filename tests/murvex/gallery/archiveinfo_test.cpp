@@ -30,28 +30,41 @@ std::vector<Case> cases(const vtest::TempDir& dir) {
     std::vector<Case> out;
     vtest::make_zip(dir.path() / "a.zip",
                     {{"ART/ONE.ANS", "one one one one", 8}, {"TWO.ANS", "two", 0}});
-    out.push_back({"zip", vtest::read_file(dir.path() / "a.zip"), "ZIP",
-                   {"deflated", "stored"}, "art/one.ans", "1980-01-01 00:00"});
+    out.push_back({"zip",
+                   vtest::read_file(dir.path() / "a.zip"),
+                   "ZIP",
+                   {"deflated", "stored"},
+                   "art/one.ans",
+                   "1980-01-01 00:00"});
     for (int level : {0, 1, 2})
-        out.push_back({"lha level " + std::to_string(level),
-                       vtest::lha_archive({{"ONE.ANS", "one one one"}, {"TWO.ANS", "two", false}},
-                                          level),
-                       "LHA",
-                       {"lh1", "lh0"},
-                       "ONE.ANS",
-                       // Levels 0 and 1 date as DOS, level 2 in seconds.
-                       level < 2 ? "1996-09-01 00:00" : "1987-08-12 23:53"});
-    out.push_back({"arc", vtest::arc_archive({{"ONE.ANS", "one", 2}, {"TWO.ANS", "two", 3}}),
-                   "ARC", {"stored", "packed"}, "TWO.ANS", "1996-09-01 00:00"});
+        out.push_back(
+            {"lha level " + std::to_string(level),
+             vtest::lha_archive({{"ONE.ANS", "one one one"}, {"TWO.ANS", "two", false}}, level),
+             "LHA",
+             {"lh1", "lh0"},
+             "ONE.ANS",
+             // Levels 0 and 1 date as DOS, level 2 in seconds.
+             level < 2 ? "1996-09-01 00:00" : "1987-08-12 23:53"});
+    out.push_back({"arc",
+                   vtest::arc_archive({{"ONE.ANS", "one", 2}, {"TWO.ANS", "two", 3}}),
+                   "ARC",
+                   {"stored", "packed"},
+                   "TWO.ANS",
+                   "1996-09-01 00:00"});
     // Debian's arj, the file's time set first, both in one time zone.
     if (vtest::have_command("arj")) {
         std::filesystem::create_directory(dir.path() / "in");
         dir.write("in/ONE.ANS", "one one one one one");
-        EXPECT_EQ(vtest::shell(dir.path() / "in", "TZ=UTC touch -t 199506011230 ONE.ANS && "
-                                                  "TZ=UTC arj a -y -m1 ../a.arj ONE.ANS"),
+        EXPECT_EQ(vtest::shell(dir.path() / "in",
+                               "TZ=UTC touch -t 199506011230 ONE.ANS && "
+                               "TZ=UTC arj a -y -m1 ../a.arj ONE.ANS"),
                   0);
-        out.push_back({"arj", vtest::read_file(dir.path() / "a.arj"), "ARJ",
-                       {"compressed most"}, "one.ans", "1995-06-01 12:30"});
+        out.push_back({"arj",
+                       vtest::read_file(dir.path() / "a.arj"),
+                       "ARJ",
+                       {"compressed most"},
+                       "one.ans",
+                       "1995-06-01 12:30"});
     }
     return out;
 }

@@ -1,13 +1,12 @@
 // A pack with no records is credited as its FILE_ID.DIZ plainly states,
 // and only so: a labelled artist or group, taken short and as written,
 // never a name guessed from the words around it.
-#include "murvex/gallery/dizcredits.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
+#include "murvex/gallery/dizcredits.h"
 #include "murvex/gallery/gallery_run.h"
 #include "murvex/gallery/page_checks.h"
 #include "murvex/sauce_record.h"
@@ -24,10 +23,10 @@ TEST(DizCredits, OnlyALabelledNameIsTaken) {
     } cases[] = {
         {"LUMEN ARTPACK\nGroup: Lumen\nArtist: Quillon\n", "Quillon", "Lumen"},
         {"  \xe2\x95\x91 art by Vesper   \xe2\x95\x91\n", "Vesper", ""},  // in a frame
-        {"GROUP:  \nCREW: Fire & Ice.\n", "", "Fire & Ice"},  // an empty one, then one
-        {"Drawn by: Moss      released 1996\n", "Moss", ""},  // a wide gap ends it
+        {"GROUP:  \nCREW: Fire & Ice.\n", "", "Fire & Ice"},              // an empty one, then one
+        {"Drawn by: Moss      released 1996\n", "Moss", ""},              // a wide gap ends it
         {"greets to Quillon and the Lumen group\nwe are the best artists: ever\n", "", ""},
-        {"Artist: ---\n", "", ""},                               // no name in it
+        {"Artist: ---\n", "", ""},  // no name in it
         {"Artist: a name far longer than any record holds\n", "", ""},
         {"Artist: Quillon\nArtist: Moss\n", "Quillon", ""},  // the first stated
         {"", "", ""},

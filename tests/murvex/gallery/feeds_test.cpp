@@ -132,14 +132,14 @@ std::string checked(const TempDir& dir, const std::string& out, const std::strin
 TEST(GalleryFeeds, FeedSitemapAndJsonParseAndNameEveryPiece) {
     TempDir dir;
     fs::create_directory(dir.path() / "night-95");
-    dir.write("night-95/ONE.ANS",
-              piece("\x1b[1;33mLANTERN\r\n", "<b>&\"]]>", "Quillon & <Vesper>",
-                    "F\x01ire]]>\xff", "19950601"));
+    dir.write("night-95/ONE.ANS", piece("\x1b[1;33mLANTERN\r\n", "<b>&\"]]>", "Quillon & <Vesper>",
+                                        "F\x01ire]]>\xff", "19950601"));
     dir.write("night-95/TWO.ANS", piece("two\r\n", "Two", "Moss", "Lumen", "19960101"));
     dir.write("night-95/PLAIN.ASC", "no record\r\n");
-    vtest::make_zip(dir.path() / "lumen.zip",
-                    {{"THREE.ANS", piece("three\r\n", "Three", "Moss/Quillon", "Lumen", "19970303")},
-                     {"SETUP.EXE", "MZ"}});
+    vtest::make_zip(
+        dir.path() / "lumen.zip",
+        {{"THREE.ANS", piece("three\r\n", "Three", "Moss/Quillon", "Lumen", "19970303")},
+         {"SETUP.EXE", "MZ"}});
     const std::string odd = "q&\"]]><i>\x01\xff";
     fs::create_directory(dir.path() / odd);
     dir.write(odd + "/FOUR.ANS", "\x1b[31mfour\r\n");

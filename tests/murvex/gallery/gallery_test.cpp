@@ -185,9 +185,10 @@ TEST(MurvexGallery, TheSameBytesWhateverTheJobsAndNothingRewrittenAgain) {
     ASSERT_EQ(murvex(dir.path(), {"--gallery", "four", "many"}).exit_code, 0);
     const auto second = stamps(dir.path() / "four");
     for (const auto& [name, stamp] : first) {
-        // The pages and search indexes that list the pictures are made again.
+        // The pages, search and JSON indexes that list the pictures are made again.
         if (fs::is_directory(name) || name.ends_with("index.html") ||
-            name.ends_with(".murvex-gallery") || name.ends_with("search.json"))
+            name.ends_with(".murvex-gallery") || name.ends_with("search.json") ||
+            name.ends_with("index.json"))
             continue;
         const bool p3 = name.find("/p3_vrk") != std::string::npos;
         EXPECT_EQ(second.at(name) == stamp, !p3) << name;

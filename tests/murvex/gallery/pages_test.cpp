@@ -337,14 +337,20 @@ TEST(GalleryPages, ABrowserLoadsEveryImageOfEveryPage) {
                 "const pages=[" +
                     list +
                     "];let at=0,out='';const f=document.getElementById('f');"
+                    // A PNG's own width in pixels, from its header: the
+                    // browser gives one divided by the density it takes.
+                    "function pngwidth(u){const x=new XMLHttpRequest();x.open('GET',u,false);"
+                    "x.overrideMimeType('text/plain; charset=x-user-defined');x.send();"
+                    "let w=0;for(let i=16;i<20;i++)w=w*256+(x.responseText.charCodeAt(i)&255);"
+                    "return w;}"
                     "f.onload=function(){const d=f.contentDocument,i=[...d.images];"
                     "const left=new Set([...d.querySelectorAll('.grid li')]"
                     ".map(x=>x.offsetLeft));const e=d.documentElement;"
                     "out+=pages[at]+' images '+i.length+' columns '+left.size+' wider '"
                     "+(e.scrollWidth>e.clientWidth)+' broken '"
                     "+i.filter(x=>!(x.complete&&x.naturalWidth>0)).length"
-                    "+[...d.querySelectorAll('.full img')].map(x=>' half "
-                    "'+(x.width*2==x.naturalWidth)).join('')"
+                    "+[...d.querySelectorAll('.full img')]"
+                    ".map(x=>' half '+(x.width*2==pngwidth(x.currentSrc))).join('')"
                     "+'\\n';"
                     "if(++at<pages.length)f.src=pages[at];"
                     "else document.getElementById('r').textContent=out+'done';};"

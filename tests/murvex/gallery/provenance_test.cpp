@@ -38,9 +38,10 @@ TEST(GalleryProvenance, APacksArchiveIsNamedAndASharedPieceLinksToItsOtherPack) 
     const fs::path out = dir.path() / "out";
     const std::string pack = vtest::read_file(out / "lumen_zip/index.html");
     const std::string digest = con::sha256hex(vtest::read_file(dir.path() / "lumen.zip"));
-    for (const std::string& line :
-         {std::string("<dt>Format</dt><dd>ZIP</dd>"), std::string("<dt>Methods</dt><dd>deflated, stored</dd>"),
-          "<dt>SHA-256</dt><dd>" + digest + "</dd>", std::string("<dt>Entries</dt><dd>1980-01-01 00:00</dd>")})
+    for (const std::string& line : {std::string("<dt>Format</dt><dd>ZIP</dd>"),
+                                    std::string("<dt>Methods</dt><dd>deflated, stored</dd>"),
+                                    "<dt>SHA-256</dt><dd>" + digest + "</dd>",
+                                    std::string("<dt>Entries</dt><dd>1980-01-01 00:00</dd>")})
         EXPECT_TRUE(has(pack, line)) << line << "\n" << pack;
     EXPECT_TRUE(has(vtest::read_file(out / "lumen_zip/piece/two_ans.html"),
                     "<dt>Archived</dt><dd>1980-01-01 00:00</dd>"));
