@@ -101,6 +101,12 @@ TEST(ArchiveInfo, AnArchiveCutShortYieldsOnlyWhatItHolds) {
           std::string("\x30\x00-lh5-") + std::string(60, '\xff'),
           std::string("PK\x05\x06") + std::string(18, '\xff')})
         EXPECT_TRUE(archiveinfo(bytes).dates.empty());
+    // A whole ZIP whose directory names an entry longer than the file.
+    std::string zip = cases(dir).front().bytes;
+    const std::size_t central = zip.find("PK\x01\x02");
+    ASSERT_NE(central, std::string::npos);
+    zip[central + 28] = zip[central + 29] = '\xff';
+    EXPECT_TRUE(archiveinfo(zip).dates.empty());
 }
 
 TEST(ArchiveInfo, DosDatesOutsideTheCalendarAreNone) {

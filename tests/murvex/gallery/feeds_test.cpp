@@ -133,9 +133,11 @@ TEST(GalleryFeeds, FeedSitemapAndJsonParseAndNameEveryPiece) {
     TempDir dir;
     fs::create_directory(dir.path() / "night-95");
     dir.write("night-95/ONE.ANS", piece("\x1b[1;33mLANTERN\r\n", "<b>&\"]]>", "Quillon & <Vesper>",
-                                        "F\x01ire]]>\xff", "19950601"));
+                                        "F\x01ire]]>\xff\xef\xbf\xbe", "19950601"));
     dir.write("night-95/TWO.ANS", piece("two\r\n", "Two", "Moss", "Lumen", "19960101"));
     dir.write("night-95/PLAIN.ASC", "no record\r\n");
+    // A name XML allows no character of: U+FFFE.
+    dir.write("night-95/ODD\xef\xbf\xbe.ANS", "odd\r\n");
     vtest::make_zip(
         dir.path() / "lumen.zip",
         {{"THREE.ANS", piece("three\r\n", "Three", "Moss/Quillon", "Lumen", "19970303")},
