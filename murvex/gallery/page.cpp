@@ -101,16 +101,6 @@ std::string packpage(const GalleryPack& pack, const std::vector<GalleryPicture>&
                              [&](const PieceWay& o) { return o.page == w.page; }))
                 ways.push_back(w);
     if (!ways.empty()) out += "<dl>\n" + wayrows(ways, "../") + "</dl>\n";
-    // Where the archive came from, to know it again.
-    std::string origin;
-    credit(origin, "Format", pack.format);
-    credit(origin, "Methods", pack.methods);
-    credit(origin, "SHA-256", pack.sha256);
-    if (!pack.firstdate.empty())
-        credit(origin, "Entries",
-               pack.firstdate == pack.lastdate ? pack.firstdate
-                                               : pack.firstdate + " to " + pack.lastdate);
-    if (!origin.empty()) out += "<h2>Archive</h2>\n<dl>" + origin + "</dl>\n";
     out += "<ul class=\"grid\">\n";
     for (const GalleryPicture& p : pictures) {
         if (p.kind == PieceKind::other) continue;
@@ -141,6 +131,16 @@ std::string packpage(const GalleryPack& pack, const std::vector<GalleryPicture>&
                        bytes(p.size) + "</td><td>" + p.entrydate + "</td></tr>\n";
         out += "</table>\n";
     }
+    // Where the archive came from, to know it again.
+    std::string origin;
+    credit(origin, "Format", pack.format);
+    credit(origin, "Methods", pack.methods);
+    credit(origin, "SHA-256", pack.sha256);
+    if (!pack.firstdate.empty())
+        credit(origin, "Entries",
+               pack.firstdate == pack.lastdate ? pack.firstdate
+                                               : pack.firstdate + " to " + pack.lastdate);
+    if (!origin.empty()) out += "<h2>Archive</h2>\n<dl>" + origin + "</dl>\n";
     return out + pagefoot();
 }
 
