@@ -10,6 +10,9 @@ namespace murvex {
 
 namespace {
 
+// The rows a thumbnail shows: the first screen's.
+constexpr uint32_t thumbrows = 25;
+
 void credit(std::string& out, const char* label, const std::string& value) {
     if (!value.empty())
         out += "<dt>" + std::string(label) + "</dt><dd>" + htmltext(value) + "</dd>";
@@ -105,7 +108,14 @@ std::string packpage(const GalleryPack& pack, const std::vector<GalleryPicture>&
     for (const GalleryPicture& p : pictures) {
         if (p.kind == PieceKind::other) continue;
         const std::string name = htmltext(p.name);
-        out += "<li><a href=\"" + piecepath(p.file) + "\"><img src=\"" + shownpath(p) +
+        // A thumbnail is the first screen at half size: a piece of one
+        // screen at most has its full picture for a screen of twice the
+        // pixels.
+        const std::string twice =
+            p.kind == PieceKind::drawn && p.rows <= thumbrows
+                ? "\" srcset=\"" + shownpath(p) + " 1x, " + fullpath(p.file) + " 2x"
+                : "";
+        out += "<li><a href=\"" + piecepath(p.file) + "\"><img src=\"" + shownpath(p) + twice +
                "\" alt=\"" + name + "\"></a>\n<p class=\"name\">" + name + "</p><p>" +
                bytes(p.size);
         if (p.kind == PieceKind::drawn)

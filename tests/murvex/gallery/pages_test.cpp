@@ -374,6 +374,28 @@ TEST(GalleryPages, ABrowserLoadsEveryImageOfEveryPage) {
         EXPECT_TRUE(has(line, " wider false ")) << line;
         images += std::stoul(line.substr(line.find(" images ") + 8));
     }
+    // A thumbnail's picture for twice the pixels is the same picture: twice
+    // its width and height.
+    std::size_t twice = 0;
+    for (const std::string& p : pages) {
+        const std::string page = vtest::read_file(s / ("out/" + p));
+        for (std::size_t at = page.find(" srcset=\""); at != std::string::npos;
+             at = page.find(" srcset=\"", at + 1)) {
+            // The piece page's srcset has one picture, for a phone.
+            const std::size_t one = at + 9, mark = page.find(" 1x, ", one);
+            if (mark == std::string::npos || mark > page.find('"', one)) continue;
+            const std::size_t two = mark + 5;
+            const fs::path folder = (s / ("out/" + p)).parent_path();
+            const auto small = vtest::read_png(
+                vtest::read_file(folder / page.substr(one, page.find(' ', one) - one)));
+            const auto big = vtest::read_png(
+                vtest::read_file(folder / page.substr(two, page.find(' ', two) - two)));
+            EXPECT_EQ(big.frame.width, 2 * small.frame.width) << p;
+            EXPECT_EQ(big.frame.height, 2 * small.frame.height) << p;
+            ++twice;
+        }
+    }
+    EXPECT_GE(twice, 2u);
     // Two covers; three pictures and one on the pack pages; one on each
     // of the four piece pages; the record's piece on its artist's, group's
     // and year's.
