@@ -49,6 +49,7 @@ private:
     void spread(PackTurn& t, int& code);
     void writepages(PackTurn& t, int& code);
     void provenance(PackTurn& t);
+    void bands(PackTurn& t, int& code);
     PackEnd prune(PackTurn& t, int& code);
 
     bool writesearch(const std::vector<std::string>& dirs, std::set<std::string>& made, int& code);

@@ -2,6 +2,7 @@
 // in the record before anything is written, its pieces made by the workers
 // and their answers taken, its pages written, and what it no longer needs
 // pruned before the record is saved again.
+#include <algorithm>
 #include <iterator>
 #include <map>
 #include <string>
@@ -172,8 +173,8 @@ PackEnd GalleryFolder::pack(GalleryPack& pack, const std::string& path,
 // before anything is written in its folder.
 PackEnd GalleryFolder::claim(PackTurn& t, int& code) {
     const std::string& dir = t.pack.dir;
-    std::vector<std::string> folders{dir, dir + "/full", dir + "/thumbs", dir + "/files",
-                                     dir + "/piece"};
+    std::vector<std::string> folders{
+        dir, dir + "/full", dir + "/thumbs", dir + "/files", dir + "/piece", dir + "/bands"};
     std::vector<std::string> names{dir + "/index.html", dir + "/" + searchindexname,
                                    dir + "/" + jsonindexname};
     NameSet taken;
@@ -266,6 +267,7 @@ void GalleryFolder::spread(PackTurn& t, int& code) {
         for (const std::string& ext : possibleexts(t.work[i].ext))
             keep(dir + "/" + filepath(p.file, ext), ext == p.ext, d.copy);
     }
+    bands(t, code);
     dizcredit(t.shown);
     // The ways in the front page's run will write for each piece; none where
     // a file the gallery did not make stands, which that run leaves.
@@ -274,6 +276,62 @@ void GalleryFolder::spread(PackTurn& t, int& code) {
             for (const WayLink& w : wayslisting(p.author, p.group, p.day))
                 if (!stranger(w.page, false))
                     p.ways.push_back({wayheading(w.kind), w.name, w.page});
+}
+
+// The bands of each piece taller than a band, named in the record before the
+// workers draw them, as the pieces' own files are.
+void GalleryFolder::bands(PackTurn& t, int& code) {
+    const std::string& dir = t.pack.dir;
+    std::vector<PictureJob> jobs;
+    std::vector<std::pair<GalleryPicture*, std::string>> names;  // each job's piece and band
+    for (GalleryPicture& p : t.shown) {
+        if (p.kind != PieceKind::drawn || p.rows <= bandrows) continue;
+        const auto job = std::find_if(t.work.begin(), t.work.end(),
+                                      [&](const PictureJob& j) { return j.file == p.file; });
+        if (job == t.work.end()) continue;
+        const uint32_t count = (p.rows + bandrows - 1) / bandrows;
+        // A file the gallery did not make at a band's name: shown whole.
+        uint32_t taken = 0;
+        for (uint32_t n = 1; n <= count && !taken; ++n)
+            if (stranger(dir + "/" + bandpath(p.file, n), false)) taken = n;
+        if (taken) {
+            code = failed(args_.outdir + "/" + dir + "/" + bandpath(p.file, taken),
+                          std::string(notmade) + "; " + p.name + " shown whole");
+            continue;
+        }
+        for (uint32_t n = 1; n <= count; ++n) {
+            PictureJob j = *job;
+            j.band = n;
+            jobs.push_back(j);
+            names.emplace_back(&p, bandpath(p.file, n));
+            record_.files.emplace(dir + "/" + names.back().second, "");
+        }
+    }
+    if (jobs.empty()) return;
+    if (std::string why = save(); !why.empty()) {
+        code = unsaved(why);
+        return;
+    }
+    con::spreadstart(args_.options.jobs ? args_.options.jobs : con::cores(), jobs.size());
+    for (long i; (i = con::spreadnext()) >= 0;)
+        con::spreadput(makepicture(jobs[static_cast<std::size_t>(i)]));
+    const auto results = con::spreadresults();
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+        GalleryPicture& p = *names[i].first;
+        const std::string rel = dir + "/" + names[i].second;
+        const std::string answer = results[i] ? *results[i] : "!the band ended without an answer";
+        if (answer.empty() || answer[0] == '!') {
+            code = failed(t.path + ": " + p.name, rel + ": " + answer.substr(1));
+            p.bands.clear();
+            p.bands.push_back("");  // marks the piece shown whole
+            continue;
+        }
+        t.made[rel] = answer;
+        if (p.bands.empty() || !p.bands.front().empty()) p.bands.push_back(names[i].second);
+    }
+    // A piece missing a band is shown whole.
+    for (GalleryPicture& p : t.shown)
+        if (!p.bands.empty() && p.bands.front().empty()) p.bands.clear();
 }
 
 // Each shown piece's page, the pack's page and search index, and its archive

@@ -45,7 +45,10 @@ struct GalleryPicture {
     std::string text;
     // The pages by artist, group and year that list it.
     std::vector<PieceWay> ways;
-    bool fromdiz = false;   // credited by its pack's FILE_ID.DIZ, having no record
+    bool fromdiz = false;  // credited by its pack's FILE_ID.DIZ, having no record
+    // A tall piece's bands, in order, inside its pack's folder; none where
+    // it is shown whole.
+    std::vector<std::string> bands;
     std::string entrydate;  // as its archive's entry dates it, "YYYY-MM-DD HH:MM", or ""
     // The same bytes in other packs: each pack's title and the piece's page
     // from the folder's top.

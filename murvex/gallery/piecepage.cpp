@@ -79,9 +79,15 @@ std::string piecepage(const GalleryPack& pack, const std::vector<GalleryPicture>
     // On a narrow screen the picture is taken as drawn for twice the
     // pixels: half as wide, each of its pixels a whole number of the
     // phone's, where one at its size would need scrolling sideways.
-    out += "<div class=\"full\"><picture><source media=\"(max-width: " + std::string(narrow) +
-           ")\" srcset=\"../" + image + " 2x\"><img src=\"../" + image + "\" alt=\"" +
-           htmltext(described(p, 400)) + "\"></picture></div>\n";
+    // A tall piece in its bands, one under another, as one picture.
+    std::vector<std::string> shown = p.bands;
+    if (shown.empty()) shown.push_back(image);
+    out += "<div class=\"full\">";
+    for (std::size_t b = 0; b < shown.size(); ++b)
+        out += "<picture><source media=\"(max-width: " + std::string(narrow) + ")\" srcset=\"../" +
+               shown[b] + " 2x\"><img src=\"../" + shown[b] + "\" alt=\"" +
+               (b == 0 ? htmltext(described(p, 400)) : std::string()) + "\"></picture>";
+    out += "</div>\n";
     // Its characters to read, copy and search, folded away under the
     // picture: a switch that needs no script.
     if (!p.text.empty()) {
