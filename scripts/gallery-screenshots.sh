@@ -31,8 +31,9 @@ wide += sauce(len(wide), "Wide Screen", "Quillon", "Arcadia", "20180704", 160, 1
               ["drawn for a screen twice as wide", "colours as iCE shows them"])
 diz = b"\x1b[1;36m\xc9" + b"\xcd" * 30 + b"\xbb\r\n\xba\x1b[33m   ARCADIA ART PACK 2018     \x1b[36m\xba\r\n\xc8" + b"\xcd" * 30 + b"\xbc\r\n"
 z = zipfile.ZipFile("arcadia-2018.zip", "w", zipfile.ZIP_DEFLATED)
-z.writestr("Wide Screen.ans", wide)
-z.writestr("FILE_ID.DIZ", diz)
+# Dated as the pack was released, not as the script runs.
+for name, data in (("Wide Screen.ans", wide), ("FILE_ID.DIZ", diz)):
+    z.writestr(zipfile.ZipInfo(name, (2018, 7, 4, 20, 18, 0)), data, zipfile.ZIP_DEFLATED)
 z.close()
 PY
 printf '\033[1;33;44m  VORKADELIC  \033[0m\r\n' > logo.vrk
@@ -40,8 +41,9 @@ printf '\033[1;33;44m  VORKADELIC  \033[0m\r\n' > logo.vrk
 python3 -c "
 import zipfile
 z = zipfile.ZipFile('arcadia-2018.zip', 'a')
-z.write('logo.png', 'Arcadia logo.png')
-z.writestr('INSTALL.COM', b'MZ not a picture')
+when = (2018, 7, 4, 20, 18, 0)
+z.writestr(zipfile.ZipInfo('Arcadia logo.png', when), open('logo.png', 'rb').read())
+z.writestr(zipfile.ZipInfo('INSTALL.COM', when), b'MZ not a picture')
 z.close()"
 "$murvex" --gallery site arcadia-2018.zip
 "$murvex" --gallery site "$root/art"

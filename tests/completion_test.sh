@@ -84,11 +84,11 @@ suggests _murvex "murvex --cat --baud 24" 2400
 suggests _murvex "murvex --info " "sub dir" out WELCOME.VRK old.ans "Long Name.ANS" pack.zip old.LZH \
   -odd.vrk
 suggests _murvex "murvex --gallery " "sub dir" out
-suggests _murvex "murvex --gallery out -" --jobs --mask --no-sauce
+suggests _murvex "murvex --gallery out -" --jobs --mask --no-sauce --site-url
 suggests _murvex "murvex --gallery out " "sub dir" out pack.zip old.LZH
 suggests _murvex "murvex --version "
 # A value that is a number or a mask: nothing from the folder.
-for line in "murvex --gallery out --jobs " "murvex --gallery --jobs = " "murvex --gallery out --mask " \
+for line in "murvex --gallery out --jobs " "murvex --gallery --jobs = " "murvex --gallery out --mask " "murvex --gallery out --site-url " \
   "murvex --export shot.png --columns "; do
   suggests _murvex "$line"
 done

@@ -99,6 +99,26 @@ bool typablemask(const std::string& v) {
     return typable;
 }
 
+// An address as --site-url takes one: http or https, a host, and a path of
+// plain characters only, no query, fragment or user; its trailing '/'
+// added. Every page and feed names it, so nothing in it may need escaping
+// or lead elsewhere than the site.
+bool readsiteurl(const std::string& v, std::string& out) {
+    std::size_t at = 0;
+    for (const char* scheme : {"https://", "http://"})
+        if (v.starts_with(scheme)) at = std::string_view(scheme).size();
+    if (at == 0 || v.size() > 512 || at >= v.size() || v[at] == '/' || v[at] == ':') return false;
+    for (std::size_t i = at; i < v.size(); ++i) {
+        const char c = v[i];
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                           (c >= '0' && c <= '9') ||
+                           std::string_view("-._~/:").find(c) != std::string_view::npos;
+        if (!plain) return false;
+    }
+    out = v.back() == '/' ? v : v + "/";
+    return true;
+}
+
 // Why --gallery's operands make no sense, or nothing.
 std::string galleryoperands(const ConvertOptions& o) {
     if (o.pictures.empty()) return "--gallery needs the folder to write and the packs";
@@ -113,7 +133,7 @@ std::vector<std::string> commandoptions(ConvertCommand command) {
         return {"--mode",    "--scale",  "--columns", "--ice", "--font",
                 "--spacing", "--aspect", "--sauce",   "--lf"};
     case ConvertCommand::gallery:
-        return {"--jobs", "--mask", "--no-sauce", "--lf"};
+        return {"--jobs", "--mask", "--no-sauce", "--lf", "--site-url"};
     default:
         return {"--columns", "--ice", "--sauce", "--baud", "--lf", "--width"};
     }
@@ -157,6 +177,10 @@ std::string readoptions(const std::vector<std::string>& args, std::size_t first,
                 return "--mask takes 1 to " + std::to_string(masklength) +
                        " characters as the mask box does (no '\\')";
             out.mask = value;
+        } else if (gallery && named(a, "--site-url")) {
+            if (!option(args, i, "--site-url", value) || !readsiteurl(value, out.siteurl))
+                return "--site-url takes the gallery's address on the web, "
+                       "http:// or https:// and a plain path (no query, no user)";
         } else if (gallery && a == "--no-sauce") {
             out.sauce = false;
         } else if (!gallery && named(a, "--columns")) {

@@ -28,6 +28,8 @@ struct ConvertOptions {
     LfRule lf = LfRule::byfile;
     unsigned jobs = 0;  // --gallery's workers, 0 for as many as the cores
     std::string mask;   // --gallery's file mask, "" for the default
+    // --gallery's address on the web, ending in '/', "" where not given.
+    std::string siteurl;
     // Which parts of the look the command line set: they win over the record.
     bool columnsset = false, iceset = false, fontset = false, spacingset = false, aspectset = false;
     // The operands, in order: the pictures, each a file or a pack and a

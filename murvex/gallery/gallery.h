@@ -1,4 +1,4 @@
-// --gallery [--jobs N] [--mask MASK] [--no-sauce] OUTDIR PACK...: web pages
+// --gallery [--jobs N] [--mask MASK] [--no-sauce] [--site-url URL] OUTDIR PACK...: web pages
 // of art packs, each picture drawn as --export --sauce draws it, with a page
 // of its own, and a front page listing every pack the folder holds. The
 // exit code: 0 done, 1 when any picture could not be read (each named, the

@@ -204,18 +204,21 @@ int GalleryFolder::index(int code) {
     });
     std::vector<std::string> dirs;
     for (const GalleryPack& p : packs) dirs.push_back(p.dir);
+    std::vector<std::string> busyways;
     const std::vector<WayIn> ways = waysin(
         record_.packs, dirs,
         [&](const std::string& dir, const RecordPiece& p) {
             return written(dir + "/" + piecepath(p.file)) && written(p.shown);
         },
-        [this](const std::string& rel) { return stranger(rel, false); });
+        [this](const std::string& rel) { return stranger(rel, false); }, busyways);
+    for (const std::string& rel : busyways)
+        code = failed(args_.outdir + "/" + rel, std::string(notmade) + "; no page there");
     // Recorded before any is written, as a pack's names are.
     for (const WayIn& w : ways) record_.files.emplace(w.page, "");
     if (std::string why = save(); !why.empty()) return unsaved(why);
     std::set<std::string> made{"index.html"};
     for (const WayIn& w : ways) {
-        const std::string page = waypage(w);
+        const std::string page = waypage(w, site());
         if (std::string why = putown(w.page, page); !why.empty()) {
             code = failed(args_.outdir + "/" + w.page, why);
             continue;
@@ -224,7 +227,11 @@ int GalleryFolder::index(int code) {
         made.insert(w.page);
     }
     const bool search = writesearch(dirs, made, code);
-    const std::string index = indexpage(packs, search ? searchbox() : "", waylists(ways));
+    std::vector<std::string> waypages;
+    for (const WayIn& w : ways)
+        if (made.count(w.page)) waypages.push_back(w.page);
+    writesitefiles(dirs, waypages, made, code);
+    const std::string index = indexpage(packs, site(), search ? searchbox() : "", waylists(ways));
     if (std::string why = putown("index.html", index); !why.empty())
         return failed(args_.outdir + "/index.html", why);
     record_.files["index.html"] = con::sha256(index);

@@ -55,9 +55,15 @@ private:
     PackEnd claim(PackTurn& t, int& code);
     void spread(PackTurn& t, int& code);
     void writepages(PackTurn& t, int& code);
+    void provenance(PackTurn& t);
+    void bands(PackTurn& t, int& code);
     PackEnd prune(PackTurn& t, int& code);
 
     bool writesearch(const std::vector<std::string>& dirs, std::set<std::string>& made, int& code);
+    // The feed, the sitemap and the site's JSON index (sitefiles.cpp).
+    Site site() const;
+    void writesitefiles(const std::vector<std::string>& dirs, const std::vector<std::string>& ways,
+                        std::set<std::string>& made, int& code);
     std::string takefolder();
     void forgetgone();
     void removeparts();

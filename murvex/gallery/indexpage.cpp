@@ -7,9 +7,15 @@
 
 namespace murvex {
 
-std::string indexpage(const std::vector<GalleryPack>& packs, const std::string& search,
-                      const std::string& ways) {
-    std::string out = pagehead("Art packs");
+std::string indexpage(const std::vector<GalleryPack>& packs, const Site& site,
+                      const std::string& search, const std::string& ways) {
+    PageMeta meta;
+    meta.title = "Art packs";
+    meta.description = count(packs.size(), "pack", "packs") + " of ANSI and text art";
+    meta.path = "index.html";
+    for (const GalleryPack& p : packs)
+        if (meta.image.empty()) meta.image = p.cover;
+    std::string out = pagehead(meta, site);
     out += "<h1>Art packs</h1>\n" + search + "<ul class=\"grid\">\n";
     for (const GalleryPack& p : packs) {
         const std::string title = htmltext(packtitle(p.name));

@@ -11,11 +11,19 @@
 #include <utility>
 #include <vector>
 
+#include "murvex/gallery/pagehtml.h"
+
 namespace murvex {
 
 // What a pack's file is shown as: drawn as the converter draws it, an image
 // shown as itself, or a file listed for download alone.
 enum class PieceKind : uint8_t { drawn, image, other };
+
+// A page beside the front page that a piece is listed on: the way in's
+// heading ("Artist"), the name as the piece writes it, the page's file.
+struct PieceWay {
+    std::string heading, name, page;
+};
 
 // One file of a pack as its pages show it. Text is UTF-8 as read (the pages
 // escape it); `file` is the safe name its files have, `ext` the extension
@@ -35,6 +43,16 @@ struct GalleryPicture {
     // drawn: its characters as lines of UTF-8 (piecetext), "" for a file
     // that is no text picture.
     std::string text;
+    // The pages by artist, group and year that list it.
+    std::vector<PieceWay> ways;
+    bool fromdiz = false;  // credited by its pack's FILE_ID.DIZ, having no record
+    // A tall piece's bands, in order, inside its pack's folder; none where
+    // it is shown whole.
+    std::vector<std::string> bands;
+    std::string entrydate;  // as its archive's entry dates it, "YYYY-MM-DD HH:MM", or ""
+    // The same bytes in other packs: each pack's title and the piece's page
+    // from the folder's top.
+    std::vector<std::pair<std::string, std::string>> alsoin;
 };
 
 // A pack as the pages show it; on the front page, as the record keeps it.
@@ -47,6 +65,10 @@ struct GalleryPack {
     std::size_t pictures = 0;
     std::string source;      // the digest of its real path, which claims its folder
     std::string nodownload;  // why an archive has no copy to download, or ""
+    Site site;               // what its pages say of the whole site
+    // An archive's provenance: its bytes' SHA-256, its format, its entries'
+    // methods and the first and last of their dates; "" where not known.
+    std::string sha256, format, methods, firstdate, lastdate;
 };
 
 // Where a piece's files go inside its pack's folder.
@@ -64,8 +86,12 @@ std::string piecepage(const GalleryPack& pack, const std::vector<GalleryPicture>
                       std::size_t at);
 // Every pack, in the order given, under the search box `search` and above
 // the lists of the ways in `ways` (HTML made by searchbox and waylists).
-std::string indexpage(const std::vector<GalleryPack>& packs, const std::string& search = "",
-                      const std::string& ways = "");
+std::string indexpage(const std::vector<GalleryPack>& packs, const Site& site,
+                      const std::string& search = "", const std::string& ways = "");
+
+// The ways in of `ways` as rows of a list, one for each heading, each name a
+// link to its page `up` folders above: "<dt>Artist</dt><dd>..., ...</dd>".
+std::string wayrows(const std::vector<PieceWay>& ways, const std::string& up);
 
 // The pack's name without its archive's ending ("vrk-0197.zip" is "vrk-0197").
 std::string packtitle(const std::string& name);

@@ -1,5 +1,6 @@
 #include "murvex/gallery/picturework.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <utility>
@@ -110,6 +111,39 @@ std::string putown(const std::string& rel, const std::string& bytes) {
     return con::putoutfile(rel, bytes);
 }
 
+std::string bandpath(const std::string& file, uint32_t n) {
+    return "bands/" + file + "-" + std::to_string(n) + ".png";
+}
+
+namespace {
+
+// The band's PNG: the rows of the drawn picture from (n-1) x bandrows on,
+// drawn as the whole picture is; kept while the picture's bytes and the
+// band's file are what the record says.
+std::string makeband(const PictureJob& j, const std::string& bytes, const std::string& copy) {
+    const std::string rel = j.pack + "/" + bandpath(j.file, j.band);
+    const std::string before = recorded(*j.record, rel);
+    if (!before.empty() && recorded(*j.record, copy) == con::sha256(bytes) &&
+        con::outfiledigest(rel) == before)
+        return before;
+    Converted pic;
+    ConvertOptions o = *j.options;
+    std::string note, why;
+    if (readconverted(j.dosname, o, pic, why, note) != 0) return "!" + why;
+    const uint32_t from = (j.band - 1) * bandrows;
+    if (pic.rows <= from || pic.cells.size() % pic.rows) return "!the picture has no such band";
+    const std::size_t stride = pic.cells.size() / pic.rows;
+    const uint32_t rows = std::min(bandrows, pic.rows - from);
+    std::string png;
+    if (std::string w = con::textpng(png, pic.cells.data() + from * stride, rows, 1, pic.look);
+        !w.empty())
+        return "!" + w;
+    if (std::string w = putown(rel, png); !w.empty()) return "!" + w;
+    return con::sha256(png);
+}
+
+}  // namespace
+
 std::string makepicture(const PictureJob& j) {
     const auto fail = [](const std::string& why) { return "!" + why; };
     // The pack shows the job's folder first: its DOS names are that folder's.
@@ -120,6 +154,7 @@ std::string makepicture(const PictureJob& j) {
     if (!readpicture(j.dosname.c_str(), file)) return fail(con::filefault());
     const std::string& bytes = file.bytes;
     const std::string ext = publishedext(j.ext, std::string_view(bytes).substr(0, headlength));
+    if (j.band) return makeband(j, bytes, j.pack + "/" + filepath(j.file, ext));
     GalleryPicture p;
     p.kind = imageext(ext)     ? PieceKind::image
              : drawnext(j.ext) ? PieceKind::drawn

@@ -7,6 +7,7 @@
 // says of the picture and the digests of what its files hold.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "murvex/convert/options.h"
@@ -23,7 +24,19 @@ struct PictureJob {
     const Record* record = nullptr;           // what the folder held before this run
     const ConvertOptions* options = nullptr;  // how pictures are read and drawn
     std::string folder;                       // the pack's folder it is in, "" the first
+    // 0 for the piece's files; n for the n-th band of a tall piece only.
+    uint32_t band = 0;
 };
+
+// A piece taller than this many rows is also drawn in bands of as many,
+// shown one under another: a browser refuses, or shrinks, an image taller
+// than some 16,000 pixels, and 512 rows of 16-pixel cells are 8,192.
+inline constexpr uint32_t bandrows = 512;
+
+// Where the n-th band (from 1) of a piece goes inside its pack's folder:
+// "bands/NAME-n.png": the number after the last '-', so that no two
+// pieces' bands share a name.
+std::string bandpath(const std::string& file, uint32_t n);
 
 // A piece made, as the program reads the answer back: the page's fields
 // and the digests of its full picture, thumbnail and copy ("" for the
@@ -33,7 +46,8 @@ struct PictureDone {
     std::string full, thumb, copy;
 };
 
-// In the worker: the answer for the picture.
+// In the worker: the answer for the picture; for a band job, the digest of
+// the band's PNG, or "!" and why not.
 std::string makepicture(const PictureJob& j);
 // In the program: why the picture is not shown, or nothing with `done`
 // filled in. An extension the job could not give is nonsense.

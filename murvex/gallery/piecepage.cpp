@@ -5,10 +5,15 @@
 #include "murvex/gallery/page.h"
 #include "murvex/gallery/pagehtml.h"
 #include "murvex/gallery/piecetext.h"
+#include "murvex/gallery/schema.h"
 
 namespace murvex {
 
 namespace {
+
+// The widest screen shown the picture at half its pixels: a phone's or a
+// small tablet's, narrower than an 80-column picture of 9-pixel cells.
+constexpr const char* narrow = "760px";
 
 // An empty field is left out: it says nothing, and an empty value would
 // have only its label to show.
@@ -50,7 +55,18 @@ std::string piecepage(const GalleryPack& pack, const std::vector<GalleryPicture>
                       std::size_t at) {
     const GalleryPicture& p = pictures[at];
     const std::string name = htmltext(p.name);
-    std::string out = pagehead(p.name + " - " + packtitle(pack.name), described(p, 160));
+    const std::string image =
+        p.kind == PieceKind::drawn ? fullpath(p.file) : filepath(p.file, p.ext);
+    PageMeta meta;
+    meta.title = p.name + " - " + packtitle(pack.name);
+    meta.description = described(p, 160);
+    meta.path = pack.dir + "/" + piecepath(p.file);
+    meta.image = pack.dir + "/" + image;
+    meta.author = p.author;
+    meta.type = "article";
+    meta.schema = pieceschema(p, packtitle(pack.name),
+                              pack.site.url.empty() ? "../" + image : pack.site.url + meta.image);
+    std::string out = pagehead(meta, pack.site);
     out += "<h1>" + name + "</h1>\n<nav><a href=\"../../index.html\">All packs</a> &middot; " +
            "<a href=\"../index.html\">" + htmltext(packtitle(pack.name)) + "</a>";
     if (const GalleryPicture* prev = beside(pictures, at, -1))
@@ -60,10 +76,18 @@ std::string piecepage(const GalleryPack& pack, const std::vector<GalleryPicture>
         out += " &middot; <a href=\"../" + piecepath(next->file) + "\" rel=\"next\">" +
                htmltext(next->name) + " &rarr;</a>";
     out += "</nav>\n";
-    const std::string image =
-        p.kind == PieceKind::drawn ? fullpath(p.file) : filepath(p.file, p.ext);
-    out += "<div class=\"full\"><img src=\"../" + image + "\" alt=\"" +
-           htmltext(described(p, 400)) + "\"></div>\n";
+    // On a narrow screen the picture is taken as drawn for twice the
+    // pixels: half as wide, each of its pixels a whole number of the
+    // phone's, where one at its size would need scrolling sideways.
+    // A tall piece in its bands, one under another, as one picture.
+    std::vector<std::string> shown = p.bands;
+    if (shown.empty()) shown.push_back(image);
+    out += "<div class=\"full\">";
+    for (std::size_t b = 0; b < shown.size(); ++b)
+        out += "<picture><source media=\"(max-width: " + std::string(narrow) + ")\" srcset=\"../" +
+               shown[b] + " 2x\"><img src=\"../" + shown[b] + "\" alt=\"" +
+               (b == 0 ? htmltext(described(p, 400)) : std::string()) + "\"></picture>";
+    out += "</div>\n";
     // Its characters to read, copy and search, folded away under the
     // picture: a switch that needs no script.
     if (!p.text.empty()) {
@@ -86,6 +110,16 @@ std::string piecepage(const GalleryPack& pack, const std::vector<GalleryPicture>
         row(out, "Font", p.font);
     } else {
         row(out, "Format", "image, shown as it is");
+    }
+    out += wayrows(p.ways, "../../");
+    if (p.fromdiz) row(out, "Credited by", "the pack's FILE_ID.DIZ");
+    row(out, "Archived", p.entrydate);
+    if (!p.alsoin.empty()) {
+        out += "<dt>Also in</dt><dd>";
+        for (std::size_t i = 0; i < p.alsoin.size(); ++i)
+            out += (i ? ", " : "") + std::string("<a href=\"../../") + p.alsoin[i].second + "\">" +
+                   htmltext(p.alsoin[i].first) + "</a>";
+        out += "</dd>\n";
     }
     out += "</dl>\n<p><a href=\"../" + filepath(p.file, p.ext) + "\" download=\"" +
            htmltext(downloadname(p.name)) + "\">Download " + name + "</a></p>\n";

@@ -29,8 +29,8 @@ inline constexpr std::size_t recordmost = 48u << 20;
 // longer (a file deep in folders): it is then not recorded.
 inline constexpr std::size_t recordtextmost = 4096;
 
-// A piece of a pack as the pages by artist, group and year list it: only
-// one whose record credits someone or dates it.
+// A piece of a pack as the pages by artist, group and year, the feed and
+// the sitemap list it.
 struct RecordPiece {
     std::string file;   // its safe name: its page is piece/FILE.html in its pack's folder
     std::string shown;  // the image it is shown by, a recorded file inside its pack's folder

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <tuple>
 
+#include "console/host.h"
 #include "murvex/gallery/names.h"
 #include "murvex/gallery/page.h"
 #include "murvex/gallery/pagehtml.h"
 #include "murvex/gallery/people.h"
+#include "murvex/gallery/schema.h"
 
 namespace murvex {
 
@@ -28,21 +30,32 @@ const KindWords& words(WayKind k) {
     return kinds[0];
 }
 
-// The names a piece is listed under, of one kind, each once.
-std::vector<std::string> namesof(WayKind k, const RecordPiece& p) {
+// The names a piece is listed under, of one kind.
+std::vector<std::string> namesof(WayKind k, const std::string& author, const std::string& group,
+                                 const std::string& day) {
     std::vector<std::string> out;
     switch (k) {
     case WayKind::artist:
-        out = authors(p.author);
+        out = authors(author);
         break;
     case WayKind::group:
-        if (!foldname(p.group).empty()) out.push_back(p.group);
+        if (!foldname(group).empty()) out.push_back(group);
         break;
     case WayKind::year:
-        if (p.day.size() == 8) out.push_back(p.day.substr(0, 4));
+        if (day.size() == 8) out.push_back(day.substr(0, 4));
         break;
     }
     return out;
+}
+
+// The page of the way named `key` (folded): the key itself where it is a
+// safe name as it stands, else its safe form shortened and 16 hex digits of
+// its digest, which no key that is safe as it stands is found to end with.
+std::string wayfile(const KindWords& kw, const std::string& key) {
+    const std::string safe = safename(key);
+    std::string name = safe;
+    if (safe != key) name = safe.substr(0, 64 - 17) + "-" + con::sha256(key).substr(0, 16);
+    return std::string(kw.prefix) + "-" + name + ".html";
 }
 
 // One way in as it is gathered: each spelling with how many pieces write it.
@@ -63,10 +76,26 @@ void credit(std::string& out, const char* label, const std::string& value) {
 
 }  // namespace
 
+const char* wayheading(WayKind kind) { return words(kind).one; }
+
+std::vector<WayLink> wayslisting(const std::string& author, const std::string& group,
+                                 const std::string& day) {
+    std::vector<WayLink> out;
+    for (const KindWords& kw : kinds)
+        for (const std::string& name : namesof(kw.kind, author, group, day)) {
+            WayLink l{kw.kind, name, wayfile(kw, foldname(name))};
+            if (std::none_of(out.begin(), out.end(),
+                             [&](const WayLink& o) { return o.page == l.page; }))
+                out.push_back(std::move(l));
+        }
+    return out;
+}
+
 std::vector<WayIn> waysin(const std::map<std::string, RecordPack>& packs,
                           const std::vector<std::string>& dirs,
                           const std::function<bool(const std::string&, const RecordPiece&)>& stands,
-                          const std::function<bool(const std::string&)>& busy) {
+                          const std::function<bool(const std::string&)>& busy,
+                          std::vector<std::string>& busypages) {
     std::vector<WayIn> out;
     for (const KindWords& kw : kinds) {
         std::map<std::string, Gathered> found;  // by folded name
@@ -76,7 +105,8 @@ std::vector<WayIn> waysin(const std::map<std::string, RecordPack>& packs,
             for (const RecordPiece& piece : pack->second.pieces) {
                 if (!stands(dir, piece)) continue;
                 std::vector<std::string> listed;  // folded, for "a & A" listing a piece once
-                for (const std::string& name : namesof(kw.kind, piece)) {
+                for (const std::string& name :
+                     namesof(kw.kind, piece.author, piece.group, piece.day)) {
                     const std::string key = foldname(name);
                     Gathered& g = found[key];
                     auto s = std::find_if(g.spellings.begin(), g.spellings.end(),
@@ -91,19 +121,19 @@ std::vector<WayIn> waysin(const std::map<std::string, RecordPack>& packs,
                 }
             }
         }
-        NameSet names;
         for (auto& [key, g] : found) {
             WayIn w;
             w.kind = kw.kind;
+            w.page = wayfile(kw, key);
+            if (busy(w.page)) {
+                busypages.push_back(w.page);
+                continue;
+            }
             // The spelling most pieces write, the first seen where two tie.
             w.shown =
                 std::max_element(g.spellings.begin(), g.spellings.end(),
                                  [](const auto& a, const auto& b) { return a.second < b.second; })
                     ->first;
-            const std::string prefix = std::string(kw.prefix) + "-";
-            w.page = prefix + names.take(key, [&](const std::string& n) {
-                return busy(prefix + n + ".html");
-            }) + ".html";
             w.pieces = std::move(g.pieces);
             std::stable_sort(w.pieces.begin(), w.pieces.end(),
                              [](const WayPiece& a, const WayPiece& b) {
@@ -118,10 +148,18 @@ std::vector<WayIn> waysin(const std::map<std::string, RecordPack>& packs,
     return out;
 }
 
-std::string waypage(const WayIn& way) {
+std::string waypage(const WayIn& way, const Site& site) {
     const KindWords& kw = words(way.kind);
-    std::string out = pagehead(std::string(kw.one) + ": " + way.shown,
-                               "Pieces of " + way.shown + " in the art packs");
+    PageMeta meta;
+    meta.title = std::string(kw.one) + ": " + way.shown;
+    meta.description = "Pieces of " + way.shown + " in the art packs";
+    meta.path = way.page;
+    if (!way.pieces.empty()) meta.image = way.pieces.front().piece->shown;
+    if (way.kind != WayKind::year) {
+        meta.type = "profile";
+        meta.schema = peopleschema(way.shown, way.kind == WayKind::artist);
+    }
+    std::string out = pagehead(meta, site);
     out += "<h1>" + htmltext(way.shown) +
            "</h1>\n<nav><a href=\"index.html\">All packs</a> &middot; " + kw.one + " &middot; " +
            count(way.pieces.size(), "piece", "pieces") + "</nav>\n<ul class=\"grid\">\n";

@@ -185,9 +185,10 @@ TEST(MurvexGallery, TheSameBytesWhateverTheJobsAndNothingRewrittenAgain) {
     ASSERT_EQ(murvex(dir.path(), {"--gallery", "four", "many"}).exit_code, 0);
     const auto second = stamps(dir.path() / "four");
     for (const auto& [name, stamp] : first) {
-        // The pages and search indexes that list the pictures are made again.
+        // The pages, search and JSON indexes that list the pictures are made again.
         if (fs::is_directory(name) || name.ends_with("index.html") ||
-            name.ends_with(".murvex-gallery") || name.ends_with("search.json"))
+            name.ends_with(".murvex-gallery") || name.ends_with("search.json") ||
+            name.ends_with("index.json"))
             continue;
         const bool p3 = name.find("/p3_vrk") != std::string::npos;
         EXPECT_EQ(second.at(name) == stamp, !p3) << name;
@@ -372,6 +373,14 @@ TEST(MurvexGallery, ArgumentsThatMakeNoSenseAreRefused) {
              {"--gallery", "out", "--columns", "160", "."},
              {"--gallery", "out", "--ice", "."},
              {"--gallery", "out", "--sauce", "."},
+             // The site's address: http or https, a host, a plain path.
+             {"--gallery", "--site-url", "ftp://example.org/", "out", "."},
+             {"--gallery", "--site-url", "https://", "out", "."},
+             {"--gallery", "--site-url", "example.org/art", "out", "."},
+             {"--gallery", "--site-url", "https://example.org/?q=1", "out", "."},
+             {"--gallery", "--site-url", "https://me@example.org/", "out", "."},
+             {"--gallery", "--site-url", "https://example.org/\"><b>", "out", "."},
+             {"--gallery", "--site-url", "javascript:alert(1)//", "out", "."},
              // Options before the packs only, none taken for one.
              {"--gallery", "--jobs", "2", "out"},
              {"--gallery", "out", ".", "--jobs", "2"},

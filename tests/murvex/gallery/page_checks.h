@@ -34,7 +34,8 @@ inline std::string nesting(const std::string& page) {
         std::size_t end = at + 1 + closing;
         while (end < page.size() && std::isalnum(static_cast<unsigned char>(page[end]))) ++end;
         const std::string tag = page.substr(at + 1 + closing, end - at - 1 - closing);
-        if (tag == "meta" || tag == "img" || tag == "input") continue;
+        if (tag == "meta" || tag == "img" || tag == "input" || tag == "link" || tag == "source")
+            continue;
         if (!closing) {
             if (tag == "a" && std::find(open.begin(), open.end(), "a") != open.end())
                 return "a link in a link at " + std::to_string(at);
@@ -76,12 +77,13 @@ inline std::set<std::string> walk(const fs::path& out) {
 // Tags and attributes the gallery writes; anything else on a page is text
 // that came through unescaped.
 inline const std::set<std::string> tags = {
-    "html",  "head", "meta", "title",   "style",   "body", "h1",    "h2",   "nav",
-    "a",     "ul",   "li",   "img",     "p",       "dl",   "dt",    "dd",   "div",
-    "table", "tr",   "td",   "details", "summary", "pre",  "input", "span", "script"};
+    "html", "head",    "meta",    "title", "style", "body", "h1",     "h2",   "nav",     "a",
+    "ul",   "li",      "img",     "p",     "dl",    "dt",   "dd",     "div",  "table",   "tr",
+    "td",   "details", "summary", "pre",   "input", "span", "script", "link", "picture", "source"};
 inline const std::set<std::string> attributes = {
-    "lang",     "charset", "name", "content", "href",        "src",        "alt",    "rel",
-    "download", "class",   "id",   "type",    "placeholder", "aria-label", "hidden", "defer"};
+    "lang",   "charset",  "name",     "content", "href",  "src",         "alt",
+    "rel",    "download", "class",    "id",      "type",  "placeholder", "aria-label",
+    "hidden", "defer",    "property", "title",   "media", "srcset"};
 
 // Why the page holds markup the gallery does not write, or nothing.
 inline std::string strangemarkup(const std::string& page) {

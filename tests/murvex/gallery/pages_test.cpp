@@ -337,12 +337,21 @@ TEST(GalleryPages, ABrowserLoadsEveryImageOfEveryPage) {
                 "const pages=[" +
                     list +
                     "];let at=0,out='';const f=document.getElementById('f');"
+                    // A PNG's own width in pixels, from its header: the
+                    // browser gives one divided by the density it takes.
+                    "function pngwidth(u){const x=new XMLHttpRequest();x.open('GET',u,false);"
+                    "x.overrideMimeType('text/plain; charset=x-user-defined');x.send();"
+                    "let w=0;for(let i=16;i<20;i++)w=w*256+(x.responseText.charCodeAt(i)&255);"
+                    "return w;}"
                     "f.onload=function(){const d=f.contentDocument,i=[...d.images];"
                     "const left=new Set([...d.querySelectorAll('.grid li')]"
                     ".map(x=>x.offsetLeft));const e=d.documentElement;"
                     "out+=pages[at]+' images '+i.length+' columns '+left.size+' wider '"
                     "+(e.scrollWidth>e.clientWidth)+' broken '"
-                    "+i.filter(x=>!(x.complete&&x.naturalWidth>0)).length+'\\n';"
+                    "+i.filter(x=>!(x.complete&&x.naturalWidth>0)).length"
+                    "+[...d.querySelectorAll('.full img')]"
+                    ".map(x=>' half '+(x.width*2==pngwidth(x.currentSrc))).join('')"
+                    "+'\\n';"
                     "if(++at<pages.length)f.src=pages[at];"
                     "else document.getElementById('r').textContent=out+'done';};"
                     "f.src=pages[0];</script>");
@@ -355,17 +364,116 @@ TEST(GalleryPages, ABrowserLoadsEveryImageOfEveryPage) {
         const std::size_t at = dom.find("out/" + p + " images ");
         ASSERT_NE(at, std::string::npos) << p << "\n" << dom;
         const std::string line = dom.substr(at, dom.find('\n', at) - at);
-        EXPECT_TRUE(line.ends_with(" broken 0")) << line;
+        // A piece at half its pixels, each a whole number of the phone's.
+        EXPECT_TRUE(line.ends_with(p.find("/piece/") != std::string::npos ? " broken 0 half true"
+                                                                          : " broken 0"))
+            << line;
         // On a phone's width one column, and nothing wider than the
         // screen but the picture in its own scrolling box.
         EXPECT_TRUE(has(line, " columns 0 ") || has(line, " columns 1 ")) << line;
         EXPECT_TRUE(has(line, " wider false ")) << line;
         images += std::stoul(line.substr(line.find(" images ") + 8));
     }
+    // A thumbnail's picture for twice the pixels is the same picture: twice
+    // its width and height.
+    std::size_t twice = 0;
+    for (const std::string& p : pages) {
+        const std::string page = vtest::read_file(s / ("out/" + p));
+        for (std::size_t at = page.find(" srcset=\""); at != std::string::npos;
+             at = page.find(" srcset=\"", at + 1)) {
+            // The piece page's srcset has one picture, for a phone.
+            const std::size_t one = at + 9, mark = page.find(" 1x, ", one);
+            if (mark == std::string::npos || mark > page.find('"', one)) continue;
+            const std::size_t two = mark + 5;
+            const fs::path folder = (s / ("out/" + p)).parent_path();
+            const auto small = vtest::read_png(
+                vtest::read_file(folder / page.substr(one, page.find(' ', one) - one)));
+            const auto big = vtest::read_png(
+                vtest::read_file(folder / page.substr(two, page.find(' ', two) - two)));
+            EXPECT_EQ(big.frame.width, 2 * small.frame.width) << p;
+            EXPECT_EQ(big.frame.height, 2 * small.frame.height) << p;
+            ++twice;
+        }
+    }
+    EXPECT_GE(twice, 2u);
     // Two covers; three pictures and one on the pack pages; one on each
     // of the four piece pages; the record's piece on its artist's, group's
     // and year's.
     EXPECT_EQ(images, 2u + 4u + 4u + 3u);
+}
+
+// A piece taller than a browser draws whole is shown in bands of 512 rows,
+// one under another, together its picture pixel for pixel; the same files
+// whatever the workers; gone once the piece is short.
+TEST(GalleryPages, ATallPieceIsShownInBandsThatMakeItsPicture) {
+    TempDir dir;
+    fs::create_directory(dir.path() / "tall");
+    std::string tall;
+    for (int y = 0; y < 1100; ++y)
+        tall += "\x1b[3" + std::to_string(1 + y % 7) + "m" + std::string(y % 60, '\xdb') + " " +
+                std::to_string(y) + "\r\n";
+    dir.write("tall/TALL.ANS", tall);
+    dir.write("tall/SMALL.ANS", "small\r\n");
+    for (const char* jobs : {"1", "3"})
+        ASSERT_EQ(
+            murvex(dir.path(), {"--gallery", "--jobs", jobs, std::string("out") + jobs, "tall"})
+                .exit_code,
+            0);
+    EXPECT_EQ(vtest::tree(dir.path() / "out1"), vtest::tree(dir.path() / "out3"));
+
+    const fs::path pack = dir.path() / "out1/tall";
+    const auto full = vtest::read_png(vtest::read_file(pack / "full/tall_ans.png"));
+    const std::vector<uint32_t> whole = vtest::rgb_pixels(full);
+    const std::string page = vtest::read_file(pack / "piece/tall_ans.html");
+    std::size_t row = 0, at = 0;
+    for (int n = 1; n <= 3; ++n) {
+        const std::string band = "bands/tall_ans-" + std::to_string(n) + ".png";
+        const std::size_t shown = page.find("<img src=\"../" + band + "\"");
+        EXPECT_GT(shown, at) << band << "\n" << page;  // in order
+        at = shown;
+        const auto png = vtest::read_png(vtest::read_file(pack / band));
+        ASSERT_EQ(png.frame.width, full.frame.width) << band;
+        const std::vector<uint32_t> pixels = vtest::rgb_pixels(png);
+        const std::size_t from = row * static_cast<std::size_t>(full.frame.width);
+        ASSERT_LE(from + pixels.size(), whole.size()) << band;
+        EXPECT_TRUE(
+            std::equal(pixels.begin(), pixels.end(), whole.begin() + static_cast<long>(from)))
+            << band;
+        row += static_cast<std::size_t>(png.frame.height);
+    }
+    EXPECT_EQ(row, static_cast<std::size_t>(full.frame.height));
+    EXPECT_FALSE(fs::exists(pack / "bands/tall_ans-4.png"));
+    EXPECT_FALSE(has(page, "<img src=\"../full/tall_ans.png\""));
+    EXPECT_TRUE(
+        has(vtest::read_file(pack / "piece/small_ans.html"), "<img src=\"../full/small_ans.png\""));
+    walk(dir.path() / "out1");
+
+    // A file of the user's at a band's name, unrecorded, is left as it was:
+    // the piece is shown whole, and the run says why.
+    const fs::path record = dir.path() / "out1/.murvex-gallery";
+    std::string text = vtest::read_file(record);
+    const std::size_t line = text.find("file tall/bands/tall_ans-2.png ");
+    ASSERT_NE(line, std::string::npos);
+    text.erase(line, text.find('\n', line) + 1 - line);
+    dir.write("out1/.murvex-gallery", text);
+    fs::remove(pack / "bands/tall_ans-2.png");
+    dir.write("out1/tall/bands/tall_ans-2.png", "mine");
+    const auto r = murvex(dir.path(), {"--gallery", "out1", "tall"});
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_TRUE(has(r.err,
+                    "out1/tall/bands/tall_ans-2.png: not made by the gallery, not replaced; "
+                    "TALL.ANS shown whole"))
+        << r.err;
+    EXPECT_EQ(vtest::read_file(pack / "bands/tall_ans-2.png"), "mine");
+    EXPECT_TRUE(
+        has(vtest::read_file(pack / "piece/tall_ans.html"), "<img src=\"../full/tall_ans.png\""));
+    fs::remove(pack / "bands/tall_ans-2.png");
+
+    dir.write("tall/TALL.ANS", "short now\r\n");
+    ASSERT_EQ(murvex(dir.path(), {"--gallery", "out1", "tall"}).exit_code, 0);
+    EXPECT_TRUE(fs::is_empty(pack / "bands"));
+    EXPECT_TRUE(
+        has(vtest::read_file(pack / "piece/tall_ans.html"), "<img src=\"../full/tall_ans.png\""));
 }
 
 }  // namespace

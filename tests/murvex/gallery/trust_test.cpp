@@ -93,7 +93,7 @@ TEST(GalleryTrust, APacksFilesArePublishedUnderNamesNoServerRunsOrShowsAsAPage) 
         if (l.starts_with("files/") || l == "x_php_zip.zip")
             EXPECT_NE(page.find("href=\"" + l + "\" download=\""), std::string::npos) << l;
         else
-            EXPECT_TRUE(l.ends_with(".png") || l.ends_with(".html")) << l;
+            EXPECT_TRUE(l.ends_with(".png") || l.ends_with(".html") || l == "../feed.atom") << l;
     }
 }
 

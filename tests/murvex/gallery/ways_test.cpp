@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -119,6 +121,14 @@ TEST(GalleryWays, ArtistGroupAndYearPagesListTheirPiecesFromEveryRun) {
     for (const auto& w : ways) {
         const std::string page = s.page(w.page);
         EXPECT_EQ(listed(page), w.pieces) << w.page;
+        // Each piece's page and its pack's, whichever run wrote them, link back.
+        for (const std::string& p : w.pieces) {
+            EXPECT_TRUE(has(s.page(p + ".html"), "<a href=\"../../" + w.page + "\">"))
+                << p << " " << w.page;
+            const std::string pack = p.substr(0, p.find('/'));
+            EXPECT_TRUE(has(s.page(pack + "/index.html"), "<a href=\"../" + w.page + "\">"))
+                << pack << " " << w.page;
+        }
         EXPECT_TRUE(has(page, "<h1>" + w.shown + "</h1>")) << page;
         EXPECT_TRUE(has(index, "<a href=\"" + w.page + "\">" + w.shown + "</a> " +
                                    std::to_string(w.pieces.size())))
@@ -133,8 +143,9 @@ TEST(GalleryWays, ArtistGroupAndYearPagesListTheirPiecesFromEveryRun) {
     // Nothing else: no page for the NFO's words, one a name.
     std::size_t wayfiles = 0;
     for (const auto& e : fs::directory_iterator(s.out())) wayfiles += e.is_regular_file();
-    // And the front page, the record, the search index and its script.
-    EXPECT_EQ(wayfiles, std::size(ways) + 4);
+    // And the front page, the record, the search index and its script, the
+    // feed and the JSON index.
+    EXPECT_EQ(wayfiles, std::size(ways) + 6);
     walk(s.out());
 
     // A piece dated again: its old year's page goes, its new one comes.
@@ -192,10 +203,26 @@ TEST(GalleryWays, DownloadsCarryThePacksOwnNames) {
                     "<a href=\"../files/four_ans.ans\" download=\"FOUR.ANS\">"));
 }
 
+// The pages by artist, group and year a piece's page links to, by the
+// name the link shows.
+std::map<std::string, std::string> waylinks(const std::string& page) {
+    std::map<std::string, std::string> out;
+    for (std::size_t at = page.find("<a href=\"../../"); at != std::string::npos;
+         at = page.find("<a href=\"../../", at + 1)) {
+        const std::size_t from = at + 15, end = page.find('"', from);
+        const std::string target = page.substr(from, end - from);
+        if (target == "index.html") continue;
+        const std::size_t text = end + 2;
+        out[page.substr(text, page.find("</a>", text) - text)] = target;
+    }
+    return out;
+}
+
 // Names from a record are text on every page and never a path: an author
 // "<script>/.." is two artists with safe pages, a group "../x" one, two
-// groups whose names make one file name get a page each, and a file the gallery did not make
-// where a page would go is left as it was.
+// groups whose names make one safe name get a page each, and a file the
+// gallery did not make where a page would go is left as it was, the run
+// saying so and the piece's page not linking there.
 TEST(GalleryWays, HostileNamesMakeSafePagesKeptApart) {
     TempDir dir;
     fs::create_directory(dir.path() / "p");
@@ -209,33 +236,43 @@ TEST(GalleryWays, HostileNamesMakeSafePagesKeptApart) {
     fs::create_directory(dir.path() / "q");
     dir.write("q/D.ANS", piece("d\r\n", "d", "NEW", "", ""));
     const auto r = murvex(dir.path(), {"--gallery", "out", "q"});
-    ASSERT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_TRUE(has(r.err, "out/artist-new.html: not made by the gallery, not replaced; no page"))
+        << r.err;
 
     const fs::path out = dir.path() / "out";
     EXPECT_EQ(vtest::read_file(out / "artist-new.html"), "mine");
-    EXPECT_EQ(listed(vtest::read_file(out / "artist-new-2.html")),
-              std::vector<std::string>{"q/piece/d_ans"});
+    EXPECT_TRUE(waylinks(vtest::read_file(out / "q/piece/d_ans.html")).empty());
     const struct {
-        std::string page, shown, piece;
+        std::string piece, shown, prefix;
     } pages[] = {
-        {"artist-_script_.html", "&lt;script&gt;", "p/piece/a_ans"},
-        {"artist-__.html", "..", "p/piece/a_ans"},
-        {"group-___x.html", "../x", "p/piece/a_ans"},
-        {"group-a_b.html", "a.b", "p/piece/b_ans"},
-        {"group-a_b-2.html", "A_B", "p/piece/c_ans"},
+        {"p/piece/a_ans", "&lt;script&gt;", "artist-"},
+        {"p/piece/a_ans", "..", "artist-"},
+        {"p/piece/a_ans", "../x", "group-"},
+        {"p/piece/b_ans", "a.b", "group-"},
+        {"p/piece/c_ans", "A_B", "group-"},
     };
+    std::set<std::string> targets;
     for (const auto& p : pages) {
-        const std::string page = vtest::read_file(out / p.page);
-        EXPECT_TRUE(has(page, "<h1>" + p.shown + "</h1>")) << p.page << "\n" << page;
-        EXPECT_EQ(listed(page), std::vector<std::string>{p.piece}) << p.page;
+        const auto links = waylinks(vtest::read_file(out / (p.piece + ".html")));
+        ASSERT_TRUE(links.count(p.shown)) << p.piece << " " << p.shown;
+        const std::string target = links.at(p.shown);
+        EXPECT_TRUE(target.starts_with(p.prefix) && target.find('/') == std::string::npos)
+            << target;
+        targets.insert(target);
+        const std::string page = vtest::read_file(out / target);
+        EXPECT_TRUE(has(page, "<h1>" + p.shown + "</h1>")) << target << "\n" << page;
+        EXPECT_EQ(listed(page), std::vector<std::string>{p.piece}) << target;
     }
+    EXPECT_EQ(targets.size(), std::size(pages));  // "a.b" and "A_B" kept apart
     for (const std::string& p : walk(out)) {
         if (p == "artist-new.html") continue;
         EXPECT_EQ(strangemarkup(vtest::read_file(out / p)), "") << p;
     }
     // Nothing written outside the folder.
     EXPECT_FALSE(fs::exists(dir.path() / "x.html"));
-    EXPECT_FALSE(fs::exists(dir.path() / "group-___x.html"));
+    for (const auto& e : fs::directory_iterator(dir.path()))
+        EXPECT_FALSE(e.path().extension() == ".html") << e.path();
 }
 
 }  // namespace
