@@ -195,7 +195,7 @@ int GalleryFolder::index(int code) {
         // Only a pack whose page still stands: one deleted by hand is gone.
         if (!written(dir + "/index.html") || !con::outfileexists(dir + "/index.html")) continue;
         packs.push_back(
-            {r.name, dir, "", written(r.cover) ? r.cover : "", r.group, r.day, r.pictures, "", ""});
+            {r.name, dir, "", written(r.cover) ? r.cover : "", r.group, r.day, r.pictures});
     }
     // By date, the undated last, then by name.
     std::sort(packs.begin(), packs.end(), [](const GalleryPack& a, const GalleryPack& b) {

@@ -395,8 +395,7 @@ PackEnd GalleryFolder::prune(PackTurn& t, int& code) {
                       cover(dir, t.shown),
                       pack.archive.empty() ? "" : dir + "/" + pack.archive,
                       "",
-                      pack.source,
-                      {}};
+                      pack.source};
     packcredits(t.shown, listed);
     // The pieces the pages by artist, group and year, the feed and the
     // sitemap list, whichever run writes them.

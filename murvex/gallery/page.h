@@ -63,12 +63,14 @@ struct GalleryPack {
     std::string cover;       // the image standing for it, inside its folder, "" for none
     std::string group, day;  // from one record: the cover's, else the latest
     std::size_t pictures = 0;
-    std::string source;      // the digest of its real path, which claims its folder
-    std::string nodownload;  // why an archive has no copy to download, or ""
-    Site site;               // what its pages say of the whole site
+    // The fields below are given where known, left empty by a brace list
+    // that ends before them.
+    std::string source{};      // the digest of its real path, which claims its folder
+    std::string nodownload{};  // why an archive has no copy to download, or ""
+    Site site{};               // what its pages say of the whole site
     // An archive's provenance: its bytes' SHA-256, its format, its entries'
     // methods and the first and last of their dates; "" where not known.
-    std::string sha256, format, methods, firstdate, lastdate;
+    std::string sha256{}, format{}, methods{}, firstdate{}, lastdate{};
 };
 
 // Where a piece's files go inside its pack's folder.

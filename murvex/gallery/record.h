@@ -52,7 +52,7 @@ struct RecordPack {
     // record of an older version, the folder then taken by the first pack
     // of its name.
     std::string source;
-    std::vector<RecordPiece> pieces;
+    std::vector<RecordPiece> pieces{};  // a brace list of the pack's fields may leave them out
 };
 
 struct Record {

@@ -117,7 +117,7 @@ TEST(GallerySearch, TheFrontPageFindsAPieceByAWordOfItsTextAndByItsArtist) {
     ASSERT_TRUE(has(dom, "done")) << dom;
     const std::string night = "docks/piece/night_ans.html", plain = "docks/piece/plain_asc.html",
                       hill = "hill_zip/piece/hill_ans.html";
-    for (const std::string line :
+    for (const std::string& line :
          {"harbour: " + night + "\n", "VESPER: " + night + " " + hill + "\n",
           "lantern vesper: " + hill + "\n", "lighthouse: " + plain + "\n",
           std::string("nowhere: \n"),
