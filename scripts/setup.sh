@@ -33,6 +33,7 @@ test_packages=(
   unzip nomarch                 # PKZIP's old methods and ARC's read back by other unpackers
   arj lhasa unar                # ARJ packs made by the tests; -lh1- read back; bench: the tools beside ours
   tmux xvfb xdotool imagemagick # end-to-end runs in a terminal and in a window
+  x11-utils openbox             # the window's place (xwininfo); Alt+Enter under a window manager
   ansilove                      # the converter --sauce is held against (tests) and measured beside (bench)
   chromium                      # murvex --gallery's pages loaded by a real browser
   media-types                   # /etc/mime.types: what servers make of the gallery's file names

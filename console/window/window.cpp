@@ -20,6 +20,7 @@
 #include "console/window/placement.h"
 #include "console/window/speaker.h"
 #include "console/window/videodriver.h"
+#include "console/window/windowmanager.h"
 #include "console/window/xconnection.h"
 
 namespace con {
@@ -53,6 +54,8 @@ private:
     void handle(const SDL_Event& e);
     void push(KeyPress k);
     void toggle_fullscreen();
+    // Full screen without a window manager: the window itself over the display.
+    void toggle_covering();
     // Puts the last frame on screen again, as the window now is.
     void draw();
     // Presents when the blink phase has moved on since the last frame.
@@ -74,6 +77,8 @@ private:
     std::deque<KeyPress> keys_;
     Clock::time_point start_ = Clock::now();
     Clock::time_point last_present_{};
+    bool covering_ = false;  // set while toggle_covering holds the display
+    SDL_Rect windowed_{};    // where the window was before it covered the display
 };
 
 WindowDisplay::WindowDisplay() {
@@ -177,9 +182,38 @@ void WindowDisplay::push(KeyPress k) {
 }
 
 void WindowDisplay::toggle_fullscreen() {
+    if (covering_ || !fullscreen_is_handled(window_)) {
+        toggle_covering();
+        return;
+    }
     const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);
+    draw();
+}
+
+void WindowDisplay::toggle_covering() {
+    // Nobody is there to act on a full-screen request, so the window is moved
+    // and sized by the program, which the server does at once; the size it
+    // reports back then places the picture.
+    covering_ = !covering_;
+    if (covering_) {
+        SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+        SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+        SDL_Rect screen;
+        if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window_), 0), &screen) != 0) {
+            covering_ = false;
+            return;
+        }
+        SDL_SetWindowBordered(window_, SDL_FALSE);
+        SDL_SetWindowPosition(window_, screen.x, screen.y);
+        SDL_SetWindowSize(window_, screen.w, screen.h);
+    } else {
+        SDL_SetWindowBordered(window_, SDL_TRUE);
+        SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+        SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+    }
+    SDL_ShowCursor(covering_ ? SDL_DISABLE : SDL_ENABLE);
     draw();
 }
 

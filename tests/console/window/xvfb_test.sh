@@ -7,8 +7,9 @@
 #
 #   xvfb_test.sh BUILD_DIR WINDOW_BUILT(ON|OFF) [STEP...]
 #
-# Without steps every one runs: menu, text, vga320, vga640, resize, mask,
-# ctrl-c, server-gone (which stops the X server, so it comes last).
+# Without steps every one runs: menu, text, vga320, vga640, resize,
+# fullscreen, mask, ctrl-c, fullscreen-wm (which starts a window manager),
+# server-gone (which stops the X server, so it comes last).
 # Exit code 77 (skipped) when the window display or the X tools are missing.
 set -uo pipefail
 
@@ -16,14 +17,14 @@ build=$(cd "$1" && pwd)
 built=$2
 shift 2
 steps=("$@")
-((${#steps[@]})) || steps=(menu text vga320 vga640 resize mask ctrl-c server-gone)
+((${#steps[@]})) || steps=(menu text vga320 vga640 resize fullscreen mask ctrl-c fullscreen-wm server-gone)
 
 skip() {
     echo "SKIPPED: $*"
     exit 77
 }
 [ "$built" = ON ] || skip "the window display was not built (it needs SDL2 and a font: console-data or unifont)"
-for tool in Xvfb xdotool import convert compare; do
+for tool in Xvfb xdotool xwininfo import convert compare; do
     command -v "$tool" >/dev/null || skip "$tool is missing (scripts/setup.sh installs it)"
 done
 
@@ -34,9 +35,10 @@ murvex=$build/murvex/murvex
 export ASAN_OPTIONS="detect_leaks=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 work=$(mktemp -d "${TMPDIR:-/tmp}/vork-xvfb.XXXXXX")
 failures=$build/xvfb-failures
-xvfb_pid="" murvex_pid=""
+xvfb_pid="" murvex_pid="" wm_pid=""
 cleanup() {
     [ -n "$murvex_pid" ] && kill "$murvex_pid" 2>/dev/null
+    [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
     wait 2>/dev/null
     rm -rf "$work"
@@ -176,8 +178,7 @@ check() { # name expected_frame_size
     # A blank screen would agree with a blank window whatever went wrong.
     (($(identify -format '%k' "$png") >= 3)) || fail "$name: snapshot $png shows next to nothing"
     local x y ww wh
-    eval "$(xdotool getwindowgeometry --shell "$window")"
-    x=$X y=$Y ww=$WIDTH wh=$HEIGHT
+    read -r x y ww wh <<<"$(geometry)"
     read -r px py pw ph <<<"$(placement "$ww" "$wh" "${frame%x*}" "${frame#*x}")"
     convert -size "${ww}x${wh}" xc:black \( "$png" -scale "${pw}x${ph}!" \) -geometry "+$px+$py" \
         -composite "$work/want.png"
@@ -206,6 +207,26 @@ wait_title() { # step title
         sleep 0.05
     done
     fail "$1: the window's title is '$name', not '$2'"
+}
+
+# The window's place on the screen: xwininfo's absolute corner, since under a
+# window manager that frames it xdotool counts the frame's offset twice.
+geometry() { # -> x y w h of the window
+    xwininfo -id "$window" 2>/dev/null | awk '
+        /Absolute upper-left X:/ { x = $NF } /Absolute upper-left Y:/ { y = $NF }
+        /^ *Width:/ { w = $NF } /^ *Height:/ { h = $NF }
+        END { print x, y, w, h }'
+}
+
+# Waits up to 5 seconds for the window to be at x y and of size w h.
+wait_geometry() { # step "x y w h"
+    local now=""
+    for _ in $(seq 100); do
+        now=$(geometry)
+        [ "$now" = "$2" ] && return 0
+        sleep 0.05
+    done
+    fail "$1: the window is at $now (x y w h), not $2"
 }
 
 run_step() {
@@ -251,6 +272,64 @@ run_step() {
         grep -q '"beeps": 1,' "$snaps/$(printf %04d $snapshot).json" || fail "mask: no beep"
         keys asterisk period v r k Return
         check mask-taken 720x400
+        ;;
+    fullscreen)
+        # No window manager runs here to act on the request: Alt+Enter must
+        # still cover the screen with the picture whole and centred on it
+        # (not placed for a size the window never took), and give the window
+        # back where it was.
+        local before
+        before=$(geometry)
+        xdotool key alt+Return
+        wait_geometry fullscreen "0 0 $(xdotool getdisplaygeometry)"
+        check fullscreen 720x400
+        xdotool key alt+Return
+        wait_geometry windowed "$before"
+        check windowed 720x400
+        ;;
+    fullscreen-wm)
+        # Where a window manager runs, the request is its to act on: the
+        # window is the size it gives, and back again.
+        command -v openbox >/dev/null || {
+            echo "skipped: fullscreen-wm: openbox is missing (scripts/setup.sh installs it)"
+            return 0
+        }
+        if [ -z "$murvex_pid" ]; then
+            start_murvex
+            snapshot=0
+        fi
+        if ((snapshot == 0)); then
+            wait_snapshot 0001
+            snapshot=1
+        fi
+        openbox --sm-disable >"$work/wm.log" 2>&1 &
+        wm_pid=$!
+        # Activating a window needs the window manager: up once this works.
+        local up=""
+        for _ in $(seq 100); do
+            xdotool windowactivate --sync "$window" >/dev/null 2>&1 && up=1 && break
+            kill -0 "$wm_pid" 2>/dev/null || break
+            sleep 0.1
+        done
+        [ -n "$up" ] || fail "fullscreen-wm: openbox did not take the window: $(cat "$work/wm.log")"
+        local before
+        before=$(geometry)
+        xdotool key alt+Return
+        wait_geometry fullscreen-wm "0 0 $(xdotool getdisplaygeometry)"
+        # Asked of the window manager, not done behind its back.
+        xprop -id "$window" _NET_WM_STATE | grep -q _NET_WM_STATE_FULLSCREEN ||
+            fail "fullscreen-wm: the window manager was not asked: $(xprop -id "$window" _NET_WM_STATE)"
+        check fullscreen-wm 720x400
+        xdotool key alt+Return
+        # The frame the window manager draws may move the window: its size is what counts.
+        local now=""
+        for _ in $(seq 100); do
+            now=$(geometry)
+            [ "${now#* * }" = "${before#* * }" ] && break
+            sleep 0.05
+        done
+        [ "${now#* * }" = "${before#* * }" ] || fail "fullscreen-wm: the window is ${now#* * }, not ${before#* * }"
+        check windowed-wm 720x400
         ;;
     ctrl-c)
         # Sent once murvex reads keys, as after the steps before it; sent
