@@ -23,19 +23,9 @@ namespace {
 namespace fs = std::filesystem;
 using gallery_tests::has;
 using gallery_tests::murvex;
+using gallery_tests::piece;
 using gallery_tests::walk;
 using vtest::TempDir;
-
-std::string piece(const std::string& picture, const std::string& title, const std::string& author,
-                  const std::string& group, const std::string& date) {
-    vtest::SauceRecord r;
-    r.picture = picture;
-    r.title = title;
-    r.author = author;
-    r.group = group;
-    r.date = date;
-    return r.bytes();
-}
 
 // Checks the folder OUT as a feed reader, a search engine and a JSON client
 // read it; SITE is the address given, "" for none. Fails with what is wrong.

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "murvex/gallery/gallery_run.h"
+#include "murvex/sauce_record.h"
 #include "support/run.h"
 
 namespace gallery_tests {
@@ -120,6 +121,19 @@ inline std::string strangemarkup(const std::string& page) {
     for (const std::string& l : links(page))
         if (l.find(':') != std::string::npos) return "a link with a scheme: " + l;
     return {};
+}
+
+// A picture with a SAUCE record crediting it: title, author, group, date.
+inline std::string piece(const std::string& picture, const std::string& title,
+                         const std::string& author, const std::string& group,
+                         const std::string& date) {
+    vtest::SauceRecord r;
+    r.picture = picture;
+    r.title = title;
+    r.author = author;
+    r.group = group;
+    r.date = date;
+    return r.bytes();
 }
 
 }  // namespace gallery_tests

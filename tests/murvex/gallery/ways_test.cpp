@@ -26,20 +26,10 @@ namespace fs = std::filesystem;
 using gallery_tests::has;
 using gallery_tests::links;
 using gallery_tests::murvex;
+using gallery_tests::piece;
 using gallery_tests::strangemarkup;
 using gallery_tests::walk;
 using vtest::TempDir;
-
-std::string piece(const std::string& picture, const std::string& title, const std::string& author,
-                  const std::string& group, const std::string& date) {
-    vtest::SauceRecord r;
-    r.picture = picture;
-    r.title = title;
-    r.author = author;
-    r.group = group;
-    r.date = date;
-    return r.bytes();
-}
 
 // The pieces a page links to, each once, in its order: "PACK/piece/NAME".
 std::vector<std::string> listed(const std::string& page) {
