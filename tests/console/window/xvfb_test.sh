@@ -219,9 +219,11 @@ geometry() { # -> x y w h of the window
 }
 
 # Waits up to 5 seconds for the window to be at x y and of size w h.
+# Waits up to 30 seconds (a window manager on a loaded machine is slow to
+# act) for the window to be at "x y w h".
 wait_geometry() { # step "x y w h"
     local now=""
-    for _ in $(seq 100); do
+    for _ in $(seq 600); do
         now=$(geometry)
         [ "$now" = "$2" ] && return 0
         sleep 0.05
@@ -312,6 +314,11 @@ run_step() {
             sleep 0.1
         done
         [ -n "$up" ] || fail "fullscreen-wm: openbox did not take the window: $(cat "$work/wm.log")"
+        # The key goes where the focus is: wait until openbox has given it.
+        for _ in $(seq 600); do
+            [ "$(xdotool getwindowfocus 2>/dev/null)" = "$window" ] && break
+            sleep 0.05
+        done
         local before
         before=$(geometry)
         xdotool key alt+Return
@@ -323,7 +330,7 @@ run_step() {
         xdotool key alt+Return
         # The frame the window manager draws may move the window: its size is what counts.
         local now=""
-        for _ in $(seq 100); do
+        for _ in $(seq 600); do
             now=$(geometry)
             [ "${now#* * }" = "${before#* * }" ] && break
             sleep 0.05
