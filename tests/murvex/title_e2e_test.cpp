@@ -175,6 +175,9 @@ TEST(TitleEndToEnd, TmuxPaneTitleWhileViewingAndAfter) {
     // Ctrl-Z hands the terminal back with the title; fg takes both again.
     t.keys("C-z");
     EXPECT_TRUE(t.wait([&] { return title() == "before"; })) << title();
+    // The shell has the stopped job (128 + SIGTSTP) before fg is typed: its
+    // status written later would stand for murvex's own.
+    ASSERT_EQ(sh.status(), 128 + SIGTSTP) << t.screen();
     sh.run("fg");
     EXPECT_TRUE(t.wait([&] { return title() == shown_title; })) << title();
 
