@@ -14,6 +14,7 @@
 #include "murvex/convert/commands.h"
 #include "murvex/convert/fromsauce.h"
 #include "murvex/convert/messages.h"
+#include "murvex/convert/operands.h"
 #include "murvex/convert/saucefields.h"
 #include "murvex/convert/source.h"
 #include "murvex/formats/readfile.h"
@@ -52,15 +53,8 @@ void block(std::string& out, const XBinHeader& h) {
 
 int infocommand(const std::vector<std::string>& args) {
     std::vector<std::string> pictures;
-    bool optionsdone = false;
-    for (const std::string& a : args) {
-        if (!optionsdone && a == "--")
-            optionsdone = true;
-        else if (!optionsdone && a.size() > 1 && a[0] == '-')
-            return usage("no such option for --info: " + con::printablename(a));
-        else
-            pictures.push_back(a);
-    }
+    if (const std::string why = plainoperands(args, "--info", pictures); !why.empty())
+        return usage(why);
     if (pictures.empty()) return usage("--info needs the pictures to read");
 
     int code = 0;

@@ -10,6 +10,7 @@
 #include "console/host.h"
 #include "murvex/convert/commands.h"
 #include "murvex/convert/messages.h"
+#include "murvex/convert/operands.h"
 #include "murvex/convert/source.h"
 #include "murvex/gallery/packwalk.h"
 
@@ -17,15 +18,8 @@ namespace murvex {
 
 int listcommand(const std::vector<std::string>& args) {
     std::vector<std::string> operands;
-    bool optionsdone = false;
-    for (const std::string& a : args) {
-        if (!optionsdone && a == "--")
-            optionsdone = true;
-        else if (!optionsdone && a.size() > 1 && a[0] == '-')
-            return usage("no such option for --list: " + con::printablename(a));
-        else
-            operands.push_back(a);
-    }
+    if (const std::string why = plainoperands(args, "--list", operands); !why.empty())
+        return usage(why);
     if (operands.size() != 1) return usage("--list takes one directory or archive");
     const std::string& pack = operands[0];
     const Operand looked = lookat(pack);

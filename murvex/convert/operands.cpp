@@ -3,9 +3,24 @@
 #include <algorithm>
 #include <optional>
 
+#include "console/console.h"
 #include "console/host.h"
 
 namespace murvex {
+
+std::string plainoperands(const std::vector<std::string>& args, const std::string& command,
+                          std::vector<std::string>& out) {
+    bool optionsdone = false;
+    for (const std::string& a : args) {
+        if (!optionsdone && a == "--")
+            optionsdone = true;
+        else if (!optionsdone && a.size() > 1 && a[0] == '-')
+            return "no such option for " + command + ": " + con::printablename(a);
+        else
+            out.push_back(a);
+    }
+    return {};
+}
 
 int eachpicture(const std::string& command, const std::vector<std::string>& operands,
                 const PictureWork& work) {

@@ -12,6 +12,11 @@
 
 namespace murvex {
 
+// Takes a command without options' operands from `args` into `out`, "--"
+// ending any option: empty, or the usage fault that names an option given.
+std::string plainoperands(const std::vector<std::string>& args, const std::string& command,
+                          std::vector<std::string>& out);
+
 // What is done with one picture found: given it, the operand that named it
 // (the pack, for one inside a pack) and the name in the pack ("" for a file
 // alone); the exit code.
