@@ -103,7 +103,9 @@ TEST(FileType, EveryExtensionKeptIsOneServersSendAsBytesOrAPlainType) {
         words >> type;
         ++lines;
         while (words >> ext) {
-            if (ext == "bin") EXPECT_EQ(type, "application/octet-stream");
+            if (ext == "bin") {
+                EXPECT_EQ(type, "application/octet-stream");
+            }
             if (possibleexts(ext).front() == "bin") continue;
             ++kept;
             EXPECT_EQ(harmless.count(type), 1u) << ext << " is kept, and served as " << type;
